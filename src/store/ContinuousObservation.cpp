@@ -1,0 +1,19 @@
+#include "store/ContinuousObservation.h"
+
+#include "platform/Clock.h"
+#include "store/ObservationTracking.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace tavlin::store::ContinuousObservation {
+
+void observe(std::function<void()> apply) {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    ObservationTracking::track(apply, [apply] {
+        // The next turn, so that a burst of changes has settled.
+        platform::Clock::main().schedule(platform::Clock::Duration::zero(), [apply] { observe(apply); });
+    });
+}
+
+}  // namespace tavlin::store::ContinuousObservation
