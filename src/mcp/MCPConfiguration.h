@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tavlin::mcp {
+
+// What the AI tools server and its clients agree on, in mcp.json: the bearer
+// token every request carries and, while the server listens, its port.
+struct MCPConfiguration {
+    QString token;
+    std::optional<quint16> port;
+
+    // $XDG_DATA_HOME/Tavlin/mcp.json, with ~/.local/share when the variable
+    // is unset or not an absolute path, so that a client started with only
+    // HOME in its environment finds the same file.
+    static QString filePath();
+    // The lock file beside mcp.json that a running Tavlin holds.
+    static QString instanceLockPath();
+
+    // 64 lower-case hexadecimal digits of 32 random bytes.
+    static QString makeToken();
+
+    // The file's content; nothing when it is missing, is not JSON, or holds a
+    // "token" that is no string or a "port" that is no integer 0 … 65535.
+    static std::optional<MCPConfiguration> read(const QString& path);
+    // The token of the file at `path`, or a new one when the file holds none
+    // that a client could present (empty, or with blanks or control characters
+    // at the ends or inside that a header cannot carry).
+    static QString launchToken(const QString& path);
+
+    // Writes the file so that no reader sees half of it and nobody but the
+    // owner can ever read it: a temporary file created with mode 0600,
+    // synced, then renamed over the old one; a folder we create is 0700.
+    // Sorted keys, pretty-printed; "port" only when there is one. The error
+    // says what failed.
+    [[nodiscard]] std::optional<QString> save(const QString& path) const;
+
+    // http://127.0.0.1:<port>/mcp; nothing without a port.
+    static std::optional<QUrl> serverURL(std::optional<quint16> port);
+
+    bool operator==(const MCPConfiguration&) const = default;
+};
+
+}  // namespace tavlin::mcp

@@ -1,0 +1,165 @@
+#include "mcp/MCPServer.h"
+
+#include "mcp/ClientConnection.h"
+#include "mcp/MCPService.h"
+#include "mcp/MCPConfiguration.h"
+#include "platform/CharacterSet.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using tavlin::platform::Task;
+
+namespace tavlin::mcp {
+
+namespace {
+
+// The names of this machine's loopback interface, in the order they are tried.
+const std::array<QString, 4>& loopbackNames() {
+    static const std::array<QString, 4> names{u"127.0.0.1"_s, u"localhost"_s, u"[::1]"_s, u"::1"_s};
+    return names;
+}
+
+QString trimmedLowercase(const QString& text) {
+    return platform::lowercasedPosix(platform::trimmed(text, platform::CharacterSet::whitespaces()));
+}
+
+// Equal bytes, compared in a time that does not depend on where they differ.
+bool constantTimeEquals(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+const HTTPResponse::Headers allowHeaders{{u"Allow"_s, u"POST, DELETE"_s}};
+
+// Hands each accepted socket over as a bare descriptor.
+class Listener final : public QTcpServer {
+public:
+    explicit Listener(std::function<void(qintptr)> onIncoming) : onIncoming_(std::move(onIncoming)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { onIncoming_(descriptor); }
+
+private:
+    std::function<void(qintptr)> onIncoming_;
+};
+
+}  // namespace
+
+MCPServer::MCPServer(const MCPService& service, QString configurationPath, QString token, QObject* parent)
+    : QObject(parent), service_(service), configurationPath_(std::move(configurationPath)), token_(std::move(token)) {}
+
+MCPServer::~MCPServer() { closeConnections(); }
+
+void MCPServer::start(quint16 port, bool fallbackToAnyPort) {
+    listener_ = std::make_unique<Listener>([this](qintptr descriptor) { accept(descriptor); });
+    if (!listener_->listen(QHostAddress::LocalHost, port)) {
+        const QString description = listener_->errorString();
+        qCCritical(lcMcp).noquote() << u"MCP listener on port %1 failed: %2"_s.arg(port).arg(description);
+        listener_.reset();
+        assign(port_, std::nullopt, &MCPServer::portChanged);
+        if (fallbackToAnyPort) return start(0, false);
+        assign(lastError_, std::optional(u"Couldn't open a port: "_s + description), &MCPServer::lastErrorChanged);
+        writeConfiguration();
+        return;
+    }
+    assign(port_, std::optional(listener_->serverPort()), &MCPServer::portChanged);
+    assign(lastError_, std::nullopt, &MCPServer::lastErrorChanged);
+    writeConfiguration();
+    qCInfo(lcMcp).noquote() << u"MCP server listening on 127.0.0.1:%1"_s.arg(*port_);
+}
+
+void MCPServer::stop() {
+    if (!listener_) return;
+    listener_.reset();
+    assign(port_, std::nullopt, &MCPServer::portChanged);
+    closeConnections();
+    writeConfiguration();
+    qCInfo(lcMcp) << "MCP server stopped";
+}
+
+void MCPServer::closeConnections() {
+    // Closing a connection takes it out of the map.
+    while (!connections_.empty()) connections_.begin()->second->close();
+}
+
+void MCPServer::writeConfiguration() const {
+    const MCPConfiguration configuration{.token = token_, .port = port_};
+    if (const std::optional<QString> failure = configuration.save(configurationPath_))
+        qCCritical(lcMcp).noquote() << u"Couldn't write %1: %2"_s.arg(configurationPath_, *failure);
+}
+
+void MCPServer::accept(qintptr descriptor) {
+    auto connection = std::make_shared<ClientConnection>(
+        static_cast<int>(descriptor), [this](HTTPRequest request) { return response(std::move(request)); },
+        [this](ClientConnection* closed) { connectionClosed(closed); });
+    connections_.emplace(connection.get(), connection);
+    if (connections_.size() >= maxConnections) listener_->pauseAccepting();
+    connection->start();
+}
+
+void MCPServer::connectionClosed(ClientConnection* connection) {
+    connections_.erase(connection);
+    if (listener_ && connections_.size() < maxConnections) listener_->resumeAccepting();
+}
+
+bool MCPServer::isAuthorized(const HTTPRequest& request) const {
+    const std::optional<QString> authorization = request.header(u"authorization"_s);
+    return authorization && constantTimeEquals(authorization->toUtf8(), (u"Bearer "_s + token_).toUtf8());
+}
+
+MCPServer::RouteDecision MCPServer::route(const HTTPRequest& request) const {
+    if (request.path() != u"/mcp"_s) return HTTPResponse::text(404, u"Not found. Tavlin's MCP endpoint is /mcp."_s);
+    if (!isLocalHost(request.header(u"host"_s)))
+        return HTTPResponse::text(403, u"Forbidden: Tavlin only answers on localhost."_s);
+    if (const std::optional<QString> origin = request.header(u"origin"_s); origin && !isLocalOrigin(*origin))
+        return HTTPResponse::text(403, u"Forbidden: cross-origin requests are not accepted."_s);
+    if (!isAuthorized(request)) {
+        return HTTPResponse::text(401,
+                                  u"Unauthorized. Send the token from Tavlin's mcp.json as a bearer token, or use "
+                                  "the stdio bridge (Tavlin --mcp), which reads it for you."_s,
+                                  {{u"WWW-Authenticate"_s, u"Bearer"_s}});
+    }
+    if (request.method == u"POST"_s) return Forward{request.body};
+    if (request.method == u"GET"_s) {
+        return HTTPResponse::text(405, u"Tavlin has no server-to-client stream; POST JSON-RPC messages here."_s,
+                                  allowHeaders);
+    }
+    if (request.method == u"DELETE"_s) return HTTPResponse{.status = 200};
+    return HTTPResponse::text(405, u"Method not allowed."_s, allowHeaders);
+}
+
+Task<HTTPResponse> MCPServer::response(HTTPRequest request) const {
+    RouteDecision decision = route(request);
+    if (auto* answer = std::get_if<HTTPResponse>(&decision)) co_return std::move(*answer);
+    const std::optional<QByteArray> reply = co_await service_.handle(std::get<Forward>(decision).body);
+    if (!reply) co_return HTTPResponse{.status = 202};
+    co_return HTTPResponse{.status = 200, .headers = {{u"Content-Type"_s, u"application/json"_s}}, .body = *reply};
+}
+
+bool MCPServer::isLocalHost(const std::optional<QString>& host) {
+    if (!host) return false;
+    const QString value = trimmedLowercase(*host);
+    return std::any_of(loopbackNames().begin(), loopbackNames().end(), [&](const QString& name) {
+        return value == name || value.startsWith(name + u':');
+    });
+}
+
+bool MCPServer::isLocalOrigin(const QString& origin) {
+    const QUrl url(platform::trimmed(origin, platform::CharacterSet::whitespaces()), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString host = url.host(QUrl::FullyEncoded).toLower();
+    // QUrl gives an IPv6 host without its brackets.
+    return std::any_of(loopbackNames().begin(), loopbackNames().end(), [&](const QString& name) { return host == name; });
+}
+
+}  // namespace tavlin::mcp
