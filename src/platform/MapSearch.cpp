@@ -1,0 +1,9 @@
+#include "platform/MapSearch.h"
+
+namespace tavlin::platform {
+
+Task<std::vector<Placemark>> UnavailableMapSearch::search(QString) {
+    return failedPlaceRequest<std::vector<Placemark>>("there is no map search service on this system");
+}
+
+}  // namespace tavlin::platform
