@@ -13,6 +13,27 @@ struct CodePoint {
     qsizetype length;  // 1, or 2 for a surrogate pair
 };
 
+// The code point that starts at `index`, pairing surrogates only below `end`.
+inline CodePoint codePointAt(const QString& text, qsizetype index, qsizetype end) {
+    const char16_t unit = text.at(index).unicode();
+    if (QChar::isHighSurrogate(unit) && index + 1 < end) {
+        const char16_t next = text.at(index + 1).unicode();
+        if (QChar::isLowSurrogate(next)) return {QChar::surrogateToUcs4(unit, next), index, 2};
+    }
+    return {unit, index, 1};
+}
+
+// The code point that ends just before `index`, pairing surrogates only at
+// or after `start`.
+inline CodePoint codePointBefore(const QString& text, qsizetype index, qsizetype start) {
+    const char16_t unit = text.at(index - 1).unicode();
+    if (QChar::isLowSurrogate(unit) && index - 2 >= start) {
+        const char16_t previous = text.at(index - 2).unicode();
+        if (QChar::isHighSurrogate(previous)) return {QChar::surrogateToUcs4(previous, unit), index - 2, 2};
+    }
+    return {unit, index - 1, 1};
+}
+
 class CodePoints {
 public:
     explicit CodePoints(const QString& text) : text_(text) {}
@@ -20,14 +41,7 @@ public:
     class Iterator {
     public:
         Iterator(const QString& text, qsizetype index) : text_(&text), index_(index) {}
-        CodePoint operator*() const {
-            const char16_t unit = text_->at(index_).unicode();
-            if (QChar::isHighSurrogate(unit) && index_ + 1 < text_->size()) {
-                const char16_t next = text_->at(index_ + 1).unicode();
-                if (QChar::isLowSurrogate(next)) return {QChar::surrogateToUcs4(unit, next), index_, 2};
-            }
-            return {unit, index_, 1};
-        }
+        CodePoint operator*() const { return codePointAt(*text_, index_, text_->size()); }
         Iterator& operator++() {
             index_ += (**this).length;
             return *this;
