@@ -1,0 +1,41 @@
+#pragma once
+
+#include "keybindings/Name.h"
+#include "preferences/ShortcutRecorder.h"
+
+#include <QWidget>
+
+class QPushButton;
+class QToolButton;
+
+namespace tavlin::preferences {
+
+// The settings' control for one Name's global shortcut: a button that shows
+// the shortcut ("Record Shortcut" without one) and records a new one when
+// pressed, and beside it, while a shortcut is set and nothing is recorded, a
+// button that removes it. Coming on screen loads the stored shortcut; going
+// off screen (a tab switch, the window closed) cancels a recording.
+class ShortcutRecorderField : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ShortcutRecorderField(KeyBindings::Name name, QWidget* parent = nullptr);
+
+    ShortcutRecorder& recorder() { return recorder_; }
+    QPushButton& recordButton() { return *record_; }
+    QToolButton& removeButton() { return *remove_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+
+    ShortcutRecorder recorder_;
+    QPushButton* record_;
+    QToolButton* remove_;
+};
+
+}  // namespace tavlin::preferences
