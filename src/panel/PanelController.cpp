@@ -40,7 +40,8 @@ PanelController::PanelController(store::ReminderStore& store, store::Settings& s
       settings_(settings),
       locationProvider_(locationProvider),
       environment_(std::move(environment)),
-      clock_(environment_.clock ? *environment_.clock : platform::Clock::main()) {
+      clock_(environment_.clock ? *environment_.clock : platform::Clock::main()),
+      rowFilter_(store_, environment_.wallClock.calendar) {
     if (!environment_.desktop) environment_.desktop = std::make_shared<QtPanelDesktop>();
     if (!environment_.reduceMotion) {
         environment_.reduceMotion = [] { return platform::reduceMotion(); };
@@ -227,6 +228,7 @@ PanelViewInputs PanelController::rootViewInputs(const std::optional<QString>& pr
     inputs.store = &store_;
     inputs.settings = &settings_;
     inputs.locationProvider = &locationProvider_;
+    inputs.rowFilter = &rowFilter_;
     inputs.onClose = [self] {
         if (self) self->close();
     };

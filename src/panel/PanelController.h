@@ -177,6 +177,9 @@ private:
     store::LocationProvider& locationProvider_;
     Environment environment_;
     platform::Clock& clock_;
+    // The search's folded texts, kept between openings: folding every
+    // title and note again was a fifth of an opening at ten thousand.
+    RowFilter rowFilter_;
     ShellHooks shell_;
 
     PanelWindowHandle panel_;

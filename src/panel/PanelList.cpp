@@ -25,7 +25,9 @@ bool isBlank(const QString& query) { return query.trimmed().isEmpty(); }
 PanelList::PanelList(Sources sources, QObject* parent)
     : QObject(parent),
       sources_(sources),
-      rowFilter_(*sources_.store, sources_.wallClock->calendar),
+      ownFilter_(sources.rowFilter ? nullptr
+                                   : std::make_unique<RowFilter>(*sources_.store, sources_.wallClock->calendar)),
+      rowFilter_(sources.rowFilter ? sources.rowFilter : ownFilter_.get()),
       derived_(std::make_unique<Derivations>(*this)) {}
 
 PanelList::Derivations::Derivations(const PanelList& list)
@@ -36,7 +38,7 @@ PanelList::Derivations::Derivations(const PanelList& list)
 PanelList::~PanelList() = default;
 
 std::vector<platform::Reminder> PanelList::filteredRows() const {
-    return rowFilter_.filteredRows(sources_.line->trimmedQuery(), sources_.wallClock->now());
+    return rowFilter_->filteredRows(sources_.line->trimmedQuery(), sources_.wallClock->now());
 }
 
 QSet<QString> PanelList::nearbyReminderIDs() const {

@@ -46,6 +46,9 @@ public:
         const TypedLine* line = nullptr;
         const RowSelection* selection = nullptr;
         const InlineEdit* edit = nullptr;
+        // One kept across openings, which spares folding every text again at
+        // each; the list makes its own without.
+        RowFilter* rowFilter = nullptr;
     };
 
     explicit PanelList(Sources sources, QObject* parent = nullptr);
@@ -116,7 +119,8 @@ private:
     std::vector<ListRow> makeRows() const;
 
     Sources sources_;
-    RowFilter rowFilter_;
+    std::unique_ptr<RowFilter> ownFilter_;
+    RowFilter* rowFilter_;
     std::unique_ptr<Derivations> derived_;
     QSet<QString> completingIDs_;
     double listContentHeight_ = 0;

@@ -13,6 +13,8 @@ class Settings;
 
 namespace tavlin::panel {
 
+class RowFilter;
+
 // The heights of the reminder list that the panel's view reports: of its
 // content, and of the room it takes now.
 struct ListMetrics {
@@ -28,6 +30,9 @@ struct PanelViewInputs {
     store::ReminderStore* store = nullptr;
     store::Settings* settings = nullptr;
     store::LocationProvider* locationProvider = nullptr;
+    // The search's folded texts, kept between openings; none makes the list
+    // its own.
+    RowFilter* rowFilter = nullptr;
     std::function<void()> onClose;
     std::function<void()> onOpenPreferences;
     std::function<void()> onCheckForUpdates;  // empty without an updater

@@ -32,9 +32,11 @@ std::optional<parsing::RecurrenceFrequency> frequencyOf(platform::RecurrenceRule
 
 }  // namespace
 
-// A visible reminder with what the search compares, worked out once.
+// A visible reminder with what the search compares, worked out once. The
+// reminder is the store's own: entries are made again whenever what the store
+// shows changes, before anyone reads them.
 struct RowFilter::Entry {
-    platform::Reminder reminder;
+    const platform::Reminder* reminder = nullptr;
     std::optional<QString> listTitle;
     std::optional<platform::StandardSearchText> place;  // the title of its place alarm
     platform::StandardSearchText title;
@@ -45,7 +47,7 @@ struct RowFilter::Entry {
 
     std::optional<platform::Date> dueDayStartIn(const platform::Calendar& calendar) const {
         if (!dueDayStart) {
-            const std::optional<platform::Date> due = platform::DueDate::date(reminder.dueDateComponents, calendar);
+            const std::optional<platform::Date> due = platform::DueDate::date(reminder->dueDateComponents, calendar);
             dueDayStart = due ? std::optional(calendar.startOfDay(*due)) : std::nullopt;
         }
         return *dueDayStart;
@@ -74,7 +76,7 @@ void RowFilter::rebuild() const {
                     entry.listTitle = *found;
                 if (const auto place = parsing::ReminderEditing::alarmLocation(reminder))
                     entry.place = platform::StandardSearchText(place->title);
-                entry.reminder = reminder;
+                entry.reminder = &reminder;
                 entries_.push_back(std::move(entry));
             }
         },
@@ -86,15 +88,17 @@ void RowFilter::rebuild() const {
             emit self->rowsChanged();
         });
     stale_ = false;
+    zone_ = calendar_.timeZone();
 }
 
 std::vector<platform::Reminder> RowFilter::filteredRows(const QString& line, platform::Date now) const {
-    if (stale_) rebuild();
+    // The due days were reckoned in the zone of the last build.
+    if (stale_ || zone_ != calendar_.timeZone()) rebuild();
     store::observed(this, generation_, &RowFilter::rowsChanged);
     std::vector<platform::Reminder> rows;
     if (line.isEmpty()) {
         rows.reserve(entries_.size());
-        for (const Entry& entry : entries_) rows.push_back(entry.reminder);
+        for (const Entry& entry : entries_) rows.push_back(*entry.reminder);
         return rows;
     }
 
@@ -112,9 +116,9 @@ std::vector<platform::Reminder> RowFilter::filteredRows(const QString& line, pla
         if (day && entry.dueDayStartIn(calendar_) != day) continue;
         if (parsed.listName && entry.listTitle != parsed.listName) continue;
         if (place && !(entry.place && entry.place->contains(*place))) continue;
-        if (parsed.recurrenceFrequency && !recurrenceMatches(entry.reminder, parsed)) continue;
+        if (parsed.recurrenceFrequency && !recurrenceMatches(*entry.reminder, parsed)) continue;
         if (words && !entry.title.contains(*words) && !entry.notes.contains(*words)) continue;
-        rows.push_back(entry.reminder);
+        rows.push_back(*entry.reminder);
     }
     return rows;
 }

@@ -28,8 +28,9 @@ namespace tavlin::panel {
 //
 // It keeps the store's visible reminders with their texts folded for the
 // search, made afresh once after each change of what the store shows
-// rather than at each keystroke. Its result is published: a reader is told
-// when the store's rows change. Main thread only.
+// rather than at each keystroke, and across openings of the panel when one
+// filter serves them all. Its result is published: a reader is told when the
+// store's rows change. Main thread only.
 class RowFilter : public QObject {
     Q_OBJECT
 
@@ -57,6 +58,7 @@ private:
     mutable std::vector<Entry> entries_;
     mutable QStringList listTitles_;
     mutable bool stale_ = true;
+    mutable std::optional<platform::TimeZone> zone_;
     int generation_ = 0;  // published: each change of the store's rows
 };
 
