@@ -15,6 +15,9 @@ std::vector<ListRow> listRows(const ListRowInputs& inputs) {
     const std::vector<platform::Reminder>& doneRows = *inputs.doneRows;
     const int selected = selectedCount(inputs.selection, inputs.count);
     std::vector<ListRow> rows;
+    std::size_t count = sections.size() + doneRows.size() + 2;
+    for (const SectionRows& section : sections) count += section.reminders.size();
+    rows.reserve(count);
     if (sections.empty())
         rows.push_back({.kind = ListRow::Kind::placeholder, .id = u"placeholder"_s, .title = nothingToDoText()});
     int flatIndex = 0;

@@ -8,10 +8,34 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tavlin::panel {
+
+// A row's reminder, copied once when the row is made and shared by every
+// copy of the row after it: the list's model keeps its own copy of each
+// row, and a whole reminder copied for every row of a long list cost more
+// than making the rows. Rows compare equal by the reminders' values.
+class SharedReminder {
+public:
+    SharedReminder() = default;
+    SharedReminder(platform::Reminder reminder)  // implicit: a row is made from a reminder
+        : reminder_(std::make_shared<const platform::Reminder>(std::move(reminder))) {}
+
+    explicit operator bool() const { return reminder_ != nullptr; }
+    const platform::Reminder& operator*() const { return *reminder_; }
+    const platform::Reminder* operator->() const { return reminder_.get(); }
+
+    friend bool operator==(const SharedReminder& a, const SharedReminder& b) {
+        if (a.reminder_ == b.reminder_) return true;
+        return a.reminder_ && b.reminder_ && *a.reminder_ == *b.reminder_;
+    }
+
+private:
+    std::shared_ptr<const platform::Reminder> reminder_;
+};
 
 // One row of the panel's list as it is drawn: a section's header, an open
 // reminder, "Nothing to do", the header of the reminders done today, or one
@@ -23,8 +47,8 @@ struct ListRow {
     // Unique in the list: the reminder's identifier, "done:" and it for a
     // done row, "header:" and the section's name, "header:done", "placeholder".
     QString id;
-    QString title;  // of a header or the placeholder
-    std::optional<platform::Reminder> reminder;
+    QString title;            // of a header or the placeholder
+    SharedReminder reminder;  // of a reminder's or a done row
     // Of a section's header or reminder; none for the done group.
     std::optional<store::PanelSection> section;
     // The reminder's place among the flat rows, which the selection counts.

@@ -65,22 +65,24 @@ void applyManualOrder(std::vector<platform::Reminder>& reminders, const store::M
     reminders = std::move(sorted);
 }
 
-// A reminder of a section with the due instant its order reads.
+// A reminder of a section with the due instant its order reads. The sort
+// moves these, not the reminders: moving a whole reminder at each step of a
+// merge sort cost more than the comparisons.
 struct Keyed {
     double key;
-    platform::Reminder reminder;
+    const platform::Reminder* reminder;
 };
 
 // The section's reminders, in row order when one is given.
 std::vector<platform::Reminder> inRowOrder(std::vector<Keyed>& keyed, const SectionInputs& inputs) {
     if (inputs.rowOrder) {
         std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-            return inputs.rowOrder(a.reminder, a.key, b.reminder, b.key);
+            return inputs.rowOrder(*a.reminder, a.key, *b.reminder, b.key);
         });
     }
     std::vector<platform::Reminder> reminders;
     reminders.reserve(keyed.size());
-    for (Keyed& entry : keyed) reminders.push_back(std::move(entry.reminder));
+    for (const Keyed& entry : keyed) reminders.push_back(*entry.reminder);
     return reminders;
 }
 
@@ -127,7 +129,7 @@ std::vector<SectionRows> sectionedRows(const SectionInputs& inputs) {
         PanelSection section = PanelSection::nearby;
         if (inputs.nearbyIDs.isEmpty() || !inputs.nearbyIDs.contains(reminder.identifier))
             section = sectionOf(reckoning.state(reminder.dueDateComponents, due), tomorrow, reckoning.weekAhead());
-        bySection[std::size_t(store::rawValue(section))].push_back({rowOrderDue(due).secondsSince1970(), reminder});
+        bySection[std::size_t(store::rawValue(section))].push_back({rowOrderDue(due).secondsSince1970(), &reminder});
     }
 
     std::vector<SectionRows> result;

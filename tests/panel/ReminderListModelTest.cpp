@@ -45,7 +45,9 @@ TEST_F(ReminderListModelTest, OneChangedReminderIsOneChangeAndNoReset) {
     model.setRows(rows({u"a"_s, u"b"_s, u"c"_s}));
     const quint64 untouched = model.revision(0), before = model.revision(1);
     std::vector<ListRow> next = rows({u"a"_s, u"b"_s, u"c"_s});
-    next[1].reminder->title = u"changed"_s;
+    tavlin::platform::Reminder changed = *next[1].reminder;
+    changed.title = u"changed"_s;
+    next[1].reminder = changed;
     model.setRows(next);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex().row(), 1);
