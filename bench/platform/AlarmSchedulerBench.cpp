@@ -81,7 +81,7 @@ void RearmAfterAChangeOfOneReminder(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Reminder reminder = *store.reminder(u"bench-%1"_s.arg(changed++ % count));
-        reminder.dueDateComponents->minute = (*reminder.dueDateComponents->minute + 1) % 60;
+        reminder.dueDateComponents.edit().minute = (*reminder.dueDateComponents->minute + 1) % 60;
         if (store.save(reminder)) state.SkipWithError("the store refused the change");
         state.ResumeTiming();
         scheduler.check();

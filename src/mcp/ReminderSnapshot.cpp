@@ -50,7 +50,7 @@ std::optional<QString> shownNotes(const QString& notes) {
     return notes.left(cut) + u"… [notes cut here: %1 of their %2 characters are shown]"_s.arg(cut).arg(notes.size());
 }
 
-bool hasTime(const std::optional<platform::DateComponents>& components) { return components && components->hasTime(); }
+bool hasTime(platform::DateComponentsView components) { return components && components->hasTime(); }
 
 QString dueStateWord(const store::DueState& state) {
     switch (state.kind()) {
@@ -72,12 +72,11 @@ SnapshotClock::SnapshotClock(platform::Date now, platform::Calendar calendar)
       dateTime_(u"yyyy-MM-dd'T'HH:mm:ssXXX"_s, platform::Locale::posix(), calendar_.timeZone()),
       day_(u"yyyy-MM-dd"_s, platform::Locale::posix(), calendar_.timeZone()) {}
 
-std::optional<QString> SnapshotClock::dueText(const std::optional<platform::DateComponents>& components) const {
+std::optional<QString> SnapshotClock::dueText(platform::DateComponentsView components) const {
     return dueText(components, hasTime(components));
 }
 
-std::optional<QString> SnapshotClock::dueText(const std::optional<platform::DateComponents>& components,
-                                              bool showsTime) const {
+std::optional<QString> SnapshotClock::dueText(platform::DateComponentsView components, bool showsTime) const {
     const std::optional<platform::Date> due = platform::DueDate::date(components, calendar_);
     if (!due) return std::nullopt;
     return showsTime ? dateTime(*due) : day(*due);

@@ -30,9 +30,9 @@ public:
     QString day(platform::Date date) const { return day_.string(date); }
     // The instant of due components as one of the two, by whether they hold
     // an hour or a minute; nothing when they give no date.
-    std::optional<QString> dueText(const std::optional<platform::DateComponents>& components) const;
+    std::optional<QString> dueText(platform::DateComponentsView components) const;
     // The same, as a date-time only when `showsTime`.
-    std::optional<QString> dueText(const std::optional<platform::DateComponents>& components, bool showsTime) const;
+    std::optional<QString> dueText(platform::DateComponentsView components, bool showsTime) const;
 
 private:
     platform::Date now_;
@@ -62,7 +62,7 @@ struct ReminderSnapshot {
     std::optional<QString> notes;
     std::optional<QString> listName;
     std::optional<QString> listID;
-    std::optional<platform::DateComponents> dueDateComponents;
+    platform::SharedOptional<platform::DateComponents> dueDateComponents;  // the reminder's own, shared
     int priority = 0;
     bool isCompleted = false;
     std::optional<platform::Date> completedAt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Calendar.h"
+#include "platform/SharedOptional.h"
 #include "platform/TimeZone.h"
 
 #include <iosfwd>
@@ -44,5 +45,25 @@ struct DateComponents {
 };
 
 std::ostream& operator<<(std::ostream& out, const DateComponents& components);
+
+// Components that may be missing, read where they stand: those of a line's
+// reading (std::optional) and a reminder's shared ones alike, neither copied.
+// Only for the length of a call.
+class DateComponentsView {
+public:
+    DateComponentsView(std::nullopt_t) {}  // NOLINT: passed as the optionals are
+    DateComponentsView(const DateComponents& components) : components_(&components) {}  // NOLINT
+    DateComponentsView(const std::optional<DateComponents>& components)                 // NOLINT
+        : components_(components ? &*components : nullptr) {}
+    DateComponentsView(const SharedOptional<DateComponents>& components)  // NOLINT
+        : components_(components ? &*components : nullptr) {}
+
+    explicit operator bool() const { return components_ != nullptr; }
+    const DateComponents& operator*() const { return *components_; }
+    const DateComponents* operator->() const { return components_; }
+
+private:
+    const DateComponents* components_ = nullptr;
+};
 
 }  // namespace tavlin::platform

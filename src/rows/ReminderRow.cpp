@@ -205,7 +205,7 @@ QString priorityMark(int priority) {
     return {};
 }
 
-std::optional<QString> dueLabel(const std::optional<platform::DateComponents>& components, platform::Date now,
+std::optional<QString> dueLabel(platform::DateComponentsView components, platform::Date now,
                                 const platform::Calendar& calendar) {
     if (!components) return std::nullopt;
     const std::optional<platform::Date> date = platform::DueDate::date(components, calendar);
@@ -271,7 +271,7 @@ ReminderRowText reminderRowText(const platform::Reminder& reminder, const Remind
                                             ? context.listTitle(reminder.listIdentifier)
                                             : std::nullopt;
     // A whole date always makes one (lenient); only a partial one needs asking.
-    const std::optional<platform::DateComponents>& due = reminder.dueDateComponents;
+    const platform::DateComponentsView due = reminder.dueDateComponents;
     const bool hasDue =
         due && ((due->year && due->month && due->day) || platform::DueDate::date(due, *context.calendar).has_value());
     return {

@@ -32,7 +32,7 @@ QString priorityMark(int priority);
 // abbreviated weekday, day and month in the locale's order with the time.
 // Days and the locale are `calendar`'s, today is the day of `now`. Nothing
 // without components or when they form no date.
-std::optional<QString> dueLabel(const std::optional<platform::DateComponents>& components, platform::Date now,
+std::optional<QString> dueLabel(platform::DateComponentsView components, platform::Date now,
                                 const platform::Calendar& calendar);
 
 // "Repeats weekly" of the first rule, when it repeats daily to yearly.

@@ -17,8 +17,7 @@ DueState::Kind kindOf(const platform::DateComponents& components, platform::Date
 
 }  // namespace
 
-DueState::DueState(const std::optional<platform::DateComponents>& components, platform::Date now,
-                   const platform::Calendar& calendar)
+DueState::DueState(platform::DateComponentsView components, platform::Date now, const platform::Calendar& calendar)
     : kind_(Kind::none) {
     const std::optional<platform::Date> due = platform::DueDate::date(components, calendar);
     if (!due) return;
@@ -36,8 +35,7 @@ DueReckoning::DueReckoning(platform::Date now, const platform::Calendar& calenda
 
 // A day is the stretch from its start to the next day's, so "in the same day
 // as now" is a comparison with the two.
-DueState DueReckoning::state(const std::optional<platform::DateComponents>& components,
-                             std::optional<platform::Date> due) const {
+DueState DueReckoning::state(platform::DateComponentsView components, std::optional<platform::Date> due) const {
     return state(components && components->hasTime(), components ? due : std::nullopt);
 }
 

@@ -25,8 +25,7 @@ public:
     // the next day on. Timed ones are overdue from their instant. Days are
     // those of `calendar`; the components' own calendar and zone decide the
     // instant they name.
-    DueState(const std::optional<platform::DateComponents>& components, platform::Date now,
-             const platform::Calendar& calendar);
+    DueState(platform::DateComponentsView components, platform::Date now, const platform::Calendar& calendar);
 
     Kind kind() const { return kind_; }
     // The due instant of an upcoming state; nothing for the others.
@@ -56,7 +55,7 @@ public:
 
     // DueState(components, now, calendar), where `due` is
     // DueDate::date(components, calendar).
-    DueState state(const std::optional<platform::DateComponents>& components, std::optional<platform::Date> due) const;
+    DueState state(platform::DateComponentsView components, std::optional<platform::Date> due) const;
     // The same for a due date known by its instant and whether it has a time.
     DueState state(bool hasTime, std::optional<platform::Date> due) const;
 

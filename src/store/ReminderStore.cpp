@@ -475,7 +475,7 @@ std::optional<platform::Date> ReminderStore::dueDate(const Reminder& reminder) c
 }
 
 std::optional<platform::Date> ReminderStore::keptDueDate(const Reminder& reminder) const {
-    const std::optional<platform::DateComponents>& components = reminder.dueDateComponents;
+    const platform::DateComponentsView components = reminder.dueDateComponents;
     // Components in a calendar of their own are read in it, uncached.
     if (!components || components->calendar) return dueDate(reminder);
     return dueDates_.date(*components);

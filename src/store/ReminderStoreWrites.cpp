@@ -434,8 +434,8 @@ void ReminderStore::reschedule(std::vector<Reminder> reminders, RescheduleTarget
                                             platform::CalendarComponent::Day,
                                         *day);
             if (timed) {
-                moved.dueDateComponents->hour = current->hour;
-                moved.dueDateComponents->minute = current->minute;
+                moved.dueDateComponents.edit().hour = current->hour;
+                moved.dueDateComponents.edit().minute = current->minute;
             }
         }
         realignDueAlarm(moved, timed && day);

@@ -10,8 +10,7 @@ template <class ReadDate>
 std::optional<Date> triggerDate(const Reminder& reminder, const Alarm& alarm, ReadDate&& read) {
     if (alarm.structuredLocation || !alarm.hasTrigger) return std::nullopt;
     if (alarm.absoluteDate) return alarm.absoluteDate;
-    const std::optional<DateComponents>& base =
-        alarm.relativeToStart ? reminder.startDateComponents : reminder.dueDateComponents;
+    const DateComponentsView base = alarm.relativeToStart ? reminder.startDateComponents : reminder.dueDateComponents;
     if (!base) return std::nullopt;
     const std::optional<Date> baseDate = read(*base);
     if (!baseDate) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 #include "platform/DateComponents.h"
+#include "platform/SharedOptional.h"
 #include "platform/eventstore/Priority.h"
 
 #include <QString>
@@ -104,10 +105,12 @@ struct Reminder {
     QString notes;           // empty when it has none
     QString listIdentifier;  // empty when it belongs to no list yet
     // Date-only, or with hour and minute; with a time zone, or floating.
-    std::optional<DateComponents> dueDateComponents;
+    // Shared by the reminder's copies, as the start is: they were most of
+    // its size.
+    SharedOptional<DateComponents> dueDateComponents;
     // The start (DTSTART) another program gave it, which alarms may count
     // from; read, never written: the store keeps it in step with the due date.
-    std::optional<DateComponents> startDateComponents;
+    SharedOptional<DateComponents> startDateComponents;
     int priority = 0;  // as stored: 0 none, 1 highest … 9 lowest; priorityLevel() reads it
     // Saving a completed reminder without a completion date stamps the save's
     // time; saving it reopened clears the date.
