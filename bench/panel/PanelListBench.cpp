@@ -33,7 +33,9 @@ namespace {
 const platform::Date moment = platform::Date::fromSecondsSince1970(1772614800);
 
 // Reminders over the sections, with titles short and long, notes, priorities,
-// places and repetitions here and there.
+// places and repetitions here and there. Each was created at a time of its
+// own, as a real store's are: a store's first save stamps it, and the row
+// order compares the titles only of reminders created at the same moment.
 std::vector<platform::Reminder> reminders(int count) {
     std::vector<platform::Reminder> all;
     const std::optional<platform::DateComponents> dues[] = {
@@ -53,6 +55,8 @@ std::vector<platform::Reminder> reminders(int count) {
             .listIdentifier = i % 3 == 0 ? u"L2"_s : u"L1"_s,
             .dueDateComponents = dues[i % 6],
             .priority = i % 10,
+            // Within the last 400 days, in no order.
+            .creationDate = moment.addingTimeInterval(-double((i * 7919) % 400) * 86400 - (i * 104729) % 86400),
         };
         if (i % 7 == 0)
             reminder.alarms = {platform::Alarm::on({.title = u"Office"_s}, platform::AlarmProximity::enter)};

@@ -27,11 +27,12 @@ std::vector<ListRow> listRows(const ListRowInputs& inputs) {
                         .title = sectionTitle(section.section),
                         .section = section.section,
                         .topPadding = &section == &sections.front() ? edgePadding : 0});
-        for (const platform::Reminder& reminder : section.reminders) {
+        for (const SharedReminder& shared : section.reminders) {
+            const platform::Reminder& reminder = *shared;
             const bool isSelected = inputs.selection.indexes.contains(flatIndex);
             rows.push_back({.kind = ListRow::Kind::reminder,
                             .id = reminder.identifier,
-                            .reminder = reminder,
+                            .reminder = shared,
                             .section = section.section,
                             .flatIndex = flatIndex,
                             .isSelected = isSelected,

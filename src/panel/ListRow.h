@@ -2,40 +2,17 @@
 
 #include "panel/ListSelection.h"
 #include "panel/SectionedRows.h"
+#include "panel/SharedReminder.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/PanelSection.h"
 
 #include <QSet>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tavlin::panel {
-
-// A row's reminder, copied once when the row is made and shared by every
-// copy of the row after it: the list's model keeps its own copy of each
-// row, and a whole reminder copied for every row of a long list cost more
-// than making the rows. Rows compare equal by the reminders' values.
-class SharedReminder {
-public:
-    SharedReminder() = default;
-    SharedReminder(platform::Reminder reminder)  // implicit: a row is made from a reminder
-        : reminder_(std::make_shared<const platform::Reminder>(std::move(reminder))) {}
-
-    explicit operator bool() const { return reminder_ != nullptr; }
-    const platform::Reminder& operator*() const { return *reminder_; }
-    const platform::Reminder* operator->() const { return reminder_.get(); }
-
-    friend bool operator==(const SharedReminder& a, const SharedReminder& b) {
-        if (a.reminder_ == b.reminder_) return true;
-        return a.reminder_ && b.reminder_ && *a.reminder_ == *b.reminder_;
-    }
-
-private:
-    std::shared_ptr<const platform::Reminder> reminder_;
-};
 
 // One row of the panel's list as it is drawn: a section's header, an open
 // reminder, "Nothing to do", the header of the reminders done today, or one

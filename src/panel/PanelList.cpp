@@ -37,7 +37,7 @@ PanelList::Derivations::Derivations(const PanelList& list)
 
 PanelList::~PanelList() = default;
 
-std::vector<platform::Reminder> PanelList::filteredRows() const {
+std::vector<const platform::Reminder*> PanelList::filteredRows() const {
     return rowFilter_->filteredRows(sources_.line->trimmedQuery(), sources_.wallClock->now());
 }
 
@@ -49,7 +49,7 @@ QSet<QString> PanelList::nearbyReminderIDs() const {
 }
 
 std::vector<SectionRows> PanelList::makeSections() const {
-    const std::vector<platform::Reminder> rows = filteredRows();
+    const std::vector<const platform::Reminder*> rows = filteredRows();
     const platform::Calendar& calendar = sources_.wallClock->calendar;
     store::Settings& settings = *sources_.settings;
     return panel::sectionedRows({

@@ -54,8 +54,9 @@ public:
     explicit PanelList(Sources sources, QObject* parent = nullptr);
     ~PanelList() override;
 
-    // The visible reminders that fit the typed line, in the store's order.
-    std::vector<platform::Reminder> filteredRows() const;
+    // The visible reminders that fit the typed line, in the store's order:
+    // the store's own, to be read before it next changes.
+    std::vector<const platform::Reminder*> filteredRows() const;
     // Those of them near the user, by identifier.
     QSet<QString> nearbyReminderIDs() const;
     // The open reminders that fit the typed line, in their sections.

@@ -1,8 +1,5 @@
 #include "panel/ReminderListModel.h"
 
-#include <QHash>
-#include <QSet>
-
 #include <algorithm>
 
 namespace tavlin::panel {
@@ -60,26 +57,30 @@ int ReminderListModel::indexOfFlatRow(int flatIndex) const {
     return -1;
 }
 
-// Only the rows inserted or changed are copied: at each refresh most are neither.
+// Only the rows inserted or changed are copied: at each refresh most are
+// neither. A first fill only inserts, without the lookups a reconciliation
+// needs.
 void ReminderListModel::setRows(const std::vector<ListRow>& rows) {
-    QSet<QString> wanted;
-    wanted.reserve(qsizetype(rows.size()));
-    for (const ListRow& row : rows) wanted.insert(row.id);
-    removeGone(wanted);
-    reorderKept(rows);
-    updateChanged(rows);
+    if (!rows_.empty()) {
+        Places places;
+        places.reserve(qsizetype(rows.size()));
+        for (int i = 0; i < int(rows.size()); ++i) places.insert(rows[std::size_t(i)].id, i);
+        removeGone(places);
+        reorderKept(places);
+        updateChanged(rows, places);
+    }
     insertNew(rows);
 }
 
-void ReminderListModel::removeGone(const QSet<QString>& wanted) {
+void ReminderListModel::removeGone(const Places& places) {
     // From the end, a run of gone rows at a time.
     for (int last = int(rows_.size()) - 1; last >= 0;) {
-        if (wanted.contains(rows_[std::size_t(last)].row.id)) {
+        if (places.contains(rows_[std::size_t(last)].row.id)) {
             --last;
             continue;
         }
         int first = last;
-        while (first > 0 && !wanted.contains(rows_[std::size_t(first - 1)].row.id)) --first;
+        while (first > 0 && !places.contains(rows_[std::size_t(first - 1)].row.id)) --first;
         beginRemoveRows({}, first, last);
         rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
         endRemoveRows();
@@ -87,10 +88,7 @@ void ReminderListModel::removeGone(const QSet<QString>& wanted) {
     }
 }
 
-void ReminderListModel::reorderKept(const std::vector<ListRow>& rows) {
-    QHash<QString, int> target;  // the new place of each row
-    target.reserve(qsizetype(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) target.insert(rows[std::size_t(i)].id, i);
+void ReminderListModel::reorderKept(const Places& target) {
     std::vector<int> places;
     places.reserve(rows_.size());
     for (const Entry& entry : rows_) places.push_back(target.value(entry.row.id));
@@ -117,13 +115,14 @@ void ReminderListModel::reorderKept(const std::vector<ListRow>& rows) {
     std::vector<QString> movers;
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (!staying[i]) movers.push_back(rows_[i].row.id);
-    std::sort(movers.begin(), movers.end(), [&](const QString& a, const QString& b) { return target[a] < target[b]; });
+    std::sort(movers.begin(), movers.end(),
+              [&](const QString& a, const QString& b) { return target.value(a) < target.value(b); });
     for (const QString& id : movers) {
         const int from = indexOf(id);
         // Right after the kept row that comes before it in the new order.
         int after = -1;
         for (int i = 0; i < int(rows_.size()); ++i)
-            if (target.value(rows_[std::size_t(i)].row.id) < target[id] && i != from) after = std::max(after, i);
+            if (target.value(rows_[std::size_t(i)].row.id) < target.value(id) && i != from) after = std::max(after, i);
         const int to = after + 1;
         if (to == from || to == from + 1) continue;
         beginMoveRows({}, from, from, {}, to);
@@ -134,13 +133,10 @@ void ReminderListModel::reorderKept(const std::vector<ListRow>& rows) {
     }
 }
 
-void ReminderListModel::updateChanged(const std::vector<ListRow>& rows) {
-    QHash<QString, std::size_t> target;
-    target.reserve(qsizetype(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) target.insert(rows[i].id, i);
+void ReminderListModel::updateChanged(const std::vector<ListRow>& rows, const Places& places) {
     const auto changed = [&](int i) {
         const Entry& shown = rows_[std::size_t(i)];
-        return !(shown.row == rows[target.value(shown.row.id)]);
+        return !(shown.row == rows[std::size_t(places.value(shown.row.id))]);
     };
     for (int i = 0; i < int(rows_.size());) {
         if (!changed(i)) {
@@ -149,7 +145,7 @@ void ReminderListModel::updateChanged(const std::vector<ListRow>& rows) {
         }
         int end = i;
         for (; end < int(rows_.size()) && changed(end); ++end)
-            rows_[std::size_t(end)] = entry(rows[target.value(rows_[std::size_t(end)].row.id)]);
+            rows_[std::size_t(end)] = entry(rows[std::size_t(places.value(rows_[std::size_t(end)].row.id))]);
         emit dataChanged(index(i, 0), index(end - 1, 0));
         i = end;
     }

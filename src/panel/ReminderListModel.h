@@ -3,6 +3,7 @@
 #include "panel/ListRow.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <vector>
 
@@ -44,9 +45,12 @@ private:
         quint64 revision = 0;
     };
 
-    void removeGone(const QSet<QString>& wanted);
-    void reorderKept(const std::vector<ListRow>& rows);
-    void updateChanged(const std::vector<ListRow>& rows);
+    // The place in the new rows of each row, by its identifier.
+    using Places = QHash<QString, int>;
+
+    void removeGone(const Places& places);
+    void reorderKept(const Places& target);
+    void updateChanged(const std::vector<ListRow>& rows, const Places& places);
     void insertNew(const std::vector<ListRow>& rows);
     Entry entry(ListRow row) { return {std::move(row), ++lastRevision_}; }
 

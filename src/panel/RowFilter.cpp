@@ -91,14 +91,14 @@ void RowFilter::rebuild() const {
     zone_ = calendar_.timeZone();
 }
 
-std::vector<platform::Reminder> RowFilter::filteredRows(const QString& line, platform::Date now) const {
+std::vector<const platform::Reminder*> RowFilter::filteredRows(const QString& line, platform::Date now) const {
     // The due days were reckoned in the zone of the last build.
     if (stale_ || zone_ != calendar_.timeZone()) rebuild();
     store::observed(this, generation_, &RowFilter::rowsChanged);
-    std::vector<platform::Reminder> rows;
+    std::vector<const platform::Reminder*> rows;
     if (line.isEmpty()) {
         rows.reserve(entries_.size());
-        for (const Entry& entry : entries_) rows.push_back(*entry.reminder);
+        for (const Entry& entry : entries_) rows.push_back(entry.reminder);
         return rows;
     }
 
@@ -118,7 +118,7 @@ std::vector<platform::Reminder> RowFilter::filteredRows(const QString& line, pla
         if (place && !(entry.place && entry.place->contains(*place))) continue;
         if (parsed.recurrenceFrequency && !recurrenceMatches(*entry.reminder, parsed)) continue;
         if (words && !entry.title.contains(*words) && !entry.notes.contains(*words)) continue;
-        rows.push_back(*entry.reminder);
+        rows.push_back(entry.reminder);
     }
     return rows;
 }
@@ -131,12 +131,13 @@ bool recurrenceMatches(const platform::Reminder& reminder, const parsing::Parsed
     return frequency && *frequency == *parsed.recurrenceFrequency && rule.interval == parsed.recurrenceInterval;
 }
 
-QSet<QString> nearbyReminderIDs(const std::vector<platform::Reminder>& rows, const NearbyContext& context) {
+QSet<QString> nearbyReminderIDs(const std::vector<const platform::Reminder*>& rows, const NearbyContext& context) {
     QSet<QString> near;
     if (!context.groupingOn || context.authorization != platform::LocationAuthorization::authorizedAlways ||
         !context.here)
         return near;
-    for (const platform::Reminder& reminder : rows) {
+    for (const platform::Reminder* row : rows) {
+        const platform::Reminder& reminder = *row;
         const std::optional<platform::StructuredLocation> place = parsing::ReminderEditing::alarmLocation(reminder);
         if (!place || !place->geoLocation) continue;
         const double threshold = place->radius > 0 ? place->radius : defaultNearbyRadius;

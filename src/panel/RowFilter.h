@@ -41,8 +41,9 @@ public:
 
     // The visible reminders that fit `line` (trimmed), in the store's order:
     // every reminder for an empty line. The line is read by the rules alone
-    // ("every week" narrows by its cadence, not by today), at `now`.
-    std::vector<platform::Reminder> filteredRows(const QString& line, platform::Date now) const;
+    // ("every week" narrows by its cadence, not by today), at `now`. They are
+    // the store's own, to be read before the store next changes.
+    std::vector<const platform::Reminder*> filteredRows(const QString& line, platform::Date now) const;
 
 signals:
     // What the store shows changed.
@@ -78,6 +79,6 @@ struct NearbyContext {
 // The identifiers of the `rows` whose place is near: only with grouping on,
 // the permission to locate always, and a fix. Near is within the place's
 // radius, or 250 m where it has none, the bound included.
-QSet<QString> nearbyReminderIDs(const std::vector<platform::Reminder>& rows, const NearbyContext& context);
+QSet<QString> nearbyReminderIDs(const std::vector<const platform::Reminder*>& rows, const NearbyContext& context);
 
 }  // namespace tavlin::panel

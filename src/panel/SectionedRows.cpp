@@ -51,7 +51,7 @@ PanelSection sectionOf(const store::DueState& state, const Tomorrow& tomorrow,
 }
 
 // The manual positions of a section already in row order.
-void applyManualOrder(std::vector<platform::Reminder>& reminders, const store::ManualOrder::Ranks& ranks) {
+void applyManualOrder(std::vector<SharedReminder>& reminders, const store::ManualOrder::Ranks& ranks) {
     QStringList identifiers;
     identifiers.reserve(qsizetype(reminders.size()));
     for (const platform::Reminder& reminder : reminders) identifiers.append(reminder.identifier);
@@ -59,7 +59,7 @@ void applyManualOrder(std::vector<platform::Reminder>& reminders, const store::M
     std::vector<int> order(reminders.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return positionComparator(a, b, positions); });
-    std::vector<platform::Reminder> sorted;
+    std::vector<SharedReminder> sorted;
     sorted.reserve(reminders.size());
     for (const int index : order) sorted.push_back(std::move(reminders[std::size_t(index)]));
     reminders = std::move(sorted);
@@ -74,15 +74,15 @@ struct Keyed {
 };
 
 // The section's reminders, in row order when one is given.
-std::vector<platform::Reminder> inRowOrder(std::vector<Keyed>& keyed, const SectionInputs& inputs) {
+std::vector<SharedReminder> inRowOrder(std::vector<Keyed>& keyed, const SectionInputs& inputs) {
     if (inputs.rowOrder) {
         std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
             return inputs.rowOrder(*a.reminder, a.key, *b.reminder, b.key);
         });
     }
-    std::vector<platform::Reminder> reminders;
+    std::vector<SharedReminder> reminders;
     reminders.reserve(keyed.size());
-    for (const Keyed& entry : keyed) reminders.push_back(*entry.reminder);
+    for (const Keyed& entry : keyed) reminders.emplace_back(*entry.reminder);
     return reminders;
 }
 
@@ -123,7 +123,8 @@ std::vector<SectionRows> sectionedRows(const SectionInputs& inputs) {
     const Tomorrow tomorrow = tomorrowOf(inputs.wallNow, calendar);
 
     std::array<std::vector<Keyed>, store::allPanelSections.size()> bySection;
-    for (const platform::Reminder& reminder : *inputs.rows) {
+    for (const platform::Reminder* row : *inputs.rows) {
+        const platform::Reminder& reminder = *row;
         const std::optional<platform::Date> due =
             inputs.dueOf ? inputs.dueOf(reminder) : platform::DueDate::date(reminder.dueDateComponents, calendar);
         PanelSection section = PanelSection::nearby;
@@ -138,7 +139,7 @@ std::vector<SectionRows> sectionedRows(const SectionInputs& inputs) {
         if (inputs.queryBlank && inputs.visibility.hidden.contains(section)) continue;
         std::vector<Keyed>& keyed = bySection[std::size_t(store::rawValue(section))];
         if (keyed.empty()) continue;
-        std::vector<platform::Reminder> reminders = inRowOrder(keyed, inputs);
+        std::vector<SharedReminder> reminders = inRowOrder(keyed, inputs);
         if (!inputs.ranks.isEmpty() && reminders.size() >= 2) applyManualOrder(reminders, inputs.ranks);
         result.push_back({section, std::move(reminders)});
     }

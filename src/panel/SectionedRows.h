@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/SharedReminder.h"
 #include "platform/Calendar.h"
 #include "platform/Date.h"
 #include "platform/eventstore/Reminder.h"
@@ -21,7 +22,7 @@ namespace tavlin::panel {
 // One shown section with its reminders in order; never empty.
 struct SectionRows {
     store::PanelSection section;
-    std::vector<platform::Reminder> reminders;
+    std::vector<SharedReminder> reminders;
 
     friend bool operator==(const SectionRows&, const SectionRows&) = default;
 };
@@ -34,8 +35,9 @@ QString doneTodayTitle();
 QString nothingToDoText();
 
 struct SectionInputs {
-    // The reminders that fit the typed line, in the store's order.
-    const std::vector<platform::Reminder>* rows = nullptr;
+    // The reminders that fit the typed line, in the store's order. Each
+    // shown is copied once, into the section.
+    const std::vector<const platform::Reminder*>* rows = nullptr;
     // Listed under Nearby only, whatever their due dates.
     QSet<QString> nearbyIDs;
     // Due states are reckoned from the store's time…

@@ -209,5 +209,7 @@ TEST(NearbyRows, OnlyWithGroupingPermissionAndAFixWithinTheRadius) {
          false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(nearbyReminderIDs(c.rows, c.context), c.near ? QSet<QString>{u"bread"_s} : QSet<QString>()) << c.name;
+        EXPECT_EQ(nearbyReminderIDs(tavlin::platform::pointersTo(c.rows), c.context),
+                  c.near ? QSet<QString>{u"bread"_s} : QSet<QString>())
+            << c.name;
 }

@@ -56,7 +56,8 @@ struct Sections {
     SectionInputs inputs{.storeNow = wednesday, .wallNow = wednesday, .calendar = &calendar()};
 
     std::vector<std::pair<PanelSection, QStringList>> operator()() {
-        inputs.rows = &rows;
+        const std::vector<const Reminder*> pointers = tavlin::platform::pointersTo(rows);
+        inputs.rows = &pointers;
         return shown(sectionedRows(inputs));
     }
 };

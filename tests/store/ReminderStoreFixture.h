@@ -92,6 +92,11 @@ protected:
         for (const Reminder& r : reminders) ids << r.identifier;
         return ids;
     }
+    static QStringList identifiers(const std::vector<const Reminder*>& reminders) {
+        QStringList ids;
+        for (const Reminder* r : reminders) ids << r->identifier;
+        return ids;
+    }
     static QStringList identifiers(const std::vector<tavlin::store::ReminderStore::VisibleReminder>& visible) {
         QStringList ids;
         for (const auto& shown : visible) ids << shown.reminder->identifier;
