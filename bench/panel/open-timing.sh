@@ -10,21 +10,15 @@ set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../program.sh"
+. "$here/x-display.sh"
 count=${2:-1000}
 runs=${3:-5}
-display_pid=
+display_pid= wm_pid=
 trap 'kill $wm_pid $display_pid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
 mkdir -p "$home/config" "$home/data"
 python3 "$here/../store/make_vdir.py" "$home/reminders" "$count" > /dev/null
 
-# Xvfb writes the display number it took.
-exec 3> "$home/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-display_pid=$!
-while [ ! -s "$home/display" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$home/display")"
-openbox > /dev/null 2>&1 &
-wm_pid=$!
+start_x_display
 
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" TAVLIN_REMINDERS_DIR="$home/reminders/Personal:$home/reminders/Work" \
     QT_QPA_PLATFORM=xcb
