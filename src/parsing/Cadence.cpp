@@ -70,8 +70,8 @@ bool restIsOneConnector(const QString& text, qsizetype from, const ParserVocabul
 }
 
 std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, const QString& text) {
-    // Every phrase opens with an every-word and a blank, which is much
-    // quicker to look for than the phrase.
+    // Every phrase opens with an every-word standing alone and a blank,
+    // which is much quicker to look for than the phrase.
     struct Opening {
         std::optional<platform::Regex> pattern;
         WordProbe everyWords;
@@ -85,7 +85,8 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
                         WordProbe(grammar.everyWords)});
         },
         grammar.everyWords);
-    if (opening->pattern && (!opening->everyWords.mayContain(text) || !opening->pattern->firstMatch(text))) return {};
+    if (opening->pattern && (!opening->everyWords.mayContainWord(text) || !opening->pattern->firstMatch(text)))
+        return {};
     static Memo<std::optional<platform::Regex>> patterns;
     const std::optional<platform::Regex> phrase =
         grammar.everyPhraseRegex.value

@@ -25,7 +25,7 @@ enum class Meridiem { none, am, pm };
 struct DialPatterns {
     GuardedPattern quarter;  // "quarter past 3", guarded by "quarter past"
     LazyRegex minutes;       // "20 past 4", "at 10 to 5"
-    WordProbe directions;    // of "minutes", which holds one
+    WordProbe directions;    // of "minutes", which holds one alone
     GuardedPattern half;     // "um halb 5", guarded by "um halb"
 };
 
@@ -42,7 +42,7 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
     if (!vocabulary.quarterWords.isEmpty() && !direction.isEmpty())
         patterns.quarter = compileGuarded(
             u"(?:^|\\s)("_s, u"("_s + vocabulary.quarterWords.alternation() + u")\\s+("_s + direction + u")\\s+"_s,
-            u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.quarterWords);
+            u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.quarterWords, WordsStand::alone);
     if (!direction.isEmpty()) {
         patterns.directions = WordProbe(directions);
         patterns.minutes =
@@ -51,11 +51,11 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
                       kCaseInsensitive);
     }
     if (!vocabulary.clockMarkers.isEmpty() && !vocabulary.halfWords.isEmpty())
-        patterns.half =
-            compileGuarded(u"(?:^|\\s)("_s,
-                           u"("_s + vocabulary.clockMarkers.alternation() + u")\\s+("_s +
-                               vocabulary.halfWords.alternation() + u")\\s+"_s,
-                           u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.clockMarkers);
+        patterns.half = compileGuarded(u"(?:^|\\s)("_s,
+                                       u"("_s + vocabulary.clockMarkers.alternation() + u")\\s+("_s +
+                                           vocabulary.halfWords.alternation() + u")\\s+"_s,
+                                       u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.clockMarkers,
+                                       WordsStand::alone);
     return patterns;
 }
 
@@ -159,7 +159,7 @@ std::vector<RuleDateCandidate> clockPhraseCandidates(const QString& text, platfo
     const platform::TextRange within = range.clampedTo(text.size());
     const std::vector<RegexMatch> minuteMatches =
         containsDecimalDigit(text) &&
-                patterns.directions.mayContain(QStringView(text).sliced(within.location, within.length)) &&
+                patterns.directions.mayContainWord(QStringView(text).sliced(within.location, within.length)) &&
                 patterns.minutes.get()
             ? patterns.minutes.get()->matches(text, range)
             : std::vector<RegexMatch>{};

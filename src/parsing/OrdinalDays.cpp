@@ -114,7 +114,7 @@ GuardedPattern nextWeekWeekdayPattern(const RecurrenceGrammar& grammar) {
                                   u"(?:"_s + grammar.nextWords.alternation() + u")\\s+(?:"_s +
                                       grammar.weekWords.alternation() + u")\\s+"_s,
                                   u"("_s + grammar.weekdayNames.alternation() + u"))(?=[\\s,;:.!?]|$)"_s,
-                                  kCaseInsensitive, grammar.nextWords);
+                                  kCaseInsensitive, grammar.nextWords, WordsStand::alone);
         },
         grammar.nextWords, grammar.weekWords, grammar.weekdayNames);
 }

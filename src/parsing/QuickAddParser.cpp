@@ -118,14 +118,22 @@ void readPlace(QString& text, const ParserVocabulary& vocabulary, ParsedQuickAdd
 // "remind me to call mom" is titled "call mom"; the line itself keeps it.
 QString titleSource(const QString& text, const ParserVocabulary& vocabulary, bool isEditing) {
     if (isEditing || vocabulary.taskWrappers.isEmpty()) return text;
-    static Memo<std::optional<Regex>> patterns;
+    // Few lines open with a wrapper: a probe of the line's start comes first.
+    struct Wrappers {
+        std::optional<Regex> pattern;
+        WordProbe probe;
+    };
+    static Memo<std::shared_ptr<const Wrappers>> patterns;
     const auto wrappers = patterns.get(
         [&] {
-            return compileRegex(u"^(?:"_s + vocabulary.taskWrappers.alternation() + u")\\b\\s*"_s,
-                                Regex::Option::CaseInsensitive);
+            return std::make_shared<const Wrappers>(
+                Wrappers{compileRegex(u"^(?:"_s + vocabulary.taskWrappers.alternation() + u")\\b\\s*"_s,
+                                      Regex::Option::CaseInsensitive),
+                         WordProbe(vocabulary.taskWrappers)});
         },
         vocabulary.taskWrappers);
-    const auto wrapper = wrappers ? wrappers->firstMatch(text) : std::nullopt;
+    const auto wrapper =
+        wrappers->pattern && wrappers->probe.mayBegin(text) ? wrappers->pattern->firstMatch(text) : std::nullopt;
     if (!wrapper) return text;
     const QString rest = text.mid(wrapper->range().end());
     return rest.isEmpty() ? text : rest;

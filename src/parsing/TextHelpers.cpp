@@ -80,7 +80,11 @@ namespace {
 // The whole pattern when the part is found (or there is no part to look for).
 const std::optional<Regex>* guardPassed(const GuardedPattern& pattern, const QString& text, platform::TextRange range) {
     const platform::TextRange within = range.clampedTo(text.size());
-    if (!pattern.leadingWords.mayContain(QStringView(text).sliced(within.location, within.length))) return nullptr;
+    const QStringView searched = QStringView(text).sliced(within.location, within.length);
+    const bool mayHoldWords = pattern.leadingWordsStand == WordsStand::alone
+                                  ? pattern.leadingWords.mayContainWord(searched)
+                                  : pattern.leadingWords.mayContain(searched);
+    if (!mayHoldWords) return nullptr;
     const std::optional<Regex>& part = pattern.part.get();
     if (part && !part->firstMatch(text, range)) return nullptr;
     const std::optional<Regex>& whole = pattern.whole.get();
@@ -100,10 +104,10 @@ std::vector<platform::RegexMatch> GuardedPattern::matches(const QString& text, p
 }
 
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest, Regex::Options options,
-                              const WordSet& leadingWords) {
+                              const WordSet& leadingWords, WordsStand stand) {
     // No words, no probe: an empty alternation matches everywhere.
     return {LazyRegex(lead + part + rest, options), LazyRegex(part, options),
-            leadingWords.isEmpty() ? WordProbe() : WordProbe(leadingWords)};
+            leadingWords.isEmpty() ? WordProbe() : WordProbe(leadingWords), stand};
 }
 
 std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const QString& text, int group) {

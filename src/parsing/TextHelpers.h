@@ -57,6 +57,10 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// Where the words of a probe stand in every match of its pattern: anywhere,
+// or alone, between blanks or the ends of the searched text.
+enum class WordsStand { anywhere, alone };
+
 // A pattern, and a pattern that matches inside every match of it and is
 // much quicker to look for (a part of it that no match can leave out):
 // where the part is nowhere, the whole pattern is not run. A part led by a
@@ -65,14 +69,17 @@ struct GuardedPattern {
     LazyRegex whole;
     LazyRegex part;
     WordProbe leadingWords;
+    WordsStand leadingWordsStand = WordsStand::anywhere;
 
     std::optional<platform::RegexMatch> firstMatch(const QString& text, platform::TextRange range) const;
     std::vector<platform::RegexMatch> matches(const QString& text, platform::TextRange range) const;
 };
 // `lead + part + rest`; the part must be no optional piece and no branch of
 // an alternation, and must not refer to groups outside it. `leadingWords`,
-// when given, are the words one of which every match of the part holds.
+// when given, are the words one of which every match of the whole holds,
+// standing as `stand` says.
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest,
-                              platform::Regex::Options options, const WordSet& leadingWords = {});
+                              platform::Regex::Options options, const WordSet& leadingWords = {},
+                              WordsStand stand = WordsStand::anywhere);
 
 }  // namespace tavlin::parsing

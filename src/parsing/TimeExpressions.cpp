@@ -6,6 +6,7 @@
 #include "platform/Regex.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace tavlin::parsing::QuickAddParser {
@@ -77,8 +78,8 @@ TimeWordPatterns timeWordPatterns(const ParserVocabulary& vocabulary) {
 }
 
 // The explicit clock times, blanked one after the other.
-std::vector<std::optional<Regex>> explicitTimePatterns(const WordSet& clockMarkers) {
-    static Memo<std::vector<std::optional<Regex>>> patterns;
+std::shared_ptr<const std::vector<std::optional<Regex>>> explicitTimePatterns(const WordSet& clockMarkers) {
+    static Memo<std::shared_ptr<const std::vector<std::optional<Regex>>>> patterns;
     return patterns.get(
         [&] {
             QStringList explicitTimes = {
@@ -92,10 +93,10 @@ std::vector<std::optional<Regex>> explicitTimePatterns(const WordSet& clockMarke
                                      u")\\s+(?:[01]?\\d|2[0-3])\\.[0-5]\\d\\b"_s);
             // The same for every vocabulary but the last, and slow to compile
             // (the letters after a meridiem, closed over case): kept once.
-            std::vector<std::optional<Regex>> compiled;
+            auto compiled = std::make_shared<std::vector<std::optional<Regex>>>();
             for (const QString& pattern : std::as_const(explicitTimes))
-                compiled.push_back(Regex::cached(pattern, Regex::Option::CaseInsensitive));
-            return compiled;
+                compiled->push_back(Regex::cached(pattern, Regex::Option::CaseInsensitive));
+            return std::shared_ptr<const std::vector<std::optional<Regex>>>(std::move(compiled));
         },
         clockMarkers);
 }
@@ -118,7 +119,8 @@ bool containsTimeExpression(const QString& text, const ParserVocabulary& vocabul
 bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, const ParserVocabulary& vocabulary) {
     QString remainder = text;
     if (containsDecimalDigit(text)) {  // every explicit time has one
-        for (const std::optional<Regex>& regex : explicitTimePatterns(vocabulary.clockMarkers))
+        const auto patterns = explicitTimePatterns(vocabulary.clockMarkers);
+        for (const std::optional<Regex>& regex : *patterns)
             if (regex) remainder = regex->replacingMatches(remainder, u" "_s);
     }
     remainder = collapsedWhitespace(remainder);

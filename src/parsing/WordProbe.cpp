@@ -8,6 +8,7 @@
 #include <unicode/uniset.h>
 
 #include <algorithm>
+#include <array>
 
 namespace tavlin::parsing {
 
@@ -34,24 +35,20 @@ bool closureFoldsAlike(const QString& character, const QString& folded) {
 
 }  // namespace
 
-WordProbe::WordProbe(const WordSet& words) : answers_(true) {
+WordProbe::WordProbe(const WordSet& words) {
+    auto made = std::make_shared<Words>();
     for (const QString& word : words.raw()) {
         const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
-        if (folded.isEmpty() || isBlank(folded.front()) || isBlank(folded.back())) {
-            answers_ = false;
-            return;
-        }
+        if (folded.isEmpty() || isBlank(folded.front()) || isBlank(folded.back())) return;
         const bool ascii = platform::isAscii(folded);
         const bool lone = word.size() == 1 || (word.size() == 2 && word.front().isHighSurrogate());
-        if (lone && !closureFoldsAlike(word, folded)) {
-            answers_ = false;
-            return;
-        }
-        if (ascii) asciiWords_.push_back(folded);
-        foldedWords_.push_back(folded);
-        longestWord_ = std::max(longestWord_, word.size());
-        firstUnits_ |= unitBit(folded.front());
+        if (lone && !closureFoldsAlike(word, folded)) return;
+        if (ascii) made->ascii.push_back(folded);
+        made->folded.push_back(folded);
+        made->longest = std::max(made->longest, word.size());
+        made->firstUnits |= unitBit(folded.front());
     }
+    words_ = std::move(made);
 }
 
 // The text folded in full, as the patterns fold it: where a pattern finds a
@@ -59,38 +56,63 @@ WordProbe::WordProbe(const WordSet& words) : answers_(true) {
 // its blanks, which folding leaves as they are. A folded ASCII text holds
 // only the words whose folding is ASCII.
 const std::vector<QString>* WordProbe::foldedFor(QStringView text, QString& folded) const {
-    if (!answers_) return nullptr;
-    if (platform::isAscii(text)) {
-        // The probes of one parse mostly look at the same line: the last
-        // one lowered is kept.
-        thread_local QString lastText;
-        thread_local QString lastLowered;
-        if (lastText.size() != text.size() || lastText != text) {
-            lastLowered = QString(text.size(), Qt::Uninitialized);
-            std::transform(text.begin(), text.end(), lastLowered.begin(),
+    if (!words_) return nullptr;
+    // The probes of one parse mostly look at the same few texts (the line,
+    // its scan text, the title): the last ones folded are kept.
+    struct Kept {
+        QString text;
+        QString folded;
+        bool ascii = false;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local std::size_t next = 0;
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& entry) {
+        return entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text;
+    });
+    Kept* entry = found != kept.end() ? &*found : nullptr;
+    if (!entry) {
+        entry = &kept[next];
+        next = (next + 1) % kept.size();
+        entry->text = text.toString();
+        entry->ascii = platform::isAscii(text);
+        if (entry->ascii) {
+            entry->folded = QString(text.size(), Qt::Uninitialized);
+            std::transform(text.begin(), text.end(), entry->folded.begin(),
                            [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
-            lastText = text.toString();
+        } else {
+            entry->folded = platform::folded(entry->text, platform::FoldOption::CaseInsensitive);
         }
-        folded = lastLowered;
-        return &asciiWords_;
     }
-    folded = platform::folded(text.toString(), platform::FoldOption::CaseInsensitive);
-    return &foldedWords_;
+    folded = entry->folded;
+    return entry->ascii ? &words_->ascii : &words_->folded;
 }
 
-bool WordProbe::mayContain(QStringView text) const {
+bool WordProbe::mayContain(QStringView text) const { return mayContain(text, false); }
+
+bool WordProbe::mayContainWord(QStringView text) const { return mayContain(text, true); }
+
+bool WordProbe::mayContain(QStringView text, bool wholeWord) const {
     QString folded;
     const std::vector<QString>* words = foldedFor(text, folded);
     if (!words) return true;
     // One walk over the text: a word is tried only where its first unit stands.
     const QStringView view(folded);
     for (qsizetype at = 0; at < view.size(); ++at) {
-        if (!mayStartWith(view[at])) continue;
+        if (!mayStartWith(view[at]) || (wholeWord && at > 0 && !isBlank(view[at - 1]))) continue;
         const QStringView rest = view.sliced(at);
-        for (const QString& word : *words)
-            if (word.front() == rest.front() && rest.startsWith(word)) return true;
+        for (const QString& word : *words) {
+            if (word.front() != rest.front() || !rest.startsWith(word)) continue;
+            if (!wholeWord || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
+        }
     }
     return false;
+}
+
+bool WordProbe::mayBegin(QStringView text) const {
+    QString folded;
+    const std::vector<QString>* words = foldedFor(text, folded);
+    if (!words) return true;
+    return std::any_of(words->begin(), words->end(), [&](const QString& word) { return folded.startsWith(word); });
 }
 
 bool WordProbe::mayEnd(QStringView text) const { return mayEnd(text, false); }
@@ -118,7 +140,7 @@ bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
     while (start > 0 && isBlank(text[start - 1])) --start;
     // Text that a pattern reads as a word is at most six times as long: each
     // character folds to at most three, and takes one or two units.
-    start = std::max<qsizetype>(0, start - 6 * longestWord_);
+    start = std::max<qsizetype>(0, start - 6 * (words_ ? words_->longest : 0));
     return mayEnd(text.sliced(start, end - start));
 }
 
