@@ -1,11 +1,11 @@
 #include "parsing/DateServices.h"
 
+#include "parsing/Memo.h"
 #include "platform/DateComponents.h"
 #include "platform/Locale.h"
 #include "platform/Regex.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 
@@ -86,24 +86,21 @@ platform::Date startOfReferenceDay(const platform::Calendar& calendar, platform:
 std::optional<platform::Date> keptNextDate(const platform::Calendar& calendar, platform::Date after,
                                            const platform::DateComponents& matching, platform::MatchingPolicy policy,
                                            platform::RepeatedTimePolicy repeated) {
-    struct Kept {
-        std::optional<platform::Calendar> calendar;
+    struct Question {
+        platform::Calendar calendar;
         platform::Date after;
         platform::DateComponents matching;
-        platform::MatchingPolicy policy{};
-        platform::RepeatedTimePolicy repeated{};
-        std::optional<platform::Date> found;
+        platform::MatchingPolicy policy;
+        platform::RepeatedTimePolicy repeated;
+
+        bool operator==(const Question& other) const {
+            return after == other.after && policy == other.policy && repeated == other.repeated &&
+                   matching == other.matching && calendar == other.calendar;
+        }
     };
-    thread_local std::array<Kept, 8> kept;
-    thread_local std::size_t next = 0;
-    for (const Kept& entry : kept)
-        if (entry.calendar && entry.after == after && entry.policy == policy && entry.repeated == repeated &&
-            entry.matching == matching && *entry.calendar == calendar)
-            return entry.found;
-    const std::optional<platform::Date> found = calendar.nextDate(after, matching, policy, repeated);
-    kept[next] = {calendar, after, matching, policy, repeated, found};
-    next = (next + 1) % kept.size();
-    return found;
+    thread_local LastAnswers<Question, std::optional<platform::Date>> kept;
+    return kept.get({calendar, after, matching, policy, repeated},
+                    [&] { return calendar.nextDate(after, matching, policy, repeated); });
 }
 
 platform::Date earliestAhead(platform::Date reference) {

@@ -70,11 +70,23 @@ TimeWordPatterns makeTimeWordPatterns(const ParserVocabulary& vocabulary) {
             wordLedPattern(vocabulary.clockMarkers, u"\\s+"_s + number)};
 }
 
-TimeWordPatterns timeWordPatterns(const ParserVocabulary& vocabulary) {
-    static Memo<TimeWordPatterns> patterns;
-    return patterns.get([&] { return makeTimeWordPatterns(vocabulary); }, vocabulary.timeWords, vocabulary.dayUnitWords,
-                        vocabulary.weekUnitWords, vocabulary.locationMarkers, vocabulary.radiusPrepositions,
-                        vocabulary.clockMarkers);
+std::shared_ptr<const TimeWordPatterns> timeWordPatterns(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const TimeWordPatterns>> patterns;
+    return patterns.get([&] { return std::make_shared<const TimeWordPatterns>(makeTimeWordPatterns(vocabulary)); },
+                        vocabulary.timeWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,
+                        vocabulary.locationMarkers, vocabulary.radiusPrepositions, vocabulary.clockMarkers);
+}
+
+bool statesTime(const QString& text, const TimeWordPatterns& patterns) {
+    static const std::optional<Regex> meridiem = Regex::compile(u"\\d\\s*"_s + kMeridiem);
+    static const std::optional<Regex> hourLetterTime = Regex::compile(kHourLetterTime);
+    static const std::optional<Regex> dottedTime = Regex::compile(kDottedTime);
+    const QString folded = WordSet::fold(text);
+    if (folded.contains(u':')) return true;
+    if (patterns.timeWord.found(folded)) return true;
+    if (!containsDecimalDigit(folded)) return false;  // every other form has one
+    if (found(meridiem, folded) || found(hourLetterTime, folded) || found(dottedTime, folded)) return true;
+    return patterns.afterLocationMarker.found(folded) || patterns.afterClockMarker.found(folded);
 }
 
 // The explicit clock times, blanked one after the other.
@@ -104,16 +116,12 @@ std::shared_ptr<const std::vector<std::optional<Regex>>> explicitTimePatterns(co
 }  // namespace
 
 bool containsTimeExpression(const QString& text, const ParserVocabulary& vocabulary) {
-    static const std::optional<Regex> meridiem = Regex::compile(u"\\d\\s*"_s + kMeridiem);
-    static const std::optional<Regex> hourLetterTime = Regex::compile(kHourLetterTime);
-    static const std::optional<Regex> dottedTime = Regex::compile(kDottedTime);
-    const QString folded = WordSet::fold(text);
-    if (folded.contains(u':')) return true;
-    const TimeWordPatterns patterns = timeWordPatterns(vocabulary);
-    if (patterns.timeWord.found(folded)) return true;
-    if (!containsDecimalDigit(folded)) return false;  // every other form has one
-    if (found(meridiem, folded) || found(hourLetterTime, folded) || found(dottedTime, folded)) return true;
-    return patterns.afterLocationMarker.found(folded) || patterns.afterClockMarker.found(folded);
+    // The stages ask this of the same date phrase several times a parse.
+    // The patterns stand for the vocabulary's words: kept with the answer,
+    // they stay the same patterns for as long as it is kept.
+    const std::shared_ptr<const TimeWordPatterns> patterns = timeWordPatterns(vocabulary);
+    thread_local LastAnswers<std::pair<std::shared_ptr<const TimeWordPatterns>, QString>, bool> kept;
+    return kept.get({patterns, text}, [&] { return statesTime(text, *patterns); });
 }
 
 bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, const ParserVocabulary& vocabulary) {
