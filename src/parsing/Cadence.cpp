@@ -85,7 +85,8 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
                         WordProbe(grammar.everyWords)});
         },
         grammar.everyWords);
-    if (opening->pattern && (!opening->everyWords.mayContainWord(text) || !opening->pattern->firstMatch(text)))
+    if (opening->pattern &&
+        (!opening->everyWords.mayContain(text, WordProbe::Standing::alone) || !opening->pattern->firstMatch(text)))
         return {};
     static Memo<std::optional<platform::Regex>> patterns;
     const std::optional<platform::Regex> phrase =

@@ -17,6 +17,7 @@ using platform::RegexMatch;
 namespace {
 
 constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
+constexpr auto kAlone = WordProbe::Standing::alone;
 
 enum class Meridiem { none, am, pm };
 
@@ -25,7 +26,7 @@ enum class Meridiem { none, am, pm };
 struct DialPatterns {
     GuardedPattern quarter;  // "quarter past 3", guarded by "quarter past"
     LazyRegex minutes;       // "20 past 4", "at 10 to 5"
-    WordProbe directions;    // of "minutes", which holds one alone
+    WordProbe directions;    // of "minutes", which holds one after its number
     GuardedPattern half;     // "um halb 5", guarded by "um halb"
 };
 
@@ -42,7 +43,8 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
     if (!vocabulary.quarterWords.isEmpty() && !direction.isEmpty())
         patterns.quarter = compileGuarded(
             u"(?:^|\\s)("_s, u"("_s + vocabulary.quarterWords.alternation() + u")\\s+("_s + direction + u")\\s+"_s,
-            u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.quarterWords, WordsStand::alone);
+            u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive,
+            {{vocabulary.quarterWords, kAlone}, {directions, kAlone}});
     if (!direction.isEmpty()) {
         patterns.directions = WordProbe(directions);
         patterns.minutes =
@@ -54,8 +56,8 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
         patterns.half = compileGuarded(u"(?:^|\\s)("_s,
                                        u"("_s + vocabulary.clockMarkers.alternation() + u")\\s+("_s +
                                            vocabulary.halfWords.alternation() + u")\\s+"_s,
-                                       u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.clockMarkers,
-                                       WordsStand::alone);
+                                       u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive,
+                                       {{vocabulary.clockMarkers, kAlone}, {vocabulary.halfWords, kAlone}});
     return patterns;
 }
 
@@ -159,7 +161,8 @@ std::vector<RuleDateCandidate> clockPhraseCandidates(const QString& text, platfo
     const platform::TextRange within = range.clampedTo(text.size());
     const std::vector<RegexMatch> minuteMatches =
         containsDecimalDigit(text) &&
-                patterns.directions.mayContainWord(QStringView(text).sliced(within.location, within.length)) &&
+                patterns.directions.mayContain(QStringView(text).sliced(within.location, within.length),
+                                               WordProbe::Standing::afterNumber) &&
                 patterns.minutes.get()
             ? patterns.minutes.get()->matches(text, range)
             : std::vector<RegexMatch>{};

@@ -115,7 +115,7 @@ DurationCandidates durationCandidates(const QString& text, platform::TextRange r
             return GuardedPattern{
                 LazyRegex(durationPattern(vocabulary), kCaseInsensitive),
                 LazyRegex(u"(?:"_s + vocabulary.durationMarkers.alternation() + u")\\s+"_s, kCaseInsensitive),
-                WordProbe(vocabulary.durationMarkers), WordsStand::alone};
+                probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}})};
         },
         vocabulary.durationMarkers, vocabulary.oneWords, vocabulary.halfWords, vocabulary.oneAndAHalfWords,
         vocabulary.minuteUnitWords, vocabulary.hourUnitWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,

@@ -100,7 +100,7 @@ GuardedPattern ordinalPattern(const ParserVocabulary& vocabulary) {
                                        : u"(?:(?:"_s + vocabulary.connectors.alternation() + u")\\s+){0,2}"_s;
             return compileGuarded(u"(?:^|\\s)("_s + prefix,
                                   u"(\\d{1,2})("_s + vocabulary.ordinalSuffixes.alternation() + u")"_s, u")\\b"_s,
-                                  kCaseInsensitive);
+                                  kCaseInsensitive, {{vocabulary.ordinalSuffixes, WordProbe::Standing::afterDigit}});
         },
         vocabulary.connectors, vocabulary.ordinalSuffixes);
 }
@@ -110,11 +110,12 @@ GuardedPattern nextWeekWeekdayPattern(const RecurrenceGrammar& grammar) {
     static Memo<GuardedPattern> patterns;
     return patterns.get(
         [&] {
-            return compileGuarded(u"(?:^|\\s)("_s,
-                                  u"(?:"_s + grammar.nextWords.alternation() + u")\\s+(?:"_s +
-                                      grammar.weekWords.alternation() + u")\\s+"_s,
-                                  u"("_s + grammar.weekdayNames.alternation() + u"))(?=[\\s,;:.!?]|$)"_s,
-                                  kCaseInsensitive, grammar.nextWords, WordsStand::alone);
+            return compileGuarded(
+                u"(?:^|\\s)("_s,
+                u"(?:"_s + grammar.nextWords.alternation() + u")\\s+(?:"_s + grammar.weekWords.alternation() +
+                    u")\\s+"_s,
+                u"("_s + grammar.weekdayNames.alternation() + u"))(?=[\\s,;:.!?]|$)"_s, kCaseInsensitive,
+                {{grammar.nextWords, WordProbe::Standing::alone}, {grammar.weekWords, WordProbe::Standing::alone}});
         },
         grammar.nextWords, grammar.weekWords, grammar.weekdayNames);
 }

@@ -81,10 +81,8 @@ namespace {
 const std::optional<Regex>* guardPassed(const GuardedPattern& pattern, const QString& text, platform::TextRange range) {
     const platform::TextRange within = range.clampedTo(text.size());
     const QStringView searched = QStringView(text).sliced(within.location, within.length);
-    const bool mayHoldWords = pattern.leadingWordsStand == WordsStand::alone
-                                  ? pattern.leadingWords.mayContainWord(searched)
-                                  : pattern.leadingWords.mayContain(searched);
-    if (!mayHoldWords) return nullptr;
+    for (const GuardedPattern::Probe& probe : pattern.probes)
+        if (!probe.words.mayContain(searched, probe.standing)) return nullptr;
     const std::optional<Regex>& part = pattern.part.get();
     if (part && !part->firstMatch(text, range)) return nullptr;
     const std::optional<Regex>& whole = pattern.whole.get();
@@ -104,10 +102,19 @@ std::vector<platform::RegexMatch> GuardedPattern::matches(const QString& text, p
 }
 
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest, Regex::Options options,
-                              const WordSet& leadingWords, WordsStand stand) {
-    // No words, no probe: an empty alternation matches everywhere.
-    return {LazyRegex(lead + part + rest, options), LazyRegex(part, options),
-            leadingWords.isEmpty() ? WordProbe() : WordProbe(leadingWords), stand};
+                              std::initializer_list<WordsInMatch> words) {
+    return {LazyRegex(lead + part + rest, options), LazyRegex(part, options), probesOf(words)};
+}
+
+std::array<GuardedPattern::Probe, 2> probesOf(std::initializer_list<WordsInMatch> words) {
+    std::array<GuardedPattern::Probe, 2> probes;
+    auto probe = probes.begin();
+    for (const WordsInMatch& set : words) {
+        if (probe == probes.end()) break;
+        // No words, no probe: an empty alternation matches everywhere.
+        if (!set.words.isEmpty()) *probe++ = {WordProbe(set.words), set.standing};
+    }
+    return probes;
 }
 
 std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const QString& text, int group) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,29 +59,35 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// Where the words of a probe stand in every match of its pattern: anywhere,
-// or alone, between blanks or the ends of the searched text.
-enum class WordsStand { anywhere, alone };
+// Words one of which every match of a pattern holds, standing so.
+struct WordsInMatch {
+    WordSet words;
+    WordProbe::Standing standing = WordProbe::Standing::anywhere;
+};
 
 // A pattern, and a pattern that matches inside every match of it and is
 // much quicker to look for (a part of it that no match can leave out):
 // where the part is nowhere, the whole pattern is not run. A part led by a
-// set of words is itself slow to look for: a probe of the words comes first.
+// set of words is itself slow to look for: probes of the words it holds
+// come first.
 struct GuardedPattern {
+    struct Probe {
+        WordProbe words;  // none: it cannot tell
+        WordProbe::Standing standing = WordProbe::Standing::anywhere;
+    };
     LazyRegex whole;
     LazyRegex part;
-    WordProbe leadingWords;
-    WordsStand leadingWordsStand = WordsStand::anywhere;
+    std::array<Probe, 2> probes;
 
     std::optional<platform::RegexMatch> firstMatch(const QString& text, platform::TextRange range) const;
     std::vector<platform::RegexMatch> matches(const QString& text, platform::TextRange range) const;
 };
 // `lead + part + rest`; the part must be no optional piece and no branch of
-// an alternation, and must not refer to groups outside it. `leadingWords`,
-// when given, are the words one of which every match of the whole holds,
-// standing as `stand` says.
+// an alternation, and must not refer to groups outside it. `words`, up to
+// two sets, are words that every match of the whole holds.
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest,
-                              platform::Regex::Options options, const WordSet& leadingWords = {},
-                              WordsStand stand = WordsStand::anywhere);
+                              platform::Regex::Options options, std::initializer_list<WordsInMatch> words = {});
+// The probes of those words.
+std::array<GuardedPattern::Probe, 2> probesOf(std::initializer_list<WordsInMatch> words);
 
 }  // namespace tavlin::parsing

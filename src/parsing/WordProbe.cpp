@@ -14,8 +14,17 @@ namespace tavlin::parsing {
 
 namespace {
 
-// The patterns' \s.
+// The patterns' \s (no white space lies outside the BMP).
 bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
+
+// Whether the text ends in a decimal digit of any script, as "\d" reads one.
+bool endsInDigit(QStringView text) {
+    if (text.isEmpty()) return false;
+    char32_t last = text.back().unicode();
+    if (text.size() > 1 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate())
+        last = QChar::surrogateToUcs4(text[text.size() - 2], text.back());
+    return u_isdigit(static_cast<UChar32>(last)) != 0;
+}
 
 // A pattern matches a lone character by its case closure; the probe may
 // look for the character's folding when every member of the closure folds
@@ -29,6 +38,23 @@ bool closureFoldsAlike(const QString& character, const QString& folded) {
             if (platform::folded(QString::fromUcs4(&unit, 1), platform::FoldOption::CaseInsensitive) != folded)
                 return false;
         }
+    }
+    return true;
+}
+
+// Whether a word may start at `at` of the folded text, by what stands
+// before it. Folding leaves blanks and digits as they are.
+bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing) {
+    using Standing = WordProbe::Standing;
+    switch (standing) {
+    case Standing::anywhere: return true;
+    case Standing::alone: return at == 0 || isBlank(folded[at - 1]);
+    case Standing::afterDigit: return endsInDigit(folded.first(at));
+    case Standing::afterNumber: {
+        qsizetype before = at;
+        while (before > 0 && isBlank(folded[before - 1])) --before;
+        return before < at && endsInDigit(folded.first(before));
+    }
     }
     return true;
 }
@@ -87,22 +113,19 @@ const std::vector<QString>* WordProbe::foldedFor(QStringView text, QString& fold
     return entry->ascii ? &words_->ascii : &words_->folded;
 }
 
-bool WordProbe::mayContain(QStringView text) const { return mayContain(text, false); }
-
-bool WordProbe::mayContainWord(QStringView text) const { return mayContain(text, true); }
-
-bool WordProbe::mayContain(QStringView text, bool wholeWord) const {
+bool WordProbe::mayContain(QStringView text, Standing standing) const {
     QString folded;
     const std::vector<QString>* words = foldedFor(text, folded);
     if (!words) return true;
+    const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
     // One walk over the text: a word is tried only where its first unit stands.
     const QStringView view(folded);
     for (qsizetype at = 0; at < view.size(); ++at) {
-        if (!mayStartWith(view[at]) || (wholeWord && at > 0 && !isBlank(view[at - 1]))) continue;
+        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) continue;
         const QStringView rest = view.sliced(at);
         for (const QString& word : *words) {
             if (word.front() != rest.front() || !rest.startsWith(word)) continue;
-            if (!wholeWord || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
+            if (!endsAlone || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
         }
     }
     return false;

@@ -22,12 +22,18 @@ public:
     WordProbe() = default;
     explicit WordProbe(const WordSet& words);
 
-    // Whether some word of the set may occur anywhere in `text`.
-    bool mayContain(QStringView text) const;
-    // The same of a word standing between blanks or the text's ends, as in
-    // "(?:^|\s)(?:words)\s+": most short words ("i", "om", "at") are met
-    // inside other words far more often than alone.
-    bool mayContainWord(QStringView text) const;
+    // Where a word stands in every match of the pattern a probe guards:
+    // short words ("i", "om", "at") are met inside other words far more
+    // often than alone.
+    enum class Standing {
+        anywhere,
+        alone,        // between blanks or the text's ends: "(?:^|\s)(?:words)\s+"
+        afterDigit,   // right after a decimal digit: "\d(?:words)"
+        afterNumber,  // after a decimal digit and blanks, a blank or the end after it: "\d\s+(?:words)\s+"
+    };
+
+    // Whether some word of the set may occur in `text`, standing so.
+    bool mayContain(QStringView text, Standing standing = Standing::anywhere) const;
     // Whether some word of the set may begin `text`, as in "^(?:words)".
     bool mayBegin(QStringView text) const;
     // Whether some word of the set may end `text`, white space after it aside.
@@ -45,7 +51,6 @@ private:
     // probe cannot tell.
     const std::vector<QString>* foldedFor(QStringView text, QString& folded) const;
     bool mayEnd(QStringView text, bool afterBlank) const;
-    bool mayContain(QStringView text, bool wholeWord) const;
 
     // A word may start with `unit` only when its bit is set; several
     // units share a bit.
