@@ -1,6 +1,7 @@
 #include "parsing/DateServices.h"
 
 #include "parsing/Memo.h"
+#include "parsing/TextHelpers.h"
 #include "platform/DateComponents.h"
 #include "platform/Locale.h"
 #include "platform/Regex.h"
@@ -115,7 +116,7 @@ std::optional<platform::Date> firstDayNumbered(int day, platform::Date reference
 std::optional<platform::Date> writtenHourCorrection(platform::Date date, const QString& text,
                                                     const platform::Calendar& calendar) {
     static const std::optional<Regex> meridiem =
-        Regex::compile(u"\\d\\s*[ap]\\.?\\s?m\\.?(?![\\p{L}])"_s, Regex::Option::CaseInsensitive);
+        Regex::compile(u"\\d\\s*"_s + meridiemCaseInsensitive(), Regex::Option::CaseInsensitive);
     static const std::optional<Regex> writtenHour =
         Regex::compile(u"\\b\\d{1,2}(?=[:hu]\\d{2}\\b|[hu]\\b)"_s, Regex::Option::CaseInsensitive);
     // The text first: reading the calendar costs more.

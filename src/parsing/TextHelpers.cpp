@@ -125,14 +125,25 @@ std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const 
 const QString& noLetterAfterCaseInsensitive() {
     static const QString pattern = [] {
         UErrorCode status = U_ZERO_ERROR;
-        icu::UnicodeSet letters(u"[\\p{L}]", status);
+        const icu::UnicodeSet letters(u"[\\p{L}]", status);
         if (U_FAILURE(status)) return u"(?![\\p{L}])"_s;
-        letters.closeOver(USET_CASE_INSENSITIVE);
-        letters.removeAllStrings();
+        icu::UnicodeSet added(letters);
+        added.closeOver(USET_CASE_INSENSITIVE);
+        added.removeAllStrings();
+        added.removeAll(letters);
+        if (added.isEmpty()) return u"(?-i:(?![\\p{L}]))"_s;
+        // The letters by their property and the few characters that case
+        // adds to them (U+0345): the closed set written out in full took
+        // some 4 M instructions to read at each compile.
         icu::UnicodeString set;
-        letters.toPattern(set, true);
-        return u"(?-i:(?!"_s + platform::fromIcu(set) + u"))"_s;
+        added.toPattern(set, true);
+        return u"(?-i:(?![\\p{L}"_s + platform::fromIcu(set) + u"]))"_s;
     }();
+    return pattern;
+}
+
+const QString& meridiemCaseInsensitive() {
+    static const QString pattern = u"[ap]\\.?\\s?m\\.?"_s + noLetterAfterCaseInsensitive();
     return pattern;
 }
 

@@ -35,9 +35,12 @@ inline QString textAt(const QString& text, platform::TextRange range) { return t
 std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const QString& text, int group);
 
 // "(?![\p{L}])" for a case-insensitive pattern, which ICU would otherwise
-// close over case at each compile (milliseconds): the closed set made once,
-// read with case.
+// close over case at each compile (milliseconds): the closed set worked out
+// once, read with case.
 const QString& noLetterAfterCaseInsensitive();
+// An am or pm mark with no letter after it, for a case-insensitive pattern:
+// "[ap]\.?\s?m\.?(?![\p{L}])".
+const QString& meridiemCaseInsensitive();
 
 // A compiled pattern, or nothing when it does not compile (the stage that
 // asked then finds nothing).

@@ -95,16 +95,15 @@ std::shared_ptr<const std::vector<std::optional<Regex>>> explicitTimePatterns(co
     return patterns.get(
         [&] {
             QStringList explicitTimes = {
-                u"\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:"_s + kMeridiem + u")?"_s,
-                u"\\d{1,2}\\s*"_s + kMeridiem,
+                u"\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:"_s + meridiemCaseInsensitive() + u")?"_s,
+                u"\\d{1,2}\\s*"_s + meridiemCaseInsensitive(),
                 kHourLetterTime,
                 kDottedTime,
             };
             if (!clockMarkers.isEmpty())
                 explicitTimes.append(u"\\b(?:"_s + clockMarkers.alternation() +
                                      u")\\s+(?:[01]?\\d|2[0-3])\\.[0-5]\\d\\b"_s);
-            // The same for every vocabulary but the last, and slow to compile
-            // (the letters after a meridiem, closed over case): kept once.
+            // The same for every vocabulary but the last: kept once.
             auto compiled = std::make_shared<std::vector<std::optional<Regex>>>();
             for (const QString& pattern : std::as_const(explicitTimes))
                 compiled->push_back(Regex::cached(pattern, Regex::Option::CaseInsensitive));
