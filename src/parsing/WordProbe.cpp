@@ -14,8 +14,11 @@ namespace tavlin::parsing {
 
 namespace {
 
-// The patterns' \s (no white space lies outside the BMP).
-bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
+// The patterns' \s (no white space lies outside the BMP), ASCII by hand.
+bool isBlank(QChar c) {
+    const char16_t unit = c.unicode();
+    return unit < 0x80 ? platform::isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
+}
 
 // Whether the text ends in a decimal digit of any script, as "\d" reads one.
 bool endsInDigit(QStringView text) {
@@ -118,9 +121,14 @@ bool WordProbe::mayContain(QStringView text, Standing standing) const {
     const std::vector<QString>* words = foldedFor(text, folded);
     if (!words) return true;
     const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
-    // One walk over the text: a word is tried only where its first unit stands.
+    // One walk over the text: a word is tried only where its first unit
+    // stands, one standing alone only where a run of blanks ends.
     const QStringView view(folded);
     for (qsizetype at = 0; at < view.size(); ++at) {
+        if (endsAlone && at > 0 && !isBlank(view[at - 1])) {
+            while (at < view.size() && !isBlank(view[at])) ++at;
+            continue;
+        }
         if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) continue;
         const QStringView rest = view.sliced(at);
         for (const QString& word : *words) {
