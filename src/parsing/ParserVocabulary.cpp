@@ -149,8 +149,7 @@ const ParserVocabulary& ParserVocabulary::empty() {
 
 ParserVocabulary ParserVocabulary::merged(const ParserVocabulary& other) const {
     ParserVocabulary result;
-    forEachWordSet(result, *this, other,
-                   [](const WordSet& a, const WordSet& b) { return WordSet::unionOf(a.raw(), b.raw()); });
+    forEachWordSet(result, *this, other, [](const WordSet& a, const WordSet& b) { return WordSet::unionOf(a, b); });
     result.clockHourWords = clockHourWords;
     QSet<QString> keys;
     for (const auto& [word, hour] : clockHourWords) keys.insert(word);
