@@ -73,14 +73,22 @@ void dueTodayForBareCadence(ParsedQuickAdd& reading, platform::Date now, const p
 }
 
 platform::Date startOfReferenceDay(const platform::Calendar& calendar, platform::Date reference) {
+    // The day's bounds: every reference within them starts the day at the
+    // same instant, and the references of a session mostly fall in one day.
     struct Kept {
         std::optional<platform::Calendar> calendar;
-        platform::Date reference;
         platform::Date start;
+        std::optional<platform::Date> end;  // the next day's start
     };
     thread_local Kept kept;
-    if (!kept.calendar || kept.reference != reference || !(*kept.calendar == calendar))
-        kept = {calendar, reference, calendar.startOfDay(reference)};
+    if (!kept.calendar || reference < kept.start || !kept.end || !(reference < *kept.end) ||
+        !(*kept.calendar == calendar)) {
+        const platform::Date start = calendar.startOfDay(reference);
+        const auto nextDay = calendar.dateByAdding(platform::CalendarComponent::Day, 1, start);
+        kept = {calendar, start, nextDay ? std::optional(calendar.startOfDay(*nextDay)) : std::nullopt};
+        if (!kept.end || !(start <= reference) || !(reference < *kept.end)) kept.end.reset();
+        return start;
+    }
     return kept.start;
 }
 

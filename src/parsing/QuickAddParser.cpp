@@ -139,7 +139,18 @@ QString titleSource(const QString& text, const ParserVocabulary& vocabulary, boo
     return rest.isEmpty() ? text : rest;
 }
 
-bool isPunctuationMark(QChar c) { return u",;:.!?"_s.contains(c); }
+// One of ",;:.!?", asked of every character of a title.
+bool isPunctuationMark(QChar c) {
+    switch (c.unicode()) {
+    case u',':
+    case u';':
+    case u':':
+    case u'.':
+    case u'!':
+    case u'?': return true;
+    default: return false;
+    }
+}
 
 bool containsPunctuationMark(const QString& text) { return std::any_of(text.cbegin(), text.cend(), isPunctuationMark); }
 
