@@ -84,46 +84,60 @@ WordProbe::WordProbe(const WordSet& words) {
 // word, the folded text holds the word's folding at the same place among
 // its blanks, which folding leaves as they are. A folded ASCII text holds
 // only the words whose folding is ASCII.
-const std::vector<QString>* WordProbe::foldedFor(QStringView text, QString& folded) const {
+struct WordProbe::Folding {
+    QString text;
+    QString folded;
+    bool ascii = false;
+    std::uint64_t units = 0;       // unitBit of every unit of `folded`
+    std::uint64_t wordStarts = 0;  // of the units at its start and after a blank
+};
+
+const WordProbe::Folding* WordProbe::foldingOf(QStringView text) const {
     if (!words_) return nullptr;
     // The probes of one parse mostly look at the same few texts (the line,
     // its scan text, the title): the last ones folded are kept.
-    struct Kept {
-        QString text;
-        QString folded;
-        bool ascii = false;
-    };
-    thread_local std::array<Kept, 4> kept;
+    thread_local std::array<Folding, 4> kept;
     thread_local std::size_t next = 0;
-    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& entry) {
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Folding& entry) {
         return entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text;
     });
-    Kept* entry = found != kept.end() ? &*found : nullptr;
-    if (!entry) {
-        entry = &kept[next];
-        next = (next + 1) % kept.size();
-        entry->text = text.toString();
-        entry->ascii = platform::isAscii(text);
-        if (entry->ascii) {
-            entry->folded = QString(text.size(), Qt::Uninitialized);
-            std::transform(text.begin(), text.end(), entry->folded.begin(),
-                           [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
-        } else {
-            entry->folded = platform::folded(entry->text, platform::FoldOption::CaseInsensitive);
-        }
+    if (found != kept.end()) return &*found;
+    Folding& entry = kept[next];
+    next = (next + 1) % kept.size();
+    entry.text = text.toString();
+    entry.ascii = platform::isAscii(text);
+    if (entry.ascii) {
+        entry.folded = QString(text.size(), Qt::Uninitialized);
+        std::transform(text.begin(), text.end(), entry.folded.begin(),
+                       [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
+    } else {
+        entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     }
-    folded = entry->folded;
-    return entry->ascii ? &words_->ascii : &words_->folded;
+    entry.units = entry.wordStarts = 0;
+    bool afterBlank = true;
+    for (const QChar c : std::as_const(entry.folded)) {
+        entry.units |= unitBit(c);
+        if (afterBlank) entry.wordStarts |= unitBit(c);
+        afterBlank = isBlank(c);
+    }
+    return &entry;
+}
+
+const std::vector<QString>& WordProbe::wordsIn(const Folding& folding) const {
+    return folding.ascii ? words_->ascii : words_->folded;
 }
 
 bool WordProbe::mayContain(QStringView text, Standing standing) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
     const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
+    // No word can start where none of its first units stands; one alone
+    // (or after a number) starts the text or follows a blank.
+    if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
+    const std::vector<QString>* words = &wordsIn(*folding);
     // One walk over the text: a word is tried only where its first unit
     // stands, one standing alone only where a run of blanks ends.
-    const QStringView view(folded);
+    const QStringView view(folding->folded);
     for (qsizetype at = 0; at < view.size(); ++at) {
         if (endsAlone && at > 0 && !isBlank(view[at - 1])) {
             while (at < view.size() && !isBlank(view[at])) ++at;
@@ -140,10 +154,11 @@ bool WordProbe::mayContain(QStringView text, Standing standing) const {
 }
 
 bool WordProbe::mayBegin(QStringView text) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
-    return std::any_of(words->begin(), words->end(), [&](const QString& word) { return folded.startsWith(word); });
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    const std::vector<QString>& words = wordsIn(*folding);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return folding->folded.startsWith(word); });
 }
 
 bool WordProbe::mayEnd(QStringView text) const { return mayEnd(text, false); }
@@ -153,10 +168,10 @@ bool WordProbe::mayEndAfterBlank(QStringView text) const { return mayEnd(text, t
 // Blanks fold to themselves, so a blank before the word in the text stands
 // right before its folding in the folded text.
 bool WordProbe::mayEnd(QStringView text, bool afterBlank) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
-    const QStringView view(folded);
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    const std::vector<QString>* words = &wordsIn(*folding);
+    const QStringView view(folding->folded);
     qsizetype end = view.size();
     while (end > 0 && isBlank(view[end - 1])) --end;
     return std::any_of(words->begin(), words->end(), [&](const QString& word) {
@@ -176,10 +191,12 @@ bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
 }
 
 bool WordProbe::mayRepeatAcrossBlank(QStringView text) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
-    const QStringView view(folded);
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    // The word repeated stands after a blank.
+    if (!(folding->wordStarts & words_->firstUnits)) return false;
+    const std::vector<QString>* words = &wordsIn(*folding);
+    const QStringView view(folding->folded);
     for (qsizetype start = 0; start < view.size();) {
         if (!isBlank(view[start])) {
             ++start;

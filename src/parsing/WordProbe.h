@@ -47,9 +47,12 @@ public:
     bool mayRepeatAcrossBlank(QStringView text) const;
 
 private:
-    // The words to look for in `text` folded into `folded`; none when the
-    // probe cannot tell.
-    const std::vector<QString>* foldedFor(QStringView text, QString& folded) const;
+    // A text folded, with the units that stand in it; none when the probe
+    // cannot tell. Valid until the thread's next probe.
+    struct Folding;
+    const Folding* foldingOf(QStringView text) const;
+    // The words to look for in a folded text.
+    const std::vector<QString>& wordsIn(const Folding& folding) const;
     bool mayEnd(QStringView text, bool afterBlank) const;
 
     // A word may start with `unit` only when its bit is set; several
