@@ -91,7 +91,12 @@ void forEachWordSet(ParserVocabulary& out, const ParserVocabulary& self, const P
 }  // namespace
 
 std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex() const {
-    const WordSet units(concatenated({&dayWords, &weekWords, &monthWords, &yearWords, &weekdayNames}));
+    // A weekday's name written alike standing alone and in a date is one
+    // branch: the second could only fail where the first did, and each
+    // branch costs at the compile and at every blank of a search.
+    QStringList unitWords = concatenated({&dayWords, &weekWords, &monthWords, &yearWords, &weekdayNames});
+    unitWords.removeDuplicates();
+    const WordSet units(std::move(unitWords));
     if (everyWords.isEmpty() || units.isEmpty()) return std::nullopt;
     const QString every = everyWords.alternation();
     const QString alternate = alternateWords.alternationOrNever();
