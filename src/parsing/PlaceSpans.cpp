@@ -50,6 +50,40 @@ bool mayHoldUnquotedPlace(const QString& text) {
     return false;
 }
 
+bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
+
+// How far back from the blanks before the first "@" the unquoted place
+// pattern may start: a blank and the longest marker as text may write it.
+// Each character of text that a marker matches folds to one or more of the
+// marker's folded characters, and takes at most two units. Nothing where a
+// marker holds an "@" or a blank at its ends: then the whole text is read.
+std::optional<qsizetype> placeLeadReach(const WordSet& markers) {
+    qsizetype longest = 0;
+    for (const QString& marker : markers.raw()) {
+        if (marker.isEmpty() || marker.contains(u'@') || isBlank(marker.front()) || isBlank(marker.back()))
+            return std::nullopt;
+        longest = std::max(longest, platform::folded(marker, platform::FoldOption::CaseInsensitive).size());
+    }
+    return 2 * longest + 1;
+}
+
+// Where the unquoted place pattern may find its first match: the first "@"
+// it may hold is the text's first, whose marker and blanks it starts
+// before; and from a blank, the pattern reads the text as it reads the
+// whole of it.
+TextRange unquotedPlaceSearchRange(const QString& text, const ParserVocabulary& vocabulary) {
+    static Memo<std::optional<qsizetype>> reaches;
+    const std::optional<qsizetype> reach =
+        reaches.get([&] { return placeLeadReach(vocabulary.locationMarkers); }, vocabulary.locationMarkers);
+    const TextRange whole{0, text.size()};
+    if (!reach) return whole;
+    qsizetype start = text.indexOf(u'@');
+    while (start > 0 && isBlank(text.at(start - 1))) --start;
+    start -= *reach;
+    while (start > 0 && !isBlank(text.at(start))) --start;
+    return start <= 0 ? whole : TextRange::fromBounds(start, text.size());
+}
+
 // The stages of a parse look for a line's places more than once: each
 // thread keeps the last answer of each search, by line and markers.
 template <class Value>
@@ -100,8 +134,9 @@ std::optional<platform::RegexMatch> unquotedPlaceMatch(const QString& text, cons
     if (!mayHoldUnquotedPlace(text)) return std::nullopt;
     thread_local std::optional<LastAnswer<std::optional<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary,
-                       [&](const Regex& regex) { return regex.firstMatch(text); });
+    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+        return regex.firstMatch(text, unquotedPlaceSearchRange(text, vocabulary));
+    });
 }
 
 std::vector<TextRange> quotedPlaceRanges(const QString& text, const ParserVocabulary& vocabulary) {
