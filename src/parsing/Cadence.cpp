@@ -48,16 +48,27 @@ std::optional<int> asciiCount(const QString& digits) {
 struct CadenceAdverbs {
     std::optional<platform::Regex> pattern;
     WordProbe probe;
+    std::optional<qsizetype> reach;  // of the adverbs, in text
 };
 
 std::shared_ptr<const CadenceAdverbs> cadenceAdverbs(const ParserVocabulary& vocabulary) {
     static Memo<std::shared_ptr<const CadenceAdverbs>> memo;
     return memo.get(
         [&] {
+            const WordSet adverbs = vocabulary.cadenceAdverbs();
             return std::make_shared<const CadenceAdverbs>(
-                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(vocabulary.cadenceAdverbs())});
+                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(adverbs), caseInsensitiveReach(adverbs)});
         },
         vocabulary.dailyWords, vocabulary.weeklyWords, vocabulary.monthlyWords, vocabulary.yearlyWords);
+}
+
+// Where the adverb pattern, "(?:^|\\s)(adverb)(?=\\s*$)", may find an adverb:
+// ending the text, blanks aside, after a blank or at the start.
+TextRange adverbSearchRange(const QString& text, std::optional<qsizetype> reach) {
+    if (!reach) return {0, text.size()};
+    qsizetype end = text.size();
+    while (end > 0 && u_isUWhiteSpace(text.at(end - 1).unicode())) --end;
+    return TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
 }
 
 }  // namespace
@@ -146,7 +157,8 @@ std::optional<RecurrenceFrequency> extractCadenceAdverb(QString& text, const QSt
     const std::optional<platform::Regex>& regex =
         vocabulary.cadenceAdverbRegex.value ? vocabulary.cadenceAdverbRegex.value : adverbs->pattern;
     if (!regex || !adverbs->probe.mayEnd(scanText)) return std::nullopt;
-    const std::optional<RegexMatch> match = firstUnblankedMatch(regex->matches(scanText), text, scanText);
+    const std::optional<RegexMatch> match =
+        firstUnblankedMatch(regex->matches(scanText, adverbSearchRange(scanText, adverbs->reach)), text, scanText);
     if (!match || !match->range(1).isFound()) return std::nullopt;
 
     const QStringList wordsBefore = splitOnWhitespace(text.left(match->range().location));

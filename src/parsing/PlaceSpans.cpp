@@ -52,36 +52,24 @@ bool mayHoldUnquotedPlace(const QString& text) {
 
 bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
 
-// How far back from the blanks before the first "@" the unquoted place
-// pattern may start: a blank and the longest marker as text may write it.
-// Each character of text that a marker matches folds to one or more of the
-// marker's folded characters, and takes at most two units. Nothing where a
-// marker holds an "@" or a blank at its ends: then the whole text is read.
-std::optional<qsizetype> placeLeadReach(const WordSet& markers) {
-    qsizetype longest = 0;
-    for (const QString& marker : markers.raw()) {
-        if (marker.isEmpty() || marker.contains(u'@') || isBlank(marker.front()) || isBlank(marker.back()))
-            return std::nullopt;
-        longest = std::max(longest, platform::folded(marker, platform::FoldOption::CaseInsensitive).size());
-    }
-    return 2 * longest + 1;
-}
-
 // Where the unquoted place pattern may find its first match: the first "@"
-// it may hold is the text's first, whose marker and blanks it starts
-// before; and from a blank, the pattern reads the text as it reads the
-// whole of it.
+// it may hold is the text's first, after blanks and a marker (none of
+// which holds an "@"), and before that a blank. The whole text where a
+// marker might hold one.
 TextRange unquotedPlaceSearchRange(const QString& text, const ParserVocabulary& vocabulary) {
     static Memo<std::optional<qsizetype>> reaches;
-    const std::optional<qsizetype> reach =
-        reaches.get([&] { return placeLeadReach(vocabulary.locationMarkers); }, vocabulary.locationMarkers);
-    const TextRange whole{0, text.size()};
-    if (!reach) return whole;
+    const std::optional<qsizetype> reach = reaches.get(
+        [&] {
+            const QStringList& markers = vocabulary.locationMarkers.raw();
+            const bool holdsAt =
+                std::any_of(markers.begin(), markers.end(), [](const QString& m) { return m.contains(u'@'); });
+            return holdsAt ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers);
+        },
+        vocabulary.locationMarkers);
+    if (!reach) return {0, text.size()};
     qsizetype start = text.indexOf(u'@');
     while (start > 0 && isBlank(text.at(start - 1))) --start;
-    start -= *reach;
-    while (start > 0 && !isBlank(text.at(start))) --start;
-    return start <= 0 ? whole : TextRange::fromBounds(start, text.size());
+    return TextRange::fromBounds(blankAtOrBefore(text, start - *reach - 1), text.size());
 }
 
 // The stages of a parse look for a line's places more than once: each

@@ -147,6 +147,22 @@ const QString& meridiemCaseInsensitive() {
     return pattern;
 }
 
+std::optional<qsizetype> caseInsensitiveReach(const WordSet& words) {
+    qsizetype longest = 0;
+    for (const QString& word : words.raw()) {
+        if (word.isEmpty() || u_isUWhiteSpace(word.front().unicode()) || u_isUWhiteSpace(word.back().unicode()))
+            return std::nullopt;
+        longest = std::max(longest, platform::folded(word, platform::FoldOption::CaseInsensitive).size());
+    }
+    return 2 * longest;
+}
+
+qsizetype blankAtOrBefore(const QString& text, qsizetype position) {
+    position = std::min(position, text.size() - 1);
+    while (position > 0 && !u_isUWhiteSpace(text.at(position).unicode())) --position;
+    return std::max<qsizetype>(position, 0);
+}
+
 std::optional<Regex> compileRegex(const QString& pattern, Regex::Options options) {
     return Regex::cached(pattern, options);
 }

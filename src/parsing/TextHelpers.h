@@ -42,6 +42,16 @@ const QString& noLetterAfterCaseInsensitive();
 // "[ap]\.?\s?m\.?(?![\p{L}])".
 const QString& meridiemCaseInsensitive();
 
+// The most units of text that a case-insensitive pattern reads as one of
+// the words: each character a word matches folds to one or more of the
+// word's folded characters, and takes at most two units. Nothing where a
+// word is empty or has white space at an end.
+std::optional<qsizetype> caseInsensitiveReach(const WordSet& words);
+// The nearest position at or before `position` that holds white space, or
+// 0: a search for a pattern led by "(?:^|\s)" that starts there finds what
+// it finds there over the whole text.
+qsizetype blankAtOrBefore(const QString& text, qsizetype position);
+
 // A compiled pattern, or nothing when it does not compile (the stage that
 // asked then finds nothing).
 std::optional<platform::Regex> compileRegex(const QString& pattern, platform::Regex::Options options = {});
