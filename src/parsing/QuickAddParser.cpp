@@ -27,7 +27,9 @@ namespace {
 platform::Priority takePriorityMarks(QString& text) {
     static const auto pattern = compileRegex(u"(?:^|\\s)(!{1,3})(?=\\s|$|[,.;:?])"_s);
     if (!pattern || !text.contains(u'!')) return platform::Priority::none;
-    const auto match = pattern->firstMatch(text);
+    // The marks follow a blank or the start: from the blank before the first.
+    const auto match = pattern->firstMatch(
+        text, platform::TextRange::fromBounds(blankAtOrBefore(text, text.indexOf(u'!') - 1), text.size()));
     if (!match || !match->range(1).isFound()) return platform::Priority::none;
     const platform::TextRange marks = match->range(1);
     text.remove(marks.location, marks.length);
