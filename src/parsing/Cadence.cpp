@@ -96,9 +96,14 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
                         WordProbe(grammar.everyWords)});
         },
         grammar.everyWords);
-    if (opening->pattern &&
-        (!opening->everyWords.mayContain(text, WordProbe::Standing::alone) || !opening->pattern->firstMatch(text)))
-        return {};
+    qsizetype firstOpening = 0;
+    if (opening->pattern) {
+        const std::optional<RegexMatch> first = opening->everyWords.mayContain(text, WordProbe::Standing::alone)
+                                                    ? opening->pattern->firstMatch(text)
+                                                    : std::nullopt;
+        if (!first) return {};
+        firstOpening = first->range().location;
+    }
     static Memo<std::optional<platform::Regex>> patterns;
     const std::optional<platform::Regex> phrase =
         grammar.everyPhraseRegex.value
@@ -106,7 +111,11 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
             : patterns.get([&] { return grammar.makeEveryPhraseRegex(); }, grammar.everyWords, grammar.alternateWords,
                            grammar.dayWords, grammar.weekWords, grammar.monthWords, grammar.yearWords,
                            grammar.weekdayNames);
-    return phrase ? phrase->matches(text) : std::vector<RegexMatch>{};
+    // Every phrase opens with a blank (or the start) before its every-word,
+    // which is at or after the first opening: the search starts at the
+    // blank before that.
+    const TextRange from = TextRange::fromBounds(blankAtOrBefore(text, firstOpening - 1), text.size());
+    return phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
 }
 
 std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& scanText, platform::Date referenceDate,
