@@ -19,6 +19,14 @@ using platform::Regex;
 QString collapseWhitespace(const QString& text) {
     // White space is the White_Space property, as "\\s" reads it; none of
     // its characters lies outside the BMP.
+    const auto isSpace = [](QChar c) {
+        return c.unicode() < 0x80 ? platform::isAsciiWhitespace(c.unicode()) : u_isUWhiteSpace(c.unicode()) != 0;
+    };
+    // Most texts are collapsed already: single plain blanks between words.
+    bool collapsedAlready = text.isEmpty() || (!isSpace(text.front()) && !isSpace(text.back()));
+    for (qsizetype at = 1; collapsedAlready && at < text.size(); ++at)
+        if (isSpace(text.at(at)) && (text.at(at) != u' ' || text.at(at - 1) == u' ')) collapsedAlready = false;
+    if (collapsedAlready) return text;
     QString collapsed(text.size(), Qt::Uninitialized);
     QChar* out = collapsed.data();
     bool inRun = false;

@@ -40,9 +40,13 @@ TEST(TextHelpers, CollapsingReadsWhiteSpaceAsPatternsDo) {
     ASSERT_TRUE(whitespaceRun.has_value());
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         const QString character = QString::fromUcs4(&c, 1);
-        const QString text = character + u"a"_s + character + character + u" b"_s + character;
-        const QString expected = platform::trimmedWhitespaceAndNewlines(whitespaceRun->replacingMatches(text, u" "_s));
-        if (collapseWhitespace(text) != expected) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+        // At the ends, doubled, and alone between words.
+        for (const QString& text :
+             {character + u"a"_s + character + character + u" b"_s + character, u"a"_s + character + u"b c"_s}) {
+            const QString expected =
+                platform::trimmedWhitespaceAndNewlines(whitespaceRun->replacingMatches(text, u" "_s));
+            if (collapseWhitespace(text) != expected) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+        }
     }
 }
 
