@@ -48,16 +48,27 @@ std::optional<int> asciiCount(const QString& digits) {
 struct CadenceAdverbs {
     std::optional<platform::Regex> pattern;
     WordProbe probe;
+    std::optional<qsizetype> reach;  // of the adverbs, in text
 };
 
 std::shared_ptr<const CadenceAdverbs> cadenceAdverbs(const ParserVocabulary& vocabulary) {
     static Memo<std::shared_ptr<const CadenceAdverbs>> memo;
     return memo.get(
         [&] {
+            const WordSet adverbs = vocabulary.cadenceAdverbs();
             return std::make_shared<const CadenceAdverbs>(
-                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(vocabulary.cadenceAdverbs())});
+                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(adverbs), caseInsensitiveReach(adverbs)});
         },
         vocabulary.dailyWords, vocabulary.weeklyWords, vocabulary.monthlyWords, vocabulary.yearlyWords);
+}
+
+// Where the adverb pattern, "(?:^|\\s)(adverb)(?=\\s*$)", may find an adverb:
+// ending the text, blanks aside, after a blank or at the start.
+TextRange adverbSearchRange(const QString& text, std::optional<qsizetype> reach) {
+    if (!reach) return {0, text.size()};
+    qsizetype end = text.size();
+    while (end > 0 && u_isUWhiteSpace(text.at(end - 1).unicode())) --end;
+    return TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
 }
 
 }  // namespace
@@ -70,8 +81,8 @@ bool restIsOneConnector(const QString& text, qsizetype from, const ParserVocabul
 }
 
 std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, const QString& text) {
-    // Every phrase opens with an every-word and a blank, which is much
-    // quicker to look for than the phrase.
+    // Every phrase opens with an every-word standing alone and a blank,
+    // which is much quicker to look for than the phrase.
     struct Opening {
         std::optional<platform::Regex> pattern;
         WordProbe everyWords;
@@ -85,7 +96,14 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
                         WordProbe(grammar.everyWords)});
         },
         grammar.everyWords);
-    if (opening->pattern && (!opening->everyWords.mayContain(text) || !opening->pattern->firstMatch(text))) return {};
+    qsizetype firstOpening = 0;
+    if (opening->pattern) {
+        const std::optional<RegexMatch> first = opening->everyWords.mayContain(text, WordProbe::Standing::alone)
+                                                    ? opening->pattern->firstMatch(text)
+                                                    : std::nullopt;
+        if (!first) return {};
+        firstOpening = first->range().location;
+    }
     static Memo<std::optional<platform::Regex>> patterns;
     const std::optional<platform::Regex> phrase =
         grammar.everyPhraseRegex.value
@@ -93,7 +111,11 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
             : patterns.get([&] { return grammar.makeEveryPhraseRegex(); }, grammar.everyWords, grammar.alternateWords,
                            grammar.dayWords, grammar.weekWords, grammar.monthWords, grammar.yearWords,
                            grammar.weekdayNames);
-    return phrase ? phrase->matches(text) : std::vector<RegexMatch>{};
+    // Every phrase opens with a blank (or the start) before its every-word,
+    // which is at or after the first opening: the search starts at the
+    // blank before that.
+    const TextRange from = TextRange::fromBounds(blankAtOrBefore(text, firstOpening - 1), text.size());
+    return phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
 }
 
 std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& scanText, platform::Date referenceDate,
@@ -144,7 +166,8 @@ std::optional<RecurrenceFrequency> extractCadenceAdverb(QString& text, const QSt
     const std::optional<platform::Regex>& regex =
         vocabulary.cadenceAdverbRegex.value ? vocabulary.cadenceAdverbRegex.value : adverbs->pattern;
     if (!regex || !adverbs->probe.mayEnd(scanText)) return std::nullopt;
-    const std::optional<RegexMatch> match = firstUnblankedMatch(regex->matches(scanText), text, scanText);
+    const std::optional<RegexMatch> match =
+        firstUnblankedMatch(regex->matches(scanText, adverbSearchRange(scanText, adverbs->reach)), text, scanText);
     if (!match || !match->range(1).isFound()) return std::nullopt;
 
     const QStringList wordsBefore = splitOnWhitespace(text.left(match->range().location));

@@ -17,6 +17,7 @@ using platform::RegexMatch;
 namespace {
 
 constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
+constexpr auto kAlone = WordProbe::Standing::alone;
 
 enum class Meridiem { none, am, pm };
 
@@ -25,7 +26,7 @@ enum class Meridiem { none, am, pm };
 struct DialPatterns {
     GuardedPattern quarter;  // "quarter past 3", guarded by "quarter past"
     LazyRegex minutes;       // "20 past 4", "at 10 to 5"
-    WordProbe directions;    // of "minutes", which holds one
+    WordProbe directions;    // of "minutes", which holds one after its number
     GuardedPattern half;     // "um halb 5", guarded by "um halb"
 };
 
@@ -36,13 +37,14 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
     for (const auto& [word, value] : vocabulary.clockHourWords) hourWords.append(word);
     const QString words = WordSet(hourWords).alternation();
     const QString hour = words.isEmpty() ? u"\\d{1,2}"_s : u"\\d{1,2}|(?:"_s + words + u")"_s;
-    const QString meridiemTail = u"(?:\\s*([ap]\\.?\\s?m\\.?"_s + noLetterAfterCaseInsensitive() + u"))?)\\b(?!:)"_s;
+    const QString meridiemTail = u"(?:\\s*("_s + meridiemCaseInsensitive() + u"))?)\\b(?!:)"_s;
 
     DialPatterns patterns;
     if (!vocabulary.quarterWords.isEmpty() && !direction.isEmpty())
         patterns.quarter = compileGuarded(
             u"(?:^|\\s)("_s, u"("_s + vocabulary.quarterWords.alternation() + u")\\s+("_s + direction + u")\\s+"_s,
-            u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.quarterWords);
+            u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive,
+            {{vocabulary.quarterWords, kAlone}, {directions, kAlone}});
     if (!direction.isEmpty()) {
         patterns.directions = WordProbe(directions);
         patterns.minutes =
@@ -51,11 +53,11 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
                       kCaseInsensitive);
     }
     if (!vocabulary.clockMarkers.isEmpty() && !vocabulary.halfWords.isEmpty())
-        patterns.half =
-            compileGuarded(u"(?:^|\\s)("_s,
-                           u"("_s + vocabulary.clockMarkers.alternation() + u")\\s+("_s +
-                               vocabulary.halfWords.alternation() + u")\\s+"_s,
-                           u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive, vocabulary.clockMarkers);
+        patterns.half = compileGuarded(u"(?:^|\\s)("_s,
+                                       u"("_s + vocabulary.clockMarkers.alternation() + u")\\s+("_s +
+                                           vocabulary.halfWords.alternation() + u")\\s+"_s,
+                                       u"("_s + hour + u")"_s + meridiemTail, kCaseInsensitive,
+                                       {{vocabulary.clockMarkers, kAlone}, {vocabulary.halfWords, kAlone}});
     return patterns;
 }
 
@@ -159,7 +161,8 @@ std::vector<RuleDateCandidate> clockPhraseCandidates(const QString& text, platfo
     const platform::TextRange within = range.clampedTo(text.size());
     const std::vector<RegexMatch> minuteMatches =
         containsDecimalDigit(text) &&
-                patterns.directions.mayContain(QStringView(text).sliced(within.location, within.length)) &&
+                patterns.directions.mayContain(QStringView(text).sliced(within.location, within.length),
+                                               WordProbe::Standing::afterNumber) &&
                 patterns.minutes.get()
             ? patterns.minutes.get()->matches(text, range)
             : std::vector<RegexMatch>{};

@@ -1,11 +1,12 @@
 #include "parsing/DateServices.h"
 
+#include "parsing/Memo.h"
+#include "parsing/TextHelpers.h"
 #include "platform/DateComponents.h"
 #include "platform/Locale.h"
 #include "platform/Regex.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 
@@ -72,38 +73,43 @@ void dueTodayForBareCadence(ParsedQuickAdd& reading, platform::Date now, const p
 }
 
 platform::Date startOfReferenceDay(const platform::Calendar& calendar, platform::Date reference) {
+    // The day's bounds: every reference within them starts the day at the
+    // same instant, and the references of a session mostly fall in one day.
     struct Kept {
         std::optional<platform::Calendar> calendar;
-        platform::Date reference;
         platform::Date start;
+        std::optional<platform::Date> end;  // the next day's start
     };
     thread_local Kept kept;
-    if (!kept.calendar || kept.reference != reference || !(*kept.calendar == calendar))
-        kept = {calendar, reference, calendar.startOfDay(reference)};
+    if (!kept.calendar || reference < kept.start || !kept.end || !(reference < *kept.end) ||
+        !(*kept.calendar == calendar)) {
+        const platform::Date start = calendar.startOfDay(reference);
+        const auto nextDay = calendar.dateByAdding(platform::CalendarComponent::Day, 1, start);
+        kept = {calendar, start, nextDay ? std::optional(calendar.startOfDay(*nextDay)) : std::nullopt};
+        if (!kept.end || !(start <= reference) || !(reference < *kept.end)) kept.end.reset();
+        return start;
+    }
     return kept.start;
 }
 
 std::optional<platform::Date> keptNextDate(const platform::Calendar& calendar, platform::Date after,
                                            const platform::DateComponents& matching, platform::MatchingPolicy policy,
                                            platform::RepeatedTimePolicy repeated) {
-    struct Kept {
-        std::optional<platform::Calendar> calendar;
+    struct Question {
+        platform::Calendar calendar;
         platform::Date after;
         platform::DateComponents matching;
-        platform::MatchingPolicy policy{};
-        platform::RepeatedTimePolicy repeated{};
-        std::optional<platform::Date> found;
+        platform::MatchingPolicy policy;
+        platform::RepeatedTimePolicy repeated;
+
+        bool operator==(const Question& other) const {
+            return after == other.after && policy == other.policy && repeated == other.repeated &&
+                   matching == other.matching && calendar == other.calendar;
+        }
     };
-    thread_local std::array<Kept, 8> kept;
-    thread_local std::size_t next = 0;
-    for (const Kept& entry : kept)
-        if (entry.calendar && entry.after == after && entry.policy == policy && entry.repeated == repeated &&
-            entry.matching == matching && *entry.calendar == calendar)
-            return entry.found;
-    const std::optional<platform::Date> found = calendar.nextDate(after, matching, policy, repeated);
-    kept[next] = {calendar, after, matching, policy, repeated, found};
-    next = (next + 1) % kept.size();
-    return found;
+    thread_local LastAnswers<Question, std::optional<platform::Date>> kept;
+    return kept.get({calendar, after, matching, policy, repeated},
+                    [&] { return calendar.nextDate(after, matching, policy, repeated); });
 }
 
 platform::Date earliestAhead(platform::Date reference) {
@@ -118,7 +124,7 @@ std::optional<platform::Date> firstDayNumbered(int day, platform::Date reference
 std::optional<platform::Date> writtenHourCorrection(platform::Date date, const QString& text,
                                                     const platform::Calendar& calendar) {
     static const std::optional<Regex> meridiem =
-        Regex::compile(u"\\d\\s*[ap]\\.?\\s?m\\.?(?![\\p{L}])"_s, Regex::Option::CaseInsensitive);
+        Regex::compile(u"\\d\\s*"_s + meridiemCaseInsensitive(), Regex::Option::CaseInsensitive);
     static const std::optional<Regex> writtenHour =
         Regex::compile(u"\\b\\d{1,2}(?=[:hu]\\d{2}\\b|[hu]\\b)"_s, Regex::Option::CaseInsensitive);
     // The text first: reading the calendar costs more.

@@ -107,15 +107,15 @@ DurationCandidates durationCandidates(const QString& text, platform::TextRange r
                                       const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
     DurationCandidates result;
     if (vocabulary.durationMarkers.isEmpty()) return result;
-    // Guarded by what every phrase opens with: a marker word and a blank.
+    // Guarded by what every phrase opens with: a marker word alone.
     static Memo<GuardedPattern> patterns;
     const GuardedPattern pattern = patterns.get(
         [&] {
             constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
-            return GuardedPattern{
-                LazyRegex(durationPattern(vocabulary), kCaseInsensitive),
-                LazyRegex(u"(?:"_s + vocabulary.durationMarkers.alternation() + u")\\s+"_s, kCaseInsensitive),
-                WordProbe(vocabulary.durationMarkers)};
+            // The probe of the marker standing alone asks nearly what a guard
+            // of the marker and its blank would: none is searched.
+            return GuardedPattern{LazyRegex(durationPattern(vocabulary), kCaseInsensitive), LazyRegex(),
+                                  probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}})};
         },
         vocabulary.durationMarkers, vocabulary.oneWords, vocabulary.halfWords, vocabulary.oneAndAHalfWords,
         vocabulary.minuteUnitWords, vocabulary.hourUnitWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,

@@ -4,8 +4,11 @@
 
 #include <QList>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tavlin::parsing {
@@ -78,6 +81,31 @@ private:
 
     std::mutex mutex_;
     std::vector<Entry> entries_;
+};
+
+// The last few answers of a pure function by its arguments (`Key`, compared
+// with ==), for one thread: the stages of a parse ask the same question of
+// the same text again and again. Declared thread_local where it is used.
+template <class Key, class Value, std::size_t kSize = 8>
+class LastAnswers {
+public:
+    template <class Make>
+    Value get(const Key& key, Make make) {
+        for (const Entry& entry : entries_)
+            if (entry.key && *entry.key == key) return entry.value;
+        Value value = make();
+        entries_[next_] = {key, value};
+        next_ = (next_ + 1) % kSize;
+        return value;
+    }
+
+private:
+    struct Entry {
+        std::optional<Key> key;
+        Value value{};
+    };
+    std::array<Entry, kSize> entries_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace tavlin::parsing

@@ -90,7 +90,7 @@ bool ordinalFollowsLeadingTime(qsizetype start, const QString& text, const Bound
 }
 
 // "5th", "on the 5th": up to two connector words, a day number and its
-// suffix, guarded by the number and its suffix.
+// suffix, looked for only where a suffix follows a digit.
 GuardedPattern ordinalPattern(const ParserVocabulary& vocabulary) {
     static Memo<GuardedPattern> patterns;
     return patterns.get(
@@ -98,9 +98,13 @@ GuardedPattern ordinalPattern(const ParserVocabulary& vocabulary) {
             const QString prefix = vocabulary.connectors.isEmpty()
                                        ? QString()
                                        : u"(?:(?:"_s + vocabulary.connectors.alternation() + u")\\s+){0,2}"_s;
-            return compileGuarded(u"(?:^|\\s)("_s + prefix,
-                                  u"(\\d{1,2})("_s + vocabulary.ordinalSuffixes.alternation() + u")"_s, u")\\b"_s,
-                                  kCaseInsensitive);
+            // The probe of a suffix right after a digit asks what a guard of
+            // the number and its suffix would: none is searched.
+            return GuardedPattern{LazyRegex(u"(?:^|\\s)("_s + prefix + u"(\\d{1,2})("_s +
+                                                vocabulary.ordinalSuffixes.alternation() + u"))\\b"_s,
+                                            kCaseInsensitive),
+                                  LazyRegex(),
+                                  probesOf({{vocabulary.ordinalSuffixes, WordProbe::Standing::afterDigit}})};
         },
         vocabulary.connectors, vocabulary.ordinalSuffixes);
 }
@@ -110,11 +114,12 @@ GuardedPattern nextWeekWeekdayPattern(const RecurrenceGrammar& grammar) {
     static Memo<GuardedPattern> patterns;
     return patterns.get(
         [&] {
-            return compileGuarded(u"(?:^|\\s)("_s,
-                                  u"(?:"_s + grammar.nextWords.alternation() + u")\\s+(?:"_s +
-                                      grammar.weekWords.alternation() + u")\\s+"_s,
-                                  u"("_s + grammar.weekdayNames.alternation() + u"))(?=[\\s,;:.!?]|$)"_s,
-                                  kCaseInsensitive, grammar.nextWords);
+            return compileGuarded(
+                u"(?:^|\\s)("_s,
+                u"(?:"_s + grammar.nextWords.alternation() + u")\\s+(?:"_s + grammar.weekWords.alternation() +
+                    u")\\s+"_s,
+                u"("_s + grammar.weekdayNames.alternation() + u"))(?=[\\s,;:.!?]|$)"_s, kCaseInsensitive,
+                {{grammar.nextWords, WordProbe::Standing::alone}, {grammar.weekWords, WordProbe::Standing::alone}});
         },
         grammar.nextWords, grammar.weekWords, grammar.weekdayNames);
 }

@@ -91,7 +91,12 @@ void forEachWordSet(ParserVocabulary& out, const ParserVocabulary& self, const P
 }  // namespace
 
 std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex() const {
-    const WordSet units(concatenated({&dayWords, &weekWords, &monthWords, &yearWords, &weekdayNames}));
+    // A weekday's name written alike standing alone and in a date is one
+    // branch: the second could only fail where the first did, and each
+    // branch costs at the compile and at every blank of a search.
+    QStringList unitWords = concatenated({&dayWords, &weekWords, &monthWords, &yearWords, &weekdayNames});
+    unitWords.removeDuplicates();
+    const WordSet units(std::move(unitWords));
     if (everyWords.isEmpty() || units.isEmpty()) return std::nullopt;
     const QString every = everyWords.alternation();
     const QString alternate = alternateWords.alternationOrNever();
@@ -149,8 +154,7 @@ const ParserVocabulary& ParserVocabulary::empty() {
 
 ParserVocabulary ParserVocabulary::merged(const ParserVocabulary& other) const {
     ParserVocabulary result;
-    forEachWordSet(result, *this, other,
-                   [](const WordSet& a, const WordSet& b) { return WordSet::unionOf(a.raw(), b.raw()); });
+    forEachWordSet(result, *this, other, [](const WordSet& a, const WordSet& b) { return WordSet::unionOf(a, b); });
     result.clockHourWords = clockHourWords;
     QSet<QString> keys;
     for (const auto& [word, hour] : clockHourWords) keys.insert(word);

@@ -33,7 +33,7 @@ struct RecurrenceGrammar {
     WordSet yearWords;
     WordSet weekdayNames;              // from the locale, when a vocabulary is built
     QHash<QString, int> weekdayIndex;  // folded weekday name → 1 (Sunday) … 7
-    OptionalRegex everyPhraseRegex;
+    OptionalRegex everyPhraseRegex;    // makeEveryPhraseRegex(), made once
 
     // Groups: 1 a count of one to three digits, 2 the alternate word, 3 the
     // unit or weekday. Nothing without every-words or units.

@@ -21,11 +21,13 @@ constexpr double kLargestRadius = 10000;
 
 // A radius: a number and its unit, after a preposition ("within 500 m"),
 // and alone at the start or the end of a place's name.
+// Compiled when first searched with: a line with a digit looks for a radius
+// after a preposition, and only a place looks at its own ends.
 struct RadiusPatterns {
-    std::optional<platform::Regex> afterPreposition;
-    std::optional<platform::Regex> prepositionOptional;
-    std::optional<platform::Regex> leading;
-    std::optional<platform::Regex> trailing;
+    LazyRegex afterPreposition;
+    LazyRegex prepositionOptional;
+    LazyRegex leading;
+    LazyRegex trailing;
 };
 
 RadiusPatterns makeRadiusPatterns(const ParserVocabulary& vocabulary) {
@@ -33,14 +35,14 @@ RadiusPatterns makeRadiusPatterns(const ParserVocabulary& vocabulary) {
     const QString number = u"\\b(\\d{1,5})\\s*("_s + units + u")\\b\\.?"_s;
     RadiusPatterns patterns;
     if (vocabulary.radiusPrepositions.isEmpty()) {
-        patterns.prepositionOptional = compileRegex(number, kCaseInsensitive);
+        patterns.prepositionOptional = LazyRegex(number, kCaseInsensitive);
     } else {
         const QString preposition = u"(?:\\b(?:"_s + vocabulary.radiusPrepositions.alternation() + u")\\s+)"_s;
-        patterns.afterPreposition = compileRegex(preposition + number, kCaseInsensitive);
-        patterns.prepositionOptional = compileRegex(preposition + u"?"_s + number, kCaseInsensitive);
+        patterns.afterPreposition = LazyRegex(preposition + number, kCaseInsensitive);
+        patterns.prepositionOptional = LazyRegex(preposition + u"?"_s + number, kCaseInsensitive);
     }
-    patterns.leading = compileRegex(u"^\\s*(\\d{1,5})\\s*("_s + units + u")\\b\\.?"_s, kCaseInsensitive);
-    patterns.trailing = compileRegex(u"\\s+(\\d{1,5})\\s*("_s + units + u")\\.?$"_s, kCaseInsensitive);
+    patterns.leading = LazyRegex(u"^\\s*(\\d{1,5})\\s*("_s + units + u")\\b\\.?"_s, kCaseInsensitive);
+    patterns.trailing = LazyRegex(u"\\s+(\\d{1,5})\\s*("_s + units + u")\\.?$"_s, kCaseInsensitive);
     return patterns;
 }
 
@@ -100,7 +102,7 @@ PurposeSplit splitPurposeClause(const QString& tail, const ParserVocabulary& voc
 std::optional<double> extractRadiusFromPlace(QString& text, bool leading, const ParserVocabulary& vocabulary) {
     if (!containsDecimalDigit(text)) return std::nullopt;
     const RadiusPatterns patterns = radiusPatterns(vocabulary);
-    const auto& pattern = leading ? patterns.leading : patterns.trailing;
+    const auto& pattern = (leading ? patterns.leading : patterns.trailing).get();
     const auto match = pattern ? pattern->firstMatch(text) : std::nullopt;
     if (!match) return std::nullopt;
     const std::optional<double> radius = metres(*match, text);
@@ -162,7 +164,7 @@ PlaceScanTexts placeScanTexts(const QString& text, const ParserVocabulary& vocab
 std::optional<double> extractRadius(QString& text, const ParserVocabulary& vocabulary, bool requirePreposition) {
     if (!containsDecimalDigit(text)) return std::nullopt;
     const RadiusPatterns patterns = radiusPatterns(vocabulary);
-    const auto& pattern = requirePreposition ? patterns.afterPreposition : patterns.prepositionOptional;
+    const auto& pattern = (requirePreposition ? patterns.afterPreposition : patterns.prepositionOptional).get();
     const auto match = pattern ? pattern->firstMatch(text) : std::nullopt;
     if (!match) return std::nullopt;
     const std::optional<double> radius = metres(*match, text);
@@ -202,7 +204,7 @@ bool stripLeavePhrase(QString& text, const ParserVocabulary& vocabulary) {
             return compileGuarded(
                 u"\\s*"_s + leadInPattern(vocabulary),
                 u"(?:"_s + vocabulary.leaveWords.alternation() + u")(?:\\s+(?:"_s + articles + u"))?\\s*$"_s, QString(),
-                kCaseInsensitive, vocabulary.leaveWords);
+                kCaseInsensitive, {{vocabulary.leaveWords}});
         },
         vocabulary.leaveWords, vocabulary.articles, vocabulary.locationLeadIns);
     const auto match = leave.firstMatch(text, {0, text.size()});

@@ -26,11 +26,6 @@ QString placeLead(const ParserVocabulary& vocabulary) {
     return u"(?:^|\\s)(?:(?:"_s + vocabulary.locationMarkers.alternation() + u")\\s+)?"_s;
 }
 
-QString quotedPlacePattern(const ParserVocabulary& vocabulary) {
-    return placeLead(vocabulary) + u"(?:@"_s + kQuote + u"("_s + kNotQuote + u"+)"_s + kQuote + u"|"_s + kQuote +
-           u"@("_s + kNotQuote + u"+)"_s + kQuote + u")"_s;
-}
-
 bool isQuote(QChar c) { return c == u'"' || c == u'“' || c == u'”' || c == u'„'; }
 
 // Quick looks for the "@" that each pattern needs: beside a quote for a
@@ -48,6 +43,46 @@ bool mayHoldUnquotedPlace(const QString& text) {
         if (!isQuote(next) && !u_isUWhiteSpace(next.unicode())) return true;
     }
     return false;
+}
+
+bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
+
+// How far a place's marker reaches in text; nothing where a marker holds
+// an "@" or a quote, or cannot be measured.
+std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) {
+    static Memo<std::optional<qsizetype>> reaches;
+    return reaches.get(
+        [&] {
+            const QStringList& markers = vocabulary.locationMarkers.raw();
+            const bool holdsMark = std::any_of(markers.begin(), markers.end(), [](const QString& marker) {
+                return marker.contains(u'@') || std::any_of(marker.begin(), marker.end(), isQuote);
+            });
+            return holdsMark ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers);
+        },
+        vocabulary.locationMarkers);
+}
+
+// From the blank that may open a place whose "@" (or the quote before it,
+// at `opening`) comes first: the place starts there, or after a marker and
+// blanks, and before those a blank.
+TextRange placeSearchRange(const QString& text, qsizetype opening, std::optional<qsizetype> reach) {
+    if (!reach) return {0, text.size()};
+    while (opening > 0 && isBlank(text.at(opening - 1))) --opening;
+    return TextRange::fromBounds(blankAtOrBefore(text, opening - *reach - 1), text.size());
+}
+
+// The first match of the unquoted place holds the text's first "@" that it
+// holds at all: none starts before that "@" and its marker.
+TextRange unquotedPlaceSearchRange(const QString& text, const ParserVocabulary& vocabulary) {
+    return placeSearchRange(text, text.indexOf(u'@'), markerReach(vocabulary));
+}
+
+// Every quoted place holds an "@", with a quote after it or before it: none
+// starts before the first "@", its quote and its marker.
+TextRange quotedPlaceSearchRange(const QString& text, const ParserVocabulary& vocabulary) {
+    qsizetype opening = text.indexOf(u'@');
+    if (opening > 0 && isQuote(text.at(opening - 1))) --opening;
+    return placeSearchRange(text, opening, markerReach(vocabulary));
 }
 
 // The stages of a parse look for a line's places more than once: each
@@ -84,6 +119,11 @@ std::optional<QString> quotedPlaceName(const platform::RegexMatch& match, const 
     return std::nullopt;
 }
 
+QString quotedPlacePattern(const ParserVocabulary& vocabulary) {
+    return placeLead(vocabulary) + u"(?:@"_s + kQuote + u"("_s + kNotQuote + u"+)"_s + kQuote + u"|"_s + kQuote +
+           u"@("_s + kNotQuote + u"+)"_s + kQuote + u")"_s;
+}
+
 QString unquotedPlacePattern(const ParserVocabulary& vocabulary) {
     return placeLead(vocabulary) + u"@(?!"_s + kQuote + u")(\\S.*)$"_s;
 }
@@ -92,16 +132,18 @@ std::vector<platform::RegexMatch> quotedPlaceMatches(const QString& text, const 
     if (!mayHoldQuotedPlace(text)) return {};
     thread_local std::optional<LastAnswer<std::vector<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary,
-                       [&](const Regex& regex) { return regex.matches(text); });
+    return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+        return regex.matches(text, quotedPlaceSearchRange(text, vocabulary));
+    });
 }
 
 std::optional<platform::RegexMatch> unquotedPlaceMatch(const QString& text, const ParserVocabulary& vocabulary) {
     if (!mayHoldUnquotedPlace(text)) return std::nullopt;
     thread_local std::optional<LastAnswer<std::optional<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary,
-                       [&](const Regex& regex) { return regex.firstMatch(text); });
+    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+        return regex.firstMatch(text, unquotedPlaceSearchRange(text, vocabulary));
+    });
 }
 
 std::vector<TextRange> quotedPlaceRanges(const QString& text, const ParserVocabulary& vocabulary) {

@@ -15,6 +15,8 @@ namespace tavlin::parsing::QuickAddParser {
 
 // An unquoted place: "@" and the rest of the line. Group 1 is the name.
 QString unquotedPlacePattern(const ParserVocabulary& vocabulary);
+// A quoted place (see quotedPlaceMatches).
+QString quotedPlacePattern(const ParserVocabulary& vocabulary);
 // The matches of the quoted pattern (a quoted place: "@" before a quoted
 // name, or a quoted name that starts with "@", after an optional location
 // marker; group 1 or 2 is the name), in order, and the first match of the

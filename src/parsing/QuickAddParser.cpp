@@ -27,7 +27,9 @@ namespace {
 platform::Priority takePriorityMarks(QString& text) {
     static const auto pattern = compileRegex(u"(?:^|\\s)(!{1,3})(?=\\s|$|[,.;:?])"_s);
     if (!pattern || !text.contains(u'!')) return platform::Priority::none;
-    const auto match = pattern->firstMatch(text);
+    // The marks follow a blank or the start: from the blank before the first.
+    const auto match = pattern->firstMatch(
+        text, platform::TextRange::fromBounds(blankAtOrBefore(text, text.indexOf(u'!') - 1), text.size()));
     if (!match || !match->range(1).isFound()) return platform::Priority::none;
     const platform::TextRange marks = match->range(1);
     text.remove(marks.location, marks.length);
@@ -118,29 +120,50 @@ void readPlace(QString& text, const ParserVocabulary& vocabulary, ParsedQuickAdd
 // "remind me to call mom" is titled "call mom"; the line itself keeps it.
 QString titleSource(const QString& text, const ParserVocabulary& vocabulary, bool isEditing) {
     if (isEditing || vocabulary.taskWrappers.isEmpty()) return text;
-    static Memo<std::optional<Regex>> patterns;
+    // Few lines open with a wrapper: a probe of the line's start comes first.
+    struct Wrappers {
+        std::optional<Regex> pattern;
+        WordProbe probe;
+    };
+    static Memo<std::shared_ptr<const Wrappers>> patterns;
     const auto wrappers = patterns.get(
         [&] {
-            return compileRegex(u"^(?:"_s + vocabulary.taskWrappers.alternation() + u")\\b\\s*"_s,
-                                Regex::Option::CaseInsensitive);
+            return std::make_shared<const Wrappers>(
+                Wrappers{compileRegex(u"^(?:"_s + vocabulary.taskWrappers.alternation() + u")\\b\\s*"_s,
+                                      Regex::Option::CaseInsensitive),
+                         WordProbe(vocabulary.taskWrappers)});
         },
         vocabulary.taskWrappers);
-    const auto wrapper = wrappers ? wrappers->firstMatch(text) : std::nullopt;
+    const auto wrapper =
+        wrappers->pattern && wrappers->probe.mayBegin(text) ? wrappers->pattern->firstMatch(text) : std::nullopt;
     if (!wrapper) return text;
     const QString rest = text.mid(wrapper->range().end());
     return rest.isEmpty() ? text : rest;
 }
 
-bool isPunctuationMark(QChar c) { return u",;:.!?"_s.contains(c); }
+// One of ",;:.!?", asked of every character of a title.
+bool isPunctuationMark(QChar c) {
+    switch (c.unicode()) {
+    case u',':
+    case u';':
+    case u':':
+    case u'.':
+    case u'!':
+    case u'?': return true;
+    default: return false;
+    }
+}
 
 bool containsPunctuationMark(const QString& text) { return std::any_of(text.cbegin(), text.cend(), isPunctuationMark); }
 
 // The patterns that tidy a title, made once per set of connectors.
+// Compiled when first needed: most titles hold no connector where these
+// look, and a set of connectors brings one pattern for each.
 struct TitlePatterns {
-    std::optional<Regex> connectorBeforePunctuation;
-    std::optional<Regex> doubledConnector;
-    std::optional<Regex> anyTrailingConnector;
-    std::vector<std::optional<Regex>> trailingConnectors;  // one per connector, in the set's order
+    LazyRegex connectorBeforePunctuation;
+    LazyRegex doubledConnector;
+    LazyRegex anyTrailingConnector;
+    std::vector<LazyRegex> trailingConnectors;  // one per connector, in the set's order
     WordProbe connectors;
     bool connectorEndsInMark = false;
 };
@@ -156,12 +179,12 @@ std::shared_ptr<const TitlePatterns> titlePatterns(const WordSet& connectors) {
             for (const QString& connector : connectors.raw())
                 if (!connector.isEmpty() && isPunctuationMark(connector.back())) made->connectorEndsInMark = true;
             made->connectorBeforePunctuation =
-                compileRegex(u"\\b(?:"_s + alternation + u")\\s*(?=[,;:.!?])"_s, kCaseInsensitive);
-            made->doubledConnector = compileRegex(u"\\b("_s + alternation + u")\\s+\\1\\b"_s, kCaseInsensitive);
-            made->anyTrailingConnector = compileRegex(u"\\s+(?:"_s + alternation + u")$"_s, kCaseInsensitive);
+                LazyRegex(u"\\b(?:"_s + alternation + u")\\s*(?=[,;:.!?])"_s, kCaseInsensitive);
+            made->doubledConnector = LazyRegex(u"\\b("_s + alternation + u")\\s+\\1\\b"_s, kCaseInsensitive);
+            made->anyTrailingConnector = LazyRegex(u"\\s+(?:"_s + alternation + u")$"_s, kCaseInsensitive);
             for (const QString& connector : connectors.raw())
-                made->trailingConnectors.push_back(
-                    compileRegex(u"\\s+"_s + Regex::escapedPattern(connector) + u"$"_s, kCaseInsensitive));
+                made->trailingConnectors.emplace_back(u"\\s+"_s + Regex::escapedPattern(connector) + u"$"_s,
+                                                      kCaseInsensitive);
             return std::shared_ptr<const TitlePatterns>(std::move(made));
         },
         connectors);
@@ -192,12 +215,13 @@ bool mayHoldConnectorBeforePunctuation(const QString& title, const WordProbe& co
 // is left ("call mom at the" → "call mom").
 QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns) {
     // Most titles end in no connector at all: one search tells.
-    if (!patterns.anyTrailingConnector || !patterns.connectors.mayEndAfterBlank(title) ||
-        !patterns.anyTrailingConnector->firstMatch(title))
-        return title;
+    if (!patterns.connectors.mayEndAfterBlank(title)) return title;
+    const std::optional<Regex>& anyTrailing = patterns.anyTrailingConnector.get();
+    if (!anyTrailing || !anyTrailing->firstMatch(title)) return title;
     for (bool cut = true; cut;) {
         cut = false;
-        for (const std::optional<Regex>& trailing : patterns.trailingConnectors) {
+        for (const LazyRegex& pattern : patterns.trailingConnectors) {
+            const std::optional<Regex>& trailing = pattern.get();
             const auto found = trailing ? trailing->firstMatch(title) : std::nullopt;
             if (!found) continue;
             title.remove(found->range().location, found->range().length);
@@ -253,13 +277,15 @@ QString cleanTitle(const QString& text, const ParserVocabulary& vocabulary) {
     QString title = collapsed;
     if (containsPunctuationMark(title)) {  // both patterns end before one
         if (mayHoldConnectorBeforePunctuation(title, patterns.connectors, patterns.connectorEndsInMark))
-            title = removingMatches(title, patterns.connectorBeforePunctuation);
+            title = removingMatches(title, patterns.connectorBeforePunctuation.get());
         title = removingMatches(title, blanksBeforePunctuation);
     }
-    for (QString previous; patterns.doubledConnector && previous != title;) {
+    for (QString previous; previous != title;) {
         if (!patterns.connectors.mayRepeatAcrossBlank(title)) break;
+        const std::optional<Regex>& doubled = patterns.doubledConnector.get();
+        if (!doubled) break;
         previous = title;
-        title = patterns.doubledConnector->replacingMatches(title, u"$1"_s);
+        title = doubled->replacingMatches(title, u"$1"_s);
     }
     if (title != collapsed) title = collapseWhitespace(title);
     title = withoutTrailingConnectors(title, patterns);

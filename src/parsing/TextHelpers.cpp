@@ -19,6 +19,14 @@ using platform::Regex;
 QString collapseWhitespace(const QString& text) {
     // White space is the White_Space property, as "\\s" reads it; none of
     // its characters lies outside the BMP.
+    const auto isSpace = [](QChar c) {
+        return c.unicode() < 0x80 ? platform::isAsciiWhitespace(c.unicode()) : u_isUWhiteSpace(c.unicode()) != 0;
+    };
+    // Most texts are collapsed already: single plain blanks between words.
+    bool collapsedAlready = text.isEmpty() || (!isSpace(text.front()) && !isSpace(text.back()));
+    for (qsizetype at = 1; collapsedAlready && at < text.size(); ++at)
+        if (isSpace(text.at(at)) && (text.at(at) != u' ' || text.at(at - 1) == u' ')) collapsedAlready = false;
+    if (collapsedAlready) return text;
     QString collapsed(text.size(), Qt::Uninitialized);
     QChar* out = collapsed.data();
     bool inRun = false;
@@ -80,7 +88,9 @@ namespace {
 // The whole pattern when the part is found (or there is no part to look for).
 const std::optional<Regex>* guardPassed(const GuardedPattern& pattern, const QString& text, platform::TextRange range) {
     const platform::TextRange within = range.clampedTo(text.size());
-    if (!pattern.leadingWords.mayContain(QStringView(text).sliced(within.location, within.length))) return nullptr;
+    const QStringView searched = QStringView(text).sliced(within.location, within.length);
+    for (const GuardedPattern::Probe& probe : pattern.probes)
+        if (!probe.words.mayContain(searched, probe.standing)) return nullptr;
     const std::optional<Regex>& part = pattern.part.get();
     if (part && !part->firstMatch(text, range)) return nullptr;
     const std::optional<Regex>& whole = pattern.whole.get();
@@ -100,10 +110,19 @@ std::vector<platform::RegexMatch> GuardedPattern::matches(const QString& text, p
 }
 
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest, Regex::Options options,
-                              const WordSet& leadingWords) {
-    // No words, no probe: an empty alternation matches everywhere.
-    return {LazyRegex(lead + part + rest, options), LazyRegex(part, options),
-            leadingWords.isEmpty() ? WordProbe() : WordProbe(leadingWords)};
+                              std::initializer_list<WordsInMatch> words) {
+    return {LazyRegex(lead + part + rest, options), LazyRegex(part, options), probesOf(words)};
+}
+
+std::array<GuardedPattern::Probe, 2> probesOf(std::initializer_list<WordsInMatch> words) {
+    std::array<GuardedPattern::Probe, 2> probes;
+    auto probe = probes.begin();
+    for (const WordsInMatch& set : words) {
+        if (probe == probes.end()) break;
+        // No words, no probe: an empty alternation matches everywhere.
+        if (!set.words.isEmpty()) *probe++ = {WordProbe(set.words), set.standing};
+    }
+    return probes;
 }
 
 std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const QString& text, int group) {
@@ -114,15 +133,42 @@ std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const 
 const QString& noLetterAfterCaseInsensitive() {
     static const QString pattern = [] {
         UErrorCode status = U_ZERO_ERROR;
-        icu::UnicodeSet letters(u"[\\p{L}]", status);
+        const icu::UnicodeSet letters(u"[\\p{L}]", status);
         if (U_FAILURE(status)) return u"(?![\\p{L}])"_s;
-        letters.closeOver(USET_CASE_INSENSITIVE);
-        letters.removeAllStrings();
+        icu::UnicodeSet added(letters);
+        added.closeOver(USET_CASE_INSENSITIVE);
+        added.removeAllStrings();
+        added.removeAll(letters);
+        if (added.isEmpty()) return u"(?-i:(?![\\p{L}]))"_s;
+        // The letters by their property and the few characters that case
+        // adds to them (U+0345): the closed set written out in full took
+        // some 4 M instructions to read at each compile.
         icu::UnicodeString set;
-        letters.toPattern(set, true);
-        return u"(?-i:(?!"_s + platform::fromIcu(set) + u"))"_s;
+        added.toPattern(set, true);
+        return u"(?-i:(?![\\p{L}"_s + platform::fromIcu(set) + u"]))"_s;
     }();
     return pattern;
+}
+
+const QString& meridiemCaseInsensitive() {
+    static const QString pattern = u"[ap]\\.?\\s?m\\.?"_s + noLetterAfterCaseInsensitive();
+    return pattern;
+}
+
+std::optional<qsizetype> caseInsensitiveReach(const WordSet& words) {
+    qsizetype longest = 0;
+    for (const QString& word : words.raw()) {
+        if (word.isEmpty() || u_isUWhiteSpace(word.front().unicode()) || u_isUWhiteSpace(word.back().unicode()))
+            return std::nullopt;
+        longest = std::max(longest, platform::folded(word, platform::FoldOption::CaseInsensitive).size());
+    }
+    return 2 * longest;
+}
+
+qsizetype blankAtOrBefore(const QString& text, qsizetype position) {
+    position = std::min(position, text.size() - 1);
+    while (position > 0 && !u_isUWhiteSpace(text.at(position).unicode())) --position;
+    return std::max<qsizetype>(position, 0);
 }
 
 std::optional<Regex> compileRegex(const QString& pattern, Regex::Options options) {

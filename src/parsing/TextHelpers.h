@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,9 +35,22 @@ inline QString textAt(const QString& text, platform::TextRange range) { return t
 std::optional<QString> capturedIfFound(const platform::RegexMatch& match, const QString& text, int group);
 
 // "(?![\p{L}])" for a case-insensitive pattern, which ICU would otherwise
-// close over case at each compile (milliseconds): the closed set made once,
-// read with case.
+// close over case at each compile (milliseconds): the closed set worked out
+// once, read with case.
 const QString& noLetterAfterCaseInsensitive();
+// An am or pm mark with no letter after it, for a case-insensitive pattern:
+// "[ap]\.?\s?m\.?(?![\p{L}])".
+const QString& meridiemCaseInsensitive();
+
+// The most units of text that a case-insensitive pattern reads as one of
+// the words: each character a word matches folds to one or more of the
+// word's folded characters, and takes at most two units. Nothing where a
+// word is empty or has white space at an end.
+std::optional<qsizetype> caseInsensitiveReach(const WordSet& words);
+// The nearest position at or before `position` that holds white space, or
+// 0: a search for a pattern led by "(?:^|\s)" that starts there finds what
+// it finds there over the whole text.
+qsizetype blankAtOrBefore(const QString& text, qsizetype position);
 
 // A compiled pattern, or nothing when it does not compile (the stage that
 // asked then finds nothing).
@@ -57,22 +72,35 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// Words one of which every match of a pattern holds, standing so.
+struct WordsInMatch {
+    WordSet words;
+    WordProbe::Standing standing = WordProbe::Standing::anywhere;
+};
+
 // A pattern, and a pattern that matches inside every match of it and is
 // much quicker to look for (a part of it that no match can leave out):
 // where the part is nowhere, the whole pattern is not run. A part led by a
-// set of words is itself slow to look for: a probe of the words comes first.
+// set of words is itself slow to look for: probes of the words it holds
+// come first.
 struct GuardedPattern {
+    struct Probe {
+        WordProbe words;  // none: it cannot tell
+        WordProbe::Standing standing = WordProbe::Standing::anywhere;
+    };
     LazyRegex whole;
     LazyRegex part;
-    WordProbe leadingWords;
+    std::array<Probe, 2> probes;
 
     std::optional<platform::RegexMatch> firstMatch(const QString& text, platform::TextRange range) const;
     std::vector<platform::RegexMatch> matches(const QString& text, platform::TextRange range) const;
 };
 // `lead + part + rest`; the part must be no optional piece and no branch of
-// an alternation, and must not refer to groups outside it. `leadingWords`,
-// when given, are the words one of which every match of the part holds.
+// an alternation, and must not refer to groups outside it. `words`, up to
+// two sets, are words that every match of the whole holds.
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest,
-                              platform::Regex::Options options, const WordSet& leadingWords = {});
+                              platform::Regex::Options options, std::initializer_list<WordsInMatch> words = {});
+// The probes of those words.
+std::array<GuardedPattern::Probe, 2> probesOf(std::initializer_list<WordsInMatch> words);
 
 }  // namespace tavlin::parsing

@@ -6,6 +6,7 @@
 #include "platform/Regex.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace tavlin::parsing::QuickAddParser {
@@ -19,7 +20,16 @@ const QString kMeridiem = u"[ap]\\.?\\s?m\\.?(?![\\p{L}])"_s;
 const QString kHourLetterTime = u"\\b\\d{1,2}[hu](?:[0-5]\\d)?\\b"_s;
 const QString kDottedTime = u"\\b(?:[01]?\\d|2[0-3])\\.(?:1[3-9]|[2-5]\\d)\\b"_s;
 
-bool found(const std::optional<Regex>& regex, const QString& text) { return regex && regex->firstMatch(text); }
+// A pattern and the characters one of which each of its matches holds, as
+// it reads them (both cases where it ignores case): most texts hold none.
+struct NeedingPattern {
+    std::optional<Regex> regex;
+    QString needs;
+
+    bool mayMatch(const QString& text) const {
+        return regex && std::any_of(needs.cbegin(), needs.cend(), [&](QChar c) { return text.contains(c); });
+    }
+};
 
 // Each run of white space made one blank, the ends trimmed.
 QString collapsedWhitespace(const QString& text) { return splitOnWhitespace(text).join(u' '); }
@@ -69,33 +79,45 @@ TimeWordPatterns makeTimeWordPatterns(const ParserVocabulary& vocabulary) {
             wordLedPattern(vocabulary.clockMarkers, u"\\s+"_s + number)};
 }
 
-TimeWordPatterns timeWordPatterns(const ParserVocabulary& vocabulary) {
-    static Memo<TimeWordPatterns> patterns;
-    return patterns.get([&] { return makeTimeWordPatterns(vocabulary); }, vocabulary.timeWords, vocabulary.dayUnitWords,
-                        vocabulary.weekUnitWords, vocabulary.locationMarkers, vocabulary.radiusPrepositions,
-                        vocabulary.clockMarkers);
+std::shared_ptr<const TimeWordPatterns> timeWordPatterns(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const TimeWordPatterns>> patterns;
+    return patterns.get([&] { return std::make_shared<const TimeWordPatterns>(makeTimeWordPatterns(vocabulary)); },
+                        vocabulary.timeWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,
+                        vocabulary.locationMarkers, vocabulary.radiusPrepositions, vocabulary.clockMarkers);
+}
+
+bool statesTime(const QString& text, const TimeWordPatterns& patterns) {
+    static const NeedingPattern meridiem{Regex::compile(u"\\d\\s*"_s + kMeridiem), u"m"_s};
+    static const NeedingPattern hourLetterTime{Regex::compile(kHourLetterTime), u"hu"_s};
+    static const NeedingPattern dottedTime{Regex::compile(kDottedTime), u"."_s};
+    const QString folded = WordSet::fold(text);
+    if (folded.contains(u':')) return true;
+    if (patterns.timeWord.found(folded)) return true;
+    if (!containsDecimalDigit(folded)) return false;  // every other form has one
+    for (const NeedingPattern* pattern : {&meridiem, &hourLetterTime, &dottedTime})
+        if (pattern->mayMatch(folded) && pattern->regex->firstMatch(folded)) return true;
+    return patterns.afterLocationMarker.found(folded) || patterns.afterClockMarker.found(folded);
 }
 
 // The explicit clock times, blanked one after the other.
-std::vector<std::optional<Regex>> explicitTimePatterns(const WordSet& clockMarkers) {
-    static Memo<std::vector<std::optional<Regex>>> patterns;
+std::shared_ptr<const std::vector<NeedingPattern>> explicitTimePatterns(const WordSet& clockMarkers) {
+    static Memo<std::shared_ptr<const std::vector<NeedingPattern>>> patterns;
     return patterns.get(
         [&] {
-            QStringList explicitTimes = {
-                u"\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:"_s + kMeridiem + u")?"_s,
-                u"\\d{1,2}\\s*"_s + kMeridiem,
-                kHourLetterTime,
-                kDottedTime,
+            std::vector<std::pair<QString, QString>> explicitTimes = {
+                {u"\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:"_s + meridiemCaseInsensitive() + u")?"_s, u":"_s},
+                {u"\\d{1,2}\\s*"_s + meridiemCaseInsensitive(), u"mM"_s},
+                {kHourLetterTime, u"hHuU"_s},
+                {kDottedTime, u"."_s},
             };
             if (!clockMarkers.isEmpty())
-                explicitTimes.append(u"\\b(?:"_s + clockMarkers.alternation() +
-                                     u")\\s+(?:[01]?\\d|2[0-3])\\.[0-5]\\d\\b"_s);
-            // The same for every vocabulary but the last, and slow to compile
-            // (the letters after a meridiem, closed over case): kept once.
-            std::vector<std::optional<Regex>> compiled;
-            for (const QString& pattern : std::as_const(explicitTimes))
-                compiled.push_back(Regex::cached(pattern, Regex::Option::CaseInsensitive));
-            return compiled;
+                explicitTimes.emplace_back(
+                    u"\\b(?:"_s + clockMarkers.alternation() + u")\\s+(?:[01]?\\d|2[0-3])\\.[0-5]\\d\\b"_s, u"."_s);
+            // The same for every vocabulary but the last: kept once.
+            auto compiled = std::make_shared<std::vector<NeedingPattern>>();
+            for (const auto& [pattern, needs] : explicitTimes)
+                compiled->push_back({Regex::cached(pattern, Regex::Option::CaseInsensitive), needs});
+            return std::shared_ptr<const std::vector<NeedingPattern>>(std::move(compiled));
         },
         clockMarkers);
 }
@@ -103,23 +125,20 @@ std::vector<std::optional<Regex>> explicitTimePatterns(const WordSet& clockMarke
 }  // namespace
 
 bool containsTimeExpression(const QString& text, const ParserVocabulary& vocabulary) {
-    static const std::optional<Regex> meridiem = Regex::compile(u"\\d\\s*"_s + kMeridiem);
-    static const std::optional<Regex> hourLetterTime = Regex::compile(kHourLetterTime);
-    static const std::optional<Regex> dottedTime = Regex::compile(kDottedTime);
-    const QString folded = WordSet::fold(text);
-    if (folded.contains(u':')) return true;
-    const TimeWordPatterns patterns = timeWordPatterns(vocabulary);
-    if (patterns.timeWord.found(folded)) return true;
-    if (!containsDecimalDigit(folded)) return false;  // every other form has one
-    if (found(meridiem, folded) || found(hourLetterTime, folded) || found(dottedTime, folded)) return true;
-    return patterns.afterLocationMarker.found(folded) || patterns.afterClockMarker.found(folded);
+    // The stages ask this of the same date phrase several times a parse.
+    // The patterns stand for the vocabulary's words: kept with the answer,
+    // they stay the same patterns for as long as it is kept.
+    const std::shared_ptr<const TimeWordPatterns> patterns = timeWordPatterns(vocabulary);
+    thread_local LastAnswers<std::pair<std::shared_ptr<const TimeWordPatterns>, QString>, bool> kept;
+    return kept.get({patterns, text}, [&] { return statesTime(text, *patterns); });
 }
 
 bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, const ParserVocabulary& vocabulary) {
     QString remainder = text;
     if (containsDecimalDigit(text)) {  // every explicit time has one
-        for (const std::optional<Regex>& regex : explicitTimePatterns(vocabulary.clockMarkers))
-            if (regex) remainder = regex->replacingMatches(remainder, u" "_s);
+        const auto patterns = explicitTimePatterns(vocabulary.clockMarkers);
+        for (const NeedingPattern& pattern : *patterns)
+            if (pattern.mayMatch(remainder)) remainder = pattern.regex->replacingMatches(remainder, u" "_s);
     }
     remainder = collapsedWhitespace(remainder);
     return !remainder.isEmpty() && detector.firstMatch(remainder).has_value();

@@ -8,13 +8,26 @@
 #include <unicode/uniset.h>
 
 #include <algorithm>
+#include <array>
 
 namespace tavlin::parsing {
 
 namespace {
 
-// The patterns' \s.
-bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
+// The patterns' \s (no white space lies outside the BMP), ASCII by hand.
+bool isBlank(QChar c) {
+    const char16_t unit = c.unicode();
+    return unit < 0x80 ? platform::isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
+}
+
+// Whether the text ends in a decimal digit of any script, as "\d" reads one.
+bool endsInDigit(QStringView text) {
+    if (text.isEmpty()) return false;
+    char32_t last = text.back().unicode();
+    if (text.size() > 1 && text.back().isLowSurrogate() && text[text.size() - 2].isHighSurrogate())
+        last = QChar::surrogateToUcs4(text[text.size() - 2], text.back());
+    return u_isdigit(static_cast<UChar32>(last)) != 0;
+}
 
 // A pattern matches a lone character by its case closure; the probe may
 // look for the character's folding when every member of the closure folds
@@ -32,65 +45,120 @@ bool closureFoldsAlike(const QString& character, const QString& folded) {
     return true;
 }
 
+// Whether a word may start at `at` of the folded text, by what stands
+// before it. Folding leaves blanks and digits as they are.
+bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing) {
+    using Standing = WordProbe::Standing;
+    switch (standing) {
+    case Standing::anywhere: return true;
+    case Standing::alone: return at == 0 || isBlank(folded[at - 1]);
+    case Standing::afterDigit: return endsInDigit(folded.first(at));
+    case Standing::afterNumber: {
+        qsizetype before = at;
+        while (before > 0 && isBlank(folded[before - 1])) --before;
+        return before < at && endsInDigit(folded.first(before));
+    }
+    }
+    return true;
+}
+
 }  // namespace
 
-WordProbe::WordProbe(const WordSet& words) : answers_(true) {
+WordProbe::WordProbe(const WordSet& words) {
+    auto made = std::make_shared<Words>();
     for (const QString& word : words.raw()) {
         const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
-        if (folded.isEmpty() || isBlank(folded.front()) || isBlank(folded.back())) {
-            answers_ = false;
-            return;
-        }
+        if (folded.isEmpty() || isBlank(folded.front()) || isBlank(folded.back())) return;
         const bool ascii = platform::isAscii(folded);
         const bool lone = word.size() == 1 || (word.size() == 2 && word.front().isHighSurrogate());
-        if (lone && !closureFoldsAlike(word, folded)) {
-            answers_ = false;
-            return;
-        }
-        if (ascii) asciiWords_.push_back(folded);
-        foldedWords_.push_back(folded);
-        longestWord_ = std::max(longestWord_, word.size());
-        firstUnits_ |= unitBit(folded.front());
+        if (lone && !closureFoldsAlike(word, folded)) return;
+        if (ascii) made->ascii.push_back(folded);
+        made->folded.push_back(folded);
+        made->longest = std::max(made->longest, word.size());
+        made->firstUnits |= unitBit(folded.front());
     }
+    words_ = std::move(made);
 }
 
 // The text folded in full, as the patterns fold it: where a pattern finds a
 // word, the folded text holds the word's folding at the same place among
 // its blanks, which folding leaves as they are. A folded ASCII text holds
 // only the words whose folding is ASCII.
-const std::vector<QString>* WordProbe::foldedFor(QStringView text, QString& folded) const {
-    if (!answers_) return nullptr;
-    if (platform::isAscii(text)) {
-        // The probes of one parse mostly look at the same line: the last
-        // one lowered is kept.
-        thread_local QString lastText;
-        thread_local QString lastLowered;
-        if (lastText.size() != text.size() || lastText != text) {
-            lastLowered = QString(text.size(), Qt::Uninitialized);
-            std::transform(text.begin(), text.end(), lastLowered.begin(),
-                           [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
-            lastText = text.toString();
-        }
-        folded = lastLowered;
-        return &asciiWords_;
+struct WordProbe::Folding {
+    QString text;
+    QString folded;
+    bool ascii = false;
+    std::uint64_t units = 0;       // unitBit of every unit of `folded`
+    std::uint64_t wordStarts = 0;  // of the units at its start and after a blank
+};
+
+const WordProbe::Folding* WordProbe::foldingOf(QStringView text) const {
+    if (!words_) return nullptr;
+    // The probes of one parse mostly look at the same few texts (the line,
+    // its scan text, the title): the last ones folded are kept.
+    thread_local std::array<Folding, 4> kept;
+    thread_local std::size_t next = 0;
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Folding& entry) {
+        return entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text;
+    });
+    if (found != kept.end()) return &*found;
+    Folding& entry = kept[next];
+    next = (next + 1) % kept.size();
+    entry.text = text.toString();
+    entry.ascii = platform::isAscii(text);
+    if (entry.ascii) {
+        entry.folded = QString(text.size(), Qt::Uninitialized);
+        std::transform(text.begin(), text.end(), entry.folded.begin(),
+                       [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
+    } else {
+        entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     }
-    folded = platform::folded(text.toString(), platform::FoldOption::CaseInsensitive);
-    return &foldedWords_;
+    entry.units = entry.wordStarts = 0;
+    bool afterBlank = true;
+    for (const QChar c : std::as_const(entry.folded)) {
+        entry.units |= unitBit(c);
+        if (afterBlank) entry.wordStarts |= unitBit(c);
+        afterBlank = isBlank(c);
+    }
+    return &entry;
 }
 
-bool WordProbe::mayContain(QStringView text) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
-    // One walk over the text: a word is tried only where its first unit stands.
-    const QStringView view(folded);
+const std::vector<QString>& WordProbe::wordsIn(const Folding& folding) const {
+    return folding.ascii ? words_->ascii : words_->folded;
+}
+
+bool WordProbe::mayContain(QStringView text, Standing standing) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
+    // No word can start where none of its first units stands; one alone
+    // (or after a number) starts the text or follows a blank.
+    if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
+    const std::vector<QString>* words = &wordsIn(*folding);
+    // One walk over the text: a word is tried only where its first unit
+    // stands, one standing alone only where a run of blanks ends.
+    const QStringView view(folding->folded);
     for (qsizetype at = 0; at < view.size(); ++at) {
-        if (!mayStartWith(view[at])) continue;
+        if (endsAlone && at > 0 && !isBlank(view[at - 1])) {
+            while (at < view.size() && !isBlank(view[at])) ++at;
+            continue;
+        }
+        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) continue;
         const QStringView rest = view.sliced(at);
-        for (const QString& word : *words)
-            if (word.front() == rest.front() && rest.startsWith(word)) return true;
+        for (const QString& word : *words) {
+            if (word.front() != rest.front() || !rest.startsWith(word)) continue;
+            if (!endsAlone || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
+        }
     }
     return false;
+}
+
+bool WordProbe::mayBegin(QStringView text) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    const std::vector<QString>& words = wordsIn(*folding);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return folding->folded.startsWith(word); });
 }
 
 bool WordProbe::mayEnd(QStringView text) const { return mayEnd(text, false); }
@@ -100,10 +168,10 @@ bool WordProbe::mayEndAfterBlank(QStringView text) const { return mayEnd(text, t
 // Blanks fold to themselves, so a blank before the word in the text stands
 // right before its folding in the folded text.
 bool WordProbe::mayEnd(QStringView text, bool afterBlank) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
-    const QStringView view(folded);
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    const std::vector<QString>* words = &wordsIn(*folding);
+    const QStringView view(folding->folded);
     qsizetype end = view.size();
     while (end > 0 && isBlank(view[end - 1])) --end;
     return std::any_of(words->begin(), words->end(), [&](const QString& word) {
@@ -118,15 +186,17 @@ bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
     while (start > 0 && isBlank(text[start - 1])) --start;
     // Text that a pattern reads as a word is at most six times as long: each
     // character folds to at most three, and takes one or two units.
-    start = std::max<qsizetype>(0, start - 6 * longestWord_);
+    start = std::max<qsizetype>(0, start - 6 * (words_ ? words_->longest : 0));
     return mayEnd(text.sliced(start, end - start));
 }
 
 bool WordProbe::mayRepeatAcrossBlank(QStringView text) const {
-    QString folded;
-    const std::vector<QString>* words = foldedFor(text, folded);
-    if (!words) return true;
-    const QStringView view(folded);
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    // The word repeated stands after a blank.
+    if (!(folding->wordStarts & words_->firstUnits)) return false;
+    const std::vector<QString>* words = &wordsIn(*folding);
+    const QStringView view(folding->folded);
     for (qsizetype start = 0; start < view.size();) {
         if (!isBlank(view[start])) {
             ++start;

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavlin::parsing {
@@ -21,8 +22,20 @@ public:
     WordProbe() = default;
     explicit WordProbe(const WordSet& words);
 
-    // Whether some word of the set may occur anywhere in `text`.
-    bool mayContain(QStringView text) const;
+    // Where a word stands in every match of the pattern a probe guards:
+    // short words ("i", "om", "at") are met inside other words far more
+    // often than alone.
+    enum class Standing {
+        anywhere,
+        alone,        // between blanks or the text's ends: "(?:^|\s)(?:words)\s+"
+        afterDigit,   // right after a decimal digit: "\d(?:words)"
+        afterNumber,  // after a decimal digit and blanks, a blank or the end after it: "\d\s+(?:words)\s+"
+    };
+
+    // Whether some word of the set may occur in `text`, standing so.
+    bool mayContain(QStringView text, Standing standing = Standing::anywhere) const;
+    // Whether some word of the set may begin `text`, as in "^(?:words)".
+    bool mayBegin(QStringView text) const;
     // Whether some word of the set may end `text`, white space after it aside.
     bool mayEnd(QStringView text) const;
     // The same of a word with white space before it, as in "\s+(?:words)$".
@@ -34,21 +47,28 @@ public:
     bool mayRepeatAcrossBlank(QStringView text) const;
 
 private:
-    // The words to look for in `text` folded into `folded`; none when the
-    // probe cannot tell.
-    const std::vector<QString>* foldedFor(QStringView text, QString& folded) const;
+    // A text folded, with the units that stand in it; none when the probe
+    // cannot tell. Valid until the thread's next probe.
+    struct Folding;
+    const Folding* foldingOf(QStringView text) const;
+    // The words to look for in a folded text.
+    const std::vector<QString>& wordsIn(const Folding& folding) const;
     bool mayEnd(QStringView text, bool afterBlank) const;
 
     // A word may start with `unit` only when its bit is set; several
     // units share a bit.
     static std::uint64_t unitBit(QChar unit) { return std::uint64_t{1} << (unit.unicode() % 64); }
-    bool mayStartWith(QChar unit) const { return (firstUnits_ & unitBit(unit)) != 0; }
+    bool mayStartWith(QChar unit) const { return (words_->firstUnits & unitBit(unit)) != 0; }
 
-    std::vector<QString> asciiWords_;   // case folded, those whose folding is ASCII
-    std::vector<QString> foldedWords_;  // case folded, all
-    std::uint64_t firstUnits_ = 0;      // unitBit of each folded word's first unit
-    qsizetype longestWord_ = 0;         // in UTF-16 units, as written
-    bool answers_ = false;              // false when the words leave it unable to tell
+    // Shared by the copies: the probes travel inside the patterns that the
+    // stages take from their memos at every parse.
+    struct Words {
+        std::vector<QString> ascii;    // case folded, those whose folding is ASCII
+        std::vector<QString> folded;   // case folded, all
+        std::uint64_t firstUnits = 0;  // unitBit of each folded word's first unit
+        qsizetype longest = 0;         // in UTF-16 units, as written
+    };
+    std::shared_ptr<const Words> words_;  // none when the words leave it unable to tell
 };
 
 }  // namespace tavlin::parsing

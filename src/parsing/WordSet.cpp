@@ -25,7 +25,19 @@ bool extendsPreviousCharacter(char32_t c) {
     return breakClass == U_GCB_EXTEND || breakClass == U_GCB_ZWJ || breakClass == U_GCB_SPACING_MARK;
 }
 
-bool inCodePointOrder(const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); }
+// White space as splitOnWhitespace reads it begins a run: a text without
+// any is one piece (none lies outside the BMP).
+bool holdsWhitespace(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit < 0x80 ? platform::isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
+    });
+}
+
+// Canonically composed; ASCII text is so already.
+QString composed(const QString& word) {
+    return platform::isAscii(word) ? word : word.normalized(QString::NormalizationForm_C);
+}
 
 }  // namespace
 
@@ -71,13 +83,22 @@ WordSet::WordSet(std::initializer_list<const char16_t*> words) {
 }
 
 WordSet::WordSet(QStringList words) {
+    QStringList foldings;
+    foldings.reserve(words.size());
+    for (const QString& word : std::as_const(words)) foldings.append(fold(word));
+    *this = WordSet(std::move(words), std::move(foldings));
+}
+
+WordSet::WordSet(QStringList words, QStringList foldings) {
     auto made = std::make_shared<Words>();
     made->raw = std::move(words);
-    for (const QString& word : std::as_const(made->raw)) {
-        QString folded = fold(word);
-        QStringList tokens = splitOnWhitespace(folded);
-        if (tokens.size() > 1) made->phrases.append(std::move(tokens));
-        made->folded.insert(std::move(folded));
+    made->foldings = std::move(foldings);
+    for (const QString& folded : std::as_const(made->foldings)) {
+        if (holdsWhitespace(folded)) {
+            QStringList tokens = splitOnWhitespace(folded);
+            if (tokens.size() > 1) made->phrases.append(std::move(tokens));
+        }
+        made->folded.insert(folded);
     }
     words_ = std::move(made);
 }
@@ -102,7 +123,32 @@ const QString& WordSet::foldedAlternation() const {
     return words_->foldedAlternation;
 }
 
-QString WordSet::fold(const QString& text) { return platform::foldedWord(strippingHebrewPoints(text)); }
+QString WordSet::fold(const QString& text) {
+    // ASCII holds no Hebrew points.
+    return platform::foldedWord(platform::isAscii(text) ? text : strippingHebrewPoints(text));
+}
+
+WordSet WordSet::unionOf(const WordSet& a, const WordSet& b) {
+    QStringList words;
+    QStringList foldings;
+    words.reserve(a.raw().size() + b.raw().size());
+    foldings.reserve(a.raw().size() + b.raw().size());
+    QSet<QString> seen;  // as in the other unionOf
+    for (const WordSet* set : {&a, &b}) {
+        const QStringList& raw = set->raw();
+        for (qsizetype index = 0; index < raw.size(); ++index) {
+            QString canonical = composed(raw[index]);
+            if (seen.contains(canonical)) continue;
+            seen.insert(std::move(canonical));
+            words.append(raw[index]);
+            foldings.append(set->words_->foldings[index]);
+        }
+    }
+    // A set merged with none is itself, unless spellings of one word were dropped.
+    if (b.raw().isEmpty() && a.raw().size() == words.size()) return a;
+    if (a.raw().isEmpty() && b.raw().size() == words.size()) return b;
+    return WordSet(std::move(words), std::move(foldings));
+}
 
 WordSet WordSet::unionOf(const QStringList& a, const QStringList& b) {
     QStringList words;
@@ -110,9 +156,9 @@ WordSet WordSet::unionOf(const QStringList& a, const QStringList& b) {
     QSet<QString> seen;  // canonically composed, so that equivalent spellings count as one
     for (const QStringList* list : {&a, &b}) {
         for (const QString& word : *list) {
-            QString composed = word.normalized(QString::NormalizationForm_C);
-            if (seen.contains(composed)) continue;
-            seen.insert(std::move(composed));
+            QString canonical = composed(word);
+            if (seen.contains(canonical)) continue;
+            seen.insert(std::move(canonical));
             words.append(word);
         }
     }
@@ -122,16 +168,16 @@ WordSet WordSet::unionOf(const QStringList& a, const QStringList& b) {
 QString WordSet::alternationPattern(const QStringList& words) {
     struct Entry {
         qsizetype length;
-        QString composed;
+        QList<uint> composed;  // code points, in whose order words of one length go
         const QString* word;
     };
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(words.size()));
     for (const QString& word : words)
-        entries.push_back({platform::graphemeCount(word), word.normalized(QString::NormalizationForm_C), &word});
+        entries.push_back({platform::graphemeCount(word), composed(word).toUcs4(), &word});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
         if (x.length != y.length) return x.length > y.length;
-        return inCodePointOrder(x.composed, y.composed);
+        return x.composed < y.composed;
     });
     QStringList escaped;
     escaped.reserve(words.size());

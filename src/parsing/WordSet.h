@@ -26,6 +26,8 @@ public:
     // The words of `a`, then those of `b` not already there (exact, not folded,
     // comparison: "Home" and "home" are both kept).
     static WordSet unionOf(const QStringList& a, const QStringList& b);
+    // The same of two sets, whose words are not folded again.
+    static WordSet unionOf(const WordSet& a, const WordSet& b);
 
     // "w1|w2|…" for a regular expression: longest first (in user-perceived
     // characters), then in code-point order; each word escaped.
@@ -65,6 +67,7 @@ private:
     // Immutable once made, apart from the patterns, which are filled in once.
     struct Words {
         QStringList raw;
+        QStringList foldings;  // of each raw word, in order
         QSet<QString> folded;
         QList<QStringList> phrases;
         mutable std::once_flag alternationMade;
@@ -73,6 +76,7 @@ private:
         mutable QString foldedAlternation;
     };
     static const Words& empty();
+    WordSet(QStringList words, QStringList foldings);
 
     std::shared_ptr<const Words> words_;
 };

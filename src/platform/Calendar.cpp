@@ -462,6 +462,9 @@ std::optional<Date> Calendar::dateBySettingHour(int hour, int minute, int second
 }
 
 bool operator==(const Calendar& a, const Calendar& b) {
+    // Copies share the prototype that every change makes anew: the same
+    // prototype, the same settings. Comparing zones compares their names.
+    if (a.prototype_ == b.prototype_) return true;
     return a.zone_ == b.zone_ && a.locale_ == b.locale_ && a.firstWeekday_ == b.firstWeekday_ &&
            a.minimumDays_ == b.minimumDays_;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace tavlin::platform {
 
@@ -214,9 +215,54 @@ QString uppercasedPosix(const QString& text) {
     return fromIcu(icuCopy(text).toUpper(Locale::posix().icu()));
 }
 
+namespace {
+
+QString icuFolded(const QString& text, FoldOptions options) {
+    icu::UnicodeString result = icuCopy(text);
+    if (options & FoldOption::CaseInsensitive) result.foldCase(U_FOLD_CASE_DEFAULT);
+    if (options & FoldOption::DiacriticInsensitive) stripNonspacingMarks(result);
+    return fromIcu(result);
+}
+
+bool isLatin1(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+// Text of Latin-1 alone (the accented letters of most European languages)
+// folds one character at a time: none of them folds, decomposes or
+// composes together with another. Each character's folding is ICU's,
+// made once per set of options; "ß" folds to "ss", "µ" to "μ".
+QString latin1Folded(const QString& text, FoldOptions options) {
+    struct Table {
+        std::array<QString, 256> foldings;
+        qsizetype longest = 0;
+    };
+    static std::array<std::once_flag, 4> made;
+    static std::array<Table, 4> tables;
+    const auto index = static_cast<size_t>(options.toInt() & 3u);
+    Table& table = tables[index];
+    std::call_once(made[index], [&] {
+        for (char16_t unit = 0; unit < 0x100; ++unit) {
+            table.foldings[unit] = icuFolded(QString(QChar(unit)), options);
+            table.longest = std::max(table.longest, table.foldings[unit].size());
+        }
+    });
+    QString result(text.size() * table.longest, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar c : text) {
+        const QString& folding = table.foldings[c.unicode()];
+        out = std::copy(folding.cbegin(), folding.cend(), out);
+    }
+    result.truncate(out - result.constData());
+    return result;
+}
+
+}  // namespace
+
 QString folded(const QString& text, FoldOptions options) {
     // Plain ASCII has no marks to strip and folds as it lowercases.
     if (isAscii(text)) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
+    if (isLatin1(text)) return latin1Folded(text, options);
     // A parse folds the same line again and again, each stage and probe on
     // its own: the last few foldings of each thread are kept.
     struct Kept {
@@ -228,10 +274,7 @@ QString folded(const QString& text, FoldOptions options) {
     thread_local std::size_t next = 0;
     for (const Kept& entry : kept)
         if (entry.options == options && entry.text.size() == text.size() && entry.text == text) return entry.folded;
-    icu::UnicodeString result = icuCopy(text);
-    if (options & FoldOption::CaseInsensitive) result.foldCase(U_FOLD_CASE_DEFAULT);
-    if (options & FoldOption::DiacriticInsensitive) stripNonspacingMarks(result);
-    QString made = fromIcu(result);
+    QString made = icuFolded(text, options);
     kept[next] = {text, options, made};
     next = (next + 1) % kept.size();
     return made;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavlin;
 using namespace tavlin::parsing;
 using namespace Qt::StringLiterals;
@@ -68,6 +70,45 @@ TEST(Cadence, EveryPhrases) {
             EXPECT_EQ(found->interval, c.interval);
         }
         EXPECT_EQ(text, c.rest);
+    }
+}
+
+// An every-phrase is looked for from the blank before the first opening of
+// one: in every language, with words in any case, after characters that
+// fold to more than themselves and blanks of every width, the matches are
+// the phrase pattern's over the whole line.
+TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
+    std::mt19937 random(3);
+    const QStringList others = {
+        u"x"_s,      u"milk"_s,          u"2"_s,       u"12"_s, u","_s, u"\u00df"_s, u"\ufb01"_s,
+        u"\u212a"_s, u"\u00e9t\u00e9"_s, u"x\u00a0y"_s};
+    const QStringList blanks = {u" "_s, u"  "_s, u"\t"_s, u"\u00a0"_s, u"\u3000"_s};
+    const auto pick = [&](const QStringList& list) {
+        return list[static_cast<qsizetype>(random() % static_cast<unsigned>(list.size()))];
+    };
+    for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
+        for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
+            if (!grammar.everyPhraseRegex.value) continue;
+            QStringList words = grammar.everyWords.raw() + grammar.dayWords.raw() + grammar.weekWords.raw() +
+                                grammar.weekdayNames.raw() + grammar.alternateWords.raw();
+            for (int round = 0; round < 200; ++round) {
+                QString text;
+                const int pieces = 1 + static_cast<int>(random() % 8);
+                for (int piece = 0; piece < pieces; ++piece) {
+                    QString word = random() % 3 ? pick(words) : pick(others);
+                    if (random() % 3 == 0) word = word.toUpper();
+                    text += word + pick(blanks);
+                }
+                SCOPED_TRACE(text.toStdString());
+                const std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);
+                const std::vector<platform::RegexMatch> found = QuickAddParser::everyPhraseMatches(grammar, text);
+                ASSERT_EQ(found.size(), expected.size());
+                for (size_t index = 0; index < found.size(); ++index)
+                    EXPECT_EQ(found[index].range(), expected[index].range());
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "parsing/DateServices.h"
 
+#include "platform/TimeZone.h"
 #include "support/DateDetectorVectors.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,30 @@ TEST(DateServicesTest, OnlyABareCadenceFallsDueToday) {
         EXPECT_EQ(reading.dueDateComponents, c.expectedDue);
         EXPECT_EQ(reading.hasTime, c.expectedHasTime);
         EXPECT_EQ(reading.dueDateIsBareCadenceDefault, c.expectedDefault);
+    }
+}
+
+// The start of the reference's day is kept between parses: asked in this
+// order, each answer must still be the calendar's own, across midnight,
+// back to an earlier day, over the changes of summer time and in another
+// zone at the same instant.
+TEST(DateServicesTest, StartOfReferenceDayFollowsTheReference) {
+    const Calendar newYork = Calendar::gregorian(TimeZone::fromIdentifier(u"America/New_York"_s).value());
+    struct Case {
+        Date reference;
+        const Calendar& calendar;
+    };
+    const Case cases[] = {
+        {local(2026, 3, 4, 10, 0, 0), amsterdam()},    {local(2026, 3, 4, 23, 59, 59), amsterdam()},
+        {local(2026, 3, 5, 0, 0, 0), amsterdam()},     {local(2026, 3, 4, 12, 0, 0), amsterdam()},
+        {local(2026, 3, 4, 12, 0, 0), newYork},        {local(2026, 3, 4, 3, 0, 0), newYork},
+        {local(2026, 3, 29, 1, 59, 59), amsterdam()},  {local(2026, 3, 29, 3, 0, 0), amsterdam()},
+        {local(2026, 3, 30, 0, 30, 0), amsterdam()},   {local(2026, 10, 25, 2, 30, 0), amsterdam()},
+        {local(2026, 10, 25, 23, 30, 0), amsterdam()}, {local(2026, 10, 26, 0, 0, 0), amsterdam()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference.secondsSince1970());
+        EXPECT_EQ(QuickAddParser::startOfReferenceDay(c.calendar, c.reference), c.calendar.startOfDay(c.reference));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavlin::parsing;
 using namespace tavlin::platform;
 using namespace Qt::StringLiterals;
@@ -51,6 +53,52 @@ TEST(UnquotedPlacePatternTest, RunsToTheEndOfTheLine) {
     EXPECT_EQ(match->captured(line, 1).toStdString(), "gym every monday");
     for (const QString& text : {u"me@home"_s, u"@“Blue Cafe”"_s, u"@ gym"_s})
         EXPECT_FALSE(regex.firstMatch(text)) << text.toStdString();
+}
+
+// Places are looked for from a little before the first "@": for every
+// language's markers, in any case, after characters that fold to more than
+// themselves and blanks of every width, the unquoted place is the pattern's
+// first match over the whole line, and the quoted places its matches.
+TEST(UnquotedPlacePatternTest, TheMatchesOverTheWholeLine) {
+    std::mt19937 random(11);
+    const QStringList fillers = {u"x"_s,      u"gym"_s,    u"@"_s,      u"“"_s,      u"\""_s,     u"-"_s,
+                                 u"9"_s,      u"\u00df"_s, u"\ufb01"_s, u"\u0130"_s, u"\u212a"_s, u"\u00e9t\u00e9"_s,
+                                 u"@“gym”"_s, u"„@A b“"_s, u"”"_s};
+    const QStringList blanks = {u" "_s, u"  "_s, u"\t"_s, u"\u00a0"_s, u"\u3000"_s, u"\n"_s};
+    const auto pick = [&](const QStringList& list) {
+        return list[static_cast<qsizetype>(random() % static_cast<unsigned>(list.size()))];
+    };
+    for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
+        const Regex regex =
+            Regex::compile(QuickAddParser::unquotedPlacePattern(vocabulary), Regex::Option::CaseInsensitive).value();
+        const Regex quoted =
+            Regex::compile(QuickAddParser::quotedPlacePattern(vocabulary), Regex::Option::CaseInsensitive).value();
+        for (int round = 0; round < 300; ++round) {
+            QString text;
+            const int pieces = 1 + static_cast<int>(random() % 9);
+            for (int piece = 0; piece < pieces; ++piece) {
+                QString word = random() % 2 ? pick(vocabulary.locationMarkers.raw()) : pick(fillers);
+                if (random() % 2) word = word.toUpper();
+                text += word;
+                if (random() % 3) text += pick(blanks);
+                if (random() % 4 == 0) text += u"@"_s;
+            }
+            SCOPED_TRACE(text.toStdString());
+            const std::vector<RegexMatch> expectedQuoted = quoted.matches(text);
+            const std::vector<RegexMatch> foundQuoted = QuickAddParser::quotedPlaceMatches(text, vocabulary);
+            ASSERT_EQ(foundQuoted.size(), expectedQuoted.size());
+            for (size_t index = 0; index < foundQuoted.size(); ++index)
+                EXPECT_EQ(foundQuoted[index].range(), expectedQuoted[index].range());
+            const std::optional<RegexMatch> expected = regex.firstMatch(text);
+            const std::optional<RegexMatch> found = QuickAddParser::unquotedPlaceMatch(text, vocabulary);
+            ASSERT_EQ(found.has_value(), expected.has_value());
+            if (!found) continue;
+            EXPECT_EQ(found->range(), expected->range());
+            EXPECT_EQ(found->range(1), expected->range(1));
+        }
+    }
 }
 
 TEST(CadenceStartInPlaceTailTest, EndsTheNameAtALastCadence) {

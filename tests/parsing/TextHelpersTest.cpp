@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavlin;
 using namespace tavlin::parsing;
 using namespace Qt::StringLiterals;
@@ -38,9 +40,13 @@ TEST(TextHelpers, CollapsingReadsWhiteSpaceAsPatternsDo) {
     ASSERT_TRUE(whitespaceRun.has_value());
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         const QString character = QString::fromUcs4(&c, 1);
-        const QString text = character + u"a"_s + character + character + u" b"_s + character;
-        const QString expected = platform::trimmedWhitespaceAndNewlines(whitespaceRun->replacingMatches(text, u" "_s));
-        if (collapseWhitespace(text) != expected) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+        // At the ends, doubled, and alone between words.
+        for (const QString& text :
+             {character + u"a"_s + character + character + u" b"_s + character, u"a"_s + character + u"b c"_s}) {
+            const QString expected =
+                platform::trimmedWhitespaceAndNewlines(whitespaceRun->replacingMatches(text, u" "_s));
+            if (collapseWhitespace(text) != expected) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+        }
     }
 }
 
@@ -70,5 +76,37 @@ TEST(TextHelpers, AGuardedPatternFindsWhatTheWholeFinds) {
         const platform::TextRange all{0, text.size()};
         EXPECT_EQ(ranges(guarded.matches(text, all)), ranges(whole->matches(text, all)));
         EXPECT_EQ(guarded.firstMatch(text, all).has_value(), whole->firstMatch(text, all).has_value());
+    }
+}
+
+// A pattern led by "(?:^|\s)" and words that end the text, searched from
+// the blank at or before the end less the words' reach, finds what it finds
+// over the whole text: words in any case, after characters that fold to
+// more than themselves ("ß", "ﬁ") and blanks of every width.
+TEST(TextHelpers, ASearchFromTheWordsReachFindsWhatTheWholeFinds) {
+    std::mt19937 random(5);
+    const WordSet words{u"daily", u"ß", u"straße", u"täglich", u"ﬁx", u"K", u"every day"};
+    const std::optional<qsizetype> reach = caseInsensitiveReach(words);
+    ASSERT_TRUE(reach.has_value());
+    const platform::Regex ending =
+        compileRegex(u"(?:^|\\s)("_s + words.alternation() + u")(?=\\s*$)"_s, platform::Regex::Option::CaseInsensitive)
+            .value();
+    const QStringList pieces = {u"x"_s,      u"ss"_s,        u"SS"_s,      u"fi"_s,      u"k"_s,
+                                u"\u212a"_s, u"DAILY"_s,     u"Strasse"_s, u"TÄGLICH"_s, u"every"_s,
+                                u"DAY"_s,    u"Every Day"_s, u" "_s,       u"\u3000"_s,  u"\t"_s};
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int count = 1 + static_cast<int>(random() % 8);
+        for (int piece = 0; piece < count; ++piece)
+            text += pieces[static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()))];
+        SCOPED_TRACE(text.toStdString());
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace()) --end;
+        const platform::TextRange from =
+            platform::TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
+        const auto whole = ending.matches(text);
+        const auto part = ending.matches(text, from);
+        ASSERT_EQ(part.size(), whole.size());
+        for (size_t index = 0; index < whole.size(); ++index) EXPECT_EQ(part[index].range(), whole[index].range());
     }
 }

@@ -22,23 +22,24 @@ TEST(WordProbe, AnswersNoOnlyWhereNoWordCanStand) {
     const WordProbe probe(WordSet{u"at", u"on the"});
     struct Case {
         const char16_t* text;
-        bool contains, ends, repeats, endsAfterBlank;
+        bool contains, ends, repeats, endsAfterBlank, containsAlone, begins;
     };
     const Case cases[] = {
-        {u"buy milk", false, false, false, false},
-        {u"call mom AT", true, true, false, true},
-        {u"call mom at \t\r\n", true, true, false, true},  // white space after the word
-        {u"put it On The", true, true, false, true},
-        {u"meet at at noon", true, false, true, false},
-        {u"meet AT\tat", true, true, true, true},
-        {u"chat", true, true, false, false},         // inside a word: the pattern decides
-        {u"at", true, true, false, false},           // no blank before it
-        {u"at-at", true, true, false, false},        // no blank between them
-        {u"caf\u00e9 AT", true, true, false, true},  // not ASCII: folded in full
-        {u"\u00e0 AT\u00a0at", true, true, true, true},
-        {u"caf\u00e9 \u00e0 l'heure", false, false, false, false},
-        {u"\u00c5T\u00a0noon", false, false, false, false},  // "Å" folds to no "a"
-        {u"", false, false, false, false},
+        {u"buy milk", false, false, false, false, false, false},
+        {u"call mom AT", true, true, false, true, true, false},
+        {u"call mom at \t\r\n", true, true, false, true, true, false},  // white space after the word
+        {u"put it On The", true, true, false, true, true, false},
+        {u"meet at at noon", true, false, true, false, true, false},
+        {u"meet AT\tat", true, true, true, true, true, false},
+        {u"chat", true, true, false, false, false, false},        // inside a word: the pattern decides
+        {u"at", true, true, false, false, true, true},            // no blank before it
+        {u"at-at", true, true, false, false, false, true},        // no blank between them
+        {u"on the-go", true, false, false, false, false, true},   // a phrase running into a word
+        {u"caf\u00e9 AT", true, true, false, true, true, false},  // not ASCII: folded in full
+        {u"\u00e0 AT\u00a0at", true, true, true, true, true, false},
+        {u"caf\u00e9 \u00e0 l'heure", false, false, false, false, false, false},
+        {u"\u00c5T\u00a0noon", false, false, false, false, false, false},  // "Å" folds to no "a"
+        {u"", false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(q(c.text).toStdString());
@@ -46,6 +47,34 @@ TEST(WordProbe, AnswersNoOnlyWhereNoWordCanStand) {
         EXPECT_EQ(probe.mayEnd(q(c.text)), c.ends);
         EXPECT_EQ(probe.mayRepeatAcrossBlank(q(c.text)), c.repeats);
         EXPECT_EQ(probe.mayEndAfterBlank(q(c.text)), c.endsAfterBlank);
+        EXPECT_EQ(probe.mayContain(q(c.text), WordProbe::Standing::alone), c.containsAlone);
+        EXPECT_EQ(probe.mayBegin(q(c.text)), c.begins);
+    }
+}
+
+// A day's suffix right after its digits ("5th"), a direction word after a
+// number and blanks ("10 to 5"): digits of any script, outside the BMP too.
+TEST(WordProbe, LooksForWordsAfterADigitOrANumber) {
+    const WordProbe probe(WordSet{u"th", u"to"});
+    struct Case {
+        const char16_t* text;
+        bool afterDigit, afterNumber;
+    };
+    const Case cases[] = {
+        {u"the 5th", true, false},
+        {u"5 th", false, true},
+        {u"10  TO 5", false, true},
+        {u"10tomorrow", true, false},  // right after the digit, running on
+        {u"10 tomorrow", false, false},
+        {u"teeth to 5", false, false},
+        {u"\u0665th \u0665 to", true, true},          // Arabic-Indic five
+        {u"\U0001D7D3th \U0001D7D3 to", true, true},  // mathematical bold five, a surrogate pair
+        {u"th", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(q(c.text).toStdString());
+        EXPECT_EQ(probe.mayContain(q(c.text), WordProbe::Standing::afterDigit), c.afterDigit);
+        EXPECT_EQ(probe.mayContain(q(c.text), WordProbe::Standing::afterNumber), c.afterNumber);
     }
 }
 
@@ -71,7 +100,7 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
     // and a blank outside ASCII.
     const QStringList fillers = {u"x"_s,      u"milk"_s,   u"-"_s,      u"."_s,      u"_"_s,      u"9"_s,
                                  u"'"_s,      u"!"_s,      u"\u00e9"_s, u"\u00df"_s, u"\u0130"_s, u"\u017f"_s,
-                                 u"\u212a"_s, u"\ufb01"_s, u"\u00a0"_s, u"\u03c2"_s};
+                                 u"\u212a"_s, u"\ufb01"_s, u"\u00a0"_s, u"\u03c2"_s, u"\u0665"_s, u"\U0001D7D3"_s};
     const auto pick = [&](const QStringList& list) {
         return list[static_cast<qsizetype>(random() % static_cast<unsigned>(list.size()))];
     };
@@ -83,8 +112,11 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
     for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
         SCOPED_TRACE(code.toStdString());
         const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
-        QList<WordSet> sets = {vocabulary.connectors, vocabulary.cadenceAdverbs()};
-        for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) sets.append(grammar.everyWords);
+        QList<WordSet> sets = {vocabulary.connectors,       vocabulary.cadenceAdverbs(), vocabulary.durationMarkers,
+                               vocabulary.quarterWords,     vocabulary.clockMarkers,     vocabulary.taskWrappers,
+                               vocabulary.toDirectionWords, vocabulary.ordinalSuffixes,  vocabulary.halfWords};
+        for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars)
+            sets.append({grammar.everyWords, grammar.nextWords, grammar.weekWords});
         for (const WordSet& words : sets) {
             if (words.isEmpty()) continue;
             const WordProbe probe(words);
@@ -97,6 +129,10 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
             const Regex endingAfterBlank = compile(u"\\s+(?:"_s + alternation + u")$"_s);
             const Regex repeated = compile(u"\\b("_s + alternation + u")\\s+\\1\\b"_s);
             const Regex beforeMark = compile(u"(?:"_s + alternation + u")\\s*(?=[,;:.!?])"_s);
+            const Regex alone = compile(u"(?:^|\\s)(?:"_s + alternation + u")(?=\\s|$)"_s);
+            const Regex beginning = compile(u"^(?:"_s + alternation + u")"_s);
+            const Regex afterDigit = compile(u"\\d(?:"_s + alternation + u")"_s);
+            const Regex afterNumber = compile(u"\\d\\s+(?:"_s + alternation + u")(?=\\s|$)"_s);
             for (int round = 0; round < 400; ++round) {
                 QString text;
                 const int pieces = 1 + static_cast<int>(random() % 6);
@@ -117,6 +153,18 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
                 }
                 if (!probe.mayRepeatAcrossBlank(text)) {
                     EXPECT_FALSE(repeated.firstMatch(text));
+                }
+                if (!probe.mayContain(text, WordProbe::Standing::alone)) {
+                    EXPECT_FALSE(alone.firstMatch(text));
+                }
+                if (!probe.mayBegin(text)) {
+                    EXPECT_FALSE(beginning.firstMatch(text));
+                }
+                if (!probe.mayContain(text, WordProbe::Standing::afterDigit)) {
+                    EXPECT_FALSE(afterDigit.firstMatch(text));
+                }
+                if (!probe.mayContain(text, WordProbe::Standing::afterNumber)) {
+                    EXPECT_FALSE(afterNumber.firstMatch(text));
                 }
                 bool mayStandBeforeMark = false;
                 for (qsizetype at = 0; at < text.size(); ++at)

@@ -70,6 +70,27 @@ TEST(WordSet, UnionKeepsFirstSpellingsInOrder) {
     EXPECT_EQ(cafe.raw().size(), 1) << "canonically equivalent spellings are one word";
 }
 
+// Sets merge as their words do, with none too, where one set may hold two
+// spellings of a word.
+TEST(WordSet, SetsUniteAsTheirWords) {
+    const QList<std::pair<QStringList, QStringList>> pairs = {
+        {{q(u"a"), q(u"b")}, {q(u"b"), q(u"c")}},
+        {{q(u"x")}, {q(u"y"), q(u"x")}},
+        {{q(u"Home"), q(u"i am")}, {q(u"home"), q(u"I  AM"), q(u"\u212A")}},
+        {{q(u"café"), q(u"cafe\u0301")}, {}},
+        {{}, {q(u"\u05D1\u05BC\u05D9\u05EA"), q(u"K")}},
+        {{}, {}},
+    };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE((a.join(u'|') + q(u" + ") + b.join(u'|')).toStdString());
+        const WordSet fromWords = WordSet::unionOf(a, b);
+        const WordSet fromSets = WordSet::unionOf(WordSet(a), WordSet(b));
+        EXPECT_EQ(fromSets.raw(), fromWords.raw());
+        EXPECT_EQ(fromSets.folded(), fromWords.folded());
+        EXPECT_EQ(fromSets.phrases(), fromWords.phrases());
+    }
+}
+
 TEST(WordSet, AlternationPattern) {
     struct Case {
         QStringList words;

@@ -54,6 +54,10 @@ TEST(Text, Folding) {
         {u"Buy MILK @Zoo [Q]"_s, both, u"buy milk @zoo [q]"_s},
         {u"@AZ[`az{"_s, FoldOption::CaseInsensitive, u"@az[`az{"_s},
         {u"no capitals"_s, both, u"no capitals"_s},
+        // Latin-1 alone: "ß" and "µ" fold beyond it, "×" and "ª" not at all.
+        {u"Größe µ"_s, FoldOption::CaseInsensitive, u"grösse μ"_s},
+        {u"ÑOÑO ÿ × ª"_s, both, u"nono y × ª"_s},
+        {u"Ñoño"_s, FoldOption::DiacriticInsensitive, u"Nono"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -61,6 +65,25 @@ TEST(Text, Folding) {
         if (isAscii(c.text) && c.options.testFlag(FoldOption::CaseInsensitive)) {
             EXPECT_EQ(lowercasedPosix(c.text), c.folded);
             EXPECT_EQ(foldedWord(c.text), c.folded);
+        }
+    }
+}
+
+// Text of Latin-1 alone folds as the same text does with a character
+// beyond it ("ā", which folds apart from what stands before it).
+TEST(Text, Latin1FoldsAsAnyText) {
+    QString everyCharacter;
+    for (char16_t unit = 0; unit < 0x100; ++unit) everyCharacter += QChar(unit);
+    const QString words = u"Ärger ÜBER Öl, Straße à Noël, ÇA VA"_s;
+    const QString beyond = u"\u0101"_s;
+    for (const FoldOptions options :
+         {FoldOptions(FoldOption::CaseInsensitive), FoldOptions(FoldOption::DiacriticInsensitive),
+          FoldOption::CaseInsensitive | FoldOption::DiacriticInsensitive}) {
+        for (const QString& text : {everyCharacter, words}) {
+            const QString withBeyond = folded(text + beyond, options);
+            const QString foldedBeyond = folded(beyond, options);
+            ASSERT_TRUE(withBeyond.endsWith(foldedBeyond));
+            EXPECT_EQ(folded(text, options), withBeyond.chopped(foldedBeyond.size()));
         }
     }
 }

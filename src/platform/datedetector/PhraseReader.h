@@ -69,6 +69,10 @@ public:
     PhraseReader(const TokenizedText& text, const Lexicon& lexicon, LanguageMask active, NumericDateOrder order);
 
     const TokenizedText& text() const { return text_; }
+    // Whether an atom may start at the token: a number, or a word of the
+    // lexicon (every reader opens with one or the other). Most words of a
+    // line are the title's.
+    bool mayStartAtom(int tokenIndex) const;
 
     std::optional<Atom> dayAt(qsizetype position) const;
     std::optional<Atom> timeAt(qsizetype position) const;

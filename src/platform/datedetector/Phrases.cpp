@@ -27,8 +27,10 @@ bool takesATime(const PhraseReader& reader, const Atom& ordinal) {
 std::vector<Atom> leftmostLongestAtoms(const PhraseReader& reader) {
     std::vector<Atom> atoms;
     qsizetype coveredUntil = 0;
-    for (const Token& token : reader.text().tokens()) {
-        if (token.start < coveredUntil || !reader.text().canStart(token.start)) continue;
+    const std::vector<Token>& tokens = reader.text().tokens();
+    for (int index = 0; index < static_cast<int>(tokens.size()); ++index) {
+        const Token& token = tokens[static_cast<size_t>(index)];
+        if (token.start < coveredUntil || !reader.mayStartAtom(index) || !reader.text().canStart(token.start)) continue;
         std::optional<Atom> ordinal = reader.ordinalAt(token.start);
         if (ordinal && !takesATime(reader, *ordinal)) ordinal.reset();
         std::optional<Atom> best = reader.dayAt(token.start);
@@ -136,6 +138,10 @@ PhraseReader::PhraseReader(const TokenizedText& text, const Lexicon& lexicon, La
     for (size_t index = 0; index < tokens.size(); ++index)
         words_.push_back(tokens[index].isNumber ? std::vector<LexiconMatch>{}
                                                 : lexicon.matchesAt(text, static_cast<int>(index), active));
+}
+
+bool PhraseReader::mayStartAtom(int tokenIndex) const {
+    return text_.tokens()[static_cast<size_t>(tokenIndex)].isNumber || !words_[static_cast<size_t>(tokenIndex)].empty();
 }
 
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {

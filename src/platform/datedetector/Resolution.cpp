@@ -50,16 +50,31 @@ private:
     icu::Calendar& calendar_;
 };
 
+// The reference's day on the context's calendar (`clock` reads it), which
+// the searches of one parse ask for again and again: each thread keeps the
+// last.
+CivilDate referenceDay(const DetectionContext& context, const WallClock& clock) {
+    struct Kept {
+        std::optional<Calendar> calendar;
+        Date reference;
+        CivilDate day;
+    };
+    thread_local Kept kept;
+    if (!kept.calendar || kept.reference != context.reference || !(*kept.calendar == context.calendar))
+        kept = {context.calendar, context.reference, clock.dayOf(context.reference)};
+    return kept.day;
+}
+
 // Places one phrase. "Today" is the reference's day on the wall clock (in
 // the stated zone, when the phrase has one); "within the grace" is not more
 // than 60 seconds before the reference.
 class Placement {
 public:
-    Placement(const WallClock& clock, const DetectionContext& context)
+    Placement(const WallClock& clock, const DetectionContext& context, CivilDate today)
         : clock_(clock),
           reference_(context.reference),
           grace_(wholeSecond(context.reference).addingTimeInterval(-kGraceSeconds)),
-          today_(clock.dayOf(context.reference)),
+          today_(today),
           firstWeekday_(context.calendar.firstWeekday()) {}
 
     std::optional<Date> of(const Phrase& phrase) const {
@@ -221,7 +236,8 @@ std::optional<DetectedDate> Resolver::resolve(const Phrase& phrase) {
         zoned->adoptTimeZone(new icu::SimpleTimeZone(*zoneOffset * 1000, icuView(phrase.time->zoneIdentifier)));
     }
     const WallClock clock(zoned ? *zoned : calendar());
-    const std::optional<Date> date = Placement(clock, context_).of(phrase);
+    const CivilDate today = zoned ? clock.dayOf(context_.reference) : referenceDay(context_, clock);
+    const std::optional<Date> date = Placement(clock, context_, today).of(phrase);
     if (!date) return std::nullopt;
     DetectedDate detected{.range = phrase.range,
                           .date = *date,

@@ -29,7 +29,7 @@ bool isWordCharacter(char32_t c) {
 // costs some ten times a lookup: the foldings of this thread are kept, up
 // to a few thousand words.
 QString foldedToken(const QString& written) {
-    if (isAscii(written)) return written.toLower();
+    if (isAscii(written)) return foldedWord(written);  // lowered by hand, without Qt's tables
     thread_local QHash<QString, QString> kept;
     if (const auto found = kept.constFind(written); found != kept.constEnd()) return *found;
     if (kept.size() >= 4096) kept.clear();
