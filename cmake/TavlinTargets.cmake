@@ -8,6 +8,18 @@ function(tavlin_target_defaults target)
   endif()
 endfunction()
 
+# The headers nearly every file of a library or a test reads, parsed once per
+# target instead of once per file: parsing them again and again was a fifth
+# of a build. Off (TAVLIN_PRECOMPILED_HEADERS) shows a file that leans on them
+# without including what it uses.
+set(TAVLIN_PRECOMPILED <QObject> <QString> <QStringList> <QHash> <QSet> <QList> <QByteArray> <QVariant>
+    <QPointer> <QCoreApplication> <algorithm> <chrono> <functional> <memory> <optional> <vector>)
+function(tavlin_precompile target)
+  if(TAVLIN_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${TAVLIN_PRECOMPILED} ${ARGN})
+  endif()
+endfunction()
+
 # tavlin_library(<name> SOURCES … DEPENDS …): one static library per folder.
 function(tavlin_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -15,6 +27,7 @@ function(tavlin_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   tavlin_target_defaults(${name})
+  tavlin_precompile(${name})
 endfunction()
 
 # tavlin_test(<name> SOURCES … DEPENDS … [SUPPORT <main library>]
@@ -36,6 +49,7 @@ function(tavlin_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} ${ARG_SUPPORT} GTest::gmock)
   tavlin_target_defaults(${name})
+  tavlin_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
   set(environment QT_QPA_PLATFORM=offscreen ${TAVLIN_SANITIZER_ENVIRONMENT} ${ARG_ENVIRONMENT})
   set_target_properties(${name} PROPERTIES TAVLIN_TEST_ENVIRONMENT "${environment}")
   if(TAVLIN_FUZZ AND ARG_NOT_UNDER_SANITIZERS)
