@@ -1,6 +1,6 @@
 // The panel's list, offscreen, over a store in memory at a fixed moment:
-// the panel's open with 1,000 and 10,000 reminders spread over the
-// sections, in the opaque window the program opens without a compositor
+// the panel's open with 1,000 and 10,000 reminders made as
+// store/make_vdir.py makes the program's, in the opaque window the program opens without a compositor
 // (its mask made), through the list's first painted frame (the open alone
 // and its phases as counters, in ms); and scrolling one page of 10,000
 // reminders, repainted.
@@ -21,8 +21,10 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <array>
 #include <map>
 #include <memory>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin;
@@ -32,35 +34,67 @@ namespace {
 // Wednesday 4 March 2026, 10:00 in Amsterdam.
 const platform::Date moment = platform::Date::fromSecondsSince1970(1772614800);
 
-// Reminders over the sections, with titles short and long, notes, priorities,
-// places and repetitions here and there. Each was created at a time of its
-// own, as a real store's are: a store's first save stamps it, and the row
-// order compares the titles only of reminders created at the same moment.
+// The lists of store/make_vdir.py, whose vdir the program's --open-timing
+// reads: the benchmark's reminders are made as that script makes them, so
+// that the two open the same kind of list.
+const std::array<const char*, 12> listTitles{"Home",   "Groceries", "Errands",  "Health",   "Family", "Garden",
+                                             "Travel", "Reading",   "Projects", "Meetings", "Admin",  "Follow-ups"};
+
+// Open reminders as make_vdir.py writes them: titles of one to five common
+// words, uneven lists, due dates over sixty days either side of today (half
+// all day, the rest at a time in a zone, in UTC or floating), 15 % undated,
+// notes, priorities, a place here and there and a tenth repeating, each
+// created at a moment of its own within the last 400 days. The same every run.
 std::vector<platform::Reminder> reminders(int count) {
+    static const QStringList words =
+        u"call mom buy milk dentist pay rent book flights water plants send invoice pick up kids review "
+        "report renew passport clean garage fix bike email Sarah plan budget order parts update notes "
+        "check tyres return library books prepare slides"_s.split(u' ');
+    static const std::array<const char*, 3> zones{"Europe/Amsterdam", "Europe/London", "America/New_York"};
+    std::mt19937 random(29);
+    const auto below = [&](int n) { return int(random() % std::uint32_t(n)); };
+    const auto chance = [&](double p) { return double(random()) / double(std::mt19937::max()) < p; };
+    const platform::Calendar calendar =
+        platform::Calendar::gregorian(platform::TimeZone::fromIdentifier(u"Europe/Amsterdam"_s).value());
     std::vector<platform::Reminder> all;
-    const std::optional<platform::DateComponents> dues[] = {
-        platform::DateComponents{.year = 2026, .month = 3, .day = 2},
-        platform::DateComponents{.year = 2026, .month = 3, .day = 4, .hour = 17, .minute = 30},
-        platform::DateComponents{.year = 2026, .month = 3, .day = 5},
-        platform::DateComponents{.year = 2026, .month = 3, .day = 8, .hour = 9, .minute = 0},
-        platform::DateComponents{.year = 2026, .month = 4, .day = 12},
-        std::nullopt,
-    };
     for (int i = 0; i < count; ++i) {
+        QStringList title;
+        for (int w = 0, n = 1 + below(5); w < n; ++w) title << words[below(int(words.size()))];
+        title[0][0] = title[0][0].toUpper();
+        // The first lists hold most, as the script's weights give them.
+        int list = 0;
+        for (int weight = below(78), left = 12; weight >= left; weight -= left--) ++list;
         platform::Reminder reminder{
-            .identifier = u"r%1"_s.arg(i),
-            .title = i % 5 == 0 ? u"Book the train tickets for the family weekend in Utrecht, number %1"_s.arg(i)
-                                : u"Reminder %1"_s.arg(i),
-            .notes = i % 4 == 0 ? u"A note to go with it"_s : QString(),
-            .listIdentifier = i % 3 == 0 ? u"L2"_s : u"L1"_s,
-            .dueDateComponents = dues[i % 6],
-            .priority = i % 10,
-            // Within the last 400 days, in no order.
-            .creationDate = moment.addingTimeInterval(-double((i * 7919) % 400) * 86400 - (i * 104729) % 86400),
+            .identifier = u"bench-%1"_s.arg(i, 5, 10, QChar(u'0')),
+            .title = title.join(u' '),
+            .listIdentifier = QString::fromUtf8(listTitles[std::size_t(list)]).toLower(),
+            .priority = std::array{0, 0, 0, 1, 5, 9}[std::size_t(below(6))],
+            .creationDate = moment.addingTimeInterval(-86400.0 * (1 + below(400)) - below(86400)),
         };
-        if (i % 7 == 0)
-            reminder.alarms = {platform::Alarm::on({.title = u"Office"_s}, platform::AlarmProximity::enter)};
-        if (i % 11 == 0) reminder.recurrenceRules = {{.frequency = platform::RecurrenceRule::Frequency::weekly}};
+        if (chance(0.2))
+            reminder.notes = u"Notes for "_s + reminder.title.toLower() + u", written a while ago\nsecond line"_s;
+        if (!chance(0.15)) {
+            const platform::Date day =
+                calendar.dateByAdding(platform::CalendarComponent::Day, below(121) - 60, moment).value_or(moment);
+            platform::DateComponents due =
+                calendar.dateComponents(platform::CalendarComponent::Year | platform::CalendarComponent::Month |
+                                            platform::CalendarComponent::Day,
+                                        day);
+            const double kind = double(random()) / double(std::mt19937::max());
+            if (kind >= 0.5) {
+                due.hour = 7 + below(15);
+                due.minute = 15 * below(4);
+                if (kind < 0.8)
+                    due.timeZone = platform::TimeZone::fromIdentifier(QString::fromUtf8(zones[std::size_t(below(3))]));
+                else if (kind < 0.9) due.timeZone = platform::TimeZone::fromIdentifier(u"UTC"_s);
+            }
+            reminder.dueDateComponents = due;
+        }
+        if (chance(0.1)) reminder.recurrenceRules = {{.frequency = platform::RecurrenceRule::Frequency(below(4))}};
+        if (chance(0.05))
+            reminder.alarms = {platform::Alarm::on(
+                {.title = u"Home"_s, .geoLocation = platform::GeoLocation{52.37, 4.89}, .radius = 150},
+                platform::AlarmProximity::enter)};
         all.push_back(std::move(reminder));
     }
     return all;
@@ -71,8 +105,9 @@ class World {
 public:
     explicit World(int count) {
         platform::MemoryEventStore::Contents contents;
-        contents.lists = {{.identifier = u"L1"_s, .title = u"Reminders"_s},
-                          {.identifier = u"L2"_s, .title = u"Work"_s}};
+        for (const char* title : listTitles)
+            contents.lists.push_back(
+                {.identifier = QString::fromUtf8(title).toLower(), .title = QString::fromUtf8(title)});
         contents.reminders = reminders(count);
         world_ = std::make_unique<MemoryStoreWorld>(std::move(contents), wallClock_);
         world_->startAndRead();
