@@ -9,7 +9,7 @@ namespace {
 struct Field {
     CalendarComponent component;
     const char* name;
-    std::optional<int> DateComponents::*member;
+    ComponentValue DateComponents::*member;
 };
 
 // Largest first, the order in which description() lists them.

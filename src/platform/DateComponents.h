@@ -4,30 +4,74 @@
 #include "platform/SharedOptional.h"
 #include "platform/TimeZone.h"
 
+#include <climits>
+#include <compare>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 
 namespace tavlin::platform {
+
+// One numeric field of a date or none, read as a std::optional<int> is, in
+// four bytes: a date held thirteen of them, and every reminder a date or
+// two. INT_MIN, which no field takes, stands for none.
+class ComponentValue {
+public:
+    constexpr ComponentValue() = default;
+    constexpr ComponentValue(std::nullopt_t) {}                                           // NOLINT: as std::optional
+    constexpr ComponentValue(int value) : value_(value) {}                                // NOLINT
+    constexpr ComponentValue(std::optional<int> value) : value_(value.value_or(none)) {}  // NOLINT
+
+    constexpr bool has_value() const { return value_ != none; }
+    constexpr explicit operator bool() const { return has_value(); }
+    constexpr int operator*() const { return value_; }
+    constexpr int value() const {
+        if (!has_value()) throw std::bad_optional_access();
+        return value_;
+    }
+    constexpr int value_or(int fallback) const { return has_value() ? value_ : fallback; }
+    constexpr void reset() { value_ = none; }
+    constexpr int& emplace(int value) { return value_ = value; }
+    constexpr std::optional<int> optional() const { return has_value() ? std::optional(value_) : std::nullopt; }
+    constexpr operator std::optional<int>() const { return optional(); }  // NOLINT
+
+    friend constexpr bool operator==(ComponentValue a, ComponentValue b) { return a.value_ == b.value_; }
+    friend constexpr bool operator==(ComponentValue a, int b) { return a.value_ == b; }
+    friend constexpr bool operator==(ComponentValue a, std::nullopt_t) { return !a.has_value(); }
+    friend constexpr bool operator==(ComponentValue a, const std::optional<int>& b) { return a.optional() == b; }
+    // As std::optional orders: none before any value.
+    friend constexpr std::strong_ordering operator<=>(ComponentValue a, ComponentValue b) {
+        return a.optional() <=> b.optional();
+    }
+    friend constexpr std::strong_ordering operator<=>(ComponentValue a, int b) { return a.optional() <=> b; }
+    friend constexpr std::strong_ordering operator<=>(ComponentValue a, const std::optional<int>& b) {
+        return a.optional() <=> b;
+    }
+
+private:
+    static constexpr int none = INT_MIN;
+    int value_ = none;
+};
 
 // Fields of a date, each one optional: an absent field differs from 0. The
 // empty initializers let callers name only the fields they give
 // ({.year = 2026, .month = 3}) without warnings.
 struct DateComponents {
-    std::optional<Calendar> calendar{};
+    SharedOptional<Calendar> calendar{};  // seldom given: shared, not held inline
     std::optional<TimeZone> timeZone{};
-    std::optional<int> era{};
-    std::optional<int> year{};
-    std::optional<int> month{};  // 1 … 12
-    std::optional<int> day{};
-    std::optional<int> hour{};
-    std::optional<int> minute{};
-    std::optional<int> second{};
-    std::optional<int> nanosecond{};
-    std::optional<int> weekday{};  // 1 = Sunday … 7 = Saturday
-    std::optional<int> weekdayOrdinal{};
-    std::optional<int> weekOfMonth{};
-    std::optional<int> weekOfYear{};
-    std::optional<int> yearForWeekOfYear{};
+    ComponentValue era{};
+    ComponentValue year{};
+    ComponentValue month{};  // 1 … 12
+    ComponentValue day{};
+    ComponentValue hour{};
+    ComponentValue minute{};
+    ComponentValue second{};
+    ComponentValue nanosecond{};
+    ComponentValue weekday{};  // 1 = Sunday … 7 = Saturday
+    ComponentValue weekdayOrdinal{};
+    ComponentValue weekOfMonth{};
+    ComponentValue weekOfYear{};
+    ComponentValue yearForWeekOfYear{};
 
     // The numeric field of a component; nothing for TimeZone and Calendar,
     // which setValue() leaves alone.

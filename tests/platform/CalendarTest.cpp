@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 using namespace tavlin::platform;
@@ -450,6 +451,37 @@ TEST(DateComponentsTest, AnAbsentFieldDiffersFromZero) {
     EXPECT_NE(DateComponents{.timeZone = zone("Europe/Amsterdam")}, DateComponents{.timeZone = zone("Europe/Berlin")});
     EXPECT_NE(DateComponents{.calendar = Calendar::gregorian(TimeZone::gmt(), Locale("en_US"))},
               DateComponents{.calendar = Calendar::gregorian(TimeZone::gmt(), Locale("de_DE"))});
+}
+
+// A field is held in four bytes, not as a std::optional<int>; it must still
+// read, compare and order as one (none before every value), the extremes
+// included.
+TEST(DateComponentsTest, AFieldReadsAsAnOptionalNumber) {
+    const std::optional<int> values[] = {std::nullopt, 0, -1, 1, 59, INT_MAX, INT_MIN + 1};
+    for (const std::optional<int>& a : values) {
+        const ComponentValue field = a;
+        EXPECT_EQ(field.has_value(), a.has_value());
+        EXPECT_EQ(std::optional<int>(field), a);
+        EXPECT_EQ(field.value_or(7), a.value_or(7));
+        for (const std::optional<int>& b : values) {
+            SCOPED_TRACE(QStringLiteral("%1 against %2")
+                             .arg(a ? QString::number(*a) : QStringLiteral("none"),
+                                  b ? QString::number(*b) : QStringLiteral("none"))
+                             .toStdString());
+            EXPECT_EQ(field == ComponentValue(b), a == b);
+            EXPECT_EQ(field < ComponentValue(b), a < b);
+            EXPECT_EQ(field < b, a < b);
+            if (b) {
+                EXPECT_EQ(field > *b, a > *b);
+            }
+        }
+    }
+    DateComponents set{.hour = 9};
+    set.hour.reset();
+    EXPECT_EQ(set, DateComponents{});
+    set.setValue(CalendarComponent::Minute, 30);
+    EXPECT_EQ(set.value(CalendarComponent::Minute), 30);
+    EXPECT_EQ(set.value(CalendarComponent::Hour), std::nullopt);
 }
 
 TEST(DateComponentsTest, DescriptionShowsTheGivenFields) {
