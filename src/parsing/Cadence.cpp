@@ -68,7 +68,7 @@ TextRange adverbSearchRange(const QString& text, std::optional<qsizetype> reach)
     if (!reach) return {0, text.size()};
     qsizetype end = text.size();
     while (end > 0 && u_isUWhiteSpace(text.at(end - 1).unicode())) --end;
-    return TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
+    return TextRange::fromBounds(blankAtOrAfter(text, end - *reach - 1), text.size());
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     // Every phrase opens with a blank (or the start) before its every-word,
     // which is at or after the first opening: the search starts at the
     // blank before that.
-    const TextRange from = TextRange::fromBounds(blankAtOrBefore(text, firstOpening - 1), text.size());
+    const TextRange from = TextRange::fromBounds(blankAtOrAfter(text, firstOpening - 1), text.size());
     return phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
 }
 

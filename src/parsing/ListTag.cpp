@@ -39,7 +39,7 @@ std::optional<QString> extractList(QString& text, const QStringList& listNames, 
     std::vector<platform::TextRange> taken;
     // Every tag holds a "#" after a blank or at the start: none starts before
     // the blank before the first "#".
-    const qsizetype from = blankAtOrBefore(text, text.indexOf(u'#') - 1);
+    const qsizetype from = blankAtOrAfter(text, text.indexOf(u'#') - 1);
     for (const platform::RegexMatch& match : tag->matches(text, platform::TextRange::fromBounds(from, text.size()))) {
         if (!match.range(1).isFound()) continue;
         const QString key = normalizedKey(match.captured(text, 1));

@@ -62,13 +62,13 @@ std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) {
         vocabulary.locationMarkers);
 }
 
-// From the blank that may open a place whose "@" (or the quote before it,
+// From the first blank that may open a place whose "@" (or the quote before it,
 // at `opening`) comes first: the place starts there, or after a marker and
 // blanks, and before those a blank.
 TextRange placeSearchRange(const QString& text, qsizetype opening, std::optional<qsizetype> reach) {
     if (!reach) return {0, text.size()};
     while (opening > 0 && isBlank(text.at(opening - 1))) --opening;
-    return TextRange::fromBounds(blankAtOrBefore(text, opening - *reach - 1), text.size());
+    return TextRange::fromBounds(blankAtOrAfter(text, opening - *reach - 1), text.size());
 }
 
 // The first match of the unquoted place holds the text's first "@" that it

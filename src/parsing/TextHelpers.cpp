@@ -165,10 +165,10 @@ std::optional<qsizetype> caseInsensitiveReach(const WordSet& words) {
     return 2 * longest;
 }
 
-qsizetype blankAtOrBefore(const QString& text, qsizetype position) {
-    position = std::min(position, text.size() - 1);
-    while (position > 0 && !u_isUWhiteSpace(text.at(position).unicode())) --position;
-    return std::max<qsizetype>(position, 0);
+qsizetype blankAtOrAfter(const QString& text, qsizetype position) {
+    if (position <= 0) return 0;
+    while (position < text.size() && !u_isUWhiteSpace(text.at(position).unicode())) ++position;
+    return std::min(position, text.size());
 }
 
 std::optional<Regex> compileRegex(const QString& pattern, Regex::Options options) {

@@ -47,10 +47,13 @@ const QString& meridiemCaseInsensitive();
 // word's folded characters, and takes at most two units. Nothing where a
 // word is empty or has white space at an end.
 std::optional<qsizetype> caseInsensitiveReach(const WordSet& words);
-// The nearest position at or before `position` that holds white space, or
-// 0: a search for a pattern led by "(?:^|\s)" that starts there finds what
-// it finds there over the whole text.
-qsizetype blankAtOrBefore(const QString& text, qsizetype position);
+// Where a search for a pattern led by "(?:^|\s)", whose matches start no
+// earlier than `position`, may begin and still find all it finds over the
+// whole text: the first position from `position` on that holds white space
+// (the text's end when none does), or 0 when `position` is not past the
+// start. Starting there skips the characters before, which ICU would try
+// one by one.
+qsizetype blankAtOrAfter(const QString& text, qsizetype position);
 
 // A compiled pattern, or nothing when it does not compile (the stage that
 // asked then finds nothing).

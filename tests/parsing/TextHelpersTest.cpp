@@ -80,7 +80,7 @@ TEST(TextHelpers, AGuardedPatternFindsWhatTheWholeFinds) {
 }
 
 // A pattern led by "(?:^|\s)" and words that end the text, searched from
-// the blank at or before the end less the words' reach, finds what it finds
+// the first blank from the end less the words' reach on, finds what it finds
 // over the whole text: words in any case, after characters that fold to
 // more than themselves ("ß", "ﬁ") and blanks of every width.
 TEST(TextHelpers, ASearchFromTheWordsReachFindsWhatTheWholeFinds) {
@@ -103,7 +103,7 @@ TEST(TextHelpers, ASearchFromTheWordsReachFindsWhatTheWholeFinds) {
         qsizetype end = text.size();
         while (end > 0 && text.at(end - 1).isSpace()) --end;
         const platform::TextRange from =
-            platform::TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
+            platform::TextRange::fromBounds(blankAtOrAfter(text, end - *reach - 1), text.size());
         const auto whole = ending.matches(text);
         const auto part = ending.matches(text, from);
         ASSERT_EQ(part.size(), whole.size());
