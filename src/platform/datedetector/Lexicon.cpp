@@ -111,9 +111,24 @@ LanguageMask Lexicon::writesDayMonthWith(char16_t mark) const {
     return 0;
 }
 
+namespace {
+
+// Where a code of two lowercase ASCII letters stands in a table by letters.
+std::optional<std::size_t> letterIndex(const QString& code) {
+    const auto isLetter = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    if (code.size() != 2 || !isLetter(code[0]) || !isLetter(code[1])) return std::nullopt;
+    return static_cast<std::size_t>(code[0].unicode() - u'a') * 26 + static_cast<std::size_t>(code[1].unicode() - u'a');
+}
+
+}  // namespace
+
 LanguageMask Lexicon::languageMask(const QStringList& codes) const {
     LanguageMask mask = 1;  // English
     for (const QString& code : codes) {
+        if (const std::optional<std::size_t> letters = letterIndex(code)) {
+            mask |= bitOfLetters_[*letters];
+            continue;
+        }
         const qsizetype index = codes_.indexOf(code);
         if (index >= 0) mask |= LanguageMask{1} << index;
     }
@@ -122,6 +137,9 @@ LanguageMask Lexicon::languageMask(const QStringList& codes) const {
 
 void Lexicon::addLanguage(const DetectorLanguage& language, LanguageMask bit, const LexiconWords& words) {
     codes_.append(language.code);
+    // The first language of a code answers for it, as in codes_.
+    const std::optional<std::size_t> letters = letterIndex(language.code);
+    if (letters && bitOfLetters_[*letters] == 0) bitOfLetters_[*letters] = bit;
     if (language.readsHourLetterH) hourLetterH_ |= bit;
     if (language.readsHourLetterU) hourLetterU_ |= bit;
     if (language.countMayBeLeftOut) countLeftOut_ |= bit;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -132,6 +133,9 @@ private:
     QHash<QString, size_t> entryIndex_;  // by everything but the languages
     QHash<QString, std::vector<std::uint32_t>> byFirstToken_;
     QStringList codes_;
+    // The bit of each language whose code is two lowercase ASCII letters,
+    // by those letters: a search looks its languages up at every call.
+    std::array<LanguageMask, 26 * 26> bitOfLetters_{};
     struct Ending {
         LanguageMask languages = 0;
         LanguageMask marksDay = 0;
