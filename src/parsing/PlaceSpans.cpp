@@ -47,20 +47,46 @@ bool mayHoldUnquotedPlace(const QString& text) {
 
 bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
 
-// How far a place's marker reaches in text; nothing where a marker holds
-// an "@" or a quote, or cannot be measured.
-std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) {
-    static Memo<std::optional<qsizetype>> reaches;
-    return reaches.get(
+qsizetype codePointCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at, ++count)
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ++at;
+    return count;
+}
+
+// What the place patterns' markers come to: how far one reaches in text,
+// nothing where a marker holds an "@" or a quote, or cannot be measured;
+// and, for a search by hand, the foldings of those the patterns compare
+// as folded strings (those of more than one character), where no marker
+// of one character folds to more than one.
+struct PlaceMarkers {
+    std::optional<qsizetype> reach;
+    QSet<QString> foldedStrings;
+    bool foldingTells = false;
+};
+
+std::shared_ptr<const PlaceMarkers> placeMarkers(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const PlaceMarkers>> markers;
+    return markers.get(
         [&] {
-            const QStringList& markers = vocabulary.locationMarkers.raw();
-            const bool holdsMark = std::any_of(markers.begin(), markers.end(), [](const QString& marker) {
+            auto made = std::make_shared<PlaceMarkers>();
+            const QStringList& words = vocabulary.locationMarkers.raw();
+            const bool holdsMark = std::any_of(words.begin(), words.end(), [](const QString& marker) {
                 return marker.contains(u'@') || std::any_of(marker.begin(), marker.end(), isQuote);
             });
-            return holdsMark ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers);
+            if (!holdsMark) made->reach = caseInsensitiveReach(vocabulary.locationMarkers);
+            made->foldingTells = true;
+            for (const QString& word : words) {
+                const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
+                if (codePointCount(word) > 1) made->foldedStrings.insert(folded);
+                else if (codePointCount(folded) > 1) made->foldingTells = false;
+            }
+            return std::shared_ptr<const PlaceMarkers>(std::move(made));
         },
         vocabulary.locationMarkers);
 }
+
+std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) { return placeMarkers(vocabulary)->reach; }
 
 // From the first blank that may open a place whose "@" (or the quote before it,
 // at `opening`) comes first: the place starts there, or after a marker and
@@ -108,6 +134,55 @@ Value placeSearch(std::optional<LastAnswer<Value>>& kept, Memo<std::optional<Reg
     return value;
 }
 
+// The characters that "." does not match and before which "$" does not
+// stand, but for one that ends the text.
+bool isLineTerminator(QChar c) {
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029': return true;
+    default: return false;
+    }
+}
+
+// The unquoted place pattern's first match, found by hand: it starts at a
+// blank (or the text's start) before an "@" with neither a quote nor a
+// blank after it, or before a marker, blanks and such an "@", and runs to
+// the end. A marker of more than one character matches where the text's
+// folding is the marker's, as ICU compares such literals. Nothing where
+// only the pattern can tell: a line terminator in the text, a word of one
+// character where a marker may stand, markers it cannot measure.
+std::optional<std::optional<platform::RegexMatch>> unquotedPlaceByHand(const QString& text,
+                                                                       const PlaceMarkers& markers) {
+    if (!markers.reach || !markers.foldingTells || std::any_of(text.begin(), text.end(), isLineTerminator))
+        return std::nullopt;
+    const qsizetype size = text.size();
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        if (at + 1 == size || isQuote(text.at(at + 1)) || isBlank(text.at(at + 1))) continue;
+        const auto found = [&](qsizetype start) {
+            return platform::RegexMatch({TextRange::fromBounds(start, size), TextRange::fromBounds(at + 1, size)});
+        };
+        if (at == 0) return found(0);
+        qsizetype blanks = at;
+        while (blanks > 0 && isBlank(text.at(blanks - 1))) --blanks;
+        if (blanks == at) continue;
+        // The marker's first character follows a blank or starts the text.
+        for (qsizetype start = std::max<qsizetype>(0, blanks - *markers.reach); start < blanks; ++start) {
+            if ((start > 0 && !isBlank(text.at(start - 1))) || isBlank(text.at(start))) continue;
+            const QString word = text.mid(start, blanks - start);
+            if (codePointCount(word) == 1) return std::nullopt;
+            if (markers.foldedStrings.contains(platform::folded(word, platform::FoldOption::CaseInsensitive)))
+                return found(std::max<qsizetype>(0, start - 1));
+        }
+        return found(at - 1);
+    }
+    return std::optional<platform::RegexMatch>();
+}
+
 }  // namespace
 
 std::optional<QString> quotedPlaceName(const platform::RegexMatch& match, const QString& text) {
@@ -142,6 +217,8 @@ std::optional<platform::RegexMatch> unquotedPlaceMatch(const QString& text, cons
     thread_local std::optional<LastAnswer<std::optional<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
     return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+        // Each blank the pattern tries costs ICU a try of every marker.
+        if (auto byHand = unquotedPlaceByHand(text, *placeMarkers(vocabulary))) return *byHand;
         return regex.firstMatch(text, unquotedPlaceSearchRange(text, vocabulary));
     });
 }

@@ -55,10 +55,11 @@ TEST(UnquotedPlacePatternTest, RunsToTheEndOfTheLine) {
         EXPECT_FALSE(regex.firstMatch(text)) << text.toStdString();
 }
 
-// Places are looked for from a little before the first "@": for every
-// language's markers, in any case, after characters that fold to more than
-// themselves and blanks of every width, the unquoted place is the pattern's
-// first match over the whole line, and the quoted places its matches.
+// Places are looked for from a little before the first "@", and the
+// unquoted one by hand where that can tell: for every language's markers,
+// in any case, after characters that fold to more than themselves and
+// blanks of every width, the unquoted place is the pattern's first match
+// over the whole line, and the quoted places its matches.
 TEST(UnquotedPlacePatternTest, TheMatchesOverTheWholeLine) {
     std::mt19937 random(11);
     const QStringList fillers = {u"x"_s,      u"gym"_s,    u"@"_s,      u"“"_s,      u"\""_s,     u"-"_s,
