@@ -47,41 +47,24 @@ bool mayHoldUnquotedPlace(const QString& text) {
 
 bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
 
-qsizetype codePointCount(const QString& text) {
-    qsizetype count = 0;
-    for (qsizetype at = 0; at < text.size(); ++at, ++count)
-        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ++at;
-    return count;
-}
-
-// What the place patterns' markers come to: how far one reaches in text,
-// nothing where a marker holds an "@" or a quote, or cannot be measured;
-// and, for a search by hand, the foldings of those the patterns compare
-// as folded strings (those of more than one character), where no marker
-// of one character folds to more than one.
+// How far a place's marker reaches in text, nothing where a marker holds
+// an "@" or a quote or cannot be measured; and the markers read by hand.
 struct PlaceMarkers {
     std::optional<qsizetype> reach;
-    QSet<QString> foldedStrings;
-    bool foldingTells = false;
+    CaselessWords words;
 };
 
 std::shared_ptr<const PlaceMarkers> placeMarkers(const ParserVocabulary& vocabulary) {
     static Memo<std::shared_ptr<const PlaceMarkers>> markers;
     return markers.get(
         [&] {
-            auto made = std::make_shared<PlaceMarkers>();
             const QStringList& words = vocabulary.locationMarkers.raw();
             const bool holdsMark = std::any_of(words.begin(), words.end(), [](const QString& marker) {
                 return marker.contains(u'@') || std::any_of(marker.begin(), marker.end(), isQuote);
             });
-            if (!holdsMark) made->reach = caseInsensitiveReach(vocabulary.locationMarkers);
-            made->foldingTells = true;
-            for (const QString& word : words) {
-                const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
-                if (codePointCount(word) > 1) made->foldedStrings.insert(folded);
-                else if (codePointCount(folded) > 1) made->foldingTells = false;
-            }
-            return std::shared_ptr<const PlaceMarkers>(std::move(made));
+            return std::make_shared<const PlaceMarkers>(
+                PlaceMarkers{holdsMark ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers),
+                             CaselessWords(vocabulary.locationMarkers)});
         },
         vocabulary.locationMarkers);
 }
@@ -152,14 +135,11 @@ bool isLineTerminator(QChar c) {
 // The unquoted place pattern's first match, found by hand: it starts at a
 // blank (or the text's start) before an "@" with neither a quote nor a
 // blank after it, or before a marker, blanks and such an "@", and runs to
-// the end. A marker of more than one character matches where the text's
-// folding is the marker's, as ICU compares such literals. Nothing where
-// only the pattern can tell: a line terminator in the text, a word of one
-// character where a marker may stand, markers it cannot measure.
+// the end. Nothing where only the pattern can tell: a line terminator in
+// the text, or markers that cannot be read by hand there.
 std::optional<std::optional<platform::RegexMatch>> unquotedPlaceByHand(const QString& text,
                                                                        const PlaceMarkers& markers) {
-    if (!markers.reach || !markers.foldingTells || std::any_of(text.begin(), text.end(), isLineTerminator))
-        return std::nullopt;
+    if (!markers.reach || std::any_of(text.begin(), text.end(), isLineTerminator)) return std::nullopt;
     const qsizetype size = text.size();
     for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
         if (at + 1 == size || isQuote(text.at(at + 1)) || isBlank(text.at(at + 1))) continue;
@@ -170,15 +150,9 @@ std::optional<std::optional<platform::RegexMatch>> unquotedPlaceByHand(const QSt
         qsizetype blanks = at;
         while (blanks > 0 && isBlank(text.at(blanks - 1))) --blanks;
         if (blanks == at) continue;
-        // The marker's first character follows a blank or starts the text.
-        for (qsizetype start = std::max<qsizetype>(0, blanks - *markers.reach); start < blanks; ++start) {
-            if ((start > 0 && !isBlank(text.at(start - 1))) || isBlank(text.at(start))) continue;
-            const QString word = text.mid(start, blanks - start);
-            if (codePointCount(word) == 1) return std::nullopt;
-            if (markers.foldedStrings.contains(platform::folded(word, platform::FoldOption::CaseInsensitive)))
-                return found(std::max<qsizetype>(0, start - 1));
-        }
-        return found(at - 1);
+        const std::optional<std::optional<qsizetype>> marker = markers.words.startOfWordEndingAt(text, blanks);
+        if (!marker) return std::nullopt;
+        return found(*marker ? std::max<qsizetype>(0, **marker - 1) : at - 1);
     }
     return std::optional<platform::RegexMatch>();
 }

@@ -171,6 +171,37 @@ qsizetype blankAtOrAfter(const QString& text, qsizetype position) {
     return std::min(position, text.size());
 }
 
+namespace {
+
+qsizetype codePointCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at, ++count)
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ++at;
+    return count;
+}
+
+}  // namespace
+
+CaselessWords::CaselessWords(const WordSet& words) : reach_(caseInsensitiveReach(words)) {
+    for (const QString& word : words.raw()) {
+        const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
+        if (codePointCount(word) > 1) foldedStrings_.insert(folded);
+        else if (codePointCount(folded) > 1) tells_ = false;
+    }
+}
+
+std::optional<std::optional<qsizetype>> CaselessWords::startOfWordEndingAt(const QString& text, qsizetype end) const {
+    if (!tells_ || !reach_) return std::nullopt;
+    const auto isBlank = [&](qsizetype at) { return u_isUWhiteSpace(text.at(at).unicode()) != 0; };
+    for (qsizetype start = std::max<qsizetype>(0, end - *reach_); start < end; ++start) {
+        if ((start > 0 && !isBlank(start - 1)) || isBlank(start)) continue;
+        const QString word = text.mid(start, end - start);
+        if (codePointCount(word) == 1) return std::nullopt;
+        if (foldedStrings_.contains(platform::folded(word, platform::FoldOption::CaseInsensitive))) return start;
+    }
+    return std::optional<qsizetype>();
+}
+
 std::optional<Regex> compileRegex(const QString& pattern, Regex::Options options) {
     return Regex::cached(pattern, options);
 }

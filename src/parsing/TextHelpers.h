@@ -4,6 +4,7 @@
 #include "platform/Regex.h"
 #include "platform/TextRange.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -54,6 +55,28 @@ std::optional<qsizetype> caseInsensitiveReach(const WordSet& words);
 // start. Starting there skips the characters before, which ICU would try
 // one by one.
 qsizetype blankAtOrAfter(const QString& text, qsizetype position);
+
+// A set's words as a case-insensitive pattern's alternation reads them,
+// for finding by hand the word that a pattern led by "(?:^|\s)" wants to
+// end at a place: ICU takes a word of more than one character where the
+// text's folding is the word's folding, and one of a single character by
+// its case closure, which is left to the pattern.
+class CaselessWords {
+public:
+    explicit CaselessWords(const WordSet& words);
+
+    // Where the first word of the set that ends at `end`, and starts the
+    // text or follows a blank, begins; nothing when none does. Nothing at
+    // all when only the pattern can tell: a word cannot be measured
+    // (caseInsensitiveReach) or folds to more than the one character it
+    // is, or a single character stands where a word may.
+    std::optional<std::optional<qsizetype>> startOfWordEndingAt(const QString& text, qsizetype end) const;
+
+private:
+    std::optional<qsizetype> reach_;
+    QSet<QString> foldedStrings_;  // of the words of more than one character
+    bool tells_ = true;
+};
 
 // A compiled pattern, or nothing when it does not compile (the stage that
 // asked then finds nothing).
