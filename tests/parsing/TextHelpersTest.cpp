@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 
 #include "support/Printers.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,7 @@ TEST(TextHelpers, ASearchFromTheWordsReachFindsWhatTheWholeFinds) {
                                            .value();
         int readByHand = 0;
         for (int round = 0; round < 2000; ++round) {
-            QString text;
-            const int count = 1 + static_cast<int>(random() % 8);
-            for (int piece = 0; piece < count; ++piece)
-                text += pieces[static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()))];
+            const QString text = randomText(random, pieces, 8);
             SCOPED_TRACE(text.toStdString());
             qsizetype end = text.size();
             while (end > 0 && text.at(end - 1).isSpace()) --end;
