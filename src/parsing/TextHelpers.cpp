@@ -59,7 +59,8 @@ QString normalizedKey(const QString& text) {
 bool containsDecimalDigit(const QString& text) {
     for (const platform::CodePoint c : platform::CodePoints(text)) {
         if (c.value >= u'0' && c.value <= u'9') return true;
-        if (c.value >= 0x80 && u_isdigit(static_cast<UChar32>(c.value))) return true;
+        // Latin-1 holds no decimal digits but ASCII's.
+        if (c.value >= 0x100 && u_isdigit(static_cast<UChar32>(c.value))) return true;
     }
     return false;
 }
