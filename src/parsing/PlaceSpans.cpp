@@ -157,6 +157,55 @@ std::optional<std::optional<platform::RegexMatch>> unquotedPlaceByHand(const QSt
     return std::optional<platform::RegexMatch>();
 }
 
+// The quoted place pattern's matches, found by hand: each starts at a
+// blank (or the text's start) that no match before took, before an
+// opening ("@" and a quote, or a quote and "@"), or before a marker,
+// blanks and an opening, and runs to the first quote after a name of at
+// least one character. Nothing where the markers cannot be read by hand.
+std::optional<std::vector<platform::RegexMatch>> quotedPlacesByHand(const QString& text, const PlaceMarkers& markers) {
+    if (!markers.reach) return std::nullopt;
+    std::vector<platform::RegexMatch> found;
+    qsizetype searchedFrom = 0;  // where the last match ended
+    const auto matchAt = [&](qsizetype opening, bool quoteFirst) -> std::optional<std::optional<platform::RegexMatch>> {
+        const qsizetype close = [&] {
+            for (qsizetype at = opening + 2; at < text.size(); ++at)
+                if (isQuote(text.at(at))) return at;
+            return qsizetype{-1};
+        }();
+        if (close <= opening + 2) return std::optional<platform::RegexMatch>();
+        qsizetype start = -1;
+        if (opening == 0) {
+            start = 0;
+        } else {
+            qsizetype blanks = opening;
+            while (blanks > searchedFrom && isBlank(text.at(blanks - 1))) --blanks;
+            if (blanks == opening) return std::optional<platform::RegexMatch>();
+            // A marker holds no quote, so none reaches back into the match before.
+            const std::optional<std::optional<qsizetype>> marker = markers.words.startOfWordEndingAt(text, blanks);
+            if (!marker) return std::nullopt;
+            start = *marker ? std::max<qsizetype>(0, **marker - 1) : opening - 1;
+        }
+        const TextRange name = TextRange::fromBounds(opening + 2, close);
+        return platform::RegexMatch({TextRange::fromBounds(start, close + 1), quoteFirst ? TextRange::notFound() : name,
+                                     quoteFirst ? name : TextRange::notFound()});
+    };
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        for (const bool quoteFirst : {true, false}) {
+            const qsizetype opening = quoteFirst ? at - 1 : at;
+            if (opening < searchedFrom || opening + 1 >= text.size()) continue;
+            if (quoteFirst ? !isQuote(text.at(opening)) : !isQuote(text.at(opening + 1))) continue;
+            const std::optional<std::optional<platform::RegexMatch>> match = matchAt(opening, quoteFirst);
+            if (!match) return std::nullopt;
+            if (!*match) continue;
+            searchedFrom = (*match)->range().end();
+            found.push_back(**match);
+            break;
+        }
+        at = std::max(at, searchedFrom - 1);
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<QString> quotedPlaceName(const platform::RegexMatch& match, const QString& text) {
@@ -182,6 +231,7 @@ std::vector<platform::RegexMatch> quotedPlaceMatches(const QString& text, const 
     thread_local std::optional<LastAnswer<std::vector<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
     return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+        if (auto byHand = quotedPlacesByHand(text, *placeMarkers(vocabulary))) return *byHand;
         return regex.matches(text, quotedPlaceSearchRange(text, vocabulary));
     });
 }
