@@ -103,16 +103,19 @@ struct LastAnswer {
     Value value;
 };
 
-// `search` with the pattern that `pattern` writes for the vocabulary's
-// markers, compiled once per set of them, unless `kept` holds the answer.
+// `search`, unless `kept` holds the answer, given the pattern that
+// `pattern` writes for the vocabulary's markers, compiled when first asked
+// for and then once per set of them: a search by hand may need none.
 template <class Value, class Search>
 Value placeSearch(std::optional<LastAnswer<Value>>& kept, Memo<std::optional<Regex>>& patterns,
                   QString (*pattern)(const ParserVocabulary&), const QString& text, const ParserVocabulary& vocabulary,
                   Search search) {
     if (kept && kept->text == text && kept->markers == vocabulary.locationMarkers) return kept->value;
-    const auto regex = patterns.get([&] { return compileRegex(pattern(vocabulary), Regex::Option::CaseInsensitive); },
-                                    vocabulary.locationMarkers);
-    Value value = regex ? search(*regex) : Value{};
+    const auto regex = [&] {
+        return patterns.get([&] { return compileRegex(pattern(vocabulary), Regex::Option::CaseInsensitive); },
+                            vocabulary.locationMarkers);
+    };
+    Value value = search(regex);
     kept = LastAnswer<Value>{text, vocabulary.locationMarkers, value};
     return value;
 }
@@ -230,9 +233,11 @@ std::vector<platform::RegexMatch> quotedPlaceMatches(const QString& text, const 
     if (!mayHoldQuotedPlace(text)) return {};
     thread_local std::optional<LastAnswer<std::vector<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+    return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary, [&](const auto& regex) {
         if (auto byHand = quotedPlacesByHand(text, *placeMarkers(vocabulary))) return *byHand;
-        return regex.matches(text, quotedPlaceSearchRange(text, vocabulary));
+        const std::optional<Regex> pattern = regex();
+        return pattern ? pattern->matches(text, quotedPlaceSearchRange(text, vocabulary))
+                       : std::vector<platform::RegexMatch>{};
     });
 }
 
@@ -240,10 +245,11 @@ std::optional<platform::RegexMatch> unquotedPlaceMatch(const QString& text, cons
     if (!mayHoldUnquotedPlace(text)) return std::nullopt;
     thread_local std::optional<LastAnswer<std::optional<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
+    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const auto& regex) {
         // Each blank the pattern tries costs ICU a try of every marker.
         if (auto byHand = unquotedPlaceByHand(text, *placeMarkers(vocabulary))) return *byHand;
-        return regex.firstMatch(text, unquotedPlaceSearchRange(text, vocabulary));
+        const std::optional<Regex> pattern = regex();
+        return pattern ? pattern->firstMatch(text, unquotedPlaceSearchRange(text, vocabulary)) : std::nullopt;
     });
 }
 
