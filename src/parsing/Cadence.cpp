@@ -49,6 +49,7 @@ struct CadenceAdverbs {
     std::optional<platform::Regex> pattern;
     WordProbe probe;
     std::optional<qsizetype> reach;  // of the adverbs, in text
+    CaselessWords words;
 };
 
 std::shared_ptr<const CadenceAdverbs> cadenceAdverbs(const ParserVocabulary& vocabulary) {
@@ -57,18 +58,27 @@ std::shared_ptr<const CadenceAdverbs> cadenceAdverbs(const ParserVocabulary& voc
         [&] {
             const WordSet adverbs = vocabulary.cadenceAdverbs();
             return std::make_shared<const CadenceAdverbs>(
-                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(adverbs), caseInsensitiveReach(adverbs)});
+                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(adverbs), caseInsensitiveReach(adverbs),
+                               CaselessWords(adverbs)});
         },
         vocabulary.dailyWords, vocabulary.weeklyWords, vocabulary.monthlyWords, vocabulary.yearlyWords);
 }
 
-// Where the adverb pattern, "(?:^|\\s)(adverb)(?=\\s*$)", may find an adverb:
-// ending the text, blanks aside, after a blank or at the start.
-TextRange adverbSearchRange(const QString& text, std::optional<qsizetype> reach) {
-    if (!reach) return {0, text.size()};
+// The matches of the adverb pattern, "(?:^|\\s)(adverb)(?=\\s*$)": at most
+// one, an adverb ending the text, blanks aside, after a blank or at the
+// start. Read by hand where the adverbs can be, else searched for from
+// where the adverbs reach.
+std::vector<RegexMatch> adverbMatches(const QString& text, const platform::Regex& pattern,
+                                      const CadenceAdverbs& adverbs) {
     qsizetype end = text.size();
     while (end > 0 && u_isUWhiteSpace(text.at(end - 1).unicode())) --end;
-    return TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
+    if (const std::optional<std::optional<qsizetype>> start = adverbs.words.startOfWordEndingAt(text, end)) {
+        if (!*start) return {};
+        return {RegexMatch(
+            {TextRange::fromBounds(std::max<qsizetype>(0, **start - 1), end), TextRange::fromBounds(**start, end)})};
+    }
+    if (!adverbs.reach) return pattern.matches(text);
+    return pattern.matches(text, TextRange::fromBounds(blankAtOrAfter(text, end - *adverbs.reach - 1), text.size()));
 }
 
 }  // namespace
@@ -114,7 +124,7 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     // Every phrase opens with a blank (or the start) before its every-word,
     // which is at or after the first opening: the search starts at the
     // blank before that.
-    const TextRange from = TextRange::fromBounds(blankAtOrBefore(text, firstOpening - 1), text.size());
+    const TextRange from = TextRange::fromBounds(blankAtOrAfter(text, firstOpening - 1), text.size());
     return phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
 }
 
@@ -167,7 +177,7 @@ std::optional<RecurrenceFrequency> extractCadenceAdverb(QString& text, const QSt
         vocabulary.cadenceAdverbRegex.value ? vocabulary.cadenceAdverbRegex.value : adverbs->pattern;
     if (!regex || !adverbs->probe.mayEnd(scanText)) return std::nullopt;
     const std::optional<RegexMatch> match =
-        firstUnblankedMatch(regex->matches(scanText, adverbSearchRange(scanText, adverbs->reach)), text, scanText);
+        firstUnblankedMatch(adverbMatches(scanText, *regex, *adverbs), text, scanText);
     if (!match || !match->range(1).isFound()) return std::nullopt;
 
     const QStringList wordsBefore = splitOnWhitespace(text.left(match->range().location));

@@ -1,6 +1,9 @@
 #include "parsing/ListTag.h"
 
 #include "parsing/TextHelpers.h"
+#include "platform/CodePoints.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <vector>
@@ -27,20 +30,42 @@ QStringList listKeys(const QStringList& listNames) {
     return kept.keys;
 }
 
+// A character of a tag's name: a letter, a number, "_" or "-".
+bool isNameCharacter(char32_t c) {
+    return c == U'_' || c == U'-' || (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
 }  // namespace
+
+// By hand: the pattern gives ICU no first character to look for, and it
+// tried each position from the first "#" to the line's end.
+std::vector<platform::RegexMatch> listTags(const QString& text) {
+    std::vector<platform::RegexMatch> tags;
+    for (qsizetype mark = text.indexOf(u'#'); mark >= 0; mark = text.indexOf(u'#', mark + 1)) {
+        // "#" starts the text or follows a blank, which no tag before took:
+        // a name holds no "#".
+        const qsizetype start = mark == 0 ? 0 : mark - 1;
+        if (mark > 0 && !u_isUWhiteSpace(text.at(start).unicode())) continue;
+        qsizetype end = mark + 1;
+        while (end < text.size()) {
+            const platform::CodePoint point = platform::codePointAt(text, end, text.size());
+            if (!isNameCharacter(point.value)) break;
+            end += point.length;
+        }
+        if (end == mark + 1) continue;
+        tags.emplace_back(
+            std::vector{platform::TextRange::fromBounds(start, end), platform::TextRange::fromBounds(mark + 1, end)});
+    }
+    return tags;
+}
 
 std::optional<QString> extractList(QString& text, const QStringList& listNames, ListTagChoice choice) {
     if (listNames.isEmpty() || !text.contains(u'#')) return std::nullopt;
-    static const auto tag = compileRegex(u"(?:^|\\s)#([\\p{L}\\p{N}_-]+)"_s);
-    if (!tag) return std::nullopt;
     const QStringList keys = listKeys(listNames);
 
     std::optional<QString> named;
     std::vector<platform::TextRange> taken;
-    // Every tag holds a "#" after a blank or at the start: none starts before
-    // the blank before the first "#".
-    const qsizetype from = blankAtOrBefore(text, text.indexOf(u'#') - 1);
-    for (const platform::RegexMatch& match : tag->matches(text, platform::TextRange::fromBounds(from, text.size()))) {
+    for (const platform::RegexMatch& match : listTags(text)) {
         if (!match.range(1).isFound()) continue;
         const QString key = normalizedKey(match.captured(text, 1));
         const auto found = std::find_if(

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Regex.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tavlin::parsing::QuickAddParser {
 
@@ -16,6 +19,10 @@ enum class ListTagChoice {
     // list the reminder moves to.
     last,
 };
+
+// The "#tags" of the text, in order: each matches "(?:^|\s)#([\p{L}\p{N}_-]+)",
+// group 1 the name.
+std::vector<platform::RegexMatch> listTags(const QString& text);
 
 // The first (or last) "#tag" that names one of `listNames` is taken out of
 // `text`; the result is that list's name as the caller spells it.

@@ -197,7 +197,9 @@ ParserVocabulary ParserVocabulary::forLocaleIdentifiers(const QStringList& local
         }
         vocabulary = vocabulary.merged(*table);
     }
-    vocabulary.dateFunctionWords = WordSet::unionOf(vocabulary.dateFunctionWords.raw(), calendarNames);
+    // The merged words keep their foldings; the names are folded once each.
+    calendarNames.removeDuplicates();
+    vocabulary.dateFunctionWords = WordSet::unionOf(vocabulary.dateFunctionWords, WordSet(std::move(calendarNames)));
 
     vocabulary.cadenceAdverbRegex.value = vocabulary.makeCadenceAdverbRegex();
     return vocabulary;

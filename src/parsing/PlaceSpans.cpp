@@ -47,28 +47,37 @@ bool mayHoldUnquotedPlace(const QString& text) {
 
 bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
 
-// How far a place's marker reaches in text; nothing where a marker holds
-// an "@" or a quote, or cannot be measured.
-std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) {
-    static Memo<std::optional<qsizetype>> reaches;
-    return reaches.get(
+// How far a place's marker reaches in text, nothing where a marker holds
+// an "@" or a quote or cannot be measured; and the markers read by hand.
+struct PlaceMarkers {
+    std::optional<qsizetype> reach;
+    CaselessWords words;
+};
+
+std::shared_ptr<const PlaceMarkers> placeMarkers(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const PlaceMarkers>> markers;
+    return markers.get(
         [&] {
-            const QStringList& markers = vocabulary.locationMarkers.raw();
-            const bool holdsMark = std::any_of(markers.begin(), markers.end(), [](const QString& marker) {
+            const QStringList& words = vocabulary.locationMarkers.raw();
+            const bool holdsMark = std::any_of(words.begin(), words.end(), [](const QString& marker) {
                 return marker.contains(u'@') || std::any_of(marker.begin(), marker.end(), isQuote);
             });
-            return holdsMark ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers);
+            return std::make_shared<const PlaceMarkers>(
+                PlaceMarkers{holdsMark ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers),
+                             CaselessWords(vocabulary.locationMarkers)});
         },
         vocabulary.locationMarkers);
 }
 
-// From the blank that may open a place whose "@" (or the quote before it,
+std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) { return placeMarkers(vocabulary)->reach; }
+
+// From the first blank that may open a place whose "@" (or the quote before it,
 // at `opening`) comes first: the place starts there, or after a marker and
 // blanks, and before those a blank.
 TextRange placeSearchRange(const QString& text, qsizetype opening, std::optional<qsizetype> reach) {
     if (!reach) return {0, text.size()};
     while (opening > 0 && isBlank(text.at(opening - 1))) --opening;
-    return TextRange::fromBounds(blankAtOrBefore(text, opening - *reach - 1), text.size());
+    return TextRange::fromBounds(blankAtOrAfter(text, opening - *reach - 1), text.size());
 }
 
 // The first match of the unquoted place holds the text's first "@" that it
@@ -94,18 +103,110 @@ struct LastAnswer {
     Value value;
 };
 
-// `search` with the pattern that `pattern` writes for the vocabulary's
-// markers, compiled once per set of them, unless `kept` holds the answer.
+// `search`, unless `kept` holds the answer, given the pattern that
+// `pattern` writes for the vocabulary's markers, compiled when first asked
+// for and then once per set of them: a search by hand may need none.
 template <class Value, class Search>
 Value placeSearch(std::optional<LastAnswer<Value>>& kept, Memo<std::optional<Regex>>& patterns,
                   QString (*pattern)(const ParserVocabulary&), const QString& text, const ParserVocabulary& vocabulary,
                   Search search) {
     if (kept && kept->text == text && kept->markers == vocabulary.locationMarkers) return kept->value;
-    const auto regex = patterns.get([&] { return compileRegex(pattern(vocabulary), Regex::Option::CaseInsensitive); },
-                                    vocabulary.locationMarkers);
-    Value value = regex ? search(*regex) : Value{};
+    const auto regex = [&] {
+        return patterns.get([&] { return compileRegex(pattern(vocabulary), Regex::Option::CaseInsensitive); },
+                            vocabulary.locationMarkers);
+    };
+    Value value = search(regex);
     kept = LastAnswer<Value>{text, vocabulary.locationMarkers, value};
     return value;
+}
+
+// The characters that "." does not match and before which "$" does not
+// stand, but for one that ends the text.
+bool isLineTerminator(QChar c) {
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029': return true;
+    default: return false;
+    }
+}
+
+// The unquoted place pattern's first match, found by hand: it starts at a
+// blank (or the text's start) before an "@" with neither a quote nor a
+// blank after it, or before a marker, blanks and such an "@", and runs to
+// the end. Nothing where only the pattern can tell: a line terminator in
+// the text, or markers that cannot be read by hand there.
+std::optional<std::optional<platform::RegexMatch>> unquotedPlaceByHand(const QString& text,
+                                                                       const PlaceMarkers& markers) {
+    if (!markers.reach || std::any_of(text.begin(), text.end(), isLineTerminator)) return std::nullopt;
+    const qsizetype size = text.size();
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        if (at + 1 == size || isQuote(text.at(at + 1)) || isBlank(text.at(at + 1))) continue;
+        const auto found = [&](qsizetype start) {
+            return platform::RegexMatch({TextRange::fromBounds(start, size), TextRange::fromBounds(at + 1, size)});
+        };
+        if (at == 0) return found(0);
+        qsizetype blanks = at;
+        while (blanks > 0 && isBlank(text.at(blanks - 1))) --blanks;
+        if (blanks == at) continue;
+        const std::optional<std::optional<qsizetype>> marker = markers.words.startOfWordEndingAt(text, blanks);
+        if (!marker) return std::nullopt;
+        return found(*marker ? std::max<qsizetype>(0, **marker - 1) : at - 1);
+    }
+    return std::optional<platform::RegexMatch>();
+}
+
+// The quoted place pattern's matches, found by hand: each starts at a
+// blank (or the text's start) that no match before took, before an
+// opening ("@" and a quote, or a quote and "@"), or before a marker,
+// blanks and an opening, and runs to the first quote after a name of at
+// least one character. Nothing where the markers cannot be read by hand.
+std::optional<std::vector<platform::RegexMatch>> quotedPlacesByHand(const QString& text, const PlaceMarkers& markers) {
+    if (!markers.reach) return std::nullopt;
+    std::vector<platform::RegexMatch> found;
+    qsizetype searchedFrom = 0;  // where the last match ended
+    const auto matchAt = [&](qsizetype opening, bool quoteFirst) -> std::optional<std::optional<platform::RegexMatch>> {
+        const qsizetype close = [&] {
+            for (qsizetype at = opening + 2; at < text.size(); ++at)
+                if (isQuote(text.at(at))) return at;
+            return qsizetype{-1};
+        }();
+        if (close <= opening + 2) return std::optional<platform::RegexMatch>();
+        qsizetype start = -1;
+        if (opening == 0) {
+            start = 0;
+        } else {
+            qsizetype blanks = opening;
+            while (blanks > searchedFrom && isBlank(text.at(blanks - 1))) --blanks;
+            if (blanks == opening) return std::optional<platform::RegexMatch>();
+            // A marker holds no quote, so none reaches back into the match before.
+            const std::optional<std::optional<qsizetype>> marker = markers.words.startOfWordEndingAt(text, blanks);
+            if (!marker) return std::nullopt;
+            start = *marker ? std::max<qsizetype>(0, **marker - 1) : opening - 1;
+        }
+        const TextRange name = TextRange::fromBounds(opening + 2, close);
+        return platform::RegexMatch({TextRange::fromBounds(start, close + 1), quoteFirst ? TextRange::notFound() : name,
+                                     quoteFirst ? name : TextRange::notFound()});
+    };
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        for (const bool quoteFirst : {true, false}) {
+            const qsizetype opening = quoteFirst ? at - 1 : at;
+            if (opening < searchedFrom || opening + 1 >= text.size()) continue;
+            if (quoteFirst ? !isQuote(text.at(opening)) : !isQuote(text.at(opening + 1))) continue;
+            const std::optional<std::optional<platform::RegexMatch>> match = matchAt(opening, quoteFirst);
+            if (!match) return std::nullopt;
+            if (!*match) continue;
+            searchedFrom = (*match)->range().end();
+            found.push_back(**match);
+            break;
+        }
+        at = std::max(at, searchedFrom - 1);
+    }
+    return found;
 }
 
 }  // namespace
@@ -132,8 +233,11 @@ std::vector<platform::RegexMatch> quotedPlaceMatches(const QString& text, const 
     if (!mayHoldQuotedPlace(text)) return {};
     thread_local std::optional<LastAnswer<std::vector<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
-        return regex.matches(text, quotedPlaceSearchRange(text, vocabulary));
+    return placeSearch(kept, patterns, quotedPlacePattern, text, vocabulary, [&](const auto& regex) {
+        if (auto byHand = quotedPlacesByHand(text, *placeMarkers(vocabulary))) return *byHand;
+        const std::optional<Regex> pattern = regex();
+        return pattern ? pattern->matches(text, quotedPlaceSearchRange(text, vocabulary))
+                       : std::vector<platform::RegexMatch>{};
     });
 }
 
@@ -141,8 +245,11 @@ std::optional<platform::RegexMatch> unquotedPlaceMatch(const QString& text, cons
     if (!mayHoldUnquotedPlace(text)) return std::nullopt;
     thread_local std::optional<LastAnswer<std::optional<platform::RegexMatch>>> kept;
     static Memo<std::optional<Regex>> patterns;
-    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const Regex& regex) {
-        return regex.firstMatch(text, unquotedPlaceSearchRange(text, vocabulary));
+    return placeSearch(kept, patterns, unquotedPlacePattern, text, vocabulary, [&](const auto& regex) {
+        // Each blank the pattern tries costs ICU a try of every marker.
+        if (auto byHand = unquotedPlaceByHand(text, *placeMarkers(vocabulary))) return *byHand;
+        const std::optional<Regex> pattern = regex();
+        return pattern ? pattern->firstMatch(text, unquotedPlaceSearchRange(text, vocabulary)) : std::nullopt;
     });
 }
 

@@ -29,7 +29,7 @@ platform::Priority takePriorityMarks(QString& text) {
     if (!pattern || !text.contains(u'!')) return platform::Priority::none;
     // The marks follow a blank or the start: from the blank before the first.
     const auto match = pattern->firstMatch(
-        text, platform::TextRange::fromBounds(blankAtOrBefore(text, text.indexOf(u'!') - 1), text.size()));
+        text, platform::TextRange::fromBounds(blankAtOrAfter(text, text.indexOf(u'!') - 1), text.size()));
     if (!match || !match->range(1).isFound()) return platform::Priority::none;
     const platform::TextRange marks = match->range(1);
     text.remove(marks.location, marks.length);

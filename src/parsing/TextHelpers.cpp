@@ -59,7 +59,8 @@ QString normalizedKey(const QString& text) {
 bool containsDecimalDigit(const QString& text) {
     for (const platform::CodePoint c : platform::CodePoints(text)) {
         if (c.value >= u'0' && c.value <= u'9') return true;
-        if (c.value >= 0x80 && u_isdigit(static_cast<UChar32>(c.value))) return true;
+        // Latin-1 holds no decimal digits but ASCII's.
+        if (c.value >= 0x100 && u_isdigit(static_cast<UChar32>(c.value))) return true;
     }
     return false;
 }
@@ -165,10 +166,41 @@ std::optional<qsizetype> caseInsensitiveReach(const WordSet& words) {
     return 2 * longest;
 }
 
-qsizetype blankAtOrBefore(const QString& text, qsizetype position) {
-    position = std::min(position, text.size() - 1);
-    while (position > 0 && !u_isUWhiteSpace(text.at(position).unicode())) --position;
-    return std::max<qsizetype>(position, 0);
+qsizetype blankAtOrAfter(const QString& text, qsizetype position) {
+    if (position <= 0) return 0;
+    while (position < text.size() && !u_isUWhiteSpace(text.at(position).unicode())) ++position;
+    return std::min(position, text.size());
+}
+
+namespace {
+
+qsizetype codePointCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at, ++count)
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ++at;
+    return count;
+}
+
+}  // namespace
+
+CaselessWords::CaselessWords(const WordSet& words) : reach_(caseInsensitiveReach(words)) {
+    for (const QString& word : words.raw()) {
+        const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
+        if (codePointCount(word) > 1) foldedStrings_.insert(folded);
+        else if (codePointCount(folded) > 1) tells_ = false;
+    }
+}
+
+std::optional<std::optional<qsizetype>> CaselessWords::startOfWordEndingAt(const QString& text, qsizetype end) const {
+    if (!tells_ || !reach_) return std::nullopt;
+    const auto isBlank = [&](qsizetype at) { return u_isUWhiteSpace(text.at(at).unicode()) != 0; };
+    for (qsizetype start = std::max<qsizetype>(0, end - *reach_); start < end; ++start) {
+        if ((start > 0 && !isBlank(start - 1)) || isBlank(start)) continue;
+        const QString word = text.mid(start, end - start);
+        if (codePointCount(word) == 1) return std::nullopt;
+        if (foldedStrings_.contains(platform::folded(word, platform::FoldOption::CaseInsensitive))) return start;
+    }
+    return std::optional<qsizetype>();
 }
 
 std::optional<Regex> compileRegex(const QString& pattern, Regex::Options options) {

@@ -4,6 +4,7 @@
 #include "platform/Regex.h"
 #include "platform/TextRange.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -47,10 +48,35 @@ const QString& meridiemCaseInsensitive();
 // word's folded characters, and takes at most two units. Nothing where a
 // word is empty or has white space at an end.
 std::optional<qsizetype> caseInsensitiveReach(const WordSet& words);
-// The nearest position at or before `position` that holds white space, or
-// 0: a search for a pattern led by "(?:^|\s)" that starts there finds what
-// it finds there over the whole text.
-qsizetype blankAtOrBefore(const QString& text, qsizetype position);
+// Where a search for a pattern led by "(?:^|\s)", whose matches start no
+// earlier than `position`, may begin and still find all it finds over the
+// whole text: the first position from `position` on that holds white space
+// (the text's end when none does), or 0 when `position` is not past the
+// start. Starting there skips the characters before, which ICU would try
+// one by one.
+qsizetype blankAtOrAfter(const QString& text, qsizetype position);
+
+// A set's words as a case-insensitive pattern's alternation reads them,
+// for finding by hand the word that a pattern led by "(?:^|\s)" wants to
+// end at a place: ICU takes a word of more than one character where the
+// text's folding is the word's folding, and one of a single character by
+// its case closure, which is left to the pattern.
+class CaselessWords {
+public:
+    explicit CaselessWords(const WordSet& words);
+
+    // Where the first word of the set that ends at `end`, and starts the
+    // text or follows a blank, begins; nothing when none does. Nothing at
+    // all when only the pattern can tell: a word cannot be measured
+    // (caseInsensitiveReach) or folds to more than the one character it
+    // is, or a single character stands where a word may.
+    std::optional<std::optional<qsizetype>> startOfWordEndingAt(const QString& text, qsizetype end) const;
+
+private:
+    std::optional<qsizetype> reach_;
+    QSet<QString> foldedStrings_;  // of the words of more than one character
+    bool tells_ = true;
+};
 
 // A compiled pattern, or nothing when it does not compile (the stage that
 // asked then finds nothing).

@@ -5,6 +5,8 @@
 #include "parsing/WordSet.h"
 #include "platform/Regex.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -20,14 +22,44 @@ const QString kMeridiem = u"[ap]\\.?\\s?m\\.?(?![\\p{L}])"_s;
 const QString kHourLetterTime = u"\\b\\d{1,2}[hu](?:[0-5]\\d)?\\b"_s;
 const QString kDottedTime = u"\\b(?:[01]?\\d|2[0-3])\\.(?:1[3-9]|[2-5]\\d)\\b"_s;
 
+// Whether the unit at `at` may be a decimal digit as "\d" reads one: a
+// unit of a surrogate pair may stand for one.
+bool mayBeDigitAt(const QString& text, qsizetype at) {
+    if (at < 0 || at >= text.size()) return false;
+    const char16_t unit = text.at(at).unicode();
+    return (unit >= u'0' && unit <= u'9') || (unit >= 0x80 && (QChar::isSurrogate(unit) || u_isdigit(unit)));
+}
+
+// Where the character that each match of a pattern needs stands.
+enum class Standing {
+    anywhere,
+    afterDigit,         // "5h"
+    betweenDigits,      // "9:30"
+    beforeMinuteDigit,  // after a digit, before one from 0 to 5: "9.05"
+};
+
 // A pattern and the characters one of which each of its matches holds, as
-// it reads them (both cases where it ignores case): most texts hold none.
+// it reads them (both cases where it ignores case), and where: most texts
+// hold none so.
 struct NeedingPattern {
     std::optional<Regex> regex;
     QString needs;
+    Standing standing = Standing::anywhere;
 
     bool mayMatch(const QString& text) const {
-        return regex && std::any_of(needs.cbegin(), needs.cend(), [&](QChar c) { return text.contains(c); });
+        if (!regex) return false;
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (std::none_of(needs.cbegin(), needs.cend(), [&](QChar c) { return c.unicode() == units[at]; })) continue;
+            if (standing == Standing::anywhere) return true;
+            if (!mayBeDigitAt(text, at - 1)) continue;
+            if (standing == Standing::afterDigit) return true;
+            if (standing == Standing::betweenDigits && mayBeDigitAt(text, at + 1)) return true;
+            if (standing == Standing::beforeMinuteDigit && at + 1 < text.size() && units[at + 1] >= u'0' &&
+                units[at + 1] <= u'5')
+                return true;
+        }
+        return false;
     }
 };
 
@@ -88,8 +120,8 @@ std::shared_ptr<const TimeWordPatterns> timeWordPatterns(const ParserVocabulary&
 
 bool statesTime(const QString& text, const TimeWordPatterns& patterns) {
     static const NeedingPattern meridiem{Regex::compile(u"\\d\\s*"_s + kMeridiem), u"m"_s};
-    static const NeedingPattern hourLetterTime{Regex::compile(kHourLetterTime), u"hu"_s};
-    static const NeedingPattern dottedTime{Regex::compile(kDottedTime), u"."_s};
+    static const NeedingPattern hourLetterTime{Regex::compile(kHourLetterTime), u"hu"_s, Standing::afterDigit};
+    static const NeedingPattern dottedTime{Regex::compile(kDottedTime), u"."_s, Standing::beforeMinuteDigit};
     const QString folded = WordSet::fold(text);
     if (folded.contains(u':')) return true;
     if (patterns.timeWord.found(folded)) return true;
@@ -104,19 +136,26 @@ std::shared_ptr<const std::vector<NeedingPattern>> explicitTimePatterns(const Wo
     static Memo<std::shared_ptr<const std::vector<NeedingPattern>>> patterns;
     return patterns.get(
         [&] {
-            std::vector<std::pair<QString, QString>> explicitTimes = {
-                {u"\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:"_s + meridiemCaseInsensitive() + u")?"_s, u":"_s},
-                {u"\\d{1,2}\\s*"_s + meridiemCaseInsensitive(), u"mM"_s},
-                {kHourLetterTime, u"hHuU"_s},
-                {kDottedTime, u"."_s},
+            struct ExplicitTime {
+                QString pattern;
+                QString needs;
+                Standing standing;
+            };
+            std::vector<ExplicitTime> explicitTimes = {
+                {u"\\d{1,2}:\\d{2}(?::\\d{2})?\\s*(?:"_s + meridiemCaseInsensitive() + u")?"_s, u":"_s,
+                 Standing::betweenDigits},
+                {u"\\d{1,2}\\s*"_s + meridiemCaseInsensitive(), u"mM"_s, Standing::anywhere},
+                {kHourLetterTime, u"hHuU"_s, Standing::afterDigit},
+                {kDottedTime, u"."_s, Standing::beforeMinuteDigit},
             };
             if (!clockMarkers.isEmpty())
-                explicitTimes.emplace_back(
-                    u"\\b(?:"_s + clockMarkers.alternation() + u")\\s+(?:[01]?\\d|2[0-3])\\.[0-5]\\d\\b"_s, u"."_s);
+                explicitTimes.push_back(
+                    {u"\\b(?:"_s + clockMarkers.alternation() + u")\\s+(?:[01]?\\d|2[0-3])\\.[0-5]\\d\\b"_s, u"."_s,
+                     Standing::beforeMinuteDigit});
             // The same for every vocabulary but the last: kept once.
             auto compiled = std::make_shared<std::vector<NeedingPattern>>();
-            for (const auto& [pattern, needs] : explicitTimes)
-                compiled->push_back({Regex::cached(pattern, Regex::Option::CaseInsensitive), needs});
+            for (const auto& [pattern, needs, standing] : explicitTimes)
+                compiled->push_back({Regex::cached(pattern, Regex::Option::CaseInsensitive), needs, standing});
             return std::shared_ptr<const std::vector<NeedingPattern>>(std::move(compiled));
         },
         clockMarkers);

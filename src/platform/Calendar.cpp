@@ -333,11 +333,46 @@ bool Calendar::isValidDate(const DateComponents& components) const {
     return date(components).has_value();
 }
 
+namespace {
+
+// The fields of an instant on a prototype: ICU computes them all at once.
+struct InstantFields {
+    std::shared_ptr<const icu::Calendar> prototype;  // held, so that no other takes its address
+    double milliseconds = 0;
+    std::array<int, std::size(kIcuFields)> values{};
+    CivilDay day{};
+};
+
+// The parser and the panel read the same few instants again and again (a
+// due date, the reference, today's start), each reading a clone of the
+// prototype set to the instant and all its fields computed: each thread
+// keeps the last few instants' fields.
+const InstantFields& fieldsAt(const std::shared_ptr<const icu::Calendar>& prototype, Date date) {
+    thread_local std::array<InstantFields, 8> kept;
+    thread_local std::size_t next = 0;
+    const double milliseconds = date.toUDate();
+    for (const InstantFields& entry : kept)
+        if (entry.milliseconds == milliseconds && entry.prototype == prototype) return entry;
+    const std::unique_ptr<icu::Calendar> calendar(prototype->clone());
+    setTime(*calendar, date);
+    InstantFields& entry = kept[next];
+    next = (next + 1) % kept.size();
+    entry.prototype = prototype;
+    entry.milliseconds = milliseconds;
+    for (std::size_t index = 0; index < std::size(kIcuFields); ++index)
+        entry.values[index] = valueOf(*calendar, kIcuFields[index]);
+    entry.day = civilDayOf(*calendar);
+    return entry;
+}
+
+}  // namespace
+
 DateComponents Calendar::dateComponents(CalendarComponents wanted, Date date) const {
-    const std::unique_ptr<icu::Calendar> calendar = icuCalendarAt(*this, date);
+    const InstantFields& fields = fieldsAt(prototype_, date);
     DateComponents components;
-    for (const IcuField& field : kIcuFields) {
-        if (wanted.testFlag(field.component)) components.setValue(field.component, valueOf(*calendar, field));
+    for (std::size_t index = 0; index < std::size(kIcuFields); ++index) {
+        if (wanted.testFlag(kIcuFields[index].component))
+            components.setValue(kIcuFields[index].component, fields.values[index]);
     }
     if (wanted.testFlag(CalendarComponent::Nanosecond)) components.nanosecond = nanosecondOf(date);
     if (wanted.testFlag(CalendarComponent::TimeZone)) components.timeZone = zone_;
@@ -377,10 +412,8 @@ Date Calendar::startOfDay(Date date) const {
 }
 
 bool Calendar::isDateInSameDay(Date a, Date b) const {
-    const std::unique_ptr<icu::Calendar> calendar = icuCalendarAt(*this, a);
-    const CivilDay dayOfA = civilDayOf(*calendar);
-    setTime(*calendar, b);
-    return civilDayOf(*calendar) == dayOfA;
+    const CivilDay dayOfA = fieldsAt(prototype_, a).day;
+    return fieldsAt(prototype_, b).day == dayOfA;
 }
 
 bool Calendar::isDateInToday(Date date) const { return isDateInSameDay(date, Date::now()); }

@@ -54,8 +54,9 @@ struct DetectedDate {
 // on any thread.
 class DateDetector {
 public:
-    // The detector over ICU's calendar names; nothing when ICU cannot give
-    // even the English ones.
+    // The detector over its lexicon (ICU's calendar names and the hand
+    // tables, read from the table made of them); nothing when the table
+    // holds no words.
     static std::unique_ptr<DateDetector> create();
     virtual ~DateDetector() = default;
 

@@ -89,6 +89,12 @@ std::pair<int32_t, int32_t> TimeZone::offsets(Date date) const {
     return {raw, dst};
 }
 
-bool operator==(const TimeZone& a, const TimeZone& b) { return a.identifier() == b.identifier(); }
+// By identifier, read without making a QString of it: the parser's kept
+// answers compare their calendars' zones at every parse.
+bool operator==(const TimeZone& a, const TimeZone& b) {
+    if (a.zone_ == b.zone_) return true;
+    icu::UnicodeString first, second;
+    return a.zone_->getID(first) == b.zone_->getID(second);
+}
 
 }  // namespace tavlin::platform

@@ -55,10 +55,11 @@ TEST(UnquotedPlacePatternTest, RunsToTheEndOfTheLine) {
         EXPECT_FALSE(regex.firstMatch(text)) << text.toStdString();
 }
 
-// Places are looked for from a little before the first "@": for every
-// language's markers, in any case, after characters that fold to more than
-// themselves and blanks of every width, the unquoted place is the pattern's
-// first match over the whole line, and the quoted places its matches.
+// Places are looked for by hand where the markers can be read so, else
+// from a little before the first "@": for every language's markers,
+// in any case, after characters that fold to more than themselves and
+// blanks of every width, the unquoted place is the pattern's first match
+// over the whole line, and the quoted places its matches.
 TEST(UnquotedPlacePatternTest, TheMatchesOverTheWholeLine) {
     std::mt19937 random(11);
     const QStringList fillers = {u"x"_s,      u"gym"_s,    u"@"_s,      u"“"_s,      u"\""_s,     u"-"_s,
@@ -90,7 +91,8 @@ TEST(UnquotedPlacePatternTest, TheMatchesOverTheWholeLine) {
             const std::vector<RegexMatch> foundQuoted = QuickAddParser::quotedPlaceMatches(text, vocabulary);
             ASSERT_EQ(foundQuoted.size(), expectedQuoted.size());
             for (size_t index = 0; index < foundQuoted.size(); ++index)
-                EXPECT_EQ(foundQuoted[index].range(), expectedQuoted[index].range());
+                for (const int group : {0, 1, 2})
+                    EXPECT_EQ(foundQuoted[index].range(group), expectedQuoted[index].range(group)) << group;
             const std::optional<RegexMatch> expected = regex.firstMatch(text);
             const std::optional<RegexMatch> found = QuickAddParser::unquotedPlaceMatch(text, vocabulary);
             ASSERT_EQ(found.has_value(), expected.has_value());

@@ -2,6 +2,7 @@
 #include "parsing/QuickAddParser.h"
 
 #include "support/Printers.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,29 @@ TEST(QuickAddParser, PriorityMarks) {
         EXPECT_EQ(parsed.title, c.title);
     }
     EXPECT_EQ(parseLine(u"   "_s), ParsedQuickAdd{}) << "a blank line gives the default result";
+}
+
+// Tags are read by hand: in text of letters and numbers of every script
+// (those outside the BMP too), marks, "_", "-", stray surrogates and blanks
+// of every width, they are the matches of their pattern.
+TEST(QuickAddParser, ListTagsAsThePatternFindsThem) {
+    std::mt19937 random(17);
+    const platform::Regex pattern = platform::Regex::compile(u"(?:^|\\s)#([\\p{L}\\p{N}_-]+)"_s).value();
+    const QStringList pieces = {u"#"_s,          u"##"_s,     u"a"_s,  u"É"_s,      u"日本"_s,       u"7"_s,
+                                u"\u0663"_s,     u"_"_s,      u"-"_s,  u"\u0301"_s, u"\U0001D7D8"_s, u"\U0001F4DA"_s,
+                                u"\U00010400"_s, u"\xd800"_s, u","_s,  u" "_s,      u"\u00a0"_s,     u"\t"_s,
+                                u"\n"_s,         u"\u3000"_s, u"x#y"_s};
+    for (int round = 0; round < 3000; ++round) {
+        const QString text = randomText(random, pieces, 10);
+        SCOPED_TRACE(text.toStdString());
+        const std::vector<platform::RegexMatch> expected = pattern.matches(text);
+        const std::vector<platform::RegexMatch> found = QuickAddParser::listTags(text);
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t index = 0; index < found.size(); ++index) {
+            EXPECT_EQ(found[index].range(), expected[index].range());
+            EXPECT_EQ(found[index].range(1), expected[index].range(1));
+        }
+    }
 }
 
 TEST(QuickAddParser, ListTag) {

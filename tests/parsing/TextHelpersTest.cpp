@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 
 #include "support/Printers.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 
@@ -80,33 +81,51 @@ TEST(TextHelpers, AGuardedPatternFindsWhatTheWholeFinds) {
 }
 
 // A pattern led by "(?:^|\s)" and words that end the text, searched from
-// the blank at or before the end less the words' reach, finds what it finds
-// over the whole text: words in any case, after characters that fold to
-// more than themselves ("ß", "ﬁ") and blanks of every width.
+// the first blank from the end less the words' reach on, finds what it finds
+// over the whole text, and so do the words read by hand where they can be:
+// words in any case, after characters that fold to more than themselves
+// ("ß", "ﬁ") and blanks of every width. A lone "ß" folds to two characters
+// and leaves every reading to the pattern; a lone "i" leaves it those where
+// one character stands as a word.
 TEST(TextHelpers, ASearchFromTheWordsReachFindsWhatTheWholeFinds) {
     std::mt19937 random(5);
-    const WordSet words{u"daily", u"ß", u"straße", u"täglich", u"ﬁx", u"K", u"every day"};
-    const std::optional<qsizetype> reach = caseInsensitiveReach(words);
-    ASSERT_TRUE(reach.has_value());
-    const platform::Regex ending =
-        compileRegex(u"(?:^|\\s)("_s + words.alternation() + u")(?=\\s*$)"_s, platform::Regex::Option::CaseInsensitive)
-            .value();
-    const QStringList pieces = {u"x"_s,      u"ss"_s,        u"SS"_s,      u"fi"_s,      u"k"_s,
-                                u"\u212a"_s, u"DAILY"_s,     u"Strasse"_s, u"TÄGLICH"_s, u"every"_s,
-                                u"DAY"_s,    u"Every Day"_s, u" "_s,       u"\u3000"_s,  u"\t"_s};
-    for (int round = 0; round < 2000; ++round) {
-        QString text;
-        const int count = 1 + static_cast<int>(random() % 8);
-        for (int piece = 0; piece < count; ++piece)
-            text += pieces[static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()))];
-        SCOPED_TRACE(text.toStdString());
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1).isSpace()) --end;
-        const platform::TextRange from =
-            platform::TextRange::fromBounds(blankAtOrBefore(text, end - *reach - 1), text.size());
-        const auto whole = ending.matches(text);
-        const auto part = ending.matches(text, from);
-        ASSERT_EQ(part.size(), whole.size());
-        for (size_t index = 0; index < whole.size(); ++index) EXPECT_EQ(part[index].range(), whole[index].range());
+    const QStringList pieces = {u"x"_s,      u"ss"_s,        u"SS"_s,      u"fi"_s,      u"k"_s,     u"I"_s,
+                                u"\u212a"_s, u"DAILY"_s,     u"Strasse"_s, u"TÄGLICH"_s, u"every"_s, u"\u0130"_s,
+                                u"DAY"_s,    u"Every Day"_s, u" "_s,       u"\u3000"_s,  u"\t"_s,    u"\u00df"_s};
+    struct Case {
+        WordSet words;
+        bool readByHandMostly;
+    };
+    const Case cases[] = {{{u"daily", u"ß", u"straße", u"täglich", u"ﬁx", u"K", u"every day"}, false},
+                          {{u"daily", u"i", u"straße", u"täglich", u"ﬁx", u"every day"}, true}};
+    for (const auto& [words, readByHandMostly] : cases) {
+        SCOPED_TRACE(words.raw().join(u',').toStdString());
+        const std::optional<qsizetype> reach = caseInsensitiveReach(words);
+        ASSERT_TRUE(reach.has_value());
+        const CaselessWords byHand(words);
+        const platform::Regex ending = compileRegex(u"(?:^|\\s)("_s + words.alternation() + u")(?=\\s*$)"_s,
+                                                    platform::Regex::Option::CaseInsensitive)
+                                           .value();
+        int readByHand = 0;
+        for (int round = 0; round < 2000; ++round) {
+            const QString text = randomText(random, pieces, 8);
+            SCOPED_TRACE(text.toStdString());
+            qsizetype end = text.size();
+            while (end > 0 && text.at(end - 1).isSpace()) --end;
+            const platform::TextRange from =
+                platform::TextRange::fromBounds(blankAtOrAfter(text, end - *reach - 1), text.size());
+            const auto whole = ending.matches(text);
+            const auto part = ending.matches(text, from);
+            ASSERT_EQ(part.size(), whole.size());
+            for (size_t index = 0; index < whole.size(); ++index) EXPECT_EQ(part[index].range(), whole[index].range());
+            const std::optional<std::optional<qsizetype>> start = byHand.startOfWordEndingAt(text, end);
+            if (!start) continue;
+            ++readByHand;
+            ASSERT_EQ(start->has_value(), !whole.empty());
+            if (*start) {
+                EXPECT_EQ(**start, whole.front().range(1).location);
+            }
+        }
+        EXPECT_EQ(readByHand > 1000, readByHandMostly) << readByHand;
     }
 }

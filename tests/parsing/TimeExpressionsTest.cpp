@@ -99,6 +99,13 @@ TEST(HasDateBesideClockTimeTest, BlanksTheExplicitTimesAndAsksAboutTheRest) {
                                                        bound, english()));
     EXPECT_EQ(detector.asked, QStringList{u"Meet , and or or ok"_s});
 
+    // Digits of other scripts, and outside the BMP, are digits to the patterns too.
+    detector.asked.clear();
+    EXPECT_TRUE(QuickAddParser::hasDateBesideClockTime(
+        u"x \u0669:\u0663\u0660 \U0001D7D7:\U0001D7D1\U0001D7CE \u0669h \U0001D7D7u \U0001D7D7.45 \u0669.45 y"_s, bound,
+        english()));
+    EXPECT_EQ(detector.asked, QStringList{u"x y"_s});
+
     detector.asked.clear();
     for (const QString& text : {u"5pm"_s, u" at 9.05 "_s, u""_s})
         EXPECT_FALSE(QuickAddParser::hasDateBesideClockTime(text, bound, english())) << text.toStdString();

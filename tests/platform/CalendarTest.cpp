@@ -268,6 +268,18 @@ TEST_F(AmsterdamTest, SameDay) {
     EXPECT_TRUE(calendar.isDateInSameDay(utc(2026, 10, 25, 0, 30), utc(2026, 10, 25, 1, 30)));
 }
 
+// Each thread keeps the fields of the instants it read last: a calendar
+// whose zone changed reads them anew.
+TEST(CalendarTest, AChangedZoneReadsAnInstantAnew) {
+    Calendar calendar = Calendar::gregorian(zone("Europe/Amsterdam"));
+    const Date instant = utc(2026, 3, 1, 23, 30);
+    EXPECT_EQ(calendar.component(CalendarComponent::Day, instant), 2);
+    EXPECT_TRUE(calendar.isDateInSameDay(instant, utc(2026, 3, 2, 12)));
+    calendar.setTimeZone(zone("America/New_York"));
+    EXPECT_EQ(calendar.component(CalendarComponent::Day, instant), 1);
+    EXPECT_FALSE(calendar.isDateInSameDay(instant, utc(2026, 3, 2, 12)));
+}
+
 TEST_F(AmsterdamTest, TodayAndTomorrowFollowTheClock) {
     const Date now = Date::now();
     EXPECT_TRUE(calendar.isDateInToday(now));

@@ -1,6 +1,7 @@
 #include "platform/Locale.h"
 #include "platform/datedetector/IcuWords.h"
 #include "platform/datedetector/Languages.h"
+#include "platform/datedetector/Lexicon.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,26 @@ TEST(DateDetectorIcuWords, TableHoldsWhatIcuWritesInEveryLanguage) {
                 << "list " << index << ": the table is out of date: run scripts/make-icu-words";
         }
     }
+}
+
+// The detector reads its lexicon from a table made from the languages'
+// words and ICU's. A change to those words fails here until the table is
+// made again (scripts/make-lexicon-table); until then the detector would
+// read the words as they were.
+TEST(DateDetectorLexiconTable, HoldsWhatTheLanguagesMake) {
+    const std::optional<Lexicon> made = Lexicon::make();
+    const std::optional<Lexicon> read = Lexicon::build();
+    ASSERT_TRUE(made.has_value());
+    ASSERT_TRUE(read.has_value());
+    const LexiconParts madeParts = made->parts();
+    const LexiconParts readParts = read->parts();
+    const char* const outOfDate = "the table is out of date: run scripts/make-lexicon-table";
+    ASSERT_EQ(readParts.entries.size(), madeParts.entries.size()) << outOfDate;
+    for (size_t index = 0; index < madeParts.entries.size(); ++index)
+        ASSERT_TRUE(readParts.entries[index] == madeParts.entries[index])
+            << "entry " << index << " (" << madeParts.entries[index].tokens.join(u' ').toStdString()
+            << "): " << outOfDate;
+    EXPECT_TRUE(readParts == madeParts) << outOfDate;
 }
 
 }  // namespace

@@ -138,6 +138,39 @@ TEST_F(DateDetectorTest, TakesTheFirstOfARepeatedWallTime) {
     EXPECT_EQ(found[0].date, utc(2026, 10, 25, 0, 30));
 }
 
+// A thread's searches keep what they learned of the reference's day and of
+// the wall times they placed: the day still ends at its own midnight, on
+// the nights the clocks change too, and another calendar has days of its own.
+TEST_F(DateDetectorTest, KnowsTodayAsTheReferenceMovesOn) {
+    const Calendar newYork = Calendar::gregorian(TimeZone::fromIdentifier(u"America/New_York"_s).value());
+    struct Case {
+        Date reference;
+        const Calendar& calendar;
+        int year, month, day;  // today there
+    };
+    const Case cases[] = {
+        {utc(2026, 3, 28, 22, 59, 59), amsterdam(), 2026, 3, 28},
+        {utc(2026, 3, 28, 23), amsterdam(), 2026, 3, 29},  // the clocks go forward at 02:00
+        {utc(2026, 3, 29, 1, 30), amsterdam(), 2026, 3, 29},
+        {utc(2026, 3, 29, 21, 59, 59), amsterdam(), 2026, 3, 29},
+        {utc(2026, 3, 29, 22), amsterdam(), 2026, 3, 30},
+        {utc(2026, 3, 30, 3, 30), newYork, 2026, 3, 29},
+        {utc(2026, 3, 30, 3, 30), amsterdam(), 2026, 3, 30},
+        {utc(2026, 10, 25, 0, 30), amsterdam(), 2026, 10, 25},  // 02:30, then back to 02:00
+        {utc(2026, 10, 25, 1, 30), amsterdam(), 2026, 10, 25},
+        {utc(2026, 10, 25, 22, 59, 59), amsterdam(), 2026, 10, 25},
+        {utc(2026, 10, 25, 23), amsterdam(), 2026, 10, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference.secondsSince1970());
+        const DetectionContext context{.reference = c.reference, .calendar = c.calendar, .languages = {u"en"_s}};
+        const std::vector<DetectedDate> found = find(u"today, or tomorrow at 9am"_s, context);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].date, c.calendar.date({.year = c.year, .month = c.month, .day = c.day, .hour = 12}));
+        EXPECT_EQ(found[1].date, c.calendar.date({.year = c.year, .month = c.month, .day = c.day + 1, .hour = 9}));
+    }
+}
+
 // A time the parser cannot roll ("noon", "at 5", "17 Uhr") goes to its next
 // occurrence; one it can ("5pm", "9:00") stays on today.
 TEST_F(DateDetectorTest, PlacesAPassedTimeByItsForm) {

@@ -2,12 +2,14 @@
 
 #include "platform/Text.h"
 #include "platform/datedetector/IcuWords.h"
+#include "platform/datedetector/LexiconTable.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace tavlin::platform::datedetector {
 
@@ -91,7 +93,7 @@ QString joinedWords(const QStringList& words, qsizetype from, qsizetype count) {
 
 }  // namespace
 
-std::optional<Lexicon> Lexicon::build() {
+std::optional<Lexicon> Lexicon::make() {
     Lexicon lexicon;
     const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
     for (size_t index = 0; index < languages.size(); ++index) {
@@ -105,31 +107,126 @@ std::optional<Lexicon> Lexicon::build() {
     return lexicon;
 }
 
+std::optional<Lexicon> Lexicon::build() {
+    LexiconParts table = lexiconParts(lexiconTable());
+    if (table.entries.empty()) return std::nullopt;
+    return Lexicon(std::move(table));
+}
+
+namespace {
+
+// The table's text, without a copy: it lies in the program for as long as
+// the program runs.
+QString tableText(const char16_t* text) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                static_cast<qsizetype>(std::u16string_view(text).size()));
+}
+
+QStringList tableList(const char16_t* joined, qsizetype count) {
+    QStringList items;
+    items.reserve(count);
+    const std::u16string_view text(joined);
+    std::size_t from = 0;
+    for (qsizetype item = 0; item < count; ++item) {
+        const std::size_t to = std::min(text.find(u'\x1F', from), text.size());
+        items.append(QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + from),
+                                          static_cast<qsizetype>(to - from)));
+        from = to + 1;
+    }
+    return items;
+}
+
+}  // namespace
+
+LexiconParts lexiconParts(const LexiconTable& table) {
+    LexiconParts parts;
+    parts.entries.reserve(table.entries.size());
+    for (const LexiconTableEntry& row : table.entries) {
+        const qsizetype tokens = 1 + static_cast<qsizetype>(std::count(
+                                         row.tokens, row.tokens + std::u16string_view(row.tokens).size(), u'\x1F'));
+        parts.entries.push_back({.kind = row.kind,
+                                 .tokens = tableList(row.tokens, tokens),
+                                 .separators = tableList(row.separators, tokens - 1),
+                                 .trailing = tableText(row.trailing),
+                                 .languages = row.languages,
+                                 .number = row.number,
+                                 .minute = row.minute,
+                                 .dayOffset = row.dayOffset,
+                                 .mode = row.mode,
+                                 .needsCompanion = (row.flags & LexiconTableFlag::needsCompanion) != 0,
+                                 .followsWeekday = (row.flags & LexiconTableFlag::followsWeekday) != 0,
+                                 .rules = row.rules,
+                                 .countsFromSix = (row.flags & LexiconTableFlag::countsFromSix) != 0,
+                                 .beforeCount = (row.flags & LexiconTableFlag::beforeCount) != 0,
+                                 .singular = (row.flags & LexiconTableFlag::singular) != 0});
+    }
+    for (const char16_t* code : table.codes) parts.codes.append(tableText(code));
+    for (const LexiconTableEnding& ending : table.endings) parts.endings.insert(tableText(ending.key), ending.ending);
+    for (const LexiconTablePrefix& prefix : table.prefixes)
+        parts.prefixes.emplace_back(tableText(prefix.prefix), prefix.languages);
+    LanguageMask* const masks[] = {&parts.prefixed,     &parts.countLeftOut, &parts.partsLeadTimes,
+                                   &parts.hourLetterH,  &parts.hourLetterU,  &parts.dayMonthDot,
+                                   &parts.dayMonthDash, &parts.monthFirst,   &parts.dotsOrdinals};
+    for (std::size_t index = 0; index < std::size(masks) && index < table.masks.size(); ++index)
+        *masks[index] = table.masks[index];
+    return parts;
+}
+
+Lexicon::Lexicon(LexiconParts parts) : parts_(std::move(parts)) {
+    for (qsizetype index = 0; index < parts_.codes.size(); ++index)
+        noteLetters(parts_.codes[index], LanguageMask{1} << index);
+    index();
+}
+
+LexiconParts Lexicon::parts() const { return parts_; }
+
 LanguageMask Lexicon::writesDayMonthWith(char16_t mark) const {
-    if (mark == '.') return dayMonthDot_;
-    if (mark == '-') return dayMonthDash_;
+    if (mark == '.') return parts_.dayMonthDot;
+    if (mark == '-') return parts_.dayMonthDash;
     return 0;
 }
+
+namespace {
+
+// Where a code of two lowercase ASCII letters stands in a table by letters.
+std::optional<std::size_t> letterIndex(const QString& code) {
+    const auto isLetter = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    if (code.size() != 2 || !isLetter(code[0]) || !isLetter(code[1])) return std::nullopt;
+    return static_cast<std::size_t>(code[0].unicode() - u'a') * 26 + static_cast<std::size_t>(code[1].unicode() - u'a');
+}
+
+}  // namespace
 
 LanguageMask Lexicon::languageMask(const QStringList& codes) const {
     LanguageMask mask = 1;  // English
     for (const QString& code : codes) {
-        const qsizetype index = codes_.indexOf(code);
+        if (const std::optional<std::size_t> letters = letterIndex(code)) {
+            mask |= bitOfLetters_[*letters];
+            continue;
+        }
+        const qsizetype index = parts_.codes.indexOf(code);
         if (index >= 0) mask |= LanguageMask{1} << index;
     }
     return mask;
 }
 
+void Lexicon::noteLetters(const QString& code, LanguageMask bit) {
+    // The first language of a code answers for it, as in parts_.codes.
+    const std::optional<std::size_t> letters = letterIndex(code);
+    if (letters && bitOfLetters_[*letters] == 0) bitOfLetters_[*letters] = bit;
+}
+
 void Lexicon::addLanguage(const DetectorLanguage& language, LanguageMask bit, const LexiconWords& words) {
-    codes_.append(language.code);
-    if (language.readsHourLetterH) hourLetterH_ |= bit;
-    if (language.readsHourLetterU) hourLetterU_ |= bit;
-    if (language.countMayBeLeftOut) countLeftOut_ |= bit;
-    if (language.partsLeadTimes) partsLeadTimes_ |= bit;
-    if (language.dayMonthMarks.contains(u'.')) dayMonthDot_ |= bit;
-    if (language.dayMonthMarks.contains(u'-')) dayMonthDash_ |= bit;
-    if (language.monthFirst) monthFirst_ |= bit;
-    if (language.dotsOrdinals) dotsOrdinals_ |= bit;
+    parts_.codes.append(language.code);
+    noteLetters(language.code, bit);
+    if (language.readsHourLetterH) parts_.hourLetterH |= bit;
+    if (language.readsHourLetterU) parts_.hourLetterU |= bit;
+    if (language.countMayBeLeftOut) parts_.countLeftOut |= bit;
+    if (language.partsLeadTimes) parts_.partsLeadTimes |= bit;
+    if (language.dayMonthMarks.contains(u'.')) parts_.dayMonthDot |= bit;
+    if (language.dayMonthMarks.contains(u'-')) parts_.dayMonthDash |= bit;
+    if (language.monthFirst) parts_.monthFirst |= bit;
+    if (language.dotsOrdinals) parts_.dotsOrdinals |= bit;
     addCalendarNames(language, bit, words.symbols);
     addRelativePhrases(language, bit, words.relative);
     addNumberWords(language, bit);
@@ -296,15 +393,15 @@ void Lexicon::addSpans(const DetectorLanguage& language, LanguageMask bit, const
 
 void Lexicon::addGlued(const DetectorLanguage& language, LanguageMask bit) {
     for (const QString& prefix : language.prefixes) {
-        prefixes_.emplace_back(foldedWord(prefix), bit);
-        prefixed_ |= bit;
+        parts_.prefixes.emplace_back(foldedWord(prefix), bit);
+        parts_.prefixed |= bit;
     }
     for (const QStringList* list :
          {&language.endings, &language.dayEndings, &language.timeEndings, &language.clockEndings}) {
         for (const QString& ending : *list) {
             const std::optional<QChar> mark = ending.isEmpty() ? std::nullopt : endingMark(ending.front().unicode());
             if (!mark) continue;
-            Ending& known = endings_[*mark + foldedWord(ending.mid(1))];
+            LexiconEnding& known = parts_.endings[*mark + foldedWord(ending.mid(1))];
             known.languages |= bit;
             if (list == &language.dayEndings) known.marksDay |= bit;
             if (list == &language.timeEndings || list == &language.clockEndings) known.marksTime |= bit;
@@ -387,19 +484,20 @@ void Lexicon::add(LexiconEntry entry, const QString& written) {
     entry.trailing = written.mid(tokens.back().end).trimmed();
     const QString key = entryKey(entry);
     if (const auto existing = entryIndex_.constFind(key); existing != entryIndex_.constEnd()) {
-        entries_[*existing].languages |= entry.languages;
+        parts_.entries[*existing].languages |= entry.languages;
         return;
     }
-    entryIndex_.insert(key, entries_.size());
-    entries_.push_back(std::move(entry));
+    entryIndex_.insert(key, parts_.entries.size());
+    parts_.entries.push_back(std::move(entry));
 }
 
 void Lexicon::index() {
-    for (std::uint32_t id = 0; id < entries_.size(); ++id) byFirstToken_[entries_[id].tokens.front()].push_back(id);
+    for (std::uint32_t id = 0; id < parts_.entries.size(); ++id)
+        byFirstToken_[parts_.entries[id].tokens.front()].push_back(id);
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
-            const LexiconEntry& x = entries_[a];
-            const LexiconEntry& y = entries_[b];
+            const LexiconEntry& x = parts_.entries[a];
+            const LexiconEntry& y = parts_.entries[b];
             if (x.tokens.size() != y.tokens.size()) return x.tokens.size() > y.tokens.size();
             return x.trailing.size() > y.trailing.size();
         });
@@ -412,8 +510,8 @@ std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int toke
     collect(found, text, tokenIndex, first, active);
     // A word with a prefix glued on ("ביום", "במרץ") is the word, in the
     // languages that glue it.
-    if (active & prefixed_) {
-        for (const auto& [prefix, languages] : prefixes_) {
+    if (active & parts_.prefixed) {
+        for (const auto& [prefix, languages] : parts_.prefixes) {
             if ((languages & active) && first.size() > prefix.size() + 1 && first.startsWith(prefix))
                 collect(found, text, tokenIndex, first.mid(prefix.size()), languages & active);
         }
@@ -429,7 +527,7 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
     const auto ids = byFirstToken_.constFind(first);
     if (ids == byFirstToken_.constEnd()) return;
     for (const std::uint32_t id : *ids) {
-        const LexiconEntry& entry = entries_[id];
+        const LexiconEntry& entry = parts_.entries[id];
         if (!(entry.languages & active)) continue;
         const size_t last = static_cast<size_t>(tokenIndex) + static_cast<size_t>(entry.tokens.size()) - 1;
         if (last >= tokens.size()) continue;
@@ -456,14 +554,14 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
 }
 
 std::optional<EndingMatch> Lexicon::endingAt(const TokenizedText& text, qsizetype position, LanguageMask active) const {
-    if (endings_.isEmpty()) return std::nullopt;
+    if (parts_.endings.isEmpty()) return std::nullopt;
     const std::optional<QChar> mark = endingMark(text.at(position));
     const int token = mark ? text.tokenStartingAt(position + 1) : -1;
     if (token < 0) return std::nullopt;
     const Token& word = text.tokens()[static_cast<size_t>(token)];
     if (word.isNumber || !text.canEnd(word.end)) return std::nullopt;
-    const auto known = endings_.constFind(*mark + word.folded);
-    if (known == endings_.constEnd() || !(known->languages & active)) return std::nullopt;
+    const auto known = parts_.endings.constFind(*mark + word.folded);
+    if (known == parts_.endings.constEnd() || !(known->languages & active)) return std::nullopt;
     return EndingMatch{word.end, (known->marksDay & active) != 0, (known->marksTime & active) != 0,
                        (known->onlyTime & active) != 0};
 }

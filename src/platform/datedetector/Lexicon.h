@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -72,6 +73,8 @@ struct LexiconEntry {
     bool countsFromSix = false;              // clock markers
     bool beforeCount = false;                // span words
     bool singular = false;                   // span words
+
+    friend bool operator==(const LexiconEntry&, const LexiconEntry&) = default;
 };
 
 struct LexiconMatch {
@@ -87,24 +90,62 @@ struct EndingMatch {
     bool onlyTime = false;   // and nothing else: Hungarian "-kor"
 };
 
+// What an ending glued on says of the word before it, in the languages
+// that glue it on.
+struct LexiconEnding {
+    LanguageMask languages = 0;
+    LanguageMask marksDay = 0;
+    LanguageMask marksTime = 0;
+    LanguageMask onlyTime = 0;
+
+    friend bool operator==(const LexiconEnding&, const LexiconEnding&) = default;
+};
+
+// All a lexicon holds but what it finds its words by: the table that
+// scripts/make-lexicon-table writes out (LexiconTable.cpp) and the detector
+// reads, instead of making the lexicon at every start.
+struct LexiconParts {
+    std::vector<LexiconEntry> entries;
+    QStringList codes;                      // of the languages, in the order of their bits
+    QHash<QString, LexiconEnding> endings;  // by mark ("'", "-", ":") and folded word
+    std::vector<std::pair<QString, LanguageMask>> prefixes;
+    LanguageMask prefixed = 0;  // languages with prefixes
+    LanguageMask countLeftOut = 0;
+    LanguageMask partsLeadTimes = 0;
+    LanguageMask hourLetterH = 0;
+    LanguageMask hourLetterU = 0;
+    LanguageMask dayMonthDot = 0;
+    LanguageMask dayMonthDash = 0;
+    LanguageMask monthFirst = 0;
+    LanguageMask dotsOrdinals = 0;
+
+    friend bool operator==(const LexiconParts&, const LexiconParts&) = default;
+};
+
 // Every word the detector knows in the twenty languages: ICU's weekday and
 // month names, relative-day phrases and spelled-out counts (from the table
 // made of them, IcuWords.h), and the hand tables.
 class Lexicon {
 public:
-    // Nothing when ICU gives no English weekday and month names.
+    // The lexicon of the generated table (LexiconTable.cpp); nothing when
+    // it holds no words.
     static std::optional<Lexicon> build();
+    // The lexicon made from the languages' words, as the table was: nothing
+    // when the words hold no English weekday and month names.
+    static std::optional<Lexicon> make();
+    // What it holds, as the table writes it.
+    LexiconParts parts() const;
 
     // The languages of these codes; English is always among them.
     LanguageMask languageMask(const QStringList& codes) const;
-    LanguageMask readsHourLetterH() const { return hourLetterH_; }
-    LanguageMask readsHourLetterU() const { return hourLetterU_; }
-    LanguageMask leavesCountOut() const { return countLeftOut_; }
-    LanguageMask partsLeadTimes() const { return partsLeadTimes_; }
-    LanguageMask dotsOrdinals() const { return dotsOrdinals_; }
+    LanguageMask readsHourLetterH() const { return parts_.hourLetterH; }
+    LanguageMask readsHourLetterU() const { return parts_.hourLetterU; }
+    LanguageMask leavesCountOut() const { return parts_.countLeftOut; }
+    LanguageMask partsLeadTimes() const { return parts_.partsLeadTimes; }
+    LanguageMask dotsOrdinals() const { return parts_.dotsOrdinals; }
     // The languages that write a day and month without a year with `mark`.
     LanguageMask writesDayMonthWith(char16_t mark) const;
-    LanguageMask writesMonthFirst() const { return monthFirst_; }
+    LanguageMask writesMonthFirst() const { return parts_.monthFirst; }
 
     // The entries of the active languages that start with `tokenIndex` and
     // end where a phrase may end, longest first.
@@ -113,9 +154,13 @@ public:
     // where a phrase may end.
     std::optional<EndingMatch> endingAt(const TokenizedText& text, qsizetype position, LanguageMask active) const;
 
-    const std::vector<LexiconEntry>& entries() const { return entries_; }
+    const std::vector<LexiconEntry>& entries() const { return parts_.entries; }
 
 private:
+    Lexicon() = default;
+    explicit Lexicon(LexiconParts parts);
+
+    void noteLetters(const QString& code, LanguageMask bit);
     void add(LexiconEntry entry, const QString& written);
     void addLanguage(const DetectorLanguage& language, LanguageMask bit, const LexiconWords& words);
     void addCalendarNames(const DetectorLanguage& language, LanguageMask bit, const DateSymbols& symbols);
@@ -128,27 +173,12 @@ private:
     void collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, const QString& first,
                  LanguageMask active) const;
 
-    std::vector<LexiconEntry> entries_;
-    QHash<QString, size_t> entryIndex_;  // by everything but the languages
+    LexiconParts parts_;
+    QHash<QString, size_t> entryIndex_;  // by everything but the languages, while it is made
     QHash<QString, std::vector<std::uint32_t>> byFirstToken_;
-    QStringList codes_;
-    struct Ending {
-        LanguageMask languages = 0;
-        LanguageMask marksDay = 0;
-        LanguageMask marksTime = 0;
-        LanguageMask onlyTime = 0;
-    };
-    QHash<QString, Ending> endings_;  // by mark ("'", "-", ":") and folded word
-    std::vector<std::pair<QString, LanguageMask>> prefixes_;
-    LanguageMask prefixed_ = 0;  // languages with prefixes
-    LanguageMask countLeftOut_ = 0;
-    LanguageMask partsLeadTimes_ = 0;
-    LanguageMask hourLetterH_ = 0;
-    LanguageMask hourLetterU_ = 0;
-    LanguageMask dayMonthDot_ = 0;
-    LanguageMask dayMonthDash_ = 0;
-    LanguageMask monthFirst_ = 0;
-    LanguageMask dotsOrdinals_ = 0;
+    // The bit of each language whose code is two lowercase ASCII letters,
+    // by those letters: a search looks its languages up at every call.
+    std::array<LanguageMask, 26 * 26> bitOfLetters_{};
 };
 
 }  // namespace tavlin::platform::datedetector

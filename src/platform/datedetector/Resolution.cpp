@@ -3,10 +3,13 @@
 #include "platform/IcuString.h"
 #include "platform/datedetector/CivilDate.h"
 
+#include <unicode/basictz.h>
 #include <unicode/calendar.h>
 #include <unicode/simpletz.h>
+#include <unicode/tztrans.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -21,12 +24,43 @@ constexpr double kGraceSeconds = 60;
 Date wholeSecond(Date date) { return Date::fromSecondsSince1970(std::floor(date.secondsSince1970())); }
 constexpr int kDaysPerWeek = 7;
 
+}  // namespace
+
+// What a thread keeps of the calendar its searches read against: the ICU
+// calendar, the reference's day with the instants that fall on it, and the
+// wall times last placed on it. The searches of a parse, and the parses of
+// a line typed a key at a time, place the same days and times again, and
+// each placing costs ICU a full computation of its fields.
+struct KeptCalendar {
+    std::optional<Calendar> of;
+    std::unique_ptr<icu::Calendar> calendar;
+    struct Day {
+        CivilDate day;
+        Date start;  // every instant from here on to `end` falls on `day`
+        Date end;
+    };
+    std::optional<Day> referenceDay;
+    struct Placed {
+        CivilDate day;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+        std::optional<Date> instant;
+    };
+    std::array<Placed, 16> placed{};
+    std::size_t placedCount = 0;
+    std::size_t nextPlaced = 0;
+};
+
+namespace {
+
 // Days and wall times on one ICU calendar: lenient, a skipped wall time
 // moved to the end of the gap (02:30 on the night the clocks go forward is
-// 03:00), a repeated one taken at its first occurrence.
+// 03:00), a repeated one taken at its first occurrence. With `kept`, the
+// wall times placed are kept there.
 class WallClock {
 public:
-    explicit WallClock(icu::Calendar& calendar) : calendar_(calendar) {
+    WallClock(icu::Calendar& calendar, KeptCalendar* kept) : calendar_(calendar), kept_(kept) {
         calendar_.setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
     }
 
@@ -38,6 +72,29 @@ public:
     }
 
     std::optional<Date> at(CivilDate day, int hour, int minute, int second) const {
+        if (!kept_) return placed(day, hour, minute, second);
+        for (std::size_t index = 0; index < kept_->placedCount; ++index) {
+            const KeptCalendar::Placed& entry = kept_->placed[index];
+            if (entry.day == day && entry.hour == hour && entry.minute == minute && entry.second == second)
+                return entry.instant;
+        }
+        const std::optional<Date> instant = placed(day, hour, minute, second);
+        kept_->placed[kept_->nextPlaced] = {day, hour, minute, second, instant};
+        kept_->nextPlaced = (kept_->nextPlaced + 1) % kept_->placed.size();
+        kept_->placedCount = std::min(kept_->placedCount + 1, kept_->placed.size());
+        return instant;
+    }
+
+    // Whether the zone's offset holds from `from` to `to`, both included.
+    bool offsetHolds(Date from, Date to) const {
+        const auto* zone = dynamic_cast<const icu::BasicTimeZone*>(&calendar_.getTimeZone());
+        if (!zone) return false;
+        icu::TimeZoneTransition transition;
+        return !zone->getNextTransition(from.toUDate(), true, transition) || transition.getTime() > to.toUDate();
+    }
+
+private:
+    std::optional<Date> placed(CivilDate day, int hour, int minute, int second) const {
         UErrorCode status = U_ZERO_ERROR;
         calendar_.clear();
         calendar_.set(day.year, day.month - 1, day.day, hour, minute, second);
@@ -46,23 +103,27 @@ public:
         return Date::fromUDate(instant);
     }
 
-private:
     icu::Calendar& calendar_;
+    KeptCalendar* kept_;
 };
 
-// The reference's day on the context's calendar (`clock` reads it), which
-// the searches of one parse ask for again and again: each thread keeps the
-// last.
-CivilDate referenceDay(const DetectionContext& context, const WallClock& clock) {
-    struct Kept {
-        std::optional<Calendar> calendar;
-        Date reference;
-        CivilDate day;
-    };
-    thread_local Kept kept;
-    if (!kept.calendar || kept.reference != context.reference || !(*kept.calendar == context.calendar))
-        kept = {context.calendar, context.reference, clock.dayOf(context.reference)};
-    return kept.day;
+// The reference's day on the kept calendar (`clock` reads it), which every
+// search of a parse asks for, and every parse with a reference a moment
+// later. The day is kept with the instants that fall on it: those of a day
+// of 24 hours whose offset holds throughout, where the wall clock runs
+// evenly from its midnight to the next.
+CivilDate referenceDay(Date reference, const WallClock& clock, KeptCalendar& kept) {
+    if (kept.referenceDay && kept.referenceDay->start <= reference && reference < kept.referenceDay->end)
+        return kept.referenceDay->day;
+    constexpr double kSecondsPerDay = 24 * 60 * 60;
+    const CivilDate day = clock.dayOf(reference);
+    const std::optional<Date> start = clock.at(day, 0, 0, 0);
+    const std::optional<Date> end = clock.at(day.addingDays(1), 0, 0, 0);
+    kept.referenceDay.reset();
+    if (start && end && end->secondsSince1970() - start->secondsSince1970() == kSecondsPerDay && *start <= reference &&
+        reference < *end && clock.offsetHolds(*start, *end))
+        kept.referenceDay = KeptCalendar::Day{day, *start, *end};
+    return day;
 }
 
 // Places one phrase. "Today" is the reference's day on the wall clock (in
@@ -213,30 +274,28 @@ private:
 // the last one it made. Every use sets all it reads, so none leaks into the
 // next search. Comparing calendars costs too: a search looks once, at its
 // first phrase.
-icu::Calendar& Resolver::calendar() {
-    if (calendar_) return *calendar_;
-    struct Kept {
-        std::optional<Calendar> of;
-        std::unique_ptr<icu::Calendar> calendar;
-    };
-    thread_local Kept kept;
+KeptCalendar& Resolver::kept() {
+    if (kept_) return *kept_;
+    thread_local KeptCalendar kept;
     if (!kept.of || !(*kept.of == context_.calendar)) {
+        kept = KeptCalendar{};
         kept.calendar = context_.calendar.makeIcuCalendar();
         kept.of = context_.calendar;
     }
-    calendar_ = kept.calendar.get();
-    return *calendar_;
+    kept_ = &kept;
+    return kept;
 }
 
 std::optional<DetectedDate> Resolver::resolve(const Phrase& phrase) {
     const std::optional<int> zoneOffset = phrase.time ? phrase.time->zoneOffsetSeconds : std::nullopt;
+    KeptCalendar& kept = this->kept();
     std::unique_ptr<icu::Calendar> zoned;
     if (zoneOffset) {
-        zoned.reset(calendar().clone());
+        zoned.reset(kept.calendar->clone());
         zoned->adoptTimeZone(new icu::SimpleTimeZone(*zoneOffset * 1000, icuView(phrase.time->zoneIdentifier)));
     }
-    const WallClock clock(zoned ? *zoned : calendar());
-    const CivilDate today = zoned ? clock.dayOf(context_.reference) : referenceDay(context_, clock);
+    const WallClock clock(zoned ? *zoned : *kept.calendar, zoned ? nullptr : &kept);
+    const CivilDate today = zoned ? clock.dayOf(context_.reference) : referenceDay(context_.reference, clock, kept);
     const std::optional<Date> date = Placement(clock, context_, today).of(phrase);
     if (!date) return std::nullopt;
     DetectedDate detected{.range = phrase.range,

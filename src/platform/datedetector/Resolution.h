@@ -13,6 +13,8 @@ U_NAMESPACE_END
 
 namespace tavlin::platform::datedetector {
 
+struct KeptCalendar;
+
 // Places the phrases of one search on the context's calendar, on an ICU
 // calendar that its thread keeps for the searches that follow.
 class Resolver {
@@ -24,10 +26,10 @@ public:
     std::optional<DetectedDate> resolve(const Phrase& phrase);
 
 private:
-    icu::Calendar& calendar();
+    KeptCalendar& kept();
 
     const DetectionContext& context_;
-    icu::Calendar* calendar_ = nullptr;  // the thread's kept calendar, once looked up
+    KeptCalendar* kept_ = nullptr;  // the thread's, once looked up
 };
 
 }  // namespace tavlin::platform::datedetector
