@@ -75,6 +75,7 @@ bench: build-release
 	@for b in $(BUILD_RELEASE)/bench/*/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 	bench/mcp/server-throughput.sh $(BUILD_RELEASE)
+	bench/panel/bench-on-x.sh $(BUILD_RELEASE)
 	bench/devmodes/parse-switches.sh $(BUILD_RELEASE)
 
 format: deps
