@@ -113,13 +113,18 @@ const WordProbe::Folding* WordProbe::foldingOf(QStringView text) const {
     } else {
         entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     }
-    entry.units = entry.wordStarts = 0;
+    // Summed up in locals: the entry is the thread's, which the compiler
+    // would otherwise read and write at every unit.
+    std::uint64_t units = 0;
+    std::uint64_t wordStarts = 0;
     bool afterBlank = true;
     for (const QChar c : std::as_const(entry.folded)) {
-        entry.units |= unitBit(c);
-        if (afterBlank) entry.wordStarts |= unitBit(c);
+        units |= unitBit(c);
+        if (afterBlank) wordStarts |= unitBit(c);
         afterBlank = isBlank(c);
     }
+    entry.units = units;
+    entry.wordStarts = wordStarts;
     return &entry;
 }
 
