@@ -92,19 +92,22 @@ struct WordProbe::Folding {
     std::uint64_t wordStarts = 0;  // of the units at its start and after a blank
 };
 
-const WordProbe::Folding* WordProbe::foldingOf(QStringView text) const {
+const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     if (!words_) return nullptr;
+    const QStringView text = probed.view();
     // The probes of one parse mostly look at the same few texts (the line,
-    // its scan text, the title): the last ones folded are kept.
+    // its scan text, the title): the last ones folded are kept. A kept
+    // string holds its data unchanged, so a text at that very data is it.
     thread_local std::array<Folding, 4> kept;
     thread_local std::size_t next = 0;
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const Folding& entry) {
-        return entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text;
+        return entry.text.size() == text.size() && !entry.text.isNull() &&
+               (entry.text.constData() == text.data() || entry.text == text);
     });
     if (found != kept.end()) return &*found;
     Folding& entry = kept[next];
     next = (next + 1) % kept.size();
-    entry.text = text.toString();
+    entry.text = probed.whole() ? *probed.whole() : text.toString();
     entry.ascii = platform::isAscii(text);
     if (entry.ascii) {
         entry.folded = QString(text.size(), Qt::Uninitialized);
@@ -132,7 +135,7 @@ const std::vector<QString>& WordProbe::wordsIn(const Folding& folding) const {
     return folding.ascii ? words_->ascii : words_->folded;
 }
 
-bool WordProbe::mayContain(QStringView text, Standing standing) const {
+bool WordProbe::mayContain(Text text, Standing standing) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
@@ -158,7 +161,7 @@ bool WordProbe::mayContain(QStringView text, Standing standing) const {
     return false;
 }
 
-bool WordProbe::mayBegin(QStringView text) const {
+bool WordProbe::mayBegin(Text text) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     const std::vector<QString>& words = wordsIn(*folding);
@@ -166,13 +169,13 @@ bool WordProbe::mayBegin(QStringView text) const {
                        [&](const QString& word) { return folding->folded.startsWith(word); });
 }
 
-bool WordProbe::mayEnd(QStringView text) const { return mayEnd(text, false); }
+bool WordProbe::mayEnd(Text text) const { return mayEnd(text, false); }
 
-bool WordProbe::mayEndAfterBlank(QStringView text) const { return mayEnd(text, true); }
+bool WordProbe::mayEndAfterBlank(Text text) const { return mayEnd(text, true); }
 
 // Blanks fold to themselves, so a blank before the word in the text stands
 // right before its folding in the folded text.
-bool WordProbe::mayEnd(QStringView text, bool afterBlank) const {
+bool WordProbe::mayEnd(Text text, bool afterBlank) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     const std::vector<QString>* words = &wordsIn(*folding);
@@ -180,7 +183,9 @@ bool WordProbe::mayEnd(QStringView text, bool afterBlank) const {
     qsizetype end = view.size();
     while (end > 0 && isBlank(view[end - 1])) --end;
     return std::any_of(words->begin(), words->end(), [&](const QString& word) {
-        if (word.size() > end || view.sliced(end - word.size(), word.size()) != word) return false;
+        // The last unit first: most words end in another.
+        if (word.size() > end || word.back() != view[end - 1] || view.sliced(end - word.size(), word.size()) != word)
+            return false;
         return !afterBlank || (end > word.size() && isBlank(view[end - word.size() - 1]));
     });
 }
@@ -195,7 +200,7 @@ bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
     return mayEnd(text.sliced(start, end - start));
 }
 
-bool WordProbe::mayRepeatAcrossBlank(QStringView text) const {
+bool WordProbe::mayRepeatAcrossBlank(Text text) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     // The word repeated stands after a blank.
