@@ -90,6 +90,9 @@ struct WordProbe::Folding {
     bool ascii = false;
     std::uint64_t units = 0;       // unitBit of every unit of `folded`
     std::uint64_t wordStarts = 0;  // of the units at its start and after a blank
+    // Where a run of units other than blanks starts: a word standing alone
+    // starts at one of them, and there are few.
+    std::vector<qsizetype> runStarts;
 };
 
 const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
@@ -121,10 +124,17 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     std::uint64_t units = 0;
     std::uint64_t wordStarts = 0;
     bool afterBlank = true;
-    for (const QChar c : std::as_const(entry.folded)) {
+    entry.runStarts.clear();
+    const QStringView folded(entry.folded);
+    for (qsizetype at = 0; at < folded.size(); ++at) {
+        const QChar c = folded[at];
         units |= unitBit(c);
-        if (afterBlank) wordStarts |= unitBit(c);
-        afterBlank = isBlank(c);
+        const bool blank = isBlank(c);
+        if (afterBlank) {
+            wordStarts |= unitBit(c);
+            if (!blank) entry.runStarts.push_back(at);
+        }
+        afterBlank = blank;
     }
     entry.units = units;
     entry.wordStarts = wordStarts;
@@ -143,21 +153,22 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // (or after a number) starts the text or follows a blank.
     if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
     const std::vector<QString>* words = &wordsIn(*folding);
-    // One walk over the text: a word is tried only where its first unit
-    // stands, one standing alone only where a run of blanks ends.
     const QStringView view(folding->folded);
-    for (qsizetype at = 0; at < view.size(); ++at) {
-        if (endsAlone && at > 0 && !isBlank(view[at - 1])) {
-            while (at < view.size() && !isBlank(view[at])) ++at;
-            continue;
-        }
-        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) continue;
+    const auto startsHere = [&](qsizetype at) {
+        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) return false;
         const QStringView rest = view.sliced(at);
         for (const QString& word : *words) {
             if (word.front() != rest.front() || !rest.startsWith(word)) continue;
             if (!endsAlone || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
         }
-    }
+        return false;
+    };
+    // A word standing alone (or after a number) starts a run after a blank
+    // or the text's start, as no word starts with a blank; any other may
+    // start anywhere its first unit stands.
+    if (endsAlone) return std::any_of(folding->runStarts.begin(), folding->runStarts.end(), startsHere);
+    for (qsizetype at = 0; at < view.size(); ++at)
+        if (startsHere(at)) return true;
     return false;
 }
 
@@ -207,17 +218,13 @@ bool WordProbe::mayRepeatAcrossBlank(Text text) const {
     if (!(folding->wordStarts & words_->firstUnits)) return false;
     const std::vector<QString>* words = &wordsIn(*folding);
     const QStringView view(folding->folded);
-    for (qsizetype start = 0; start < view.size();) {
-        if (!isBlank(view[start])) {
-            ++start;
-            continue;
-        }
-        qsizetype end = start;
-        while (end < view.size() && isBlank(view[end])) ++end;
+    // Each run of blanks ends where a run of other units starts.
+    for (const qsizetype end : folding->runStarts) {
+        if (end == 0 || !mayStartWith(view[end])) continue;
+        qsizetype start = end;
+        while (start > 0 && isBlank(view[start - 1])) --start;
         const QStringView before = view.first(start);
         const QStringView after = view.sliced(end);
-        start = end;
-        if (after.isEmpty() || !mayStartWith(after.front())) continue;
         for (const QString& word : *words) {
             if (word.front() == after.front() && after.startsWith(word) && before.endsWith(word)) return true;
         }
