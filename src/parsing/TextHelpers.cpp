@@ -57,10 +57,18 @@ QString normalizedKey(const QString& text) {
 }
 
 bool containsDecimalDigit(const QString& text) {
-    for (const platform::CodePoint c : platform::CodePoints(text)) {
-        if (c.value >= u'0' && c.value <= u'9') return true;
-        // Latin-1 holds no decimal digits but ASCII's.
-        if (c.value >= 0x100 && u_isdigit(static_cast<UChar32>(c.value))) return true;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = units[at];
+        // Latin-1 holds no decimal digits but ASCII's: the rest asks ICU.
+        if (unit < 0x100) {
+            if (unit >= u'0' && unit <= u'9') return true;
+            continue;
+        }
+        const platform::CodePoint c = platform::codePointAt(text, at, size);
+        if (u_isdigit(static_cast<UChar32>(c.value))) return true;
+        at += c.length - 1;
     }
     return false;
 }

@@ -63,9 +63,6 @@ struct NeedingPattern {
     }
 };
 
-// Each run of white space made one blank, the ends trimmed.
-QString collapsedWhitespace(const QString& text) { return splitOnWhitespace(text).join(u' '); }
-
 // Digits that are not a duration in days or weeks ("3 days").
 QString numberPattern(const ParserVocabulary& vocabulary) {
     const WordSet units = WordSet::unionOf(vocabulary.dayUnitWords.raw(), vocabulary.weekUnitWords.raw());
@@ -179,7 +176,7 @@ bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, 
         for (const NeedingPattern& pattern : *patterns)
             if (pattern.mayMatch(remainder)) remainder = pattern.regex->replacingMatches(remainder, u" "_s);
     }
-    remainder = collapsedWhitespace(remainder);
+    remainder = joinedOnWhitespace(remainder);
     return !remainder.isEmpty() && detector.firstMatch(remainder).has_value();
 }
 
@@ -189,7 +186,7 @@ QString removeStandalonePhrase(const QString& phrase, const QString& text) {
     const std::optional<platform::RegexMatch> match = regex ? regex->firstMatch(text) : std::nullopt;
     if (!match) return text;
     const platform::TextRange range = match->range();
-    return collapsedWhitespace(text.left(range.location) + text.mid(range.end()));
+    return joinedOnWhitespace(text.left(range.location) + text.mid(range.end()));
 }
 
 bool detectedTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary) {

@@ -90,21 +90,27 @@ struct WordProbe::Folding {
     bool ascii = false;
     std::uint64_t units = 0;       // unitBit of every unit of `folded`
     std::uint64_t wordStarts = 0;  // of the units at its start and after a blank
+    // Where a run of units other than blanks starts: a word standing alone
+    // starts at one of them, and there are few.
+    std::vector<qsizetype> runStarts;
 };
 
-const WordProbe::Folding* WordProbe::foldingOf(QStringView text) const {
+const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     if (!words_) return nullptr;
+    const QStringView text = probed.view();
     // The probes of one parse mostly look at the same few texts (the line,
-    // its scan text, the title): the last ones folded are kept.
+    // its scan text, the title): the last ones folded are kept. A kept
+    // string holds its data unchanged, so a text at that very data is it.
     thread_local std::array<Folding, 4> kept;
     thread_local std::size_t next = 0;
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const Folding& entry) {
-        return entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text;
+        return entry.text.size() == text.size() && !entry.text.isNull() &&
+               (entry.text.constData() == text.data() || entry.text == text);
     });
     if (found != kept.end()) return &*found;
     Folding& entry = kept[next];
     next = (next + 1) % kept.size();
-    entry.text = text.toString();
+    entry.text = probed.whole() ? *probed.whole() : text.toString();
     entry.ascii = platform::isAscii(text);
     if (entry.ascii) {
         entry.folded = QString(text.size(), Qt::Uninitialized);
@@ -113,13 +119,25 @@ const WordProbe::Folding* WordProbe::foldingOf(QStringView text) const {
     } else {
         entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     }
-    entry.units = entry.wordStarts = 0;
+    // Summed up in locals: the entry is the thread's, which the compiler
+    // would otherwise read and write at every unit.
+    std::uint64_t units = 0;
+    std::uint64_t wordStarts = 0;
     bool afterBlank = true;
-    for (const QChar c : std::as_const(entry.folded)) {
-        entry.units |= unitBit(c);
-        if (afterBlank) entry.wordStarts |= unitBit(c);
-        afterBlank = isBlank(c);
+    entry.runStarts.clear();
+    const QStringView folded(entry.folded);
+    for (qsizetype at = 0; at < folded.size(); ++at) {
+        const QChar c = folded[at];
+        units |= unitBit(c);
+        const bool blank = isBlank(c);
+        if (afterBlank) {
+            wordStarts |= unitBit(c);
+            if (!blank) entry.runStarts.push_back(at);
+        }
+        afterBlank = blank;
     }
+    entry.units = units;
+    entry.wordStarts = wordStarts;
     return &entry;
 }
 
@@ -127,7 +145,7 @@ const std::vector<QString>& WordProbe::wordsIn(const Folding& folding) const {
     return folding.ascii ? words_->ascii : words_->folded;
 }
 
-bool WordProbe::mayContain(QStringView text, Standing standing) const {
+bool WordProbe::mayContain(Text text, Standing standing) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
@@ -135,25 +153,26 @@ bool WordProbe::mayContain(QStringView text, Standing standing) const {
     // (or after a number) starts the text or follows a blank.
     if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
     const std::vector<QString>* words = &wordsIn(*folding);
-    // One walk over the text: a word is tried only where its first unit
-    // stands, one standing alone only where a run of blanks ends.
     const QStringView view(folding->folded);
-    for (qsizetype at = 0; at < view.size(); ++at) {
-        if (endsAlone && at > 0 && !isBlank(view[at - 1])) {
-            while (at < view.size() && !isBlank(view[at])) ++at;
-            continue;
-        }
-        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) continue;
+    const auto startsHere = [&](qsizetype at) {
+        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) return false;
         const QStringView rest = view.sliced(at);
         for (const QString& word : *words) {
             if (word.front() != rest.front() || !rest.startsWith(word)) continue;
             if (!endsAlone || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
         }
-    }
+        return false;
+    };
+    // A word standing alone (or after a number) starts a run after a blank
+    // or the text's start, as no word starts with a blank; any other may
+    // start anywhere its first unit stands.
+    if (endsAlone) return std::any_of(folding->runStarts.begin(), folding->runStarts.end(), startsHere);
+    for (qsizetype at = 0; at < view.size(); ++at)
+        if (startsHere(at)) return true;
     return false;
 }
 
-bool WordProbe::mayBegin(QStringView text) const {
+bool WordProbe::mayBegin(Text text) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     const std::vector<QString>& words = wordsIn(*folding);
@@ -161,13 +180,13 @@ bool WordProbe::mayBegin(QStringView text) const {
                        [&](const QString& word) { return folding->folded.startsWith(word); });
 }
 
-bool WordProbe::mayEnd(QStringView text) const { return mayEnd(text, false); }
+bool WordProbe::mayEnd(Text text) const { return mayEnd(text, false); }
 
-bool WordProbe::mayEndAfterBlank(QStringView text) const { return mayEnd(text, true); }
+bool WordProbe::mayEndAfterBlank(Text text) const { return mayEnd(text, true); }
 
 // Blanks fold to themselves, so a blank before the word in the text stands
 // right before its folding in the folded text.
-bool WordProbe::mayEnd(QStringView text, bool afterBlank) const {
+bool WordProbe::mayEnd(Text text, bool afterBlank) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     const std::vector<QString>* words = &wordsIn(*folding);
@@ -175,7 +194,9 @@ bool WordProbe::mayEnd(QStringView text, bool afterBlank) const {
     qsizetype end = view.size();
     while (end > 0 && isBlank(view[end - 1])) --end;
     return std::any_of(words->begin(), words->end(), [&](const QString& word) {
-        if (word.size() > end || view.sliced(end - word.size(), word.size()) != word) return false;
+        // The last unit first: most words end in another.
+        if (word.size() > end || word.back() != view[end - 1] || view.sliced(end - word.size(), word.size()) != word)
+            return false;
         return !afterBlank || (end > word.size() && isBlank(view[end - word.size() - 1]));
     });
 }
@@ -190,24 +211,20 @@ bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
     return mayEnd(text.sliced(start, end - start));
 }
 
-bool WordProbe::mayRepeatAcrossBlank(QStringView text) const {
+bool WordProbe::mayRepeatAcrossBlank(Text text) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
     // The word repeated stands after a blank.
     if (!(folding->wordStarts & words_->firstUnits)) return false;
     const std::vector<QString>* words = &wordsIn(*folding);
     const QStringView view(folding->folded);
-    for (qsizetype start = 0; start < view.size();) {
-        if (!isBlank(view[start])) {
-            ++start;
-            continue;
-        }
-        qsizetype end = start;
-        while (end < view.size() && isBlank(view[end])) ++end;
+    // Each run of blanks ends where a run of other units starts.
+    for (const qsizetype end : folding->runStarts) {
+        if (end == 0 || !mayStartWith(view[end])) continue;
+        qsizetype start = end;
+        while (start > 0 && isBlank(view[start - 1])) --start;
         const QStringView before = view.first(start);
         const QStringView after = view.sliced(end);
-        start = end;
-        if (after.isEmpty() || !mayStartWith(after.front())) continue;
         for (const QString& word : *words) {
             if (word.front() == after.front() && after.startsWith(word) && before.endsWith(word)) return true;
         }

@@ -32,28 +32,44 @@ public:
         afterNumber,  // after a decimal digit and blanks, a blank or the end after it: "\d\s+(?:words)\s+"
     };
 
+    // A text to probe: a view, and the string it views when that is the
+    // whole of one. The probes of a parse mostly look at the same few
+    // strings; a string is kept without a copy and known again by its data.
+    class Text {
+    public:
+        Text(const QString& text) : view_(text), whole_(&text) {}  // NOLINT: converts implicitly, as a view does
+        Text(QStringView text) : view_(text) {}                    // NOLINT
+
+        QStringView view() const { return view_; }
+        const QString* whole() const { return whole_; }
+
+    private:
+        QStringView view_;
+        const QString* whole_ = nullptr;
+    };
+
     // Whether some word of the set may occur in `text`, standing so.
-    bool mayContain(QStringView text, Standing standing = Standing::anywhere) const;
+    bool mayContain(Text text, Standing standing = Standing::anywhere) const;
     // Whether some word of the set may begin `text`, as in "^(?:words)".
-    bool mayBegin(QStringView text) const;
+    bool mayBegin(Text text) const;
     // Whether some word of the set may end `text`, white space after it aside.
-    bool mayEnd(QStringView text) const;
+    bool mayEnd(Text text) const;
     // The same of a word with white space before it, as in "\s+(?:words)$".
-    bool mayEndAfterBlank(QStringView text) const;
+    bool mayEndAfterBlank(Text text) const;
     // The same of text[0, end), looking back only as far as a word reaches.
     bool mayEndAt(QStringView text, qsizetype end) const;
     // Whether some word of the set may end the text before a run of white
     // space and also begin the text after it ("at at").
-    bool mayRepeatAcrossBlank(QStringView text) const;
+    bool mayRepeatAcrossBlank(Text text) const;
 
 private:
     // A text folded, with the units that stand in it; none when the probe
     // cannot tell. Valid until the thread's next probe.
     struct Folding;
-    const Folding* foldingOf(QStringView text) const;
+    const Folding* foldingOf(Text text) const;
     // The words to look for in a folded text.
     const std::vector<QString>& wordsIn(const Folding& folding) const;
-    bool mayEnd(QStringView text, bool afterBlank) const;
+    bool mayEnd(Text text, bool afterBlank) const;
 
     // A word may start with `unit` only when its bit is set; several
     // units share a bit.

@@ -56,23 +56,55 @@ QString strippingHebrewPoints(const QString& text) {
     return stripped;
 }
 
-QStringList splitOnWhitespace(const QString& text) {
-    QStringList pieces;
+namespace {
+
+// Calls `piece` with the start and end of each run of characters that are
+// not white space, in order.
+template <class Piece>
+void forEachPieceBetweenWhitespace(const QString& text, Piece piece) {
     qsizetype pieceStart = -1;
     bool inWhitespace = false;
     for (const platform::CodePoint c : platform::CodePoints(text)) {
         const bool whitespace =
             u_isUWhiteSpace(static_cast<UChar32>(c.value)) || (inWhitespace && extendsPreviousCharacter(c.value));
         if (whitespace && pieceStart >= 0) {
-            pieces.append(text.mid(pieceStart, c.index - pieceStart));
+            piece(pieceStart, c.index);
             pieceStart = -1;
         } else if (!whitespace && pieceStart < 0) {
             pieceStart = c.index;
         }
         inWhitespace = whitespace;
     }
-    if (pieceStart >= 0) pieces.append(text.mid(pieceStart));
+    if (pieceStart >= 0) piece(pieceStart, text.size());
+}
+
+}  // namespace
+
+QStringList splitOnWhitespace(const QString& text) {
+    QStringList pieces;
+    forEachPieceBetweenWhitespace(text,
+                                  [&](qsizetype start, qsizetype end) { pieces.append(text.mid(start, end - start)); });
     return pieces;
+}
+
+QString joinedOnWhitespace(const QString& text) {
+    // Most texts are joined so already: their pieces stand one blank apart
+    // from the start to the end.
+    qsizetype expected = 0;  // where the next piece starts in such a text
+    bool joined = true;
+    forEachPieceBetweenWhitespace(text, [&](qsizetype start, qsizetype end) {
+        joined = joined && start == expected && (start == 0 || text.at(start - 1) == u' ');
+        expected = end + 1;
+    });
+    if (expected == 0) return {};  // no piece
+    if (joined && expected == text.size() + 1) return text;
+    QString result;
+    result.reserve(text.size());
+    forEachPieceBetweenWhitespace(text, [&](qsizetype start, qsizetype end) {
+        if (!result.isEmpty()) result += u' ';
+        result += QStringView(text).sliced(start, end - start);
+    });
+    return result;
 }
 
 WordSet::WordSet(std::initializer_list<const char16_t*> words) {

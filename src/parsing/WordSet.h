@@ -87,5 +87,7 @@ QString strippingHebrewPoints(const QString& text);
 // The runs of characters that are not white space (Unicode White_Space), in
 // order; never an empty piece.
 QStringList splitOnWhitespace(const QString& text);
+// Those runs joined by single blanks.
+QString joinedOnWhitespace(const QString& text);
 
 }  // namespace tavlin::parsing

@@ -224,8 +224,12 @@ QString icuFolded(const QString& text, FoldOptions options) {
     return fromIcu(result);
 }
 
-bool isLatin1(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+// The largest UTF-16 unit of the text: below 0x80 it is ASCII, below
+// 0x100 Latin-1. One pass tells both.
+char16_t largestUnit(QStringView text) {
+    char16_t largest = 0;
+    for (const QChar c : text) largest = std::max(largest, c.unicode());
+    return largest;
 }
 
 // Text of Latin-1 alone (the accented letters of most European languages)
@@ -235,6 +239,7 @@ bool isLatin1(const QString& text) {
 QString latin1Folded(const QString& text, FoldOptions options) {
     struct Table {
         std::array<QString, 256> foldings;
+        std::array<char16_t, 256> units{};  // the folding where it is one unit, else 0
         qsizetype longest = 0;
     };
     static std::array<std::once_flag, 4> made;
@@ -245,15 +250,28 @@ QString latin1Folded(const QString& text, FoldOptions options) {
         for (char16_t unit = 0; unit < 0x100; ++unit) {
             table.foldings[unit] = icuFolded(QString(QChar(unit)), options);
             table.longest = std::max(table.longest, table.foldings[unit].size());
+            if (table.foldings[unit].size() == 1 && table.foldings[unit].front().unicode() != 0)
+                table.units[unit] = table.foldings[unit].front().unicode();
         }
     });
-    QString result(text.size() * table.longest, Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const QChar c : text) {
-        const QString& folding = table.foldings[c.unicode()];
-        out = std::copy(folding.cbegin(), folding.cend(), out);
+    // Most texts fold unit for unit: "ß" and the like are rare.
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype at = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t folding = table.units[units[at]];
+        if (folding == 0) break;
+        out[at] = folding;
     }
-    result.truncate(out - result.constData());
+    if (at == text.size()) return result;
+    result.resize(at + (text.size() - at) * table.longest);
+    QChar* rest = result.data() + at;
+    for (; at < text.size(); ++at) {
+        const QString& folding = table.foldings[units[at]];
+        rest = std::copy(folding.cbegin(), folding.cend(), rest);
+    }
+    result.truncate(rest - result.constData());
     return result;
 }
 
@@ -261,8 +279,9 @@ QString latin1Folded(const QString& text, FoldOptions options) {
 
 QString folded(const QString& text, FoldOptions options) {
     // Plain ASCII has no marks to strip and folds as it lowercases.
-    if (isAscii(text)) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
-    if (isLatin1(text)) return latin1Folded(text, options);
+    const char16_t largest = largestUnit(text);
+    if (largest < 0x80) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
+    if (largest < 0x100) return latin1Folded(text, options);
     // A parse folds the same line again and again, each stage and probe on
     // its own: the last few foldings of each thread are kept.
     struct Kept {

@@ -50,6 +50,18 @@ TEST(WordSet, SplitsOnAnyUnicodeWhiteSpace) {
     EXPECT_EQ(splitOnWhitespace(q(u"a \u0301b")), (QStringList{q(u"a"), q(u"b")}));
 }
 
+// The pieces joined by single blanks, as joining the split pieces gives
+// them; a text joined so already comes back as it is.
+TEST(WordSet, JoinsThePiecesBetweenWhiteSpace) {
+    for (const char16_t* text : {u"  remind\t\tme \u00A0to\u2028call\r\n", u" \n ", u"", u"a \u0301b", u"a  b", u"a\tb",
+                                 u" a b", u"a b ", u"a \u00A0b", u"call mom at 5"}) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        EXPECT_EQ(joinedOnWhitespace(q(text)), splitOnWhitespace(q(text)).join(u' '));
+    }
+    const QString joined = q(u"call mom at 5");
+    EXPECT_TRUE(joinedOnWhitespace(joined).isSharedWith(joined));
+}
+
 TEST(WordSet, KeepsRawFoldedAndPhrases) {
     const WordSet set{u"remind me to", u"remind  me", u"Later"};
     EXPECT_EQ(set.raw(), (QStringList{q(u"remind me to"), q(u"remind  me"), q(u"Later")}));

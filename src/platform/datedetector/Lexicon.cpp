@@ -524,8 +524,8 @@ std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int toke
 void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, const QString& first,
                       LanguageMask active) const {
     const std::vector<Token>& tokens = text.tokens();
-    const auto ids = byFirstToken_.constFind(first);
-    if (ids == byFirstToken_.constEnd()) return;
+    const std::vector<std::uint32_t>* ids = entriesStartingWith(first);
+    if (!ids) return;
     for (const std::uint32_t id : *ids) {
         const LexiconEntry& entry = parts_.entries[id];
         if (!(entry.languages & active)) continue;
@@ -551,6 +551,27 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
         }
         found.push_back({&entry, end});
     }
+}
+
+const std::vector<std::uint32_t>* Lexicon::entriesStartingWith(const QString& first) const {
+    // A token's text is shared by the thread's tokens of the same word
+    // (Tokens.cpp), and the same words come back call after call: the last
+    // answers are kept by the text's data, which the kept copy holds
+    // unchanged, and by the index they point into, held the same way.
+    struct Kept {
+        QHash<QString, std::vector<std::uint32_t>> index;
+        QString first;
+        const std::vector<std::uint32_t>* ids = nullptr;
+    };
+    constexpr std::size_t kSlots = 256;
+    thread_local std::array<Kept, kSlots> kept;
+    Kept& slot = kept[(reinterpret_cast<std::uintptr_t>(first.constData()) / sizeof(QChar)) % kSlots];
+    if (!first.isNull() && slot.first.constData() == first.constData() && slot.first.size() == first.size() &&
+        slot.index.isSharedWith(byFirstToken_))
+        return slot.ids;
+    const auto found = byFirstToken_.constFind(first);
+    slot = {byFirstToken_, first, found == byFirstToken_.constEnd() ? nullptr : &*found};
+    return slot.ids;
 }
 
 std::optional<EndingMatch> Lexicon::endingAt(const TokenizedText& text, qsizetype position, LanguageMask active) const {

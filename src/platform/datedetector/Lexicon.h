@@ -170,6 +170,8 @@ private:
     void addSpans(const DetectorLanguage& language, LanguageMask bit, const RelativeWords& words);
     void addGlued(const DetectorLanguage& language, LanguageMask bit);
     void index();
+    // The entries whose first token is `first`, or none.
+    const std::vector<std::uint32_t>* entriesStartingWith(const QString& first) const;
     void collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, const QString& first,
                  LanguageMask active) const;
 

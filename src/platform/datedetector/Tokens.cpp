@@ -24,18 +24,24 @@ bool isWordCharacter(char32_t c) {
     return isLetterOrMark(c) || isAsciiDigit(c) || (c >= 0x80 && u_isdigit(static_cast<UChar32>(c)));
 }
 
-// A word folded for the lexicon. Words come back from line to line (the
-// weekdays, "um", "morgen"), and folding one outside ASCII through ICU
-// costs some ten times a lookup: the foldings of this thread are kept, up
-// to a few thousand words.
-QString foldedToken(const QString& written) {
-    if (isAscii(written)) return foldedWord(written);  // lowered by hand, without Qt's tables
-    thread_local QHash<QString, QString> kept;
-    if (const auto found = kept.constFind(written); found != kept.constEnd()) return *found;
-    if (kept.size() >= 4096) kept.clear();
-    return *kept.insert(written, foldedWord(written));
+// A token's text for the lexicon: a word folded, a number as written.
+// Tokens come back from call to call (the weekdays, "um", "morgen", the
+// hours), and each made a string or two of its own, and folding one
+// outside ASCII through ICU costs some ten times a lookup: the last tokens
+// of this thread are kept, one per slot of their hash.
+QString tokenText(QStringView written, bool isNumber) {
+    struct Kept {
+        QString written;
+        QString text;
+    };
+    constexpr std::size_t kSlots = 1024;
+    thread_local std::vector<Kept> kept(kSlots);
+    Kept& slot = kept[qHash(written, 0) % kSlots];
+    if (!slot.written.isNull() && slot.written == written) return slot.text;
+    slot.written = written.toString();
+    slot.text = isNumber ? slot.written : foldedWord(slot.written);
+    return slot.text;
 }
-
 }  // namespace
 
 bool isApostrophe(char32_t c) { return c == '\'' || c == 0x2019 || c == 0x02BC; }
@@ -51,10 +57,10 @@ TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text)
     bool inNumber = false;
     const auto close = [&](qsizetype end) {
         if (start < 0) return;
-        const QString written = text.mid(start, end - start);
-        tokens_.push_back({start, end, inNumber, inNumber ? written : foldedToken(written)});
+        tokens_.push_back({start, end, inNumber, tokenText(QStringView(text).sliced(start, end - start), inNumber)});
         start = -1;
     };
+    tokens_.reserve(static_cast<size_t>(range.length / 2 + 1));  // a line of short words grows it once
     for (qsizetype position = range.location; position < range.end();) {
         const CodePoint point = codePointAt(text, position, range.end());
         const char32_t c = point.value;
