@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parsing/DateCandidates.h"
+#include "parsing/Memo.h"
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
 #include "platform/Calendar.h"
@@ -25,6 +26,11 @@ struct BoundDetector {
     // Over the whole text.
     std::vector<platform::DetectedDate> matches(const QString& text) const;
     std::optional<platform::DetectedDate> firstMatch(const QString& text) const;
+
+    // hasDateBesideClockTime's last answers by text: the stages of a parse
+    // ask it of the same phrase again, and each asking runs the detector.
+    // A bound detector serves one parse on one thread.
+    mutable LastAnswers<QString, bool, 4> dateBesideClockTime;
 };
 
 namespace QuickAddParser {

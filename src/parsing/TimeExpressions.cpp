@@ -170,14 +170,16 @@ bool containsTimeExpression(const QString& text, const ParserVocabulary& vocabul
 }
 
 bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, const ParserVocabulary& vocabulary) {
-    QString remainder = text;
-    if (containsDecimalDigit(text)) {  // every explicit time has one
-        const auto patterns = explicitTimePatterns(vocabulary.clockMarkers);
-        for (const NeedingPattern& pattern : *patterns)
-            if (pattern.mayMatch(remainder)) remainder = pattern.regex->replacingMatches(remainder, u" "_s);
-    }
-    remainder = joinedOnWhitespace(remainder);
-    return !remainder.isEmpty() && detector.firstMatch(remainder).has_value();
+    return detector.dateBesideClockTime.get(text, [&] {
+        QString remainder = text;
+        if (containsDecimalDigit(text)) {  // every explicit time has one
+            const auto patterns = explicitTimePatterns(vocabulary.clockMarkers);
+            for (const NeedingPattern& pattern : *patterns)
+                if (pattern.mayMatch(remainder)) remainder = pattern.regex->replacingMatches(remainder, u" "_s);
+        }
+        remainder = joinedOnWhitespace(remainder);
+        return !remainder.isEmpty() && detector.firstMatch(remainder).has_value();
+    });
 }
 
 QString removeStandalonePhrase(const QString& phrase, const QString& text) {

@@ -353,7 +353,16 @@ const InstantFields& fieldsAt(const std::shared_ptr<const icu::Calendar>& protot
     const double milliseconds = date.toUDate();
     for (const InstantFields& entry : kept)
         if (entry.milliseconds == milliseconds && entry.prototype == prototype) return entry;
-    const std::unique_ptr<icu::Calendar> calendar(prototype->clone());
+    // Cloning the prototype costs about as much as computing the fields, and
+    // setting the time leaves nothing of the last reading: the thread reads
+    // on one clone, kept with the prototype it came from (held, so that no
+    // other takes its address).
+    thread_local std::shared_ptr<const icu::Calendar> clonedFrom;
+    thread_local std::unique_ptr<icu::Calendar> calendar;
+    if (!calendar || clonedFrom != prototype) {
+        calendar.reset(prototype->clone());
+        clonedFrom = prototype;
+    }
     setTime(*calendar, date);
     InstantFields& entry = kept[next];
     next = (next + 1) % kept.size();
