@@ -6,6 +6,7 @@
 #include "panel/ReminderListModel.h"
 #include "panel/widgets/ReminderList.h"
 #include "panel/widgets/ReminderRowDelegate.h"
+#include "panel/widgets/RowHeights.h"
 
 #include "PanelModelFixture.h"
 #include "support/MainLoop.h"
@@ -21,6 +22,7 @@ using namespace Qt::StringLiterals;
 using namespace tavlin::panel;
 using ListView = tavlin::panel::widgets::ReminderList;
 using tavlin::panel::widgets::ReminderRowDelegate;
+using tavlin::panel::widgets::RowHeights;
 using tavlin::store::PanelSection;
 
 namespace {
@@ -325,6 +327,42 @@ TEST_F(ReminderListViewTest, ALongListTakesItsCapAndScrollsToARowLaidOutLater) {
     settle();
     EXPECT_EQ(list->height(), 380);
     EXPECT_TRUE(runMainLoopUntil([&] { return list->viewport()->rect().contains(rect(last)); }));
+}
+
+// An opening after another takes the heights measured then, but never for
+// a row whose texts changed meanwhile.
+TEST_F(ReminderListViewTest, AnotherOpeningKeepsTheHeightsOfUnchangedRowsAlone) {
+    const auto kept = std::make_shared<RowHeights>();
+    const auto showOpening = [&](std::shared_ptr<RowHeights> heights) {
+        list.reset();
+        model.reset();
+        if (heights) heights->beginOpening();
+        makeModel();
+        list = std::make_unique<ListView>(*model, nullptr, std::move(heights));
+        list->setFixedWidth(440);
+        list->show();
+        settle();
+    };
+    open();
+    showOpening(kept);
+    const int oneLine = rect(u"t1"_s).height();
+    EXPECT_EQ(kept->size(), 6);  // every reminder row, the done one too
+
+    backend.changeByAnotherProcess([](auto& held) {
+        for (Reminder& r : held.reminders)
+            if (r.identifier == u"t1"_s)
+                r.title = u"call the garage about the winter tyres and the rattle"_s.repeated(3);
+    });
+    store->requestRefresh();
+    clock.runDueActions();
+    showOpening(kept);
+    const int longTitle = rect(u"t1"_s).height();
+    EXPECT_GT(longTitle, oneLine);
+    EXPECT_EQ(rect(u"t2"_s).height(), oneLine);
+
+    showOpening(nullptr);  // measured afresh
+    EXPECT_EQ(rect(u"t1"_s).height(), longTitle);
+    EXPECT_EQ(rect(u"t2"_s).height(), oneLine);
 }
 
 }  // namespace

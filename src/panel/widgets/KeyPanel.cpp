@@ -103,7 +103,10 @@ KeyPanel::~KeyPanel() {
 }
 
 PanelWindowFactory KeyPanel::factory(RootViewFactory rootView) {
-    return [rootView] { return PanelWindowHandle(new KeyPanel(rootView)); };
+    // Made once, so that the views of one window after another share what
+    // the factory keeps for them.
+    RootViewFactory made = rootView ? std::move(rootView) : PanelWidget::factory();
+    return [made] { return PanelWindowHandle(new KeyPanel(made)); };
 }
 
 void KeyPanel::setCallbacks(Callbacks callbacks) {

@@ -7,6 +7,7 @@
 #include "panel/widgets/FocusBinder.h"
 #include "panel/widgets/PanelFooter.h"
 #include "panel/widgets/ReminderList.h"
+#include "panel/widgets/RowHeights.h"
 #include "panel/widgets/UndoBar.h"
 #include "platform/XdgPaths.h"
 #include "rows/Divider.h"
@@ -60,9 +61,10 @@ QString remindersFolder() {
 
 }  // namespace
 
-PanelWidget::PanelWidget(PanelModel& model, QWidget* parent)
+PanelWidget::PanelWidget(PanelModel& model, QWidget* parent, std::shared_ptr<RowHeights> keptHeights)
     : PanelRootView(parent),
       model_(&model),
+      keptHeights_(std::move(keptHeights)),
       background_(new rows::PanelBackground(this)),
       frame_(new QWidget(this)),
       routes_(new QStackedLayout(frame_)),
@@ -88,7 +90,11 @@ PanelWidget::PanelWidget(PanelModel& model, QWidget* parent)
 PanelWidget::~PanelWidget() = default;
 
 RootViewFactory PanelWidget::factory() {
-    return [](PanelModel& model, QWidget* parent) { return new PanelWidget(model, parent); };
+    auto heights = std::make_shared<RowHeights>();
+    return [heights](PanelModel& model, QWidget* parent) {
+        heights->beginOpening();
+        return new PanelWidget(model, parent, heights);
+    };
 }
 
 QWidget* PanelWidget::makeOrdinaryContent() {
@@ -99,7 +105,7 @@ QWidget* PanelWidget::makeOrdinaryContent() {
     layout->addWidget(new rows::Divider(ordinary_));
     listArea_ = new QWidget(ordinary_);
     QVBoxLayout* listColumn = column(listArea_);
-    listColumn->addWidget(list_ = new ReminderList(*model_, listArea_));
+    listColumn->addWidget(list_ = new ReminderList(*model_, listArea_, keptHeights_));
     focus_->setList(list_);
     connect(list_, &ReminderList::editFieldChanged, this, [this](QWidget* field) {
         focus_->setEditField(field);

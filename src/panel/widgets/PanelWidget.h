@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QPropertyAnimation;
 class QScrollArea;
 class QStackedLayout;
@@ -24,6 +26,7 @@ class CreateAreaView;
 class FocusBinder;
 class PanelFooter;
 class ReminderList;
+class RowHeights;
 class UndoBar;
 
 // The panel's root view: it renders its PanelModel and hands it the user's
@@ -42,9 +45,12 @@ class PanelWidget : public PanelRootView {
     Q_OBJECT
 
 public:
-    explicit PanelWidget(PanelModel& model, QWidget* parent = nullptr);
+    // `keptHeights`: the list's row heights, kept between openings.
+    explicit PanelWidget(PanelModel& model, QWidget* parent = nullptr,
+                         std::shared_ptr<RowHeights> keptHeights = nullptr);
     ~PanelWidget() override;
 
+    // Views of one panel after another, which share the rows' heights.
     static RootViewFactory factory();
 
     PanelModel* model() const { return model_; }
@@ -97,6 +103,7 @@ private:
     PanelModel* live() const;
 
     QPointer<PanelModel> model_;
+    std::shared_ptr<RowHeights> keptHeights_;  // made before the list that reads them
     rows::PanelBackground* background_;
     QWidget* frame_;
     QStackedLayout* routes_;

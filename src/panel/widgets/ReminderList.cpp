@@ -36,7 +36,7 @@ constexpr int layoutBatch = 100;
 
 }  // namespace
 
-ReminderList::ReminderList(PanelModel& model, QWidget* parent)
+ReminderList::ReminderList(PanelModel& model, QWidget* parent, std::shared_ptr<RowHeights> keptHeights)
     : QListView(parent), model_(&model), rows_(new ReminderListModel(this)), swipeRelease_(new QTimer(this)) {
     delegate_ = new ReminderRowDelegate(
         [this] {
@@ -51,6 +51,7 @@ ReminderList::ReminderList(PanelModel& model, QWidget* parent)
             return context;
         },
         [this] { return rowWidth(); }, this);
+    delegate_->setKeptHeights(std::move(keptHeights));
     delegate_->setAnimation([this](const QString& id) { return animation(id); });
     delegate_->setEditorHeight(
         [this](const QString& id) { return editor_ && editorID_ == id ? editor_->sizeHint().height() : 0; });

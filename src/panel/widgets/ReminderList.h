@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -25,6 +26,7 @@ class ReminderListModel;
 namespace tavlin::panel::widgets {
 
 class ReminderRowDelegate;
+class RowHeights;
 
 // The panel's list of reminders: a view of the model's list rows, painted
 // by a ReminderRowDelegate. It takes the keyboard without a focus frame,
@@ -38,7 +40,9 @@ class ReminderList : public QListView {
     Q_OBJECT
 
 public:
-    explicit ReminderList(PanelModel& model, QWidget* parent = nullptr);
+    // `keptHeights`: the rows' heights, kept between openings.
+    explicit ReminderList(PanelModel& model, QWidget* parent = nullptr,
+                          std::shared_ptr<RowHeights> keptHeights = nullptr);
     ~ReminderList() override;
 
     ReminderListModel* listModel() const { return rows_; }

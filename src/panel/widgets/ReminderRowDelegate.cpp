@@ -2,6 +2,7 @@
 
 #include "panel/ReminderListModel.h"
 #include "panel/RowSwipe.h"
+#include "panel/widgets/RowHeights.h"
 #include "rows/Look.h"
 #include "rows/SectionHeader.h"
 #include "rows/Symbol.h"
@@ -87,10 +88,15 @@ int ReminderRowDelegate::height(const QModelIndex& index, const QFont& font) con
         break;
     case ListRow::Kind::reminder:
     case ListRow::Kind::done: {
-        const rows::ReminderRowPainter::Height measured =
-            painter(font).measure(rows::reminderRowText(*row.reminder, context_()), width);
-        height = measured.height + row.topPadding;
-        sameFrom = measured.sameFrom;
+        const rows::ReminderRowText text = rows::reminderRowText(*row.reminder, context_());
+        std::optional<rows::ReminderRowPainter::Height> measured =
+            keptHeights_ ? keptHeights_->find(row.id, text, font, width) : std::nullopt;
+        if (!measured) {
+            measured = painter(font).measure(text, width);
+            if (keptHeights_) keptHeights_->keep(row.id, text, font, width, *measured);
+        }
+        height = measured->height + row.topPadding;
+        sameFrom = measured->sameFrom;
         break;
     }
     }

@@ -12,6 +12,8 @@
 
 namespace tavlin::panel::widgets {
 
+class RowHeights;
+
 // Paints each row of the panel's list (a ReminderListModel): section
 // headers, reminders, "Nothing to do" and the done rows, with no widget per
 // row. Heights come from the text's layout and are kept per row and width
@@ -51,6 +53,9 @@ public:
     // The row whose menu is on screen.
     void setMenuRow(std::optional<QString> id) { menuRow_ = std::move(id); }
     const std::optional<QString>& menuRow() const { return menuRow_; }
+    // Heights of reminder rows kept beyond this delegate: looked up before a
+    // row is measured, and told each one measured.
+    void setKeptHeights(std::shared_ptr<RowHeights> heights) { keptHeights_ = std::move(heights); }
     // Due texts say "Today" by the day they were made: forget them at a new day.
     void forgetPresentations() { presentations_.clear(); }
 
@@ -84,6 +89,7 @@ private:
     mutable std::unique_ptr<rows::ReminderRowPainter> painter_;
     mutable QFont painterFont_;
     mutable QHash<QString, Cached> heights_;
+    std::shared_ptr<RowHeights> keptHeights_;
     mutable QHash<QString, std::pair<quint64, rows::ReminderRowPresentation>> presentations_;
     // The press that a release completes: its row and part.
     QPersistentModelIndex pressed_;
