@@ -111,12 +111,16 @@ public:
         contents.reminders = reminders(count);
         world_ = std::make_unique<MemoryStoreWorld>(std::move(contents), wallClock_);
         world_->startAndRead();
+        // One view factory for every window, as the program's: its views
+        // share what it keeps between openings.
+        const panel::widgets::RootViewFactory rootView = panel::widgets::PanelWidget::factory();
         controller_ = std::make_unique<panel::PanelController>(
             world_->store, world_->settings, world_->location,
             // Opaque, as on a desktop without a compositor: the window is
             // cut to its rounded shape by a mask, as the program's is.
             panel::PanelController::Environment{
-                .makeWindow = [] { return panel::PanelWindowHandle(new panel::widgets::KeyPanel({}, false)); },
+                .makeWindow =
+                    [rootView] { return panel::PanelWindowHandle(new panel::widgets::KeyPanel(rootView, false)); },
                 .reduceMotion = [] { return true; },
                 .wallClock = wallClock_});
     }
@@ -177,6 +181,32 @@ void OpenPanelWith(benchmark::State& state) {
     state.counters["open"] = benchmark::Counter(opens / double(state.iterations()));
 }
 BENCHMARK(OpenPanelWith)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// After an opening, the rows below the first screens are measured and laid
+// out in the turns of the main loop that follow: processor time that a long
+// list spent again at every opening. Each iteration opens the panel, waits
+// for its last row and closes it; the first opening of the process
+// measures every row, as before.
+void LayOutEveryRowOfAnOpening(benchmark::State& state) {
+    ensureApplication();
+    World world(int(state.range(0)));
+    const auto layOut = [&] {
+        world.controller().open();
+        world.frame();
+        const QAbstractItemModel& rows = *world.list().model();
+        while (!world.list().visualRect(rows.index(rows.rowCount() - 1, 0)).isValid()) QApplication::processEvents();
+    };
+    layOut();  // the first opening of the process
+    world.close();
+    for (auto _ : state) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        layOut();
+        state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
+        world.close();
+    }
+}
+BENCHMARK(LayOutEveryRowOfAnOpening)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void ScrollOnePage(benchmark::State& state) {
     ensureApplication();
