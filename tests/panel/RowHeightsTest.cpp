@@ -55,7 +55,9 @@ TEST(RowHeights, AHeightHoldsForTheSameTextsFontAndLines) {
         RowHeights heights = keptAt400();
         const auto found = heights.find(c.id, c.text, c.font, c.width);
         EXPECT_EQ(found.has_value(), c.kept);
-        if (found) EXPECT_EQ(found->height, 52);
+        if (found) {
+            EXPECT_EQ(found->height, 52);
+        }
     }
 }
 
