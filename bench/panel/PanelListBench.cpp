@@ -136,6 +136,12 @@ public:
         QApplication::sendPostedEvents();
         paint(window());
     }
+    // The rows below the first screens are laid out in the turns after the
+    // first frame: until the last one is.
+    void waitForLastRow() {
+        const QAbstractItemModel& rows = *list().model();
+        while (!list().visualRect(rows.index(rows.rowCount() - 1, 0)).isValid()) QApplication::processEvents();
+    }
     void paint(QWidget& widget) {
         if (image_.size() != widget.size()) image_ = QImage(widget.size(), QImage::Format_ARGB32_Premultiplied);
         widget.render(&image_);
@@ -193,8 +199,7 @@ void LayOutEveryRowOfAnOpening(benchmark::State& state) {
     const auto layOut = [&] {
         world.controller().open();
         world.frame();
-        const QAbstractItemModel& rows = *world.list().model();
-        while (!world.list().visualRect(rows.index(rows.rowCount() - 1, 0)).isValid()) QApplication::processEvents();
+        world.waitForLastRow();
     };
     layOut();  // the first opening of the process
     world.close();
@@ -213,9 +218,7 @@ void ScrollOnePage(benchmark::State& state) {
     World world(int(state.range(0)));
     world.controller().open();
     world.frame();
-    // The rows below the first screens are laid out in the turns after it.
-    const QAbstractItemModel& rows = *world.list().model();
-    while (!world.list().visualRect(rows.index(rows.rowCount() - 1, 0)).isValid()) QApplication::processEvents();
+    world.waitForLastRow();
     QScrollBar& bar = *world.list().verticalScrollBar();
     for (auto _ : state) {
         QElapsedTimer elapsed;

@@ -5,8 +5,7 @@
 #include "parsing/TextHelpers.h"
 #include "parsing/WordProbe.h"
 #include "platform/DateComponents.h"
-
-#include <unicode/uchar.h>
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -48,7 +47,6 @@ std::optional<int> asciiCount(const QString& digits) {
 struct CadenceAdverbs {
     std::optional<platform::Regex> pattern;
     WordProbe probe;
-    std::optional<qsizetype> reach;  // of the adverbs, in text
     CaselessWords words;
 };
 
@@ -58,8 +56,7 @@ std::shared_ptr<const CadenceAdverbs> cadenceAdverbs(const ParserVocabulary& voc
         [&] {
             const WordSet adverbs = vocabulary.cadenceAdverbs();
             return std::make_shared<const CadenceAdverbs>(
-                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(adverbs), caseInsensitiveReach(adverbs),
-                               CaselessWords(adverbs)});
+                CadenceAdverbs{vocabulary.makeCadenceAdverbRegex(), WordProbe(adverbs), CaselessWords(adverbs)});
         },
         vocabulary.dailyWords, vocabulary.weeklyWords, vocabulary.monthlyWords, vocabulary.yearlyWords);
 }
@@ -71,14 +68,15 @@ std::shared_ptr<const CadenceAdverbs> cadenceAdverbs(const ParserVocabulary& voc
 std::vector<RegexMatch> adverbMatches(const QString& text, const platform::Regex& pattern,
                                       const CadenceAdverbs& adverbs) {
     qsizetype end = text.size();
-    while (end > 0 && u_isUWhiteSpace(text.at(end - 1).unicode())) --end;
+    while (end > 0 && platform::isWhitespaceUnit(text.at(end - 1))) --end;
     if (const std::optional<std::optional<qsizetype>> start = adverbs.words.startOfWordEndingAt(text, end)) {
         if (!*start) return {};
         return {RegexMatch(
             {TextRange::fromBounds(std::max<qsizetype>(0, **start - 1), end), TextRange::fromBounds(**start, end)})};
     }
-    if (!adverbs.reach) return pattern.matches(text);
-    return pattern.matches(text, TextRange::fromBounds(blankAtOrAfter(text, end - *adverbs.reach - 1), text.size()));
+    const std::optional<qsizetype> reach = adverbs.words.reach();
+    if (!reach) return pattern.matches(text);
+    return pattern.matches(text, TextRange::fromBounds(blankAtOrAfter(text, end - *reach - 1), text.size()));
 }
 
 }  // namespace
@@ -202,13 +200,12 @@ TextRange includePrecedingMarker(TextRange range, const QString& text, const Par
     if (range.location <= 0) return range;
     // The word and the blanks before the range, by hand: a pattern for them
     // tries every position of the text before.
-    const auto isBlank = [](QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; };
     const qsizetype end = std::min(range.location, text.size());
     qsizetype wordEnd = end;
-    while (wordEnd > 0 && isBlank(text.at(wordEnd - 1))) --wordEnd;
+    while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
     if (wordEnd == end || wordEnd == 0) return range;
     qsizetype wordStart = wordEnd;
-    while (wordStart > 0 && !isBlank(text.at(wordStart - 1))) --wordStart;
+    while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
     const QString word = WordSet::fold(text.mid(wordStart, wordEnd - wordStart));
     if (!vocabulary.clockMarkers.containsFolded(word) && !vocabulary.connectors.containsFolded(word)) return range;
     const TextRange marker = TextRange::fromBounds(wordStart, range.location);

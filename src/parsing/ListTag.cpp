@@ -2,6 +2,7 @@
 
 #include "parsing/TextHelpers.h"
 #include "platform/CodePoints.h"
+#include "platform/Text.h"
 
 #include <unicode/uchar.h>
 
@@ -45,7 +46,7 @@ std::vector<platform::RegexMatch> listTags(const QString& text) {
         // "#" starts the text or follows a blank, which no tag before took:
         // a name holds no "#".
         const qsizetype start = mark == 0 ? 0 : mark - 1;
-        if (mark > 0 && !u_isUWhiteSpace(text.at(start).unicode())) continue;
+        if (mark > 0 && !platform::isWhitespaceUnit(text.at(start))) continue;
         qsizetype end = mark + 1;
         while (end < text.size()) {
             const platform::CodePoint point = platform::codePointAt(text, end, text.size());

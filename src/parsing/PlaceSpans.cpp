@@ -40,12 +40,10 @@ bool mayHoldUnquotedPlace(const QString& text) {
     for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
         if (at + 1 == text.size()) return false;
         const QChar next = text.at(at + 1);
-        if (!isQuote(next) && !u_isUWhiteSpace(next.unicode())) return true;
+        if (!isQuote(next) && !platform::isWhitespaceUnit(next)) return true;
     }
     return false;
 }
-
-bool isBlank(QChar c) { return u_isUWhiteSpace(c.unicode()) != 0; }
 
 // How far a place's marker reaches in text, nothing where a marker holds
 // an "@" or a quote or cannot be measured; and the markers read by hand.
@@ -62,9 +60,9 @@ std::shared_ptr<const PlaceMarkers> placeMarkers(const ParserVocabulary& vocabul
             const bool holdsMark = std::any_of(words.begin(), words.end(), [](const QString& marker) {
                 return marker.contains(u'@') || std::any_of(marker.begin(), marker.end(), isQuote);
             });
-            return std::make_shared<const PlaceMarkers>(
-                PlaceMarkers{holdsMark ? std::nullopt : caseInsensitiveReach(vocabulary.locationMarkers),
-                             CaselessWords(vocabulary.locationMarkers)});
+            CaselessWords read(vocabulary.locationMarkers);
+            const std::optional<qsizetype> reach = holdsMark ? std::nullopt : read.reach();
+            return std::make_shared<const PlaceMarkers>(PlaceMarkers{reach, std::move(read)});
         },
         vocabulary.locationMarkers);
 }
@@ -76,7 +74,7 @@ std::optional<qsizetype> markerReach(const ParserVocabulary& vocabulary) { retur
 // blanks, and before those a blank.
 TextRange placeSearchRange(const QString& text, qsizetype opening, std::optional<qsizetype> reach) {
     if (!reach) return {0, text.size()};
-    while (opening > 0 && isBlank(text.at(opening - 1))) --opening;
+    while (opening > 0 && platform::isWhitespaceUnit(text.at(opening - 1))) --opening;
     return TextRange::fromBounds(blankAtOrAfter(text, opening - *reach - 1), text.size());
 }
 
@@ -145,13 +143,13 @@ std::optional<std::optional<platform::RegexMatch>> unquotedPlaceByHand(const QSt
     if (!markers.reach || std::any_of(text.begin(), text.end(), isLineTerminator)) return std::nullopt;
     const qsizetype size = text.size();
     for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
-        if (at + 1 == size || isQuote(text.at(at + 1)) || isBlank(text.at(at + 1))) continue;
+        if (at + 1 == size || isQuote(text.at(at + 1)) || platform::isWhitespaceUnit(text.at(at + 1))) continue;
         const auto found = [&](qsizetype start) {
             return platform::RegexMatch({TextRange::fromBounds(start, size), TextRange::fromBounds(at + 1, size)});
         };
         if (at == 0) return found(0);
         qsizetype blanks = at;
-        while (blanks > 0 && isBlank(text.at(blanks - 1))) --blanks;
+        while (blanks > 0 && platform::isWhitespaceUnit(text.at(blanks - 1))) --blanks;
         if (blanks == at) continue;
         const std::optional<std::optional<qsizetype>> marker = markers.words.startOfWordEndingAt(text, blanks);
         if (!marker) return std::nullopt;
@@ -181,7 +179,7 @@ std::optional<std::vector<platform::RegexMatch>> quotedPlacesByHand(const QStrin
             start = 0;
         } else {
             qsizetype blanks = opening;
-            while (blanks > searchedFrom && isBlank(text.at(blanks - 1))) --blanks;
+            while (blanks > searchedFrom && platform::isWhitespaceUnit(text.at(blanks - 1))) --blanks;
             if (blanks == opening) return std::optional<platform::RegexMatch>();
             // A marker holds no quote, so none reaches back into the match before.
             const std::optional<std::optional<qsizetype>> marker = markers.words.startOfWordEndingAt(text, blanks);

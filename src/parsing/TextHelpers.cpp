@@ -17,11 +17,8 @@ using namespace Qt::StringLiterals;
 using platform::Regex;
 
 QString collapseWhitespace(const QString& text) {
-    // White space is the White_Space property, as "\\s" reads it; none of
-    // its characters lies outside the BMP.
-    const auto isSpace = [](QChar c) {
-        return c.unicode() < 0x80 ? platform::isAsciiWhitespace(c.unicode()) : u_isUWhiteSpace(c.unicode()) != 0;
-    };
+    // White space is the White_Space property, as "\\s" reads it.
+    const auto isSpace = platform::isWhitespaceUnit;
     // Most texts are collapsed already: single plain blanks between words.
     bool collapsedAlready = text.isEmpty() || (!isSpace(text.front()) && !isSpace(text.back()));
     for (qsizetype at = 1; collapsedAlready && at < text.size(); ++at)
@@ -31,7 +28,7 @@ QString collapseWhitespace(const QString& text) {
     QChar* out = collapsed.data();
     bool inRun = false;
     for (const QChar c : text) {
-        const bool space = c.unicode() < 0x80 ? platform::isAsciiWhitespace(c.unicode()) : u_isUWhiteSpace(c.unicode());
+        const bool space = isSpace(c);
         if (!(space && inRun)) *out++ = space ? QChar(u' ') : c;
         inRun = space;
     }
@@ -167,7 +164,7 @@ const QString& meridiemCaseInsensitive() {
 std::optional<qsizetype> caseInsensitiveReach(const WordSet& words) {
     qsizetype longest = 0;
     for (const QString& word : words.raw()) {
-        if (word.isEmpty() || u_isUWhiteSpace(word.front().unicode()) || u_isUWhiteSpace(word.back().unicode()))
+        if (word.isEmpty() || platform::isWhitespaceUnit(word.front()) || platform::isWhitespaceUnit(word.back()))
             return std::nullopt;
         longest = std::max(longest, platform::folded(word, platform::FoldOption::CaseInsensitive).size());
     }
@@ -176,7 +173,7 @@ std::optional<qsizetype> caseInsensitiveReach(const WordSet& words) {
 
 qsizetype blankAtOrAfter(const QString& text, qsizetype position) {
     if (position <= 0) return 0;
-    while (position < text.size() && !u_isUWhiteSpace(text.at(position).unicode())) ++position;
+    while (position < text.size() && !platform::isWhitespaceUnit(text.at(position))) ++position;
     return std::min(position, text.size());
 }
 
@@ -201,7 +198,7 @@ CaselessWords::CaselessWords(const WordSet& words) : reach_(caseInsensitiveReach
 
 std::optional<std::optional<qsizetype>> CaselessWords::startOfWordEndingAt(const QString& text, qsizetype end) const {
     if (!tells_ || !reach_) return std::nullopt;
-    const auto isBlank = [&](qsizetype at) { return u_isUWhiteSpace(text.at(at).unicode()) != 0; };
+    const auto isBlank = [&](qsizetype at) { return platform::isWhitespaceUnit(text.at(at)); };
     for (qsizetype start = std::max<qsizetype>(0, end - *reach_); start < end; ++start) {
         if ((start > 0 && !isBlank(start - 1)) || isBlank(start)) continue;
         const QString word = text.mid(start, end - start);

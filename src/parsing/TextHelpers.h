@@ -71,6 +71,8 @@ public:
     // (caseInsensitiveReach) or folds to more than the one character it
     // is, or a single character stands where a word may.
     std::optional<std::optional<qsizetype>> startOfWordEndingAt(const QString& text, qsizetype end) const;
+    // How far the words reach in text (caseInsensitiveReach).
+    std::optional<qsizetype> reach() const { return reach_; }
 
 private:
     std::optional<qsizetype> reach_;

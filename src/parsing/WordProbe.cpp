@@ -14,12 +14,6 @@ namespace tavlin::parsing {
 
 namespace {
 
-// The patterns' \s (no white space lies outside the BMP), ASCII by hand.
-bool isBlank(QChar c) {
-    const char16_t unit = c.unicode();
-    return unit < 0x80 ? platform::isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
-}
-
 // Whether the text ends in a decimal digit of any script, as "\d" reads one.
 bool endsInDigit(QStringView text) {
     if (text.isEmpty()) return false;
@@ -51,11 +45,11 @@ bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing)
     using Standing = WordProbe::Standing;
     switch (standing) {
     case Standing::anywhere: return true;
-    case Standing::alone: return at == 0 || isBlank(folded[at - 1]);
+    case Standing::alone: return at == 0 || platform::isWhitespaceUnit(folded[at - 1]);
     case Standing::afterDigit: return endsInDigit(folded.first(at));
     case Standing::afterNumber: {
         qsizetype before = at;
-        while (before > 0 && isBlank(folded[before - 1])) --before;
+        while (before > 0 && platform::isWhitespaceUnit(folded[before - 1])) --before;
         return before < at && endsInDigit(folded.first(before));
     }
     }
@@ -68,7 +62,8 @@ WordProbe::WordProbe(const WordSet& words) {
     auto made = std::make_shared<Words>();
     for (const QString& word : words.raw()) {
         const QString folded = platform::folded(word, platform::FoldOption::CaseInsensitive);
-        if (folded.isEmpty() || isBlank(folded.front()) || isBlank(folded.back())) return;
+        if (folded.isEmpty() || platform::isWhitespaceUnit(folded.front()) || platform::isWhitespaceUnit(folded.back()))
+            return;
         const bool ascii = platform::isAscii(folded);
         const bool lone = word.size() == 1 || (word.size() == 2 && word.front().isHighSurrogate());
         if (lone && !closureFoldsAlike(word, folded)) return;
@@ -129,7 +124,7 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     for (qsizetype at = 0; at < folded.size(); ++at) {
         const QChar c = folded[at];
         units |= unitBit(c);
-        const bool blank = isBlank(c);
+        const bool blank = platform::isWhitespaceUnit(c);
         if (afterBlank) {
             wordStarts |= unitBit(c);
             if (!blank) entry.runStarts.push_back(at);
@@ -159,7 +154,7 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
         const QStringView rest = view.sliced(at);
         for (const QString& word : *words) {
             if (word.front() != rest.front() || !rest.startsWith(word)) continue;
-            if (!endsAlone || word.size() == rest.size() || isBlank(rest[word.size()])) return true;
+            if (!endsAlone || word.size() == rest.size() || platform::isWhitespaceUnit(rest[word.size()])) return true;
         }
         return false;
     };
@@ -192,19 +187,19 @@ bool WordProbe::mayEnd(Text text, bool afterBlank) const {
     const std::vector<QString>* words = &wordsIn(*folding);
     const QStringView view(folding->folded);
     qsizetype end = view.size();
-    while (end > 0 && isBlank(view[end - 1])) --end;
+    while (end > 0 && platform::isWhitespaceUnit(view[end - 1])) --end;
     return std::any_of(words->begin(), words->end(), [&](const QString& word) {
         // The last unit first: most words end in another.
         if (word.size() > end || word.back() != view[end - 1] || view.sliced(end - word.size(), word.size()) != word)
             return false;
-        return !afterBlank || (end > word.size() && isBlank(view[end - word.size() - 1]));
+        return !afterBlank || (end > word.size() && platform::isWhitespaceUnit(view[end - word.size() - 1]));
     });
 }
 
 bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
     end = std::clamp<qsizetype>(end, 0, text.size());
     qsizetype start = end;
-    while (start > 0 && isBlank(text[start - 1])) --start;
+    while (start > 0 && platform::isWhitespaceUnit(text[start - 1])) --start;
     // Text that a pattern reads as a word is at most six times as long: each
     // character folds to at most three, and takes one or two units.
     start = std::max<qsizetype>(0, start - 6 * (words_ ? words_->longest : 0));
@@ -222,7 +217,7 @@ bool WordProbe::mayRepeatAcrossBlank(Text text) const {
     for (const qsizetype end : folding->runStarts) {
         if (end == 0 || !mayStartWith(view[end])) continue;
         qsizetype start = end;
-        while (start > 0 && isBlank(view[start - 1])) --start;
+        while (start > 0 && platform::isWhitespaceUnit(view[start - 1])) --start;
         const QStringView before = view.first(start);
         const QStringView after = view.sliced(end);
         for (const QString& word : *words) {

@@ -28,10 +28,7 @@ bool extendsPreviousCharacter(char32_t c) {
 // White space as splitOnWhitespace reads it begins a run: a text without
 // any is one piece (none lies outside the BMP).
 bool holdsWhitespace(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t unit = c.unicode();
-        return unit < 0x80 ? platform::isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
-    });
+    return std::any_of(text.cbegin(), text.cend(), platform::isWhitespaceUnit);
 }
 
 // Canonically composed; ASCII text is so already.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <unicode/uchar.h>
+
 #include <vector>
 
 // String operations over ICU, with the behaviour that typed text and stored
@@ -26,6 +28,12 @@ bool canonicallyEqual(const QString& a, const QString& b);
 bool isAscii(QStringView text);
 // The ASCII characters of White_Space, as "\s" reads it: tab to carriage return, and space.
 constexpr bool isAsciiWhitespace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+// A unit of White_Space, as "\s" reads it (none lies outside the BMP):
+// ASCII by hand, the rest by ICU's property.
+inline bool isWhitespaceUnit(QChar c) {
+    const char16_t unit = c.unicode();
+    return unit < 0x80 ? isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
+}
 constexpr char16_t asciiLowercased(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
 // Case mapping in the "en_US_POSIX" locale: full mappings ("ß" → "SS"), no

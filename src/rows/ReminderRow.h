@@ -129,6 +129,12 @@ public:
     struct Height {
         double height = 0;
         double sameFrom = 0;
+
+        // Whether the height measured at `measuredAt` is the height at
+        // `width`: the same width, or both wide enough for the same lines.
+        static bool holds(double measuredAt, double sameFrom, double width) {
+            return width == measuredAt || (width >= sameFrom && measuredAt >= sameFrom);
+        }
     };
     Height measure(const ReminderRowText& text, double width) const;
     ReminderRowPart hitTest(const ReminderRowText& text, const QRectF& row, const QPointF& point) const;

@@ -2,6 +2,7 @@
 #include "parsing/PlaceRadiusTrigger.h"
 
 #include "support/Printers.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,6 @@ TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
         u"x"_s,      u"milk"_s,          u"2"_s,       u"12"_s, u","_s, u"\u00df"_s, u"\ufb01"_s,
         u"\u212a"_s, u"\u00e9t\u00e9"_s, u"x\u00a0y"_s};
     const QStringList blanks = {u" "_s, u"  "_s, u"\t"_s, u"\u00a0"_s, u"\u3000"_s};
-    const auto pick = [&](const QStringList& list) {
-        return list[static_cast<qsizetype>(random() % static_cast<unsigned>(list.size()))];
-    };
     for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
         SCOPED_TRACE(code.toStdString());
         const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
@@ -97,9 +95,9 @@ TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
                 QString text;
                 const int pieces = 1 + static_cast<int>(random() % 8);
                 for (int piece = 0; piece < pieces; ++piece) {
-                    QString word = random() % 3 ? pick(words) : pick(others);
+                    QString word = random() % 3 ? randomPick(random, words) : randomPick(random, others);
                     if (random() % 3 == 0) word = word.toUpper();
-                    text += word + pick(blanks);
+                    text += word + randomPick(random, blanks);
                 }
                 SCOPED_TRACE(text.toStdString());
                 const std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);

@@ -2,6 +2,7 @@
 
 #include "platform/Regex.h"
 #include "support/Printers.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,6 @@ TEST(UnquotedPlacePatternTest, TheMatchesOverTheWholeLine) {
                                  u"9"_s,      u"\u00df"_s, u"\ufb01"_s, u"\u0130"_s, u"\u212a"_s, u"\u00e9t\u00e9"_s,
                                  u"@“gym”"_s, u"„@A b“"_s, u"”"_s};
     const QStringList blanks = {u" "_s, u"  "_s, u"\t"_s, u"\u00a0"_s, u"\u3000"_s, u"\n"_s};
-    const auto pick = [&](const QStringList& list) {
-        return list[static_cast<qsizetype>(random() % static_cast<unsigned>(list.size()))];
-    };
     for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
         SCOPED_TRACE(code.toStdString());
         const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
@@ -80,10 +78,11 @@ TEST(UnquotedPlacePatternTest, TheMatchesOverTheWholeLine) {
             QString text;
             const int pieces = 1 + static_cast<int>(random() % 9);
             for (int piece = 0; piece < pieces; ++piece) {
-                QString word = random() % 2 ? pick(vocabulary.locationMarkers.raw()) : pick(fillers);
+                QString word =
+                    random() % 2 ? randomPick(random, vocabulary.locationMarkers.raw()) : randomPick(random, fillers);
                 if (random() % 2) word = word.toUpper();
                 text += word;
-                if (random() % 3) text += pick(blanks);
+                if (random() % 3) text += randomPick(random, blanks);
                 if (random() % 4 == 0) text += u"@"_s;
             }
             SCOPED_TRACE(text.toStdString());

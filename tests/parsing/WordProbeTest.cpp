@@ -3,6 +3,7 @@
 #include "parsing/ParserVocabulary.h"
 #include "platform/Regex.h"
 #include "support/Printers.h"
+#include "support/RandomText.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +102,6 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
     const QStringList fillers = {u"x"_s,      u"milk"_s,   u"-"_s,      u"."_s,      u"_"_s,      u"9"_s,
                                  u"'"_s,      u"!"_s,      u"\u00e9"_s, u"\u00df"_s, u"\u0130"_s, u"\u017f"_s,
                                  u"\u212a"_s, u"\ufb01"_s, u"\u00a0"_s, u"\u03c2"_s, u"\u0665"_s, u"\U0001D7D3"_s};
-    const auto pick = [&](const QStringList& list) {
-        return list[static_cast<qsizetype>(random() % static_cast<unsigned>(list.size()))];
-    };
     const auto withRandomCase = [&](QString word) {
         for (QChar& c : word)
             if (random() % 2) c = c.toUpper();
@@ -137,8 +135,9 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
                 QString text;
                 const int pieces = 1 + static_cast<int>(random() % 6);
                 for (int piece = 0; piece < pieces; ++piece) {
-                    text += random() % 2 ? withRandomCase(pick(words.raw())) : pick(fillers);
-                    if (random() % 4) text += pick(blanks);
+                    text +=
+                        random() % 2 ? withRandomCase(randomPick(random, words.raw())) : randomPick(random, fillers);
+                    if (random() % 4) text += randomPick(random, blanks);
                 }
                 if (random() % 3 == 0) text += text;  // a word on both sides of a blank
                 SCOPED_TRACE(text.toStdString());

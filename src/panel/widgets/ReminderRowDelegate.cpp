@@ -39,7 +39,7 @@ struct ReminderRowDelegate::Cached {
     // From this width on the height is the same (its texts on one line).
     double sameFrom = std::numeric_limits<double>::infinity();
 
-    bool holdsFor(int other) const { return other == width || (other >= sameFrom && width >= sameFrom); }
+    bool holdsFor(int other) const { return rows::ReminderRowPainter::Height::holds(width, sameFrom, other); }
 };
 
 ReminderRowDelegate::ReminderRowDelegate(std::function<rows::ReminderRowContext()> context, std::function<int()> width,

@@ -7,8 +7,7 @@ std::optional<RowHeights::Measured> RowHeights::find(const QString& id, const ro
     if (font != font_) return std::nullopt;
     const auto found = entries_.find(id);
     if (found == entries_.end() || !(found->text == text)) return std::nullopt;
-    const double sameFrom = found->measured.sameFrom;
-    if (width != found->width && !(width >= sameFrom && found->width >= sameFrom)) return std::nullopt;
+    if (!Measured::holds(found->width, found->measured.sameFrom, width)) return std::nullopt;
     found->opening = opening_;
     return found->measured;
 }
