@@ -5,6 +5,11 @@
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/SmartQuickAddParser.h"
 #include "platform/CharacterSet.h"
+#include "store/QuickAdd.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
 
 namespace tavlin::devmodes {
 
@@ -24,19 +29,26 @@ QString triggerName(parsing::LocationTrigger trigger) {
 
 QString orDash(const std::optional<QString>& text) { return text ? *text : u"-"_s; }
 
-QString readingLine(const ParsedQuickAdd& reading, bool withDue) {
-    QString line = u"title="_s + reading.title + u" | date="_s + orDash(reading.matchedDateText);
-    if (withDue)
-        line += u" | due="_s + (reading.dueDateComponents ? dateComponentsText(*reading.dueDateComponents) : u"-"_s);
-    return line + u" | place="_s + orDash(reading.locationName) + u" | trigger="_s +
-           triggerName(reading.locationTrigger);
+// After `lead`, in one allocation: a batch prints thousands of these.
+QString readingLine(QStringView lead, const ParsedQuickAdd& reading, bool withDue) {
+    const QString due =
+        withDue ? u" | due="_s % (reading.dueDateComponents ? dateComponentsText(*reading.dueDateComponents) : u"-"_s)
+                : QString();
+    return lead % u"title=" % reading.title % u" | date=" % orDash(reading.matchedDateText) % due % u" | place=" %
+           orDash(reading.locationName) % u" | trigger=" % triggerName(reading.locationTrigger);
 }
 
 }  // namespace
 
 ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
                                     const ParserVocabulary& vocabulary) {
-    return committedReading(text, listNames, false, std::nullopt, vocabulary);
+    return deterministicReading(text, listNames, vocabulary, platform::Date::now(), platform::Calendar::current());
+}
+
+ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
+                                    const ParserVocabulary& vocabulary, platform::Date now,
+                                    const platform::Calendar& calendar) {
+    return store::QuickAdd::committedReading(text, listNames, now, calendar, false, std::nullopt, vocabulary);
 }
 
 QString debugRendering(const ParsedQuickAdd& r) {
@@ -58,13 +70,18 @@ QString debugRendering(const ParsedQuickAdd& r) {
     return u"ParsedQuickAdd("_s + fields.join(u", "_s) + u")"_s;
 }
 
-QStringList inputLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !platform::CharacterSet::newlines().contains(text.at(i).unicode())) continue;
-        if (i > start) lines.append(text.mid(start, i - start));
-        start = i + 1;
+QList<QStringView> inputLines(QStringView text) {
+    const auto isNewline = [](QChar c) {
+        const char16_t unit = c.unicode();
+        // Most units are neither the ASCII newlines nor past them.
+        return (unit <= u'\r' || unit >= 0x85) && platform::CharacterSet::newlines().contains(unit);
+    };
+    QList<QStringView> lines;
+    for (const QChar* start = text.begin();;) {
+        const QChar* const newline = std::find_if(start, text.end(), isNewline);
+        if (newline > start) lines.append(QStringView(start, newline));
+        if (newline == text.end()) break;
+        start = newline + 1;
     }
     return lines;
 }
@@ -106,17 +123,24 @@ platform::Task<> parseBatch(QString fileText) {
     printLine(u"model available: "_s + boolText(parsing::SmartQuickAddParser::isModelAvailable()));
     flushStandardOutput();
     Vocabularies vocabularies;
-    for (const QString& line : inputLines(fileText)) {
-        QStringView rest(line);
+    // Every line read against the moment the batch started: its readings
+    // then compare among themselves however long it runs.
+    const platform::Date startedAt = platform::Date::now();
+    const platform::Calendar calendar = platform::Calendar::current();
+    for (QStringView rest : inputLines(fileText)) {
         const std::optional<QString> tag = takeTabField(rest);
         if (!tag || rest.isEmpty()) continue;
         const QString text = rest.toString();
-        const ParserVocabulary vocabulary = vocabularies.forTag(*tag);
-        printLine(u"--- "_s + *tag + u": "_s + text);
-        printLine(u"  det:   "_s + readingLine(deterministicReading(text, {}, vocabulary), false));
-        const std::optional<ParsedQuickAdd> smart =
-            co_await parsing::SmartQuickAddParser::parse(text, QStringList(), vocabulary);
-        printLine(smart ? u"  smart: "_s + readingLine(*smart, true) : u"  smart: unavailable"_s);
+        // Held only until the next line's tag: the map may move it then.
+        const ParserVocabulary& vocabulary = vocabularies.forTag(*tag);
+        printLine(u"--- "_s % *tag % u": " % text);
+        printLine(readingLine(u"  det:   ", deterministicReading(text, {}, vocabulary, startedAt, calendar), false));
+        // Asking copies the vocabulary into the request: not done where no
+        // model would answer.
+        std::optional<ParsedQuickAdd> smart;
+        if (parsing::SmartQuickAddParser::isModelAvailable())
+            smart = co_await parsing::SmartQuickAddParser::parse(text, QStringList(), vocabulary);
+        printLine(smart ? readingLine(u"  smart: ", *smart, true) : u"  smart: unavailable"_s);
         flushStandardOutput();
     }
     terminateApplication();

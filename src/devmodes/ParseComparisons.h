@@ -2,6 +2,8 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
+#include "platform/Calendar.h"
+#include "platform/Date.h"
 #include "platform/Task.h"
 
 #include <QHash>
@@ -18,6 +20,10 @@ namespace tavlin::devmodes {
 // the trimmed text and nothing else; a cadence without a date is due today.
 parsing::ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
                                              const parsing::ParserVocabulary& vocabulary);
+// The same at `now` in `calendar`.
+parsing::ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
+                                             const parsing::ParserVocabulary& vocabulary, platform::Date now,
+                                             const platform::Calendar& calendar);
 
 // "ParsedQuickAdd(title: "…", dueDateComponents: nil, …)".
 QString debugRendering(const parsing::ParsedQuickAdd& reading);
@@ -33,8 +39,9 @@ private:
     QHash<QString, parsing::ParserVocabulary> byTag_;
 };
 
-// The lines of a file, cut at every newline character, empty ones dropped.
-QStringList inputLines(const QString& text);
+// The lines of a file, cut at every newline character, empty ones dropped:
+// views into `text`.
+QList<QStringView> inputLines(QStringView text);
 // The next tab-ended field of a line, tabs before it skipped; nothing when no
 // tab ends it or the field is empty. `rest` moves past the tab.
 std::optional<QString> takeTabField(QStringView& rest);

@@ -87,8 +87,7 @@ platform::Task<> parseJSONReport(QStringList arguments, QString fileText) {
     const QStringList listNames = reportListNames(arguments);
     Vocabularies vocabularies;
     json results = json::array();
-    for (const QString& line : inputLines(fileText)) {
-        QStringView rest(line);
+    for (QStringView rest : inputLines(fileText)) {
         const std::optional<QString> identifier = takeTabField(rest);
         const std::optional<QString> languageTag = identifier ? takeTabField(rest) : std::nullopt;
         if (!languageTag || rest.isEmpty()) continue;

@@ -1,9 +1,13 @@
 #include "platform/StandardOutput.h"
 
+#include "platform/Text.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace tavlin::platform {
 
@@ -12,7 +16,20 @@ namespace {
 RecordedOutput* recorder = nullptr;
 
 void writeLine(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = (line + u'\n').toUtf8();
+    // The batch switches print thousands of lines, most of them ASCII:
+    // those go out through one buffer kept for them, with no conversion.
+    if (isAscii(line)) {
+        thread_local std::string bytes;
+        bytes.resize(static_cast<std::size_t>(line.size()) + 1);
+        // Each unit below 0x80 is its own byte.
+        std::transform(line.cbegin(), line.cend(), bytes.begin(),
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+        bytes.back() = '\n';
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
+        return;
+    }
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\n');
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 

@@ -174,7 +174,11 @@ bool canonicallyEqual(const QString& a, const QString& b) {
 }
 
 bool isAscii(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    // Every unit looked at, with no early way out: the compiler can then
+    // take many units at a time, and the texts asked about are short.
+    char16_t all = 0;
+    for (const QChar c : text) all |= c.unicode();
+    return all < 0x80;
 }
 
 namespace {

@@ -51,8 +51,8 @@ TEST(ParseJSONReport, TextIsSortedAndEscapesSlashes) {
 }
 
 TEST(DeveloperRoutines, InputLinesAndFields) {
-    EXPECT_EQ(devmodes::inputLines(u"a\r\nb\u000Bc\u000Cd\u0085e\u2028f\u2029g\n\n"_s),
-              (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}));
+    const QString file = u"\na\r\nb\u000Bc\u000Cd\u0085e\u2028f\u2029g\n\nh"_s;
+    EXPECT_EQ(devmodes::inputLines(file), (QList<QStringView>{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}));
     QStringView rest = u"\t\tid\t\tde\t\tprompt\t"_s;
     EXPECT_EQ(devmodes::takeTabField(rest), u"id"_s);
     EXPECT_EQ(devmodes::takeTabField(rest), u"de"_s);
