@@ -5,7 +5,6 @@
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/SmartQuickAddParser.h"
 #include "platform/CharacterSet.h"
-#include "store/QuickAdd.h"
 
 #include <QStringBuilder>
 
@@ -42,13 +41,7 @@ QString readingLine(QStringView lead, const ParsedQuickAdd& reading, bool withDu
 
 ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
                                     const ParserVocabulary& vocabulary) {
-    return deterministicReading(text, listNames, vocabulary, platform::Date::now(), platform::Calendar::current());
-}
-
-ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
-                                    const ParserVocabulary& vocabulary, platform::Date now,
-                                    const platform::Calendar& calendar) {
-    return store::QuickAdd::committedReading(text, listNames, now, calendar, false, std::nullopt, vocabulary);
+    return committedReading(text, listNames, false, std::nullopt, vocabulary);
 }
 
 QString debugRendering(const ParsedQuickAdd& r) {
@@ -86,23 +79,27 @@ QList<QStringView> inputLines(QStringView text) {
     return lines;
 }
 
-const ParserVocabulary& Vocabularies::forTag(const QString& languageTag) {
-    auto found = byTag_.constFind(languageTag);
+const ParserVocabulary& Vocabularies::forTag(QStringView languageTag) {
+    // A file's lines mostly come by language: the last tag is known again
+    // without a string or a lookup.
+    if (last_ && lastTag_ == languageTag) return *last_;
+    lastTag_ = languageTag.toString();
+    auto found = byTag_.constFind(lastTag_);
     if (found == byTag_.cend()) {
-        found =
-            byTag_.insert(languageTag, languageTag == u"-"_s ? ParserVocabulary::current()
-                                                             : ParserVocabulary::forLocaleIdentifiers({languageTag}));
+        found = byTag_.insert(lastTag_, lastTag_ == u"-"_s ? ParserVocabulary::current()
+                                                           : ParserVocabulary::forLocaleIdentifiers({lastTag_}));
     }
-    return *found;
+    last_ = &*found;
+    return *last_;
 }
 
-std::optional<QString> takeTabField(QStringView& rest) {
+std::optional<QStringView> takeTabField(QStringView& rest) {
     qsizetype start = 0;
     while (start < rest.size() && rest.at(start) == u'\t') ++start;
     const qsizetype tab = rest.indexOf(u'\t', start);
     if (tab < 0 || tab == start) return std::nullopt;
-    const QString field = rest.mid(start, tab - start).toString();
-    rest = rest.mid(tab + 1);
+    const QStringView field = rest.sliced(start, tab - start);
+    rest = rest.sliced(tab + 1);
     return field;
 }
 
@@ -123,18 +120,13 @@ platform::Task<> parseBatch(QString fileText) {
     printLine(u"model available: "_s + boolText(parsing::SmartQuickAddParser::isModelAvailable()));
     flushStandardOutput();
     Vocabularies vocabularies;
-    // Every line read against the moment the batch started: its readings
-    // then compare among themselves however long it runs.
-    const platform::Date startedAt = platform::Date::now();
-    const platform::Calendar calendar = platform::Calendar::current();
     for (QStringView rest : inputLines(fileText)) {
-        const std::optional<QString> tag = takeTabField(rest);
+        const std::optional<QStringView> tag = takeTabField(rest);
         if (!tag || rest.isEmpty()) continue;
         const QString text = rest.toString();
-        // Held only until the next line's tag: the map may move it then.
         const ParserVocabulary& vocabulary = vocabularies.forTag(*tag);
         printLine(u"--- "_s % *tag % u": " % text);
-        printLine(readingLine(u"  det:   ", deterministicReading(text, {}, vocabulary, startedAt, calendar), false));
+        printLine(readingLine(u"  det:   ", deterministicReading(text, {}, vocabulary), false));
         // Asking copies the vocabulary into the request: not done where no
         // model would answer.
         std::optional<ParsedQuickAdd> smart;

@@ -2,8 +2,6 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
 #include "platform/Task.h"
 
 #include <QHash>
@@ -20,10 +18,6 @@ namespace tavlin::devmodes {
 // the trimmed text and nothing else; a cadence without a date is due today.
 parsing::ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
                                              const parsing::ParserVocabulary& vocabulary);
-// The same at `now` in `calendar`.
-parsing::ParsedQuickAdd deterministicReading(const QString& text, const QStringList& listNames,
-                                             const parsing::ParserVocabulary& vocabulary, platform::Date now,
-                                             const platform::Calendar& calendar);
 
 // "ParsedQuickAdd(title: "…", dueDateComponents: nil, …)".
 QString debugRendering(const parsing::ParsedQuickAdd& reading);
@@ -33,10 +27,13 @@ QString debugRendering(const parsing::ParsedQuickAdd& reading);
 // and English.
 class Vocabularies {
 public:
-    const parsing::ParserVocabulary& forTag(const QString& languageTag);
+    // Held until the next call, which may move it.
+    const parsing::ParserVocabulary& forTag(QStringView languageTag);
 
 private:
     QHash<QString, parsing::ParserVocabulary> byTag_;
+    QString lastTag_;
+    const parsing::ParserVocabulary* last_ = nullptr;
 };
 
 // The lines of a file, cut at every newline character, empty ones dropped:
@@ -44,7 +41,7 @@ private:
 QList<QStringView> inputLines(QStringView text);
 // The next tab-ended field of a line, tabs before it skipped; nothing when no
 // tab ends it or the field is empty. `rest` moves past the tab.
-std::optional<QString> takeTabField(QStringView& rest);
+std::optional<QStringView> takeTabField(QStringView& rest);
 
 platform::Task<> parseCompareTest(QString text);
 platform::Task<> parseBatch(QString fileText);

@@ -88,8 +88,8 @@ platform::Task<> parseJSONReport(QStringList arguments, QString fileText) {
     Vocabularies vocabularies;
     json results = json::array();
     for (QStringView rest : inputLines(fileText)) {
-        const std::optional<QString> identifier = takeTabField(rest);
-        const std::optional<QString> languageTag = identifier ? takeTabField(rest) : std::nullopt;
+        const std::optional<QStringView> identifier = takeTabField(rest);
+        const std::optional<QStringView> languageTag = identifier ? takeTabField(rest) : std::nullopt;
         if (!languageTag || rest.isEmpty()) continue;
         const QString prompt = rest.toString();
 
@@ -103,11 +103,11 @@ platform::Task<> parseJSONReport(QStringList arguments, QString fileText) {
             parts.push_back(
                 {{"part", task.toStdString()}, {"det", det}, {"smart", smartJson}, {"ui", smart ? smartJson : det}});
         }
-        results.push_back({{"id", identifier->toStdString()},
-                           {"lang", languageTag->toStdString()},
+        results.push_back({{"id", identifier->toString().toStdString()},
+                           {"lang", languageTag->toString().toStdString()},
                            {"prompt", prompt.toStdString()},
                            {"parts", std::move(parts)}});
-        printErrorLine(u"done "_s + *identifier);
+        printErrorLine(u"done "_s + identifier->toString());
     }
     const json report = {{"generatedAt", generatedAt().toStdString()},
                          {"modelAvailable", parsing::SmartQuickAddParser::isModelAvailable()},

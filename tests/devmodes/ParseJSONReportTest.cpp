@@ -54,8 +54,8 @@ TEST(DeveloperRoutines, InputLinesAndFields) {
     const QString file = u"\na\r\nb\u000Bc\u000Cd\u0085e\u2028f\u2029g\n\nh"_s;
     EXPECT_EQ(devmodes::inputLines(file), (QList<QStringView>{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}));
     QStringView rest = u"\t\tid\t\tde\t\tprompt\t"_s;
-    EXPECT_EQ(devmodes::takeTabField(rest), u"id"_s);
-    EXPECT_EQ(devmodes::takeTabField(rest), u"de"_s);
+    EXPECT_EQ(devmodes::takeTabField(rest), u"id");
+    EXPECT_EQ(devmodes::takeTabField(rest), u"de");
     EXPECT_EQ(rest.toString(), u"\tprompt\t"_s) << "the prompt keeps its tabs";
     QStringView noTab = u"de"_s;
     EXPECT_EQ(devmodes::takeTabField(noTab), std::nullopt);
