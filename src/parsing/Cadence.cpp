@@ -88,15 +88,18 @@ bool restIsOneConnector(const QString& text, qsizetype from, const ParserVocabul
     return match && match->range().location == from && vocabulary.connectors.contains(match->captured(text, 1));
 }
 
-std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, const QString& text) {
-    // Every phrase opens with an every-word standing alone and a blank,
-    // which is much quicker to look for than the phrase.
-    struct Opening {
-        std::optional<platform::Regex> pattern;
-        WordProbe everyWords;
-    };
+namespace {
+
+// Every phrase opens with an every-word standing alone and a blank, which is
+// much quicker to look for than the phrase.
+struct Opening {
+    std::optional<platform::Regex> pattern;
+    WordProbe everyWords;
+};
+
+std::shared_ptr<const Opening> opening(const RecurrenceGrammar& grammar) {
     static Memo<std::shared_ptr<const Opening>> openings;
-    const auto opening = openings.get(
+    return openings.get(
         [&] {
             return std::make_shared<const Opening>(
                 Opening{compileRegex(u"(?:"_s + grammar.everyWords.alternation() + u")\\s+"_s,
@@ -104,6 +107,20 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
                         WordProbe(grammar.everyWords)});
         },
         grammar.everyWords);
+}
+
+}  // namespace
+
+bool mayHoldCadence(const QString& text, const ParserVocabulary& vocabulary) {
+    return std::any_of(vocabulary.recurrenceGrammars.cbegin(), vocabulary.recurrenceGrammars.cend(),
+                       [&](const RecurrenceGrammar& grammar) {
+                           return opening(grammar)->everyWords.mayContainInPartsOf(text);
+                       }) ||
+           cadenceAdverbs(vocabulary)->probe.mayContainInPartsOf(text);
+}
+
+std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, const QString& text) {
+    const auto opening = QuickAddParser::opening(grammar);
     qsizetype firstOpening = 0;
     if (opening->pattern) {
         const std::optional<RegexMatch> first = opening->everyWords.mayContain(text, WordProbe::Standing::alone)

@@ -27,6 +27,12 @@ std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& s
 std::optional<RecurrenceFrequency> extractCadenceAdverb(QString& text, const QString& scanText,
                                                         const ParserVocabulary& vocabulary);
 
+// Whether an every-phrase or a cadence adverb may be read in `text`, or in a
+// text made of its parts with blanks between them: taking a date out of a
+// line or blanking its places joins no words, so a line that holds no word
+// of a cadence gains none that way.
+bool mayHoldCadence(const QString& text, const ParserVocabulary& vocabulary);
+
 // Whether the rest of the line from `from` is one single connector word
 // ("every week to").
 bool restIsOneConnector(const QString& text, qsizetype from, const ParserVocabulary& vocabulary);

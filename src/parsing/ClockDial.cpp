@@ -61,11 +61,12 @@ DialPatterns makeDialPatterns(const ParserVocabulary& vocabulary) {
     return patterns;
 }
 
-DialPatterns dialPatterns(const ParserVocabulary& vocabulary) {
-    static Memo<DialPatterns> patterns;
-    return patterns.get([&] { return makeDialPatterns(vocabulary); }, vocabulary.pastDirectionWords,
-                        vocabulary.toDirectionWords, vocabulary.clockHourWords, vocabulary.quarterWords,
-                        vocabulary.clockMarkers, vocabulary.halfWords);
+// Shared, not copied: a parse asks for them at every line.
+std::shared_ptr<const DialPatterns> dialPatterns(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const DialPatterns>> patterns;
+    return patterns.get([&] { return std::make_shared<const DialPatterns>(makeDialPatterns(vocabulary)); },
+                        vocabulary.pastDirectionWords, vocabulary.toDirectionWords, vocabulary.clockHourWords,
+                        vocabulary.quarterWords, vocabulary.clockMarkers, vocabulary.halfWords);
 }
 
 Meridiem meridiemOf(const RegexMatch& match, const QString& text, int group) {
@@ -146,7 +147,8 @@ std::vector<RuleDateCandidate> clockPhraseCandidates(const QString& text, platfo
                                                      platform::Date referenceDate, const platform::Calendar& calendar,
                                                      const ParserVocabulary& vocabulary) {
     std::vector<RuleDateCandidate> candidates;
-    const DialPatterns patterns = dialPatterns(vocabulary);
+    const std::shared_ptr<const DialPatterns> kept = dialPatterns(vocabulary);
+    const DialPatterns& patterns = *kept;
 
     for (const RegexMatch& match : patterns.quarter.matches(text, range)) {
         const QString quarter = match.captured(text, 2);

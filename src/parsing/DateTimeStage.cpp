@@ -197,7 +197,11 @@ Gathered gather(const Stage& stage) {
 }
 
 QString joinedWithout(const QString& text, TextRange range) {
-    return text.left(range.location) + u" "_s + text.mid(range.end());
+    const QStringView before = QStringView(text).left(range.location);
+    const QStringView after = QStringView(text).mid(range.end());
+    QString joined;
+    joined.reserve(before.size() + 1 + after.size());  // one string, not one a piece
+    return joined.append(before).append(u' ').append(after);
 }
 
 }  // namespace

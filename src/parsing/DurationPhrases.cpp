@@ -108,20 +108,21 @@ DurationCandidates durationCandidates(const QString& text, platform::TextRange r
     DurationCandidates result;
     if (vocabulary.durationMarkers.isEmpty()) return result;
     // Guarded by what every phrase opens with: a marker word alone.
-    static Memo<GuardedPattern> patterns;
-    const GuardedPattern pattern = patterns.get(
+    static Memo<std::shared_ptr<const GuardedPattern>> patterns;
+    const std::shared_ptr<const GuardedPattern> pattern = patterns.get(
         [&] {
             constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
             // The probe of the marker standing alone asks nearly what a guard
             // of the marker and its blank would: none is searched.
-            return GuardedPattern{LazyRegex(durationPattern(vocabulary), kCaseInsensitive), LazyRegex(),
-                                  probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}})};
+            return std::make_shared<const GuardedPattern>(
+                GuardedPattern{LazyRegex(durationPattern(vocabulary), kCaseInsensitive), LazyRegex(),
+                               probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}})});
         },
         vocabulary.durationMarkers, vocabulary.oneWords, vocabulary.halfWords, vocabulary.oneAndAHalfWords,
         vocabulary.minuteUnitWords, vocabulary.hourUnitWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,
         vocabulary.halfHourUnitWords);
 
-    for (const RegexMatch& match : pattern.matches(text, range)) {
+    for (const RegexMatch& match : pattern->matches(text, range)) {
         const UnitRow& unit = unitOf(match);
         const bool fraction = match.range(kHalf).isFound() || match.range(kOneAndAHalf).isFound();
         const Reading reading = fraction ? readFraction(match, text, unit, referenceDate, calendar)

@@ -5,10 +5,13 @@
 #include <QList>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace tavlin::parsing {
@@ -38,8 +41,42 @@ bool sameWords(const QList<T>& a, const QList<T>& b) {
 template <class Value>
 class Memo {
 public:
+    Memo() : id_(nextId()) {}
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+
     template <class Make, class... Parts>
     Value get(Make make, const Parts&... parts) {
+        // Each thread keeps its last few answers: a parse asks a memo again
+        // and again with the same parts, and taking the lock costs more than
+        // looking. They are known by this memo's number, which no other memo
+        // ever has, and by the parts' data, which the copies keep alive.
+        struct Kept {
+            std::uint64_t memo = 0;
+            std::optional<std::tuple<Parts...>> parts;
+            std::optional<Value> value;
+        };
+        thread_local std::array<Kept, 4> kept;
+        thread_local std::size_t next = 0;
+        for (const Kept& entry : kept)
+            if (entry.memo == id_ && sameDataAll(*entry.parts, parts...)) return *entry.value;
+        Value value = shared(make, parts...);
+        kept[next] = {id_, std::tuple<Parts...>(parts...), value};
+        next = (next + 1) % kept.size();
+        return value;
+    }
+
+private:
+    static constexpr size_t kCapacity = 64;
+
+    struct Entry {
+        std::vector<std::shared_ptr<const void>> parts;  // copies of the parts, of the types asked with
+        Value value;
+    };
+
+    // The value every thread shares.
+    template <class Make, class... Parts>
+    Value shared(Make& make, const Parts&... parts) {
         {
             const std::lock_guard lock(mutex_);
             for (const Entry& entry : entries_)
@@ -60,14 +97,6 @@ public:
         return value;
     }
 
-private:
-    static constexpr size_t kCapacity = 64;
-
-    struct Entry {
-        std::vector<std::shared_ptr<const void>> parts;  // copies of the parts, of the types asked with
-        Value value;
-    };
-
     template <class... Parts>
     static bool holds(const Entry& entry, const Parts&... parts) {
         std::size_t i = 0;
@@ -78,7 +107,16 @@ private:
         std::size_t i = 0;
         return (sameWords(*static_cast<const Parts*>(entry.parts[i++].get()), parts) && ...);
     }
+    template <class... Parts>
+    static bool sameDataAll(const std::tuple<Parts...>& kept, const Parts&... parts) {
+        return std::apply([&](const Parts&... held) { return (sameData(held, parts) && ...); }, kept);
+    }
+    static std::uint64_t nextId() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 
+    const std::uint64_t id_;
     std::mutex mutex_;
     std::vector<Entry> entries_;
 };

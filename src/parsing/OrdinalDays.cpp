@@ -91,8 +91,8 @@ bool ordinalFollowsLeadingTime(qsizetype start, const QString& text, const Bound
 
 // "5th", "on the 5th": up to two connector words, a day number and its
 // suffix, looked for only where a suffix follows a digit.
-GuardedPattern ordinalPattern(const ParserVocabulary& vocabulary) {
-    static Memo<GuardedPattern> patterns;
+std::shared_ptr<const GuardedPattern> ordinalPattern(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const GuardedPattern>> patterns;
     return patterns.get(
         [&] {
             const QString prefix = vocabulary.connectors.isEmpty()
@@ -100,26 +100,26 @@ GuardedPattern ordinalPattern(const ParserVocabulary& vocabulary) {
                                        : u"(?:(?:"_s + vocabulary.connectors.alternation() + u")\\s+){0,2}"_s;
             // The probe of a suffix right after a digit asks what a guard of
             // the number and its suffix would: none is searched.
-            return GuardedPattern{LazyRegex(u"(?:^|\\s)("_s + prefix + u"(\\d{1,2})("_s +
-                                                vocabulary.ordinalSuffixes.alternation() + u"))\\b"_s,
-                                            kCaseInsensitive),
-                                  LazyRegex(),
-                                  probesOf({{vocabulary.ordinalSuffixes, WordProbe::Standing::afterDigit}})};
+            return std::make_shared<const GuardedPattern>(GuardedPattern{
+                LazyRegex(
+                    u"(?:^|\\s)("_s + prefix + u"(\\d{1,2})("_s + vocabulary.ordinalSuffixes.alternation() + u"))\\b"_s,
+                    kCaseInsensitive),
+                LazyRegex(), probesOf({{vocabulary.ordinalSuffixes, WordProbe::Standing::afterDigit}})});
         },
         vocabulary.connectors, vocabulary.ordinalSuffixes);
 }
 
 // "next week friday" in one grammar, guarded by "next week".
-GuardedPattern nextWeekWeekdayPattern(const RecurrenceGrammar& grammar) {
-    static Memo<GuardedPattern> patterns;
+std::shared_ptr<const GuardedPattern> nextWeekWeekdayPattern(const RecurrenceGrammar& grammar) {
+    static Memo<std::shared_ptr<const GuardedPattern>> patterns;
     return patterns.get(
         [&] {
-            return compileGuarded(
+            return std::make_shared<const GuardedPattern>(compileGuarded(
                 u"(?:^|\\s)("_s,
                 u"(?:"_s + grammar.nextWords.alternation() + u")\\s+(?:"_s + grammar.weekWords.alternation() +
                     u")\\s+"_s,
                 u"("_s + grammar.weekdayNames.alternation() + u"))(?=[\\s,;:.!?]|$)"_s, kCaseInsensitive,
-                {{grammar.nextWords, WordProbe::Standing::alone}, {grammar.weekWords, WordProbe::Standing::alone}});
+                {{grammar.nextWords, WordProbe::Standing::alone}, {grammar.weekWords, WordProbe::Standing::alone}}));
         },
         grammar.nextWords, grammar.weekWords, grammar.weekdayNames);
 }
@@ -133,7 +133,7 @@ std::vector<RuleDateCandidate> ordinalDayCandidates(const QString& text, TextRan
                                                     const std::vector<RuleDateCandidate>& earlierCandidates) {
     std::vector<RuleDateCandidate> candidates;
     if (vocabulary.ordinalSuffixes.isEmpty() || !containsDecimalDigit(text)) return candidates;
-    for (const platform::RegexMatch& match : ordinalPattern(vocabulary).matches(text, range)) {
+    for (const platform::RegexMatch& match : ordinalPattern(vocabulary)->matches(text, range)) {
         const TextRange phrase = match.range(1);
         const TextRange number = match.range(2);
         if (!connectorsFitSuffix(text.mid(phrase.location, number.location - phrase.location), match.captured(text, 3)))
@@ -161,7 +161,7 @@ std::vector<RuleDateCandidate> nextWeekWeekdayCandidates(const QString& text, Te
     std::vector<RuleDateCandidate> candidates;
     for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
         if (grammar.nextWords.isEmpty() || grammar.weekWords.isEmpty() || grammar.weekdayNames.isEmpty()) continue;
-        for (const platform::RegexMatch& match : nextWeekWeekdayPattern(grammar).matches(text, range)) {
+        for (const platform::RegexMatch& match : nextWeekWeekdayPattern(grammar)->matches(text, range)) {
             const auto weekday = grammar.weekdayIndex.constFind(WordSet::fold(match.captured(text, 2)));
             if (weekday == grammar.weekdayIndex.cend()) continue;
             const auto week = calendar.dateInterval(CalendarComponent::WeekOfYear, referenceDate);

@@ -4,6 +4,7 @@
 #include "parsing/Memo.h"
 #include "parsing/PlaceSpans.h"
 #include "parsing/TextHelpers.h"
+#include "parsing/WordProbe.h"
 #include "platform/CharacterSet.h"
 #include "platform/Text.h"
 
@@ -25,6 +26,7 @@ constexpr double kLargestRadius = 10000;
 // after a preposition, and only a place looks at its own ends.
 struct RadiusPatterns {
     LazyRegex afterPreposition;
+    WordProbe prepositions;  // every match after a preposition holds one
     LazyRegex prepositionOptional;
     LazyRegex leading;
     LazyRegex trailing;
@@ -39,6 +41,7 @@ RadiusPatterns makeRadiusPatterns(const ParserVocabulary& vocabulary) {
     } else {
         const QString preposition = u"(?:\\b(?:"_s + vocabulary.radiusPrepositions.alternation() + u")\\s+)"_s;
         patterns.afterPreposition = LazyRegex(preposition + number, kCaseInsensitive);
+        patterns.prepositions = WordProbe(vocabulary.radiusPrepositions);
         patterns.prepositionOptional = LazyRegex(preposition + u"?"_s + number, kCaseInsensitive);
     }
     patterns.leading = LazyRegex(u"^\\s*(\\d{1,5})\\s*("_s + units + u")\\b\\.?"_s, kCaseInsensitive);
@@ -46,10 +49,10 @@ RadiusPatterns makeRadiusPatterns(const ParserVocabulary& vocabulary) {
     return patterns;
 }
 
-RadiusPatterns radiusPatterns(const ParserVocabulary& vocabulary) {
-    static Memo<RadiusPatterns> patterns;
-    return patterns.get([&] { return makeRadiusPatterns(vocabulary); }, vocabulary.radiusPrepositions,
-                        vocabulary.radiusUnitWords);
+std::shared_ptr<const RadiusPatterns> radiusPatterns(const ParserVocabulary& vocabulary) {
+    static Memo<std::shared_ptr<const RadiusPatterns>> patterns;
+    return patterns.get([&] { return std::make_shared<const RadiusPatterns>(makeRadiusPatterns(vocabulary)); },
+                        vocabulary.radiusPrepositions, vocabulary.radiusUnitWords);
 }
 
 // "500 m of rope": a word of the set opens the text.
@@ -101,8 +104,8 @@ PurposeSplit splitPurposeClause(const QString& tail, const ParserVocabulary& voc
 // A radius at the start (`leading`) or the end of a place text, taken out of it.
 std::optional<double> extractRadiusFromPlace(QString& text, bool leading, const ParserVocabulary& vocabulary) {
     if (!containsDecimalDigit(text)) return std::nullopt;
-    const RadiusPatterns patterns = radiusPatterns(vocabulary);
-    const auto& pattern = (leading ? patterns.leading : patterns.trailing).get();
+    const std::shared_ptr<const RadiusPatterns> patterns = radiusPatterns(vocabulary);
+    const auto& pattern = (leading ? patterns->leading : patterns->trailing).get();
     const auto match = pattern ? pattern->firstMatch(text) : std::nullopt;
     if (!match) return std::nullopt;
     const std::optional<double> radius = metres(*match, text);
@@ -163,8 +166,11 @@ PlaceScanTexts placeScanTexts(const QString& text, const ParserVocabulary& vocab
 
 std::optional<double> extractRadius(QString& text, const ParserVocabulary& vocabulary, bool requirePreposition) {
     if (!containsDecimalDigit(text)) return std::nullopt;
-    const RadiusPatterns patterns = radiusPatterns(vocabulary);
-    const auto& pattern = (requirePreposition ? patterns.afterPreposition : patterns.prepositionOptional).get();
+    const std::shared_ptr<const RadiusPatterns> patterns = radiusPatterns(vocabulary);
+    // Most digits left in a line are no radius: the pattern is not searched
+    // where no preposition stands.
+    if (requirePreposition && !patterns->prepositions.mayContain(text)) return std::nullopt;
+    const auto& pattern = (requirePreposition ? patterns->afterPreposition : patterns->prepositionOptional).get();
     const auto match = pattern ? pattern->firstMatch(text) : std::nullopt;
     if (!match) return std::nullopt;
     const std::optional<double> radius = metres(*match, text);
@@ -197,17 +203,17 @@ PlaceAndTrigger extractPlaceAndTrigger(QString& text, const ParserVocabulary& vo
 bool stripLeavePhrase(QString& text, const ParserVocabulary& vocabulary) {
     if (vocabulary.leaveWords.isEmpty()) return false;
     // Guarded by its ending: the lead-ins before it are slow to look for.
-    static Memo<GuardedPattern> patterns;
-    const GuardedPattern leave = patterns.get(
+    static Memo<std::shared_ptr<const GuardedPattern>> patterns;
+    const std::shared_ptr<const GuardedPattern> leave = patterns.get(
         [&] {
             const QString articles = vocabulary.articles.alternationOrNever();
-            return compileGuarded(
+            return std::make_shared<const GuardedPattern>(compileGuarded(
                 u"\\s*"_s + leadInPattern(vocabulary),
                 u"(?:"_s + vocabulary.leaveWords.alternation() + u")(?:\\s+(?:"_s + articles + u"))?\\s*$"_s, QString(),
-                kCaseInsensitive, {{vocabulary.leaveWords}});
+                kCaseInsensitive, {{vocabulary.leaveWords}}));
         },
         vocabulary.leaveWords, vocabulary.articles, vocabulary.locationLeadIns);
-    const auto match = leave.firstMatch(text, {0, text.size()});
+    const auto match = leave->firstMatch(text, {0, text.size()});
     if (!match || match->range().isEmpty()) return false;
     const TextRange found = match->range();
     text.remove(found.location, found.length);

@@ -23,22 +23,31 @@ using platform::Regex;
 
 namespace {
 
-// "!", "!!", "!!!" standing as a word of their own: low, medium, high.
+// "!", "!!", "!!!" standing as a word of their own: low, medium, high. The
+// first run of marks after a blank (or at the start) that is at most three
+// long and is followed by a blank, the end or one of ",.;:?", read by hand:
+// the pattern it stands for, "(?:^|\\s)(!{1,3})(?=\\s|$|[,.;:?])", tried every
+// blank of the line.
 platform::Priority takePriorityMarks(QString& text) {
-    static const auto pattern = compileRegex(u"(?:^|\\s)(!{1,3})(?=\\s|$|[,.;:?])"_s);
-    if (!pattern || !text.contains(u'!')) return platform::Priority::none;
-    // The marks follow a blank or the start: from the blank before the first.
-    const auto match = pattern->firstMatch(
-        text, platform::TextRange::fromBounds(blankAtOrAfter(text, text.indexOf(u'!') - 1), text.size()));
-    if (!match || !match->range(1).isFound()) return platform::Priority::none;
-    const platform::TextRange marks = match->range(1);
-    text.remove(marks.location, marks.length);
-    text = collapseWhitespace(text);
-    switch (marks.length) {
-    case 1: return platform::Priority::low;
-    case 2: return platform::Priority::medium;
-    default: return platform::Priority::high;
+    for (qsizetype start = text.indexOf(u'!'); start >= 0;) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) == u'!') ++end;
+        const bool alone = start == 0 || platform::isWhitespaceUnit(text.at(start - 1));
+        const bool endsWell = end == text.size() || platform::isWhitespaceUnit(text.at(end)) ||
+                              QStringView(u",.;:?").contains(text.at(end));
+        const qsizetype length = end - start;
+        if (alone && length <= 3 && endsWell) {
+            text.remove(start, length);
+            text = collapseWhitespace(text);
+            switch (length) {
+            case 1: return platform::Priority::low;
+            case 2: return platform::Priority::medium;
+            default: return platform::Priority::high;
+            }
+        }
+        start = text.indexOf(u'!', end);
     }
+    return platform::Priority::none;
 }
 
 bool readCadence(QString& text, const QString& scanText, const QString& adverbScanText, platform::Date referenceDate,
@@ -244,9 +253,15 @@ ParsedQuickAdd parse(const QString& line, const ParseOptions& options) {
     result.listName = extractList(text, listNames, isEditing ? ListTagChoice::last : ListTagChoice::first);
 
     std::optional<platform::Date> anchor;
-    PlaceScanTexts scan = placeScanTexts(text, vocabulary);
-    const bool foundCadence = readCadence(text, scan.cadenceScanText, scan.adverbScanText, referenceDate, calendar,
-                                          vocabulary, true, result, anchor);
+    // Most lines hold no word of a cadence, and what the date leaves of the
+    // line holds none then either: neither reading is tried.
+    const bool cadenceWords = mayHoldCadence(text, vocabulary);
+    bool foundCadence = false;
+    if (cadenceWords) {
+        const PlaceScanTexts scan = placeScanTexts(text, vocabulary);
+        foundCadence = readCadence(text, scan.cadenceScanText, scan.adverbScanText, referenceDate, calendar, vocabulary,
+                                   true, result, anchor);
+    }
 
     const BoundDetector detector = bindDateDetector(dateDetector(), referenceDate, calendar, vocabulary);
     const DateTimeResult due = extractDateTime(text, referenceDate, calendar, vocabulary, isEditing, previousDateText,
@@ -255,8 +270,8 @@ ParsedQuickAdd parse(const QString& line, const ParseOptions& options) {
     result.hasTime = due.hasTime;
     result.matchedDateText = due.matchedText;
 
-    if (result.matchedDateText && !foundCadence) {
-        scan = placeScanTexts(text, vocabulary);
+    if (result.matchedDateText && !foundCadence && cadenceWords) {
+        const PlaceScanTexts scan = placeScanTexts(text, vocabulary);
         readCadence(text, scan.cadenceScanText, scan.adverbScanText, referenceDate, calendar, vocabulary, !isEditing,
                     result, anchor);
     }

@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 
+#include <array>
 #include <mutex>
 
 namespace tavlin::parsing {
@@ -24,16 +25,24 @@ QString collapseWhitespace(const QString& text) {
     for (qsizetype at = 1; collapsedAlready && at < text.size(); ++at)
         if (isSpace(text.at(at)) && (text.at(at) != u' ' || text.at(at - 1) == u' ')) collapsedAlready = false;
     if (collapsedAlready) return text;
+    // A run's blank is written only before the next word: none at either
+    // end, which is all that trimming would take (every character it trims
+    // is white space, and each run of those is one blank here).
     QString collapsed(text.size(), Qt::Uninitialized);
-    QChar* out = collapsed.data();
-    bool inRun = false;
+    QChar* const begin = collapsed.data();
+    QChar* out = begin;
+    bool blankDue = false;
     for (const QChar c : text) {
-        const bool space = isSpace(c);
-        if (!(space && inRun)) *out++ = space ? QChar(u' ') : c;
-        inRun = space;
+        if (isSpace(c)) {
+            blankDue = out != begin;
+            continue;
+        }
+        if (blankDue) *out++ = QChar(u' ');
+        blankDue = false;
+        *out++ = c;
     }
-    collapsed.truncate(out - collapsed.constData());
-    return platform::trimmedWhitespaceAndNewlines(collapsed);
+    collapsed.truncate(out - begin);
+    return collapsed;
 }
 
 QString normalizedKey(const QString& text) {
@@ -53,7 +62,9 @@ QString normalizedKey(const QString& text) {
     return key;
 }
 
-bool containsDecimalDigit(const QString& text) {
+namespace {
+
+bool holdsDecimalDigit(const QString& text) {
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
@@ -68,6 +79,27 @@ bool containsDecimalDigit(const QString& text) {
         at += c.length - 1;
     }
     return false;
+}
+
+}  // namespace
+
+bool containsDecimalDigit(const QString& text) {
+    // The stages ask this of the same line again and again: each thread
+    // keeps its last answers. A kept copy pins its data (a change to the
+    // text copies it first), so a text at the same data is the same text.
+    struct Kept {
+        QString text;
+        bool answer = false;
+    };
+    thread_local std::array<Kept, 2> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& entry : kept)
+        if (!entry.text.isNull() && entry.text.constData() == text.constData() && entry.text.size() == text.size())
+            return entry.answer;
+    const bool answer = holdsDecimalDigit(text);
+    kept[next] = {text, answer};
+    next = (next + 1) % kept.size();
+    return answer;
 }
 
 struct LazyRegex::State {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace tavlin::parsing {
 
@@ -56,6 +57,15 @@ bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing)
     return true;
 }
 
+// Whether `word` occurs in `text`. The texts are short: a plain loop costs
+// less than a search that calls out for each of the first unit's places.
+bool occursIn(QStringView text, QStringView word) {
+    const QChar first = word.front();
+    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
+        if (text[at] == first && std::equal(word.begin() + 1, word.end(), text.begin() + at + 1)) return true;
+    return false;
+}
+
 }  // namespace
 
 WordProbe::WordProbe(const WordSet& words) {
@@ -67,12 +77,34 @@ WordProbe::WordProbe(const WordSet& words) {
         const bool ascii = platform::isAscii(folded);
         const bool lone = word.size() == 1 || (word.size() == 2 && word.front().isHighSurrogate());
         if (lone && !closureFoldsAlike(word, folded)) return;
-        if (ascii) made->ascii.push_back(folded);
-        made->folded.push_back(folded);
+        if (ascii) made->ascii.add(folded);
+        made->folded.add(folded);
         made->longest = std::max(made->longest, word.size());
         made->firstUnits |= unitBit(folded.front());
+        made->secondUnits |= folded.size() > 1 ? unitBit(folded[1]) : ~std::uint64_t{0};
+        if (std::any_of(folded.cbegin(), folded.cend(), platform::isWhitespaceUnit)) {
+            WordList& pieces = made->pieces.emplace_back();
+            for (const QString& piece : splitOnWhitespace(folded)) pieces.add(piece);
+            pieces.sort();
+        }
     }
+    made->ascii.sort();
+    made->folded.sort();
     words_ = std::move(made);
+}
+
+void WordProbe::WordList::sort() {
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString& a, const QString& b) { return unitBit(a.front()) < unitBit(b.front()); });
+    units.clear();
+    for (const QString& word : words)
+        units.push_back(std::accumulate(word.cbegin(), word.cend(), std::uint64_t{0},
+                                        [](std::uint64_t bits, QChar unit) { return bits | unitBit(unit); }));
+    std::size_t at = 0;
+    for (std::size_t bit = 0; bit <= 64; ++bit) {
+        bucketStart[bit] = static_cast<std::uint16_t>(at);
+        while (at < words.size() && words[at].front().unicode() % 64 == bit) ++at;
+    }
 }
 
 // The text folded in full, as the patterns fold it: where a pattern finds a
@@ -136,7 +168,7 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     return &entry;
 }
 
-const std::vector<QString>& WordProbe::wordsIn(const Folding& folding) const {
+const WordProbe::WordList& WordProbe::wordsIn(const Folding& folding) const {
     return folding.ascii ? words_->ascii : words_->folded;
 }
 
@@ -147,13 +179,17 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // No word can start where none of its first units stands; one alone
     // (or after a number) starts the text or follows a blank.
     if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
-    const std::vector<QString>* words = &wordsIn(*folding);
+    const WordList& words = wordsIn(*folding);
     const QStringView view(folding->folded);
     const auto startsHere = [&](qsizetype at) {
-        if (!mayStartWith(view[at]) || !standsAfter(view, at, standing)) return false;
+        if (!mayStartWith(view[at])) return false;
+        // A word of two units or more goes on with one of theirs.
+        if (at + 1 < view.size() && !(words_->secondUnits & unitBit(view[at + 1]))) return false;
+        if (standing != Standing::anywhere && !standsAfter(view, at, standing)) return false;
         const QStringView rest = view.sliced(at);
-        for (const QString& word : *words) {
-            if (word.front() != rest.front() || !rest.startsWith(word)) continue;
+        for (const QString& word : words.startingWith(rest.front())) {
+            // Compared here: most words part from the text at their first units.
+            if (word.size() > rest.size() || !std::equal(word.cbegin(), word.cend(), rest.cbegin())) continue;
             if (!endsAlone || word.size() == rest.size() || platform::isWhitespaceUnit(rest[word.size()])) return true;
         }
         return false;
@@ -162,15 +198,41 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // or the text's start, as no word starts with a blank; any other may
     // start anywhere its first unit stands.
     if (endsAlone) return std::any_of(folding->runStarts.begin(), folding->runStarts.end(), startsHere);
+    if (standing == Standing::anywhere) return anyOccursIn(words, *folding);
     for (qsizetype at = 0; at < view.size(); ++at)
         if (startsHere(at)) return true;
     return false;
 }
 
+// A word occurs in a text only where each of its units stands in it: that
+// rules most words out before they are looked for.
+bool WordProbe::anyOccursIn(const WordList& words, const Folding& folding) {
+    for (std::size_t index = 0; index < words.words.size(); ++index)
+        if (!(words.units[index] & ~folding.units) && occursIn(folding.folded, words.words[index])) return true;
+    return false;
+}
+
+bool WordProbe::allOccurIn(const WordList& words, const Folding& folding) {
+    for (std::size_t index = 0; index < words.words.size(); ++index)
+        if ((words.units[index] & ~folding.units) || !occursIn(folding.folded, words.words[index])) return false;
+    return true;
+}
+
+bool WordProbe::mayContainInPartsOf(Text text) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    // A word without a blank stands whole in the parts only where it stands
+    // in the text; one with blanks, only where each of its pieces does.
+    return anyOccursIn(wordsIn(*folding), *folding) ||
+           std::any_of(words_->pieces.cbegin(), words_->pieces.cend(),
+                       [&](const WordList& pieces) { return allOccurIn(pieces, *folding); });
+}
+
 bool WordProbe::mayBegin(Text text) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
-    const std::vector<QString>& words = wordsIn(*folding);
+    if (folding->folded.isEmpty()) return false;
+    const std::span<const QString> words = wordsIn(*folding).startingWith(folding->folded.front());
     return std::any_of(words.begin(), words.end(),
                        [&](const QString& word) { return folding->folded.startsWith(word); });
 }
@@ -184,7 +246,7 @@ bool WordProbe::mayEndAfterBlank(Text text) const { return mayEnd(text, true); }
 bool WordProbe::mayEnd(Text text, bool afterBlank) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
-    const std::vector<QString>* words = &wordsIn(*folding);
+    const std::vector<QString>* words = &wordsIn(*folding).words;
     const QStringView view(folding->folded);
     qsizetype end = view.size();
     while (end > 0 && platform::isWhitespaceUnit(view[end - 1])) --end;
@@ -211,7 +273,7 @@ bool WordProbe::mayRepeatAcrossBlank(Text text) const {
     if (!folding) return true;
     // The word repeated stands after a blank.
     if (!(folding->wordStarts & words_->firstUnits)) return false;
-    const std::vector<QString>* words = &wordsIn(*folding);
+    const WordList& words = wordsIn(*folding);
     const QStringView view(folding->folded);
     // Each run of blanks ends where a run of other units starts.
     for (const qsizetype end : folding->runStarts) {
@@ -220,7 +282,7 @@ bool WordProbe::mayRepeatAcrossBlank(Text text) const {
         while (start > 0 && platform::isWhitespaceUnit(view[start - 1])) --start;
         const QStringView before = view.first(start);
         const QStringView after = view.sliced(end);
-        for (const QString& word : *words) {
+        for (const QString& word : words.startingWith(after.front())) {
             if (word.front() == after.front() && after.startsWith(word) && before.endsWith(word)) return true;
         }
     }

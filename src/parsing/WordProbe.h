@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tavlin::parsing {
@@ -50,6 +52,12 @@ public:
 
     // Whether some word of the set may occur in `text`, standing so.
     bool mayContain(Text text, Standing standing = Standing::anywhere) const;
+    // Whether some word of the set may occur in a text made of parts of
+    // `text` with blanks between them (the line with a phrase taken out or
+    // its places blanked): where it may occur in `text` itself, or, for a
+    // word with a blank inside, where each of its pieces may, as the parts
+    // may bring them together.
+    bool mayContainInPartsOf(Text text) const;
     // Whether some word of the set may begin `text`, as in "^(?:words)".
     bool mayBegin(Text text) const;
     // Whether some word of the set may end `text`, white space after it aside.
@@ -67,22 +75,42 @@ private:
     // cannot tell. Valid until the thread's next probe.
     struct Folding;
     const Folding* foldingOf(Text text) const;
+    // Folded words, by the bit of their first unit: a text's unit is
+    // compared only with the words that may start with it.
+    struct WordList {
+        std::vector<QString> words;        // by unitBit of the first unit
+        std::vector<std::uint64_t> units;  // each word's: unitBit of all its units
+        std::array<std::uint16_t, 65> bucketStart{};
+        void add(const QString& word) { words.push_back(word); }
+        void sort();
+        std::span<const QString> startingWith(QChar unit) const {
+            const std::size_t bit = unit.unicode() % 64;
+            return std::span<const QString>(words).subspan(bucketStart[bit], bucketStart[bit + 1] - bucketStart[bit]);
+        }
+    };
     // The words to look for in a folded text.
-    const std::vector<QString>& wordsIn(const Folding& folding) const;
+    const WordList& wordsIn(const Folding& folding) const;
     bool mayEnd(Text text, bool afterBlank) const;
 
     // A word may start with `unit` only when its bit is set; several
     // units share a bit.
     static std::uint64_t unitBit(QChar unit) { return std::uint64_t{1} << (unit.unicode() % 64); }
+    // Whether one of `words` occurs in a folding, anywhere.
+    static bool anyOccursIn(const WordList& words, const Folding& folding);
+    // Whether each of `words` does.
+    static bool allOccurIn(const WordList& words, const Folding& folding);
     bool mayStartWith(QChar unit) const { return (words_->firstUnits & unitBit(unit)) != 0; }
 
     // Shared by the copies: the probes travel inside the patterns that the
     // stages take from their memos at every parse.
     struct Words {
-        std::vector<QString> ascii;    // case folded, those whose folding is ASCII
-        std::vector<QString> folded;   // case folded, all
-        std::uint64_t firstUnits = 0;  // unitBit of each folded word's first unit
-        qsizetype longest = 0;         // in UTF-16 units, as written
+        WordList ascii;                 // case folded, those whose folding is ASCII
+        WordList folded;                // case folded, all
+        std::uint64_t firstUnits = 0;   // unitBit of each folded word's first unit
+        std::uint64_t secondUnits = 0;  // of each one's second unit; all bits when a word has one unit
+        qsizetype longest = 0;          // in UTF-16 units, as written
+        // Each folded word with a blank inside, cut at its blanks.
+        std::vector<WordList> pieces;
     };
     std::shared_ptr<const Words> words_;  // none when the words leave it unable to tell
 };

@@ -1,5 +1,6 @@
 #include "parsing/Cadence.h"
 #include "parsing/PlaceRadiusTrigger.h"
+#include "parsing/TextHelpers.h"
 
 #include "support/Printers.h"
 #include "support/RandomText.h"
@@ -107,6 +108,65 @@ TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
                     EXPECT_EQ(found[index].range(), expected[index].range());
             }
         }
+    }
+}
+
+// The parser reads no cadence in a line that holds no word of one, nor in
+// what is left of it once a date is taken out or its places are blanked:
+// in every language, where the line holds none, the parts match neither an
+// every-phrase nor an adverb.
+TEST(Cadence, ALineWithoutACadenceWordGainsNoneFromItsParts) {
+    std::mt19937 random(5);
+    const QStringList others = {u"x"_s, u"milk"_s, u"12"_s, u"9:30"_s, u","_s, u"\u00df"_s, u"\u00a0"_s, u" "_s};
+    for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
+        QStringList words = vocabulary.cadenceAdverbs().raw();
+        QStringList everyWords;
+        QStringList units;
+        for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
+            everyWords += grammar.everyWords.raw();
+            units += grammar.dayWords.raw() + grammar.weekWords.raw();
+        }
+        words += everyWords + units;
+        // Pieces of the phrases too ("tous", "les"), which parts may join.
+        for (const QString& word : QStringList(words)) words += word.split(u' ', Qt::SkipEmptyParts);
+        int without = 0;
+        for (int round = 0; round < 1000; ++round) {
+            QStringList pieces;
+            qsizetype filler = -1;
+            if (random() % 2 && !everyWords.isEmpty() && !units.isEmpty()) {
+                // An every-phrase with something between its words, which
+                // taking that out joins again: "tous 12 les jours".
+                pieces = randomPick(random, everyWords).split(u' ', Qt::SkipEmptyParts) << randomPick(random, units);
+                filler = 1 + static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size() - 1));
+                pieces.insert(filler, randomPick(random, others));
+            } else {
+                const int count = 2 + static_cast<int>(random() % 5);
+                for (int piece = 0; piece < count; ++piece)
+                    pieces += random() % 3 ? randomPick(random, words) : randomPick(random, others);
+            }
+            const QString line = pieces.join(u' ');
+            if (QuickAddParser::mayHoldCadence(line, vocabulary)) continue;
+            ++without;
+            // One piece taken out, as a date is, or blanked, as a place is.
+            const qsizetype taken = filler >= 0 && random() % 2
+                                        ? filler
+                                        : static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()));
+            const bool takenOut = random() % 2;
+            pieces[taken] = takenOut ? QString() : QString(pieces[taken].size(), u' ');
+            const QString parts = takenOut ? collapseWhitespace(pieces.join(u' ')) : pieces.join(u' ');
+            SCOPED_TRACE(parts.toStdString());
+            for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
+                if (grammar.everyPhraseRegex.value) {
+                    EXPECT_TRUE(grammar.everyPhraseRegex.value->matches(parts).empty());
+                }
+            }
+            if (vocabulary.cadenceAdverbRegex.value) {
+                EXPECT_FALSE(vocabulary.cadenceAdverbRegex.value->firstMatch(parts));
+            }
+        }
+        EXPECT_GT(without, 0) << "some lines hold no word of a cadence";
     }
 }
 

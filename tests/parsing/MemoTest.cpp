@@ -40,6 +40,22 @@ TEST(Memo, MakesAValueOncePerCombinationOfParts) {
     EXPECT_EQ(counting.made, 2);
 }
 
+// A thread keeps a memo's last answers: they answer for that memo alone,
+// and for none made later where it lay.
+TEST(Memo, AMemoAnswersForItselfOnly) {
+    const WordSet at{u"at"};
+    const WordSet on{u"on"};
+    CountingMemo first;
+    EXPECT_EQ(first.joined(at, on), u"at|on"_s);
+    for (int round = 0; round < 3; ++round) {
+        CountingMemo another;  // the same asking, in a memo of its own
+        EXPECT_EQ(another.joined(at, on), u"at|on"_s);
+        EXPECT_EQ(another.made, 1);
+    }
+    EXPECT_EQ(first.joined(at, on), u"at|on"_s);
+    EXPECT_EQ(first.made, 1);
+}
+
 TEST(Memo, NeverTakesNewWordsForOnesThatAreGone) {
     CountingMemo counting;
     const WordSet fixed{u"x"};

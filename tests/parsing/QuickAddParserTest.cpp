@@ -1,10 +1,14 @@
 #include "parsing/ListTag.h"
 #include "parsing/QuickAddParser.h"
+#include "platform/Regex.h"
+#include "platform/Text.h"
 
 #include "support/Printers.h"
 #include "support/RandomText.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace tavlin;
 using namespace tavlin::parsing;
@@ -51,6 +55,27 @@ TEST(QuickAddParser, PriorityMarks) {
         EXPECT_EQ(parsed.title, c.title);
     }
     EXPECT_EQ(parseLine(u"   "_s), ParsedQuickAdd{}) << "a blank line gives the default result";
+}
+
+// The marks are read by hand: in lines of marks, words, punctuation and
+// blanks of every width, the priority is the one their pattern finds.
+TEST(QuickAddParser, PriorityMarksAsThePatternFindsThem) {
+    const auto marks = platform::Regex::compile(u"(?:^|\\s)(!{1,3})(?=\\s|$|[,.;:?])"_s);
+    ASSERT_TRUE(marks.has_value());
+    const QStringList pieces = {u"!"_s, u"!!"_s,   u"!!!"_s, u"!!!!"_s, u" "_s, u"\t"_s, u"\u3000"_s, u"\u0085"_s,
+                                u"x"_s, u"milk"_s, u","_s,   u"?"_s,    u"."_s, u";"_s,  u"-"_s,      u"\u00e9"_s};
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        const QString line = randomText(random, pieces, 8);
+        SCOPED_TRACE(line.toStdString());
+        const auto found = marks->firstMatch(platform::trimmedWhitespaceAndNewlines(line));
+        const qsizetype length = found ? found->range(1).length : 0;
+        const Priority expected = length == 0   ? Priority::none
+                                  : length == 1 ? Priority::low
+                                  : length == 2 ? Priority::medium
+                                                : Priority::high;
+        EXPECT_EQ(parseLine(line).priority, expected);
+    }
 }
 
 // Tags are read by hand: in text of letters and numbers of every script

@@ -61,6 +61,18 @@ TEST(TextHelpers, DigitsAreFoundAsPatternsFindThem) {
     }
 }
 
+// Answers are kept by the text's data: a text changed where it lies is
+// read again.
+TEST(TextHelpers, DigitsOfATextChangedInPlace) {
+    QString text = u"call mom"_s;
+    text.detach();
+    EXPECT_FALSE(containsDecimalDigit(text));
+    text[0] = u'5';
+    EXPECT_TRUE(containsDecimalDigit(text));
+    text.replace(0, 1, u"c"_s);
+    EXPECT_FALSE(containsDecimalDigit(text));
+}
+
 TEST(TextHelpers, AGuardedPatternFindsWhatTheWholeFinds) {
     const auto guarded = compileGuarded(u"(?:^|\\s)((?:at\\s+)?"_s, u"(\\d{1,2})(st|nd|rd|th)"_s, u")\\b"_s,
                                         platform::Regex::Option::CaseInsensitive);

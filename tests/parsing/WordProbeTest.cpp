@@ -51,6 +51,10 @@ TEST(WordProbe, AnswersNoOnlyWhereNoWordCanStand) {
         EXPECT_EQ(probe.mayContain(q(c.text), WordProbe::Standing::alone), c.containsAlone);
         EXPECT_EQ(probe.mayBegin(q(c.text)), c.begins);
     }
+    // A phrase taken out may bring the pieces of "on the" together.
+    EXPECT_TRUE(probe.mayContainInPartsOf(u"on friday the 5th"_s));
+    EXPECT_FALSE(probe.mayContainInPartsOf(u"on friday"_s));
+    EXPECT_FALSE(probe.mayContainInPartsOf(u"buy milk"_s));
 }
 
 // A day's suffix right after its digits ("5th"), a direction word after a
@@ -110,9 +114,10 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
     for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
         SCOPED_TRACE(code.toStdString());
         const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
-        QList<WordSet> sets = {vocabulary.connectors,       vocabulary.cadenceAdverbs(), vocabulary.durationMarkers,
-                               vocabulary.quarterWords,     vocabulary.clockMarkers,     vocabulary.taskWrappers,
-                               vocabulary.toDirectionWords, vocabulary.ordinalSuffixes,  vocabulary.halfWords};
+        QList<WordSet> sets = {vocabulary.connectors,        vocabulary.cadenceAdverbs(), vocabulary.durationMarkers,
+                               vocabulary.quarterWords,      vocabulary.clockMarkers,     vocabulary.taskWrappers,
+                               vocabulary.toDirectionWords,  vocabulary.ordinalSuffixes,  vocabulary.halfWords,
+                               vocabulary.radiusPrepositions};
         for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars)
             sets.append({grammar.everyWords, grammar.nextWords, grammar.weekWords});
         for (const WordSet& words : sets) {
@@ -143,6 +148,10 @@ TEST(WordProbe, NeverSaysNoWhereThePatternMatches) {
                 SCOPED_TRACE(text.toStdString());
                 if (!probe.mayContain(text)) {
                     EXPECT_FALSE(contained.firstMatch(text));
+                }
+                if (!probe.mayContainInPartsOf(text)) {
+                    const QString parts = randomParts(random, text);
+                    EXPECT_FALSE(contained.firstMatch(parts)) << parts.toStdString();
                 }
                 if (!probe.mayEnd(text)) {
                     EXPECT_FALSE(ending.firstMatch(text));

@@ -3,10 +3,9 @@
 #include "platform/CodePoints.h"
 #include "platform/Text.h"
 
-#include <QHash>
-
 #include <unicode/uchar.h>
 #include <algorithm>
+#include <cstdint>
 
 namespace tavlin::platform::datedetector {
 
@@ -36,7 +35,10 @@ QString tokenText(QStringView written, bool isNumber) {
     };
     constexpr std::size_t kSlots = 1024;
     thread_local std::vector<Kept> kept(kSlots);
-    Kept& slot = kept[qHash(written, 0) % kSlots];
+    // FNV-1a over the units: a slot needs no more, and tokens are short.
+    std::uint32_t hash = 2166136261u;
+    for (const QChar unit : written) hash = (hash ^ unit.unicode()) * 16777619u;
+    Kept& slot = kept[hash % kSlots];
     if (!slot.written.isNull() && slot.written == written) return slot.text;
     slot.written = written.toString();
     slot.text = isNumber ? slot.written : foldedWord(slot.written);
