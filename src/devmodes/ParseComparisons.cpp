@@ -28,13 +28,15 @@ QString triggerName(parsing::LocationTrigger trigger) {
 
 QString orDash(const std::optional<QString>& text) { return text ? *text : u"-"_s; }
 
-// After `lead`, in one allocation: a batch prints thousands of these.
-QString readingLine(QStringView lead, const ParsedQuickAdd& reading, bool withDue) {
-    const QString due =
-        withDue ? u" | due="_s % (reading.dueDateComponents ? dateComponentsText(*reading.dueDateComponents) : u"-"_s)
-                : QString();
-    return lead % u"title=" % reading.title % u" | date=" % orDash(reading.matchedDateText) % due % u" | place=" %
-           orDash(reading.locationName) % u" | trigger=" % triggerName(reading.locationTrigger);
+// `lead` and the reading, written over `line`: a batch prints thousands of
+// these through one string, which keeps its room from line to line.
+const QString& readingLine(QString& line, QStringView lead, const ParsedQuickAdd& reading, bool withDue) {
+    line.truncate(0);
+    line += lead % u"title=" % reading.title % u" | date=" % orDash(reading.matchedDateText);
+    if (withDue)
+        line += u" | due=" % (reading.dueDateComponents ? dateComponentsText(*reading.dueDateComponents) : u"-"_s);
+    line += u" | place=" % orDash(reading.locationName) % u" | trigger=" % triggerName(reading.locationTrigger);
+    return line;
 }
 
 }  // namespace
@@ -120,19 +122,21 @@ platform::Task<> parseBatch(QString fileText) {
     printLine(u"model available: "_s + boolText(parsing::SmartQuickAddParser::isModelAvailable()));
     flushStandardOutput();
     Vocabularies vocabularies;
+    QString line;  // each line printed, written over the last
     for (QStringView rest : inputLines(fileText)) {
         const std::optional<QStringView> tag = takeTabField(rest);
         if (!tag || rest.isEmpty()) continue;
         const QString text = rest.toString();
         const ParserVocabulary& vocabulary = vocabularies.forTag(*tag);
-        printLine(u"--- "_s % *tag % u": " % text);
-        printLine(readingLine(u"  det:   ", deterministicReading(text, {}, vocabulary), false));
+        line.truncate(0);
+        printLine(line += u"--- " % *tag % u": " % text);
+        printLine(readingLine(line, u"  det:   ", deterministicReading(text, {}, vocabulary), false));
         // Asking copies the vocabulary into the request: not done where no
         // model would answer.
         std::optional<ParsedQuickAdd> smart;
         if (parsing::SmartQuickAddParser::isModelAvailable())
             smart = co_await parsing::SmartQuickAddParser::parse(text, QStringList(), vocabulary);
-        printLine(smart ? readingLine(u"  smart: ", *smart, true) : u"  smart: unavailable"_s);
+        printLine(smart ? readingLine(line, u"  smart: ", *smart, true) : u"  smart: unavailable"_s);
         flushStandardOutput();
     }
     terminateApplication();

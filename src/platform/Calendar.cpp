@@ -260,6 +260,16 @@ Calendar::Calendar(TimeZone zone, Locale locale, int firstWeekday, int minimumDa
 }
 
 Calendar Calendar::current() {
+    // Each thread keeps the calendar it was last given while the user's zone
+    // stays: asking again took two locks. The zone's generation is read
+    // first, so that a change while this asks is seen at the next asking.
+    struct Kept {
+        std::uint64_t generation = 0;
+        std::optional<Calendar> calendar;
+    };
+    thread_local Kept kept;
+    const std::uint64_t generation = TimeZone::currentGeneration();
+    if (kept.calendar && kept.generation == generation) return *kept.calendar;
     // Made anew only when the user's zone changed: making one costs.
     static std::mutex mutex;
     static std::optional<Calendar> calendar;
@@ -267,6 +277,7 @@ Calendar Calendar::current() {
     const std::lock_guard lock(mutex);
     if (!calendar) calendar = gregorian(zone, Locale::current());
     else if (&calendar->timeZone().icu() != &zone.icu()) calendar->setTimeZone(zone);  // copies share their zone
+    kept = {generation, *calendar};
     return *calendar;
 }
 

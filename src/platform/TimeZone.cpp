@@ -4,6 +4,7 @@
 
 #include <unicode/timezone.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace tavlin::platform {
@@ -20,6 +21,7 @@ bool isUnknown(const icu::TimeZone& zone) {
 struct CurrentZone {
     std::mutex mutex;
     std::optional<TimeZone> zone;
+    std::atomic<std::uint64_t> generation{0};
 };
 
 CurrentZone& currentZone() {
@@ -50,7 +52,10 @@ void TimeZone::setCurrent(const TimeZone& zone) {
     const std::lock_guard lock(current.mutex);
     current.zone = zone;
     icu::TimeZone::setDefault(zone.icu());
+    ++current.generation;
 }
+
+std::uint64_t TimeZone::currentGeneration() { return currentZone().generation; }
 
 TimeZone TimeZone::gmt() {
     static const TimeZone zone(std::shared_ptr<const icu::TimeZone>(icu::TimeZone::getGMT()->clone()));

@@ -27,6 +27,9 @@ public:
     // Makes `zone` the user's zone from now on, ICU's default zone with it:
     // the system's zone changed while Tavlin runs (see TimeZoneChanges).
     static void setCurrent(const TimeZone& zone);
+    // A number that setCurrent changes: what current() gave holds for as
+    // long as this stays the same.
+    static std::uint64_t currentGeneration();
     static TimeZone gmt();
     // Nothing for an identifier that ICU does not know.
     static std::optional<TimeZone> fromIdentifier(const QString& identifier);

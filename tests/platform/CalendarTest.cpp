@@ -39,6 +39,20 @@ TEST(TimeZoneTest, ReadsTheFormsOfTZ) {
     }
 }
 
+// A thread keeps the user's calendar it was given, and gets another once
+// the user's zone changes.
+TEST(TimeZoneTest, TheUsersCalendarFollowsTheUsersZone) {
+    const TimeZone before = TimeZone::current();
+    EXPECT_EQ(Calendar::current().timeZone().identifier(), before.identifier());
+    for (const char* name : {"Asia/Tokyo", "America/New_York"}) {
+        TimeZone::setCurrent(zone(name));
+        EXPECT_EQ(Calendar::current().timeZone().identifier(), name);
+        EXPECT_EQ(Calendar::current().timeZone().identifier(), name) << "asked again";
+    }
+    TimeZone::setCurrent(before);
+    EXPECT_EQ(Calendar::current().timeZone().identifier(), before.identifier());
+}
+
 TEST(TimeZoneTest, OffsetsAcrossTheYear) {
     const TimeZone amsterdam = zone("Europe/Amsterdam");
     EXPECT_EQ(amsterdam.secondsFromGMT(utc(2026, 1, 15, 12)), 3600);
