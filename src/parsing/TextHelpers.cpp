@@ -1,5 +1,6 @@
 #include "parsing/TextHelpers.h"
 
+#include "parsing/Memo.h"
 #include "parsing/WordSet.h"
 #include "platform/CharacterSet.h"
 #include "platform/CodePoints.h"
@@ -9,7 +10,6 @@
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 
-#include <array>
 #include <mutex>
 
 namespace tavlin::parsing {
@@ -84,22 +84,9 @@ bool holdsDecimalDigit(const QString& text) {
 }  // namespace
 
 bool containsDecimalDigit(const QString& text) {
-    // The stages ask this of the same line again and again: each thread
-    // keeps its last answers. A kept copy pins its data (a change to the
-    // text copies it first), so a text at the same data is the same text.
-    struct Kept {
-        QString text;
-        bool answer = false;
-    };
-    thread_local std::array<Kept, 2> kept;
-    thread_local std::size_t next = 0;
-    for (const Kept& entry : kept)
-        if (!entry.text.isNull() && entry.text.constData() == text.constData() && entry.text.size() == text.size())
-            return entry.answer;
-    const bool answer = holdsDecimalDigit(text);
-    kept[next] = {text, answer};
-    next = (next + 1) % kept.size();
-    return answer;
+    // The stages ask this of the same line again and again.
+    thread_local LastAnswers<QString, bool, 2> kept;
+    return kept.get(text, [&] { return holdsDecimalDigit(text); });
 }
 
 struct LazyRegex::State {

@@ -185,7 +185,7 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
         if (!mayStartWith(view[at])) return false;
         // A word of two units or more goes on with one of theirs.
         if (at + 1 < view.size() && !(words_->secondUnits & unitBit(view[at + 1]))) return false;
-        if (standing != Standing::anywhere && !standsAfter(view, at, standing)) return false;
+        if (!standsAfter(view, at, standing)) return false;
         const QStringView rest = view.sliced(at);
         for (const QString& word : words.startingWith(rest.front())) {
             // Compared here: most words part from the text at their first units.

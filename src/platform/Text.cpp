@@ -173,13 +173,21 @@ bool canonicallyEqual(const QString& a, const QString& b) {
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-bool isAscii(QStringView text) {
-    // Every unit looked at, with no early way out: the compiler can then
-    // take many units at a time, and the texts asked about are short.
-    char16_t all = 0;
-    for (const QChar c : text) all |= c.unicode();
-    return all < 0x80;
+namespace {
+
+// Every bit set in some UTF-16 unit of the text: below 0x80 it is ASCII,
+// below 0x100 Latin-1. Every unit looked at, with no early way out: the
+// compiler can then take many units at a time, and the texts asked about
+// are short.
+char16_t unitBits(QStringView text) {
+    char16_t bits = 0;
+    for (const QChar c : text) bits |= c.unicode();
+    return bits;
 }
+
+}  // namespace
+
+bool isAscii(QStringView text) { return unitBits(text) < 0x80; }
 
 namespace {
 
@@ -226,14 +234,6 @@ QString icuFolded(const QString& text, FoldOptions options) {
     if (options & FoldOption::CaseInsensitive) result.foldCase(U_FOLD_CASE_DEFAULT);
     if (options & FoldOption::DiacriticInsensitive) stripNonspacingMarks(result);
     return fromIcu(result);
-}
-
-// The largest UTF-16 unit of the text: below 0x80 it is ASCII, below
-// 0x100 Latin-1. One pass tells both.
-char16_t largestUnit(QStringView text) {
-    char16_t largest = 0;
-    for (const QChar c : text) largest = std::max(largest, c.unicode());
-    return largest;
 }
 
 // Text of Latin-1 alone (the accented letters of most European languages)
@@ -283,9 +283,9 @@ QString latin1Folded(const QString& text, FoldOptions options) {
 
 QString folded(const QString& text, FoldOptions options) {
     // Plain ASCII has no marks to strip and folds as it lowercases.
-    const char16_t largest = largestUnit(text);
-    if (largest < 0x80) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
-    if (largest < 0x100) return latin1Folded(text, options);
+    const char16_t bits = unitBits(text);
+    if (bits < 0x80) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
+    if (bits < 0x100) return latin1Folded(text, options);
     // A parse folds the same line again and again, each stage and probe on
     // its own: the last few foldings of each thread are kept.
     struct Kept {
