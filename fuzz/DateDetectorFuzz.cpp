@@ -2,8 +2,8 @@
 // must lie sorted and apart inside the searched range, on whole code points,
 // with the first match the first of all matches.
 #include "FuzzSupport.h"
-#include "platform/Calendar.h"
-#include "platform/DateDetector.h"
+#include "platform/core/Calendar.h"
+#include "platform/datedetector/DateDetector.h"
 
 #include <QString>
 

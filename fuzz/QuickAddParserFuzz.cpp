@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "parsing/QuickAddParser.h"
 #include "parsing/TaskSplitter.h"
-#include "platform/TimeZone.h"
+#include "platform/core/TimeZone.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "panel/RowFilter.h"
 #include "panel/widgets/CreateAreaView.h"
 #include "panel/widgets/PanelWidget.h"
-#include "platform/ReduceMotion.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "rows/CreateRow.h"
 #include "store/MemoryStoreWorld.h"
 

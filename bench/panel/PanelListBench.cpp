@@ -9,7 +9,7 @@
 #include "panel/widgets/KeyPanel.h"
 #include "panel/widgets/PanelWidget.h"
 #include "panel/widgets/ReminderList.h"
-#include "platform/TimeZone.h"
+#include "platform/core/TimeZone.h"
 #include "store/MemoryStoreWorld.h"
 
 #include "BenchApplication.h"

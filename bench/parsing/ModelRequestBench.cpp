@@ -1,7 +1,7 @@
 #include "parsing/SmartParsedReminder.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/ModelServerAPI.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/model/ModelServerAPI.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "parsing/QuickAddParser.h"
 #include "parsing/TaskSplitter.h"
-#include "platform/TimeZone.h"
+#include "platform/core/TimeZone.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "platform/AlarmScheduler.h"
+#include "platform/alarms/AlarmScheduler.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/PowerEvents.h"
+#include "platform/core/PowerEvents.h"
+#include "platform/desktop/NotificationCenter.h"
 #include "platform/eventstore/MemoryEventStore.h"
 
 #include <benchmark/benchmark.h>

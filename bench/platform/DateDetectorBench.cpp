@@ -1,4 +1,4 @@
-#include "platform/DateDetector.h"
+#include "platform/datedetector/DateDetector.h"
 
 #include <benchmark/benchmark.h>
 

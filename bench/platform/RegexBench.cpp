@@ -1,4 +1,4 @@
-#include "platform/Regex.h"
+#include "platform/core/Regex.h"
 
 #include <benchmark/benchmark.h>
 

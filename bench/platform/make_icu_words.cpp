@@ -4,7 +4,7 @@
 // scripts/make-icu-words after an ICU upgrade (the platform tests fail
 // until then).
 
-#include "platform/Locale.h"
+#include "platform/core/Locale.h"
 #include "platform/datedetector/IcuWords.h"
 #include "platform/datedetector/Languages.h"
 

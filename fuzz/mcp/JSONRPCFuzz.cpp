@@ -7,7 +7,7 @@
 #include "mcp/JSONRPCCodec.h"
 #include "mcp/MCPArguments.h"
 #include "mcp/MCPService.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <cstdint>
 

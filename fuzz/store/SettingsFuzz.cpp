@@ -4,7 +4,7 @@
 // the settings are read, keep their rules, and a change reaches the file.
 
 #include "FuzzSupport.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "store/Settings.h"
 
 #include <QCoreApplication>

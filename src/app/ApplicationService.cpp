@@ -1,7 +1,7 @@
 #include "app/ApplicationService.h"
 
-#include "platform/Log.h"
-#include "platform/WindowSystem.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/WindowSystem.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>

@@ -1,9 +1,9 @@
 #include "app/DailySummary.h"
 
-#include "platform/DateComponents.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PowerEvents.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/Log.h"
+#include "platform/core/PowerEvents.h"
+#include "platform/desktop/NotificationCenter.h"
 #include "store/ContinuousObservation.h"
 #include "store/CountScope.h"
 #include "store/Settings.h"

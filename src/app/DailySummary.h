@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Calendar.h"
-#include "platform/Clock.h"
-#include "platform/Date.h"
-#include "platform/Task.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Date.h"
+#include "platform/core/Task.h"
 #include "store/ReminderStore.h"
 
 #include <QObject>

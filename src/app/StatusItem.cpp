@@ -1,6 +1,6 @@
 #include "app/StatusItem.h"
 
-#include "platform/DesktopServices.h"
+#include "platform/desktop/DesktopServices.h"
 #include "store/ContinuousObservation.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 #include "keybindings/KeyBindings.h"
 #include "keybindings/Name.h"
 #include "keybindings/Shortcut.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PowerEvents.h"
+#include "platform/core/Log.h"
+#include "platform/core/PowerEvents.h"
+#include "platform/desktop/NotificationCenter.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

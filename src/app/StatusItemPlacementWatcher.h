@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/StatusItem.h"
-#include "platform/Task.h"
-#include "platform/TrayHost.h"
+#include "platform/core/Task.h"
+#include "platform/desktop/TrayHost.h"
 
 #include <QObject>
 #include <QPointer>

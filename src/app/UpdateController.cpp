@@ -1,6 +1,6 @@
 #include "app/UpdateController.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/desktop/NotificationCenter.h"
 
 #include <QPointer>
 

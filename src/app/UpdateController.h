@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Task.h"
-#include "platform/Updater.h"
+#include "platform/core/Task.h"
+#include "platform/desktop/Updater.h"
 #include "store/ObservationTracking.h"
 
 #include <QObject>

@@ -3,8 +3,8 @@
 #include "devmodes/DeveloperSwitches.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPStdioBridge.h"
-#include "platform/Log.h"
-#include "platform/TerminationSignals.h"
+#include "platform/core/Log.h"
+#include "platform/core/TerminationSignals.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
-#include "platform/DecimalText.h"
+#include "platform/core/DecimalText.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devmodes/PanelDriver.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 #include <QString>
 

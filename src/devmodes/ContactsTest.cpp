@@ -2,7 +2,7 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
-#include "platform/Contacts.h"
+#include "platform/places/Contacts.h"
 #include "store/ContactPlace.h"
 #include "store/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "store/ReminderStore.h"
 
 #include <QString>

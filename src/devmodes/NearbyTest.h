@@ -1,9 +1,9 @@
 #pragma once
 
 #include "devmodes/PanelDriver.h"
-#include "platform/LocationManager.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
+#include "platform/places/LocationManager.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StandardOutput.h"
+#include "platform/core/StandardOutput.h"
 
 // The scenarios print through the platform's standard output, which the
 // panel's diagnostics share, so that a test records both in one place.

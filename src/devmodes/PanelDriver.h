@@ -2,7 +2,7 @@
 
 #include "panel/PanelGeometry.h"
 #include "panel/PanelKeys.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
-#include "platform/WindowSystem.h"
+#include "platform/desktop/WindowSystem.h"
 
 #include <chrono>
 

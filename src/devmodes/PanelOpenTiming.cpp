@@ -2,7 +2,7 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "devmodes/SharedRoutines.h"
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/SmartQuickAddParser.h"
-#include "platform/CharacterSet.h"
+#include "platform/core/CharacterSet.h"
 
 #include <QStringBuilder>
 

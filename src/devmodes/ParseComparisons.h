@@ -2,7 +2,7 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 #include <QHash>
 #include <QString>

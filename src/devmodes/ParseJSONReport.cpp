@@ -6,11 +6,11 @@
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/SmartQuickAddParser.h"
 #include "parsing/TaskSplitter.h"
-#include "platform/Calendar.h"
-#include "platform/CharacterSet.h"
-#include "platform/DateFormatter.h"
-#include "platform/DueDate.h"
-#include "platform/Text.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Text.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
-#include "platform/DecimalText.h"
-#include "platform/WindowSystem.h"
+#include "platform/core/DecimalText.h"
+#include "platform/desktop/WindowSystem.h"
 #include "preferences/PreferencesWindow.h"
 
 #include <QApplication>

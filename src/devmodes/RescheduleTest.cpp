@@ -3,8 +3,8 @@
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
 #include "parsing/ReminderEditing.h"
-#include "platform/Calendar.h"
-#include "platform/DueDate.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/DueDate.h"
 #include "store/ReminderStore.h"
 
 namespace tavlin::devmodes {

@@ -1,11 +1,11 @@
 #include "devmodes/SharedRoutines.h"
 
 #include "devmodes/Output.h"
-#include "platform/Calendar.h"
-#include "platform/DateFormatter.h"
-#include "platform/DesktopServices.h"
-#include "platform/LanguageModel.h"
-#include "platform/Text.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/Text.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/model/LanguageModel.h"
 #include "store/QuickAdd.h"
 #include "store/ReminderStore.h"
 

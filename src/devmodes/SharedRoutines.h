@@ -2,11 +2,11 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Clock.h"
-#include "platform/Date.h"
-#include "platform/DateComponents.h"
-#include "platform/Task.h"
-#include "platform/WindowSystem.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Date.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/Task.h"
+#include "platform/desktop/WindowSystem.h"
 #include "platform/eventstore/Reminder.h"
 
 #include <QString>

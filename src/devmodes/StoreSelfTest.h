@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 namespace tavlin::store {
 class ReminderStore;

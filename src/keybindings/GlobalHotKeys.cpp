@@ -1,7 +1,7 @@
 #include "keybindings/GlobalHotKeys.h"
 
 #include "keybindings/KeyCodes.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 
 #include "keybindings/LocalEventMonitor.h"
 #include "keybindings/Shortcut.h"
-#include "platform/HotKeyBackend.h"
+#include "platform/desktop/HotKeyBackend.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 #include "keybindings/EventStream.h"
 #include "keybindings/Name.h"
 #include "keybindings/Shortcut.h"
-#include "platform/HotKeyBackend.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/desktop/HotKeyBackend.h"
 
 #include <QList>
 #include <QObject>

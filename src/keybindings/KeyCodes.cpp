@@ -2,7 +2,7 @@
 
 #include "keybindings/Key.h"
 #include "keybindings/TableLookup.h"
-#include "platform/HotKeyBackend.h"
+#include "platform/desktop/HotKeyBackend.h"
 
 #include <linux/input-event-codes.h>
 

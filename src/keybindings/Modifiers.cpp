@@ -1,6 +1,6 @@
 #include "keybindings/Modifiers.h"
 
-#include "platform/HotKeyBackend.h"
+#include "platform/desktop/HotKeyBackend.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include "keybindings/Key.h"
 #include "keybindings/KeyBindings.h"
 #include "keybindings/Texts.h"
-#include "platform/X11Connection.h"
+#include "platform/desktop/X11Connection.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "keybindings/KeyBindings.h"
 #include "keybindings/KeyCodes.h"
 #include "keybindings/SpecialKey.h"
-#include "platform/IcuString.h"
-#include "platform/KeyboardLayout.h"
-#include "platform/Locale.h"
+#include "platform/core/IcuString.h"
+#include "platform/core/Locale.h"
+#include "platform/desktop/KeyboardLayout.h"
 
 #include <QAction>
 #include <QKeyEvent>

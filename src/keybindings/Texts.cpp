@@ -1,6 +1,6 @@
 #include "keybindings/Texts.h"
 
-#include "platform/Locale.h"
+#include "platform/core/Locale.h"
 
 #include <QHash>
 

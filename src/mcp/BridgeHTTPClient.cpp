@@ -1,6 +1,6 @@
 #include "mcp/BridgeHTTPClient.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 #include <QEventLoop>
 #include <QNetworkProxy>

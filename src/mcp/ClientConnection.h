@@ -2,8 +2,8 @@
 
 #include "mcp/HTTPRequest.h"
 #include "mcp/HTTPResponse.h"
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>

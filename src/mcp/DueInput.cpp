@@ -1,8 +1,8 @@
 #include "mcp/DueInput.h"
 
-#include "platform/DateFormatter.h"
-#include "platform/Locale.h"
-#include "platform/Text.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Text.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Calendar.h"
-#include "platform/DateComponents.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/DateComponents.h"
 
 #include <QString>
 

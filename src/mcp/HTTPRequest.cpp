@@ -1,6 +1,6 @@
 #include "mcp/HTTPRequest.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 namespace tavlin::mcp {
 

@@ -1,6 +1,6 @@
 #include "mcp/HTTPRequestParser.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 #include <QStringDecoder>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "mcp/JSONValue.h"
 #include "mcp/MCPTool.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 using namespace Qt::StringLiterals;
 

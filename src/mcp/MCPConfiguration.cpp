@@ -1,7 +1,7 @@
 #include "mcp/MCPConfiguration.h"
 
 #include "mcp/MCPServer.h"
-#include "platform/FileWriting.h"
+#include "platform/core/FileWriting.h"
 
 #include <QDir>
 #include <QFile>

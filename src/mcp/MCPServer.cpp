@@ -3,9 +3,9 @@
 #include "mcp/ClientConnection.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPService.h"
-#include "platform/CharacterSet.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

@@ -2,7 +2,7 @@
 
 #include "mcp/HTTPRequest.h"
 #include "mcp/HTTPResponse.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "store/ObservationTracking.h"
 
 #include <QByteArray>

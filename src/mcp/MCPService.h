@@ -2,7 +2,7 @@
 
 #include "mcp/JSONRPCMessage.h"
 #include "mcp/MCPTool.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 #include <QByteArray>
 #include <QString>

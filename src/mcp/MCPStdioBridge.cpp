@@ -4,7 +4,7 @@
 #include "mcp/InstanceLock.h"
 #include "mcp/JSONRPCCodec.h"
 #include "mcp/MCPConfiguration.h"
-#include "platform/FileWriting.h"
+#include "platform/core/FileWriting.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 
 #include "parsing/ParserVocabulary.h"
 #include "parsing/SmartQuickAddParser.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 using tavlin::parsing::ParsedQuickAdd;
 using tavlin::platform::Task;

@@ -2,8 +2,8 @@
 
 #include "mcp/MCPArguments.h"
 #include "parsing/SmartQuickAddParser.h"
-#include "platform/DueDate.h"
-#include "platform/Text.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Text.h"
 #include "store/DoneToday.h"
 #include "store/DueState.h"
 

@@ -2,8 +2,8 @@
 
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/ReminderEditing.h"
-#include "platform/DueDate.h"
-#include "platform/Locale.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Locale.h"
 #include "store/DueState.h"
 
 #include <QStringList>

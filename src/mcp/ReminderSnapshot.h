@@ -1,11 +1,11 @@
 #pragma once
 
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/DateComponents.h"
-#include "platform/DateFormatter.h"
-#include "platform/TimeZone.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/TimeZone.h"
 #include "platform/eventstore/Reminder.h"
 
 #include <QString>

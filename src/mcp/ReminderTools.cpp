@@ -3,9 +3,9 @@
 #include "mcp/MCPArguments.h"
 #include "parsing/DateServices.h"
 #include "parsing/TextHelpers.h"
-#include "platform/CharacterSet.h"
-#include "platform/Text.h"
-#include "platform/XdgPaths.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/Text.h"
+#include "platform/core/XdgPaths.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "mcp/MCPTool.h"
 #include "mcp/ReminderSnapshot.h"
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"
 #include "store/QuickAdd.h"

@@ -5,7 +5,7 @@
 #include "parsing/ReminderEditing.h"
 #include "parsing/SmartQuickAddParser.h"
 #include "parsing/TaskSplitter.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 #include "store/QuickAdd.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 
 #include "panel/EffectiveParse.h"
 #include "panel/PanelTypes.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "store/ReminderStore.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "panel/EffectiveParse.h"
 #include "panel/LineCommit.h"
 #include "panel/PanelTypes.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 #include <QPointer>
 #include <QString>

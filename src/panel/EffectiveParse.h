@@ -2,8 +2,8 @@
 
 #include "panel/PanelTypes.h"
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "panel/EffectiveParse.h"
 #include "panel/PanelTypes.h"
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/QuickAdd.h"
 #include "store/ResolvedLocation.h"

@@ -4,7 +4,7 @@
 #include "panel/PanelKeys.h"
 #include "panel/PanelTypes.h"
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/PanelSection.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panel/PanelTypes.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 
 #include <QPointer>
 #include <QString>

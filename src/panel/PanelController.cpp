@@ -1,8 +1,8 @@
 #include "panel/PanelController.h"
 
 #include "panel/PanelNotifications.h"
-#include "platform/Log.h"
-#include "platform/ReduceMotion.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "store/LocationProvider.h"
 #include "store/ReminderStore.h"
 #include "store/Settings.h"

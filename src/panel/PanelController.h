@@ -5,8 +5,8 @@
 #include "panel/PanelModel.h"
 #include "panel/PanelViewInputs.h"
 #include "panel/PanelWindow.h"
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 #include "store/ReminderStore.h"
 
 #include <QObject>

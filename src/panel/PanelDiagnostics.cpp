@@ -1,10 +1,10 @@
 #include "panel/PanelDiagnostics.h"
 
 #include "panel/PanelController.h"
-#include "platform/DecimalText.h"
-#include "platform/StandardOutput.h"
-#include "platform/SyntheticKeys.h"
-#include "platform/WindowSystem.h"
+#include "platform/core/DecimalText.h"
+#include "platform/core/StandardOutput.h"
+#include "platform/desktop/SyntheticKeys.h"
+#include "platform/desktop/WindowSystem.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 #include "panel/LocationPreviewLookup.h"
 #include "panel/PanelGeometry.h"
 #include "panel/PanelNotifications.h"
-#include "platform/DesktopServices.h"
-#include "platform/Log.h"
-#include "platform/ReduceMotion.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "store/LocationProvider.h"
 #include "store/Settings.h"
 

@@ -15,8 +15,8 @@
 #include "panel/RowSelection.h"
 #include "panel/TypedLine.h"
 #include "panel/UndoWindow.h"
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 #include "store/ObservationTracking.h"
 #include "store/ReminderStore.h"
 

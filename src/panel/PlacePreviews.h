@@ -2,8 +2,8 @@
 
 #include "panel/PanelTypes.h"
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 
 #include "store/ObservationTracking.h"
 

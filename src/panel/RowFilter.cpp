@@ -2,8 +2,8 @@
 
 #include "panel/EffectiveParse.h"
 #include "parsing/ReminderEditing.h"
-#include "platform/DueDate.h"
-#include "platform/Geodesic.h"
+#include "platform/core/DueDate.h"
+#include "platform/places/Geodesic.h"
 #include "store/ObservationTracking.h"
 #include "store/ReminderStore.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/LocationManager.h"
-#include "platform/Text.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/Text.h"
 #include "platform/eventstore/Reminder.h"
+#include "platform/places/LocationManager.h"
 
 #include <QObject>
 #include <QSet>

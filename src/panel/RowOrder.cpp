@@ -1,7 +1,7 @@
 #include "panel/RowOrder.h"
 
-#include "platform/DueDate.h"
-#include "platform/Text.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Text.h"
 
 #include <limits>
 

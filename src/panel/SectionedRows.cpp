@@ -1,8 +1,8 @@
 #include "panel/SectionedRows.h"
 
 #include "panel/RowOrder.h"
-#include "platform/DueDate.h"
-#include "platform/Text.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Text.h"
 #include "store/DoneToday.h"
 #include "store/DueState.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panel/SharedReminder.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/ManualOrder.h"
 #include "store/PanelSection.h"

@@ -4,7 +4,7 @@
 #include "panel/LiveReading.h"
 #include "parsing/SmartQuickAddParser.h"
 #include "parsing/TaskSplitter.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 #include "store/ObservationTracking.h"
 
 #include <algorithm>

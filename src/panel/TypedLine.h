@@ -3,8 +3,8 @@
 #include "panel/EffectiveParse.h"
 #include "panel/PanelTypes.h"
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 #include "store/ReminderStore.h"
 
 #include "store/ObservationTracking.h"

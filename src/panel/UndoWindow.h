@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panel/PanelTypes.h"
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 
 #include <QObject>

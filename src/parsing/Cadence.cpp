@@ -4,8 +4,8 @@
 #include "parsing/Memo.h"
 #include "parsing/TextHelpers.h"
 #include "parsing/WordProbe.h"
-#include "platform/DateComponents.h"
-#include "platform/Text.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/Text.h"
 
 #include <algorithm>
 

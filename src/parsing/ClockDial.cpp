@@ -3,7 +3,7 @@
 #include "parsing/DateServices.h"
 #include "parsing/Memo.h"
 #include "parsing/TextHelpers.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 #include <charconv>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "parsing/CommittedEntry.h"
 
 #include "parsing/DateServices.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 namespace tavlin::parsing {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 
 #include <QString>
 

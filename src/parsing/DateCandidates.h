@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/DateComponents.h"
-#include "platform/DateDetector.h"
-#include "platform/TextRange.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/TextRange.h"
+#include "platform/datedetector/DateDetector.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "parsing/Memo.h"
 #include "parsing/TextHelpers.h"
-#include "platform/DateComponents.h"
-#include "platform/Locale.h"
-#include "platform/Regex.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Regex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "parsing/Memo.h"
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/DateDetector.h"
-#include "platform/TextRange.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/TextRange.h"
+#include "platform/datedetector/DateDetector.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "parsing/DateServices.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/DateComponents.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/DateComponents.h"
 
 #include <QString>
 

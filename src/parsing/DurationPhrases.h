@@ -2,8 +2,8 @@
 
 #include "parsing/DateCandidates.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "parsing/ListTag.h"
 
 #include "parsing/TextHelpers.h"
-#include "platform/CodePoints.h"
-#include "platform/Text.h"
+#include "platform/core/CodePoints.h"
+#include "platform/core/Text.h"
 
 #include <unicode/uchar.h>
 

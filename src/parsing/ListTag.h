@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Regex.h"
+#include "platform/core/Regex.h"
 
 #include <QString>
 #include <QStringList>

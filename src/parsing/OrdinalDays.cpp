@@ -3,7 +3,7 @@
 #include "parsing/Memo.h"
 #include "parsing/TextHelpers.h"
 #include "parsing/TimeExpressions.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 namespace tavlin::parsing::QuickAddParser {
 

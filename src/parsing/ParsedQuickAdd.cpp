@@ -1,6 +1,6 @@
 #include "parsing/ParsedQuickAdd.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 namespace tavlin::parsing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DateComponents.h"
+#include "platform/core/DateComponents.h"
 #include "platform/eventstore/Priority.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "parsing/ParserVocabulary.h"
 
-#include "platform/Locale.h"
+#include "platform/core/Locale.h"
 
 #include <QSet>
 

@@ -2,8 +2,8 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/WordSet.h"
-#include "platform/Regex.h"
-#include "platform/UncheckedSendable.h"
+#include "platform/core/Regex.h"
+#include "platform/core/UncheckedSendable.h"
 
 #include <QHash>
 #include <QList>

@@ -5,8 +5,8 @@
 #include "parsing/PlaceSpans.h"
 #include "parsing/TextHelpers.h"
 #include "parsing/WordProbe.h"
-#include "platform/CharacterSet.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/Text.h"
 
 namespace tavlin::parsing::QuickAddParser {
 

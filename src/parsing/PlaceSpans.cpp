@@ -3,9 +3,9 @@
 #include "parsing/Cadence.h"
 #include "parsing/Memo.h"
 #include "parsing/TextHelpers.h"
-#include "platform/CharacterSet.h"
-#include "platform/Regex.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/Regex.h"
+#include "platform/core/Text.h"
 
 #include <unicode/uchar.h>
 

@@ -9,10 +9,10 @@
 #include "parsing/TextHelpers.h"
 #include "parsing/TimeExpressions.h"
 #include "parsing/WordProbe.h"
-#include "platform/CharacterSet.h"
-#include "platform/CodePoints.h"
-#include "platform/DateComponents.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/CodePoints.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/Text.h"
 
 #include <unicode/uchar.h>
 

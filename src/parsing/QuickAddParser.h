@@ -3,8 +3,8 @@
 #include "parsing/DateServices.h"
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Date.h"
+#include "platform/core/Date.h"
 #include "platform/eventstore/Reminder.h"
 
 #include <QString>

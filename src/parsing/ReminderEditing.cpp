@@ -4,10 +4,10 @@
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/TextHelpers.h"
 #include "parsing/WordSet.h"
-#include "platform/Calendar.h"
-#include "platform/DateFormatter.h"
-#include "platform/DueDate.h"
-#include "platform/Text.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Text.h"
 
 #include <cmath>
 

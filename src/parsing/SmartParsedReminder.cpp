@@ -1,8 +1,8 @@
 #include "parsing/SmartParsedReminder.h"
 
-#include "platform/DateComponents.h"
-#include "platform/DateFormatter.h"
-#include "platform/Locale.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/Locale.h"
 
 namespace tavlin::parsing {
 

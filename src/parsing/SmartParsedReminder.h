@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/LanguageModel.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/model/LanguageModel.h"
 
 #include <QString>
 #include <QStringList>

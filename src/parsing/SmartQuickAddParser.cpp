@@ -5,10 +5,10 @@
 #include "parsing/QuickAddParser.h"
 #include "parsing/TaskSplitter.h"
 #include "parsing/TextHelpers.h"
-#include "platform/CharacterSet.h"
-#include "platform/DateComponents.h"
-#include "platform/DateFormatter.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/Text.h"
 
 #include <cstdio>
 

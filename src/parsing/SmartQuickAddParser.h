@@ -3,10 +3,10 @@
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
 #include "parsing/SmartParsedReminder.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/Task.h"
-#include "platform/TextRange.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/Task.h"
+#include "platform/core/TextRange.h"
 
 #include <QString>
 #include <QStringList>

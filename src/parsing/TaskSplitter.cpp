@@ -1,8 +1,8 @@
 #include "parsing/TaskSplitter.h"
 
-#include "platform/CharacterSet.h"
-#include "platform/Regex.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/Regex.h"
+#include "platform/core/Text.h"
 
 namespace tavlin::parsing::TaskSplitter {
 

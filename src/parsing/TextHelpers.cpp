@@ -2,10 +2,10 @@
 
 #include "parsing/Memo.h"
 #include "parsing/WordSet.h"
-#include "platform/CharacterSet.h"
-#include "platform/CodePoints.h"
-#include "platform/IcuString.h"
-#include "platform/Text.h"
+#include "platform/core/CharacterSet.h"
+#include "platform/core/CodePoints.h"
+#include "platform/core/IcuString.h"
+#include "platform/core/Text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>

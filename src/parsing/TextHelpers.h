@@ -1,8 +1,8 @@
 #pragma once
 
 #include "parsing/WordProbe.h"
-#include "platform/Regex.h"
-#include "platform/TextRange.h"
+#include "platform/core/Regex.h"
+#include "platform/core/TextRange.h"
 
 #include <QSet>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "parsing/Memo.h"
 #include "parsing/TextHelpers.h"
 #include "parsing/WordSet.h"
-#include "platform/Regex.h"
+#include "platform/core/Regex.h"
 
 #include <unicode/uchar.h>
 

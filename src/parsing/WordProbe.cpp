@@ -1,6 +1,6 @@
 #include "parsing/WordProbe.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 #include <QChar>
 

@@ -1,8 +1,8 @@
 #include "parsing/WordSet.h"
 
-#include "platform/CodePoints.h"
-#include "platform/Regex.h"
-#include "platform/Text.h"
+#include "platform/core/CodePoints.h"
+#include "platform/core/Regex.h"
+#include "platform/core/Text.h"
 
 #include <unicode/uchar.h>
 #include <algorithm>

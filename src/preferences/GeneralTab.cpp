@@ -2,7 +2,7 @@
 
 #include "keybindings/KeyBindings.h"
 #include "keybindings/Name.h"
-#include "platform/LoginItem.h"
+#include "platform/desktop/LoginItem.h"
 #include "preferences/MenuBarColorStylePicker.h"
 #include "preferences/PreferencesViewModel.h"
 #include "preferences/ShortcutRecorderField.h"

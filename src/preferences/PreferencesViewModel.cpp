@@ -2,7 +2,7 @@
 
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPServer.h"
-#include "platform/LoginItem.h"
+#include "platform/desktop/LoginItem.h"
 #include "preferences/LaunchAtLogin.h"
 #include "store/LocationProvider.h"
 #include "store/ReminderStore.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Contacts.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
+#include "platform/places/Contacts.h"
 #include "preferences/CountSegment.h"
 #include "store/CountScope.h"
 #include "store/PanelSection.h"

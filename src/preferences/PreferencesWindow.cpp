@@ -1,6 +1,6 @@
 #include "preferences/PreferencesWindow.h"
 
-#include "platform/X11Windows.h"
+#include "platform/desktop/X11Windows.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/SettingsTabSelection.h"
 

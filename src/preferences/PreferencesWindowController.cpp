@@ -1,7 +1,7 @@
 #include "preferences/PreferencesWindowController.h"
 
-#include "platform/Log.h"
-#include "platform/ReduceMotion.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "preferences/SettingsTabSelection.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "rows/InterpretingIndicator.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 

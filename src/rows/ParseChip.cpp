@@ -1,8 +1,8 @@
 #include "rows/ParseChip.h"
 
 #include "parsing/RecurrenceEdit.h"
-#include "platform/DueDate.h"
-#include "platform/ShortDateFormats.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/ShortDateFormats.h"
 
 using namespace Qt::StringLiterals;
 

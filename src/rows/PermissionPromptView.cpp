@@ -1,6 +1,6 @@
 #include "rows/PermissionPromptView.h"
 
-#include "platform/Task.h"
+#include "platform/core/Task.h"
 #include "store/ReminderStore.h"
 
 #include <QPushButton>

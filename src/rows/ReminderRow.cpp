@@ -2,8 +2,8 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/RecurrenceEdit.h"
-#include "platform/DateFormatter.h"
-#include "platform/DueDate.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/DueDate.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/DueState.h"

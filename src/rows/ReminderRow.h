@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/DateComponents.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/DateComponents.h"
 #include "platform/eventstore/Reminder.h"
 
 #include <QFont>

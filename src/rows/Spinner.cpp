@@ -1,6 +1,6 @@
 #include "rows/Spinner.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "rows/Look.h"
 
 #include <QPainter>

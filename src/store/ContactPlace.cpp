@@ -2,9 +2,9 @@
 
 #include "parsing/TextHelpers.h"
 #include "parsing/WordSet.h"
-#include "platform/IcuString.h"
-#include "platform/Locale.h"
-#include "platform/Text.h"
+#include "platform/core/IcuString.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Text.h"
 
 #include <QSet>
 

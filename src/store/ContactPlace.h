@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Contacts.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
+#include "platform/places/Contacts.h"
 
 #include <QString>
 

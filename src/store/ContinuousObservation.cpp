@@ -1,6 +1,6 @@
 #include "store/ContinuousObservation.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "store/ObservationTracking.h"
 
 #include <QCoreApplication>

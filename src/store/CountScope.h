@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
 
 #include <functional>
 

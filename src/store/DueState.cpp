@@ -1,6 +1,6 @@
 #include "store/DueState.h"
 
-#include "platform/DueDate.h"
+#include "platform/core/DueDate.h"
 
 namespace tavlin::store {
 

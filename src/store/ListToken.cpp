@@ -1,9 +1,9 @@
 #include "store/ListToken.h"
 
 #include "parsing/TextHelpers.h"
-#include "platform/CodePoints.h"
-#include "platform/Regex.h"
-#include "platform/Text.h"
+#include "platform/core/CodePoints.h"
+#include "platform/core/Regex.h"
+#include "platform/core/Text.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "store/LocationPreview.h"
 
-#include "platform/MapSnapshotter.h"
+#include "platform/places/MapSnapshotter.h"
 
 #include <cmath>
 #include <numbers>

@@ -6,8 +6,6 @@ using platform::Location;
 using platform::LocationAuthorization;
 using platform::LocationManager;
 
-LocationProvider::LocationProvider(QObject* parent) : LocationProvider(platform::makeSystemLocationManager(), parent) {}
-
 LocationProvider::LocationProvider(std::unique_ptr<LocationManager> manager, QObject* parent)
     : QObject(parent), manager_(std::move(manager)) {
     // Queued: the service may report from inside a request made of it, or

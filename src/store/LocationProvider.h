@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocationManager.h"
+#include "platform/places/LocationManager.h"
 #include "store/ObservationTracking.h"
 
 #include <QObject>
@@ -22,8 +22,7 @@ class LocationProvider : public QObject {
     Q_OBJECT
 
 public:
-    // Over the system's location service.
-    explicit LocationProvider(QObject* parent = nullptr);
+    // Over a location service (the app gives the system's).
     explicit LocationProvider(std::unique_ptr<platform::LocationManager> manager, QObject* parent = nullptr);
 
     platform::LocationAuthorization authorization() const {

@@ -2,8 +2,8 @@
 
 #include "parsing/ReminderEditing.h"
 #include "parsing/WordSet.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "store/ContactPlace.h"
 #include "store/ReminderStore.h"
 

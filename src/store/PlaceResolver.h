@@ -1,10 +1,10 @@
 #pragma once
 
 #include "parsing/ParserVocabulary.h"
-#include "platform/Contacts.h"
-#include "platform/Geocoder.h"
-#include "platform/MapSearch.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
+#include "platform/places/Contacts.h"
+#include "platform/places/Geocoder.h"
+#include "platform/places/MapSearch.h"
 #include "store/ResolvedLocation.h"
 
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/ParserVocabulary.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
-#include "platform/Task.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/ReminderStore.h"
 #include "store/ResolvedLocation.h"

@@ -1,9 +1,9 @@
 #include "store/ReminderStore.h"
 
 #include "parsing/RecurrenceEdit.h"
-#include "platform/DueDate.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "store/DueState.h"
 
 #include <QCoreApplication>

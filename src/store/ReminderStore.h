@@ -1,12 +1,12 @@
 #pragma once
 
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Calendar.h"
-#include "platform/Clock.h"
-#include "platform/Date.h"
-#include "platform/DateCache.h"
-#include "platform/PowerEvents.h"
-#include "platform/Task.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Date.h"
+#include "platform/core/DateCache.h"
+#include "platform/core/PowerEvents.h"
+#include "platform/core/Task.h"
 #include "platform/eventstore/EventStore.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"

@@ -3,8 +3,8 @@
 
 #include "parsing/RecurrenceEdit.h"
 #include "parsing/ReminderEditing.h"
-#include "platform/DueDate.h"
-#include "platform/Text.h"
+#include "platform/core/DueDate.h"
+#include "platform/core/Text.h"
 #include "store/PlaceResolver.h"
 #include "store/ReminderStore.h"
 

@@ -1,6 +1,6 @@
 #include "store/RescheduleTarget.h"
 
-#include "platform/DateComponents.h"
+#include "platform/core/DateComponents.h"
 
 namespace tavlin::store {
 

@@ -1,6 +1,6 @@
 #include "store/Settings.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QStringList>
 

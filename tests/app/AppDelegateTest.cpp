@@ -10,7 +10,7 @@
 #include "mcp/MCPServer.h"
 #include "panel/PanelController.h"
 #include "panel/PanelModel.h"
-#include "platform/AlarmScheduler.h"
+#include "platform/alarms/AlarmScheduler.h"
 #include "preferences/PreferencesWindowController.h"
 #include "preferences/SettingsTabSelection.h"
 #include "store/ReminderStore.h"

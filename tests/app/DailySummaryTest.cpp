@@ -1,8 +1,8 @@
 #include "app/DailySummary.h"
 
 #include "NotificationsFixture.h"
-#include "platform/DateComponents.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/eventstore/MemoryEventStore.h"
 #include "store/PlaceResolver.h"
 #include "store/ReminderStore.h"

@@ -1,5 +1,5 @@
 #include "mcp/MCPServer.h"
-#include "platform/LoginItem.h"
+#include "platform/desktop/LoginItem.h"
 #include "support/HeadlessTavlin.h"
 #include "support/TavlinProcess.h"
 #include "support/TestFiles.h"

@@ -5,7 +5,7 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "store/Settings.h"
 #include "store/StoreFakes.h"
 #include "support/Printers.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "devmodes/Output.h"
-#include "platform/LanguageModel.h"
-#include "platform/Task.h"
+#include "platform/core/Task.h"
+#include "platform/model/LanguageModel.h"
 
 #include "store/ReminderStoreFixture.h"
 #include "support/ScriptedLanguageModel.h"

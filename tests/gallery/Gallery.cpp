@@ -2,8 +2,8 @@
 
 #include "parsing/ParserVocabulary.h"
 #include "parsing/QuickAddParser.h"
-#include "platform/Locale.h"
-#include "platform/TimeZone.h"
+#include "platform/core/Locale.h"
+#include "platform/core/TimeZone.h"
 #include "rows/PanelBackground.h"
 
 #include <QApplication>

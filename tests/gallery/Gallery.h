@@ -8,8 +8,8 @@
 // object; `view_gallery DIR [NAME-PART]` writes each as DIR/<name>.png.
 
 #include "parsing/ParsedQuickAdd.h"
-#include "platform/Calendar.h"
-#include "platform/Date.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/Date.h"
 #include "rows/ParseChip.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 
 #include "Gallery.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/desktop/ReduceMotion.h"
 
 #include <QApplication>
 #include <QDir>

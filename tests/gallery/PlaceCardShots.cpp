@@ -7,8 +7,8 @@
 
 #include "Gallery.h"
 
-#include "platform/HTTPClient.h"
-#include "platform/TileMapSnapshotter.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/places/TileMapSnapshotter.h"
 #include "rows/LocationPreviewCard.h"
 #include "store/LocationPreview.h"
 

@@ -3,7 +3,7 @@
 #include "keybindings/Key.h"
 #include "keybindings/Modifiers.h"
 #include "keybindings/Shortcut.h"
-#include "platform/HotKeyBackend.h"
+#include "platform/desktop/HotKeyBackend.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

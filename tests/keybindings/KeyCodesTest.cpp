@@ -1,7 +1,7 @@
 #include "keybindings/Key.h"
 #include "keybindings/KeyCodes.h"
 #include "keybindings/Modifiers.h"
-#include "platform/HotKeyBackend.h"
+#include "platform/desktop/HotKeyBackend.h"
 
 #include <gtest/gtest.h>
 #include <QSet>

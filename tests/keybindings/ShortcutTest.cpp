@@ -1,6 +1,6 @@
 #include "keybindings/Key.h"
 #include "keybindings/Shortcut.h"
-#include "platform/KeyboardLayout.h"
+#include "platform/desktop/KeyboardLayout.h"
 
 #include "support/Printers.h"
 #include "support/ScopedVariable.h"

@@ -3,7 +3,7 @@
 #include "mcp/ClientConnection.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPService.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include "RawClient.h"
 #include "support/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include "mcp/JSONRPCCodec.h"
 #include "mcp/MCPArguments.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "parsing/SmartParsedReminder.h"
-#include "platform/Clock.h"
-#include "platform/LanguageModel.h"
-#include "platform/Task.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Task.h"
+#include "platform/model/LanguageModel.h"
 
 #include <chrono>
 

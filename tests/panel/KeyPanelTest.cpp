@@ -1,6 +1,6 @@
 #include "panel/PanelNotifications.h"
 #include "panel/widgets/KeyPanel.h"
-#include "platform/SyntheticKeys.h"
+#include "platform/desktop/SyntheticKeys.h"
 
 #include "PanelModelFixture.h"
 

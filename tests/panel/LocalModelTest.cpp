@@ -4,7 +4,7 @@
 // captured text, and the server going and coming back.
 
 #include "panel/LiveReading.h"
-#include "platform/LocalLanguageModel.h"
+#include "platform/model/LocalLanguageModel.h"
 
 #include "FakeCommitStore.h"
 #include "PanelModelFixture.h"

@@ -1,10 +1,10 @@
 #include "panel/LocationPreviewLookup.h"
 
 #include "panel/widgets/LocationPreviewCards.h"
-#include "platform/MapSnapshotter.h"
-#include "platform/NominatimGeocoder.h"
-#include "platform/PhotonMapSearch.h"
-#include "platform/TileMapSnapshotter.h"
+#include "platform/places/MapSnapshotter.h"
+#include "platform/places/NominatimGeocoder.h"
+#include "platform/places/PhotonMapSearch.h"
+#include "platform/places/TileMapSnapshotter.h"
 
 #include "FakeCommitStore.h"
 #include "PanelModelFixture.h"

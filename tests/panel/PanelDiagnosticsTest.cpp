@@ -5,7 +5,7 @@
 #include "panel/PanelDiagnostics.h"
 
 #include "PanelControllerFixture.h"
-#include "platform/StandardOutput.h"
+#include "platform/core/StandardOutput.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>

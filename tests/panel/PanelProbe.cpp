@@ -59,14 +59,15 @@
 #include "panel/widgets/PanelWidget.h"
 #include "panel/widgets/ReminderList.h"
 #include "panel/widgets/UndoBar.h"
-#include "platform/Geocoder.h"
-#include "platform/Log.h"
-#include "platform/MapSearch.h"
-#include "platform/PowerEvents.h"
-#include "platform/UserDefaults.h"
-#include "platform/VCardContacts.h"
-#include "platform/X11Windows.h"
+#include "platform/core/Log.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/desktop/LocationGeoClue.h"
+#include "platform/desktop/SessionPowerEvents.h"
+#include "platform/desktop/X11Windows.h"
 #include "platform/eventstore/VdirEventStore.h"
+#include "platform/places/Geocoder.h"
+#include "platform/places/MapSearch.h"
+#include "platform/places/VCardContacts.h"
 #include "rows/CaptureCandidateRow.h"
 #include "rows/CreateRow.h"
 #include "rows/ElidedLabel.h"
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
     tavlin::platform::UnavailableGeocoder geocoder;
     tavlin::store::PlaceResolver places(contacts, mapSearch, geocoder);
     tavlin::store::ReminderStore store(eventStore, settings, power, places);
-    tavlin::store::LocationProvider location;
+    tavlin::store::LocationProvider location(tavlin::platform::makeSystemLocationManager());
     store.start();
     // The reminders there at the start are no news.
     const tavlin::platform::Task<> loaded = store.refresh();

@@ -1,6 +1,6 @@
 #include "panel/RowFilter.h"
 #include "panel/RowOrder.h"
-#include "platform/Geodesic.h"
+#include "platform/places/Geodesic.h"
 
 #include "store/ReminderStoreFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "panel/RowOrder.h"
 
-#include "platform/TimeZone.h"
+#include "platform/core/TimeZone.h"
 
 #include "support/Printers.h"
 

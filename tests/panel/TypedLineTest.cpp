@@ -5,7 +5,7 @@
 #include "panel/LiveReading.h"
 #include "panel/TypedLine.h"
 #include "parsing/SmartParsedReminder.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include "FakeCommitStore.h"
 #include "PanelModelFixture.h"

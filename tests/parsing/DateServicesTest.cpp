@@ -1,6 +1,6 @@
 #include "parsing/DateServices.h"
 
-#include "platform/TimeZone.h"
+#include "platform/core/TimeZone.h"
 #include "support/DateDetectorVectors.h"
 
 #include <gtest/gtest.h>

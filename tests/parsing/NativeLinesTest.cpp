@@ -1,6 +1,6 @@
 #include "parsing/QuickAddParser.h"
-#include "platform/Calendar.h"
-#include "platform/TimeZone.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/TimeZone.h"
 
 #include "support/Printers.h"
 

@@ -1,6 +1,6 @@
 #include "parsing/PlaceSpans.h"
 
-#include "platform/Regex.h"
+#include "platform/core/Regex.h"
 #include "support/Printers.h"
 #include "support/RandomText.h"
 

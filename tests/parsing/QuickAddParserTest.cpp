@@ -1,7 +1,7 @@
 #include "parsing/ListTag.h"
 #include "parsing/QuickAddParser.h"
-#include "platform/Regex.h"
-#include "platform/Text.h"
+#include "platform/core/Regex.h"
+#include "platform/core/Text.h"
 
 #include "support/Printers.h"
 #include "support/RandomText.h"

@@ -1,5 +1,5 @@
 #include "parsing/TextHelpers.h"
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 #include "support/Printers.h"
 #include "support/RandomText.h"

@@ -1,7 +1,7 @@
 #include "parsing/WordProbe.h"
 
 #include "parsing/ParserVocabulary.h"
-#include "platform/Regex.h"
+#include "platform/core/Regex.h"
 #include "support/Printers.h"
 #include "support/RandomText.h"
 

@@ -1,5 +1,5 @@
 #include "parsing/WordSet.h"
-#include "platform/Regex.h"
+#include "platform/core/Regex.h"
 
 #include "support/Printers.h"
 

@@ -1,6 +1,6 @@
 #include "preferences/PreferencesWindowController.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/desktop/ReduceMotion.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/SettingsTabSelection.h"

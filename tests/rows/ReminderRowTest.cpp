@@ -1,7 +1,7 @@
 #include "rows/ReminderRow.h"
 
-#include "platform/Locale.h"
-#include "platform/TimeZone.h"
+#include "platform/core/Locale.h"
+#include "platform/core/TimeZone.h"
 
 #include "support/Printers.h"
 

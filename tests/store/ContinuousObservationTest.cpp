@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "store/ContinuousObservation.h"
 #include "store/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "platform/DueDate.h"
+#include "platform/core/DueDate.h"
 #include "store/CountScope.h"
 #include "store/DueState.h"
 

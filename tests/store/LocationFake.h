@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LocationManager.h"
+#include "platform/places/LocationManager.h"
 
 namespace tavlin::platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Geocoder.h"
-#include "platform/MapSearch.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/eventstore/MemoryEventStore.h"
+#include "platform/places/Geocoder.h"
+#include "platform/places/MapSearch.h"
 #include "store/LocationFake.h"
 #include "store/LocationProvider.h"
 #include "store/PlaceResolver.h"

@@ -3,8 +3,8 @@
 
 #include "ReminderStoreFixture.h"
 
-#include "platform/NominatimGeocoder.h"
-#include "platform/PhotonMapSearch.h"
+#include "platform/places/NominatimGeocoder.h"
+#include "platform/places/PhotonMapSearch.h"
 #include "store/ContactPlace.h"
 #include "store/ReminderLocation.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/eventstore/MemoryEventStore.h"
 #include "store/PlaceResolver.h"
 #include "store/ReminderStore.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Contacts.h"
-#include "platform/Geocoder.h"
-#include "platform/MapSearch.h"
-#include "platform/PowerEvents.h"
+#include "platform/core/Clock.h"
+#include "platform/core/PowerEvents.h"
+#include "platform/places/Contacts.h"
+#include "platform/places/Geocoder.h"
+#include "platform/places/MapSearch.h"
 
 #include <QHash>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "ReminderStoreFixture.h"
 
 #include "parsing/RecurrenceEdit.h"
-#include "platform/DueDate.h"
+#include "platform/core/DueDate.h"
 #include "store/DoneToday.h"
 #include "store/DueState.h"
 #include "store/RescheduleTarget.h"

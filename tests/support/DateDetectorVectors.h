@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Calendar.h"
-#include "platform/DateComponents.h"
-#include "platform/DateDetector.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/DateComponents.h"
+#include "platform/datedetector/DateDetector.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Date.h"
-#include "platform/TimeZone.h"
+#include "platform/core/Date.h"
+#include "platform/core/TimeZone.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -10,7 +10,7 @@
 // It answers on the main thread: a test waits for its states by running
 // the main loop.
 
-#include "platform/PortalHotKeyBackend.h"
+#include "platform/desktop/PortalHotKeyBackend.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

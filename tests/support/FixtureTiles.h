@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MapTiles.h"
+#include "platform/places/MapTiles.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -11,7 +11,7 @@
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPServer.h"
 #include "mcp/MCPService.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/eventstore/MemoryEventStore.h"
 #include "preferences/PreferencesViewModel.h"
 #include "store/LocationFake.h"

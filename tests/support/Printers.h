@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextRange.h"
+#include "platform/core/TextRange.h"
 
 #include <QDebug>
 #include <QString>

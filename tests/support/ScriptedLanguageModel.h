@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LanguageModel.h"
+#include "platform/model/LanguageModel.h"
 
 #include <deque>
 #include <utility>

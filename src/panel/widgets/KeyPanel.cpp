@@ -2,8 +2,8 @@
 
 #include "panel/PanelNotifications.h"
 #include "panel/widgets/PanelWidget.h"
-#include "platform/SyntheticKeys.h"
-#include "platform/X11Windows.h"
+#include "platform/desktop/SyntheticKeys.h"
+#include "platform/desktop/X11Windows.h"
 #include "rows/PanelBackground.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "panel/widgets/ReminderList.h"
 #include "panel/widgets/RowHeights.h"
 #include "panel/widgets/UndoBar.h"
-#include "platform/XdgPaths.h"
+#include "platform/core/XdgPaths.h"
 #include "rows/Divider.h"
 #include "rows/ListSuggestions.h"
 #include "rows/Look.h"

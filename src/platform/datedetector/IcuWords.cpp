@@ -1,6 +1,6 @@
 #include "platform/datedetector/IcuWords.h"
 
-#include "platform/IcuString.h"
+#include "platform/core/IcuString.h"
 #include "platform/datedetector/Tokens.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Locale.h"
+#include "platform/core/Locale.h"
 
 #include <QString>
 #include <QStringList>

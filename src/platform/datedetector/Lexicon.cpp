@@ -1,6 +1,6 @@
 #include "platform/datedetector/Lexicon.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 #include "platform/datedetector/IcuWords.h"
 #include "platform/datedetector/LexiconTable.h"
 

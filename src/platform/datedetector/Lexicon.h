@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Locale.h"
+#include "platform/core/Locale.h"
 #include "platform/datedetector/IcuWords.h"
 #include "platform/datedetector/Languages.h"
 #include "platform/datedetector/Tokens.h"

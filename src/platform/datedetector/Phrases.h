@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DateDetector.h"
-#include "platform/TextRange.h"
+#include "platform/core/TextRange.h"
+#include "platform/datedetector/DateDetector.h"
 #include "platform/datedetector/Languages.h"
 #include "platform/datedetector/Lexicon.h"
 #include "platform/datedetector/Tokens.h"

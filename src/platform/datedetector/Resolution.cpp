@@ -1,6 +1,6 @@
 #include "platform/datedetector/Resolution.h"
 
-#include "platform/IcuString.h"
+#include "platform/core/IcuString.h"
 #include "platform/datedetector/CivilDate.h"
 
 #include <unicode/basictz.h>

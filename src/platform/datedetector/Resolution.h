@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DateDetector.h"
+#include "platform/datedetector/DateDetector.h"
 #include "platform/datedetector/Phrases.h"
 
 #include <optional>

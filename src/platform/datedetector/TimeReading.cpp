@@ -1,6 +1,6 @@
 #include "platform/datedetector/PhraseReader.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "platform/datedetector/Tokens.h"
 
-#include "platform/CodePoints.h"
-#include "platform/Text.h"
+#include "platform/core/CodePoints.h"
+#include "platform/core/Text.h"
 
 #include <unicode/uchar.h>
 #include <algorithm>

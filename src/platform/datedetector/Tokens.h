@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Text.h"
-#include "platform/TextRange.h"
+#include "platform/core/Text.h"
+#include "platform/core/TextRange.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "platform/eventstore/AlarmTrigger.h"
 
-#include "platform/DateComponents.h"
+#include "platform/core/DateComponents.h"
 
 namespace tavlin::platform {
 

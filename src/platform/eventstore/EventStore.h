@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Calendar.h"
+#include "platform/core/Calendar.h"
 #include "platform/eventstore/ICalendarReminder.h"
 #include "platform/eventstore/Reminder.h"
 

@@ -1,6 +1,6 @@
 #include "platform/eventstore/FolderWatcher.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QFile>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 #include "platform/eventstore/ICalendarReminder.h"
 
-#include "platform/Calendar.h"
-#include "platform/IcuString.h"
+#include "platform/core/Calendar.h"
+#include "platform/core/IcuString.h"
 
 #include <QHash>
 #include <QUuid>

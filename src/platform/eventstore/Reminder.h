@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Date.h"
-#include "platform/DateComponents.h"
-#include "platform/SharedOptional.h"
+#include "platform/core/Date.h"
+#include "platform/core/DateComponents.h"
+#include "platform/core/SharedOptional.h"
 #include "platform/eventstore/Priority.h"
 
 #include <QString>

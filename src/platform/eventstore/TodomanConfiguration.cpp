@@ -1,6 +1,6 @@
 #include "platform/eventstore/TodomanConfiguration.h"
 
-#include "platform/XdgPaths.h"
+#include "platform/core/XdgPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "platform/eventstore/VdirEventStore.h"
 
-#include "platform/FileWriting.h"
-#include "platform/Log.h"
-#include "platform/XdgPaths.h"
+#include "platform/core/FileWriting.h"
+#include "platform/core/Log.h"
+#include "platform/core/XdgPaths.h"
 #include "platform/eventstore/TodomanConfiguration.h"
 
 #include <QCryptographicHash>
