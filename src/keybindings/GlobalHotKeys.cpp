@@ -21,8 +21,7 @@ QString refusalReason(int status) {
     case HotKeyBackend::badAccess: return u"another program holds it"_s;
     case HotKeyBackend::badValue: return u"it has no key that can be grabbed"_s;
     case HotKeyBackend::noKeyGrabs:
-        return u"this desktop gives no global shortcuts; bind “gapplication launch com.quorvandell.tavlin” to a key "
-               u"in the desktop’s keyboard settings instead"_s;
+        return u"this desktop gives no global shortcuts; "_s + platform::launchCommandAdvice();
     default: return u"the X server refused it (error %1)"_s.arg(status);
     }
 }

@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace tavlin::platform {
 
 namespace {
@@ -20,6 +22,10 @@ public:
 };
 
 }  // namespace
+
+QString launchCommandAdvice() {
+    return u"bind “%1” to a key in the desktop’s keyboard settings instead"_s.arg(launchCommand);
+}
 
 std::unique_ptr<HotKeyBackend> makeSystemHotKeyBackend() {
     if (xcb_connection_t* connection = qtX11Connection()) return std::make_unique<X11HotKeyBackend>(connection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
 
@@ -101,6 +102,12 @@ private:
     RefusalHandler refusalHandler_;
     std::function<void()> changeHandler_;
 };
+
+// The command that opens or closes the panel, starting Tavlin when needed,
+// for a desktop's own keyboard settings where Tavlin gets no global shortcut.
+inline constexpr QLatin1StringView launchCommand{"gapplication launch com.quorvandell.tavlin"};
+// What the user does instead, as a log line says it.
+QString launchCommandAdvice();
 
 // The X server's grabs when the application runs on X11; on Wayland the
 // desktop's GlobalShortcuts portal on the session bus, which refuses every
