@@ -28,10 +28,11 @@ public:
     // "space", "F1", "Return"); nothing for a key without one.
     std::optional<QString> symbolName(quint32 keyCode) const;
 
+    // The key's one symbol (keysym) without modifiers, in the layout's group.
+    std::optional<quint32> symbol(quint32 keyCode) const;
+
 private:
     KeyboardLayout(std::shared_ptr<xkb_keymap> keymap, quint32 group) : keymap_(std::move(keymap)), group_(group) {}
-    // The key's one symbol without modifiers, in the layout's group.
-    std::optional<quint32> symbol(quint32 keyCode) const;
 
     std::shared_ptr<xkb_keymap> keymap_;
     quint32 group_ = 0;
