@@ -5,6 +5,7 @@
 #include "platform/desktop/LoginItem.h"
 #include "preferences/MenuBarColorStylePicker.h"
 #include "preferences/PreferencesViewModel.h"
+#include "preferences/ShortcutFallback.h"
 #include "preferences/ShortcutRecorderField.h"
 #include "store/Settings.h"
 
@@ -78,11 +79,12 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
 
     FormSection* shortcut = addSection(u"Shortcut"_s);
     shortcut->addRow(u"Open Tavlin"_s, shortcut_);
-    noGlobalShortcutCaption_ = shortcut->addCaption(
-        u"This desktop gives Tavlin no global shortcut: bind “gapplication launch com.quorvandell.tavlin” to a key "
-        u"in its keyboard settings."_s);
+    noGlobalShortcutCaption_ = shortcut->addCaption(QString());
+    // The line to copy into the desktop's configuration.
+    noGlobalShortcutCaption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(&KeyBindings::Module::instance(), &KeyBindings::Module::globalShortcutsDidChange, this,
             &GeneralTab::render);
+    connect(&KeyBindings::Module::instance(), &KeyBindings::Module::shortcutByNameDidChange, this, &GeneralTab::render);
 
     FormSection* summary = addSection(u"Daily summary"_s);
     dailySummary_ = summary->addSwitch(u"Send a daily summary"_s);
@@ -126,7 +128,12 @@ void GeneralTab::render() {
     }
     FormSection::rowOf(notificationsCaption_)->setVisible(model_.notificationsDenied());
 
-    FormSection::rowOf(noGlobalShortcutCaption_)->setVisible(!KeyBindings::hasGlobalShortcuts());
+    const bool noGlobalShortcut = !KeyBindings::hasGlobalShortcuts();
+    FormSection::rowOf(noGlobalShortcutCaption_)->setVisible(noGlobalShortcut);
+    if (noGlobalShortcut)
+        noGlobalShortcutCaption_->setText(
+            shortcutFallbackCaption(platform::LaunchCommandBinding::currentDesktop(),
+                                    KeyBindings::getShortcut(KeyBindings::Name::togglePanel)));
 
     launchAtLogin_->setChecked(model_.launchAtLogin());
     FormSection::rowOf(loginItemCaption_)->setVisible(model_.launchAtLoginError());

@@ -9,8 +9,6 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
-using namespace Qt::StringLiterals;
-
 namespace tavlin::platform {
 
 namespace {
@@ -24,10 +22,6 @@ public:
 };
 
 }  // namespace
-
-QString launchCommandAdvice() {
-    return u"bind “%1” to a key in the desktop’s keyboard settings instead"_s.arg(launchCommand);
-}
 
 HotKeyPath hotKeyPath(const HotKeySession& session) {
     if (!session.onX11 && !session.onWayland) return HotKeyPath::none;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
 
@@ -102,12 +101,6 @@ private:
     RefusalHandler refusalHandler_;
     std::function<void()> changeHandler_;
 };
-
-// The command that opens or closes the panel, starting Tavlin when needed,
-// for a desktop's own keyboard settings where Tavlin gets no global shortcut.
-inline constexpr QLatin1StringView launchCommand{"gapplication launch com.quorvandell.tavlin"};
-// What the user does instead, as a log line says it.
-QString launchCommandAdvice();
 
 // Where the hot key comes from, by what the session is.
 enum class HotKeyPath { x11Grabs, kglobalaccel, portal, none };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/desktop/HotKeyBackend.h"
+
+#include <QLatin1StringView>
 #include <QString>
 
 #include <memory>
@@ -30,6 +33,14 @@ public:
 
     // The key's one symbol (keysym) without modifiers, in the layout's group.
     std::optional<quint32> symbol(quint32 keyCode) const;
+
+    // The chord as desktops write key bindings: the names of its modifiers
+    // (control, alt, shift, super, in that order), then the key's symbol
+    // name, joined by "+"; nothing for a key without a name.
+    struct ModifierNames {
+        QLatin1StringView control, alt, shift, super;
+    };
+    std::optional<QString> notation(KeyChord chord, const ModifierNames& names) const;
 
 private:
     KeyboardLayout(std::shared_ptr<xkb_keymap> keymap, quint32 group) : keymap_(std::move(keymap)), group_(group) {}

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/LaunchCommandBinding.h"
 
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -93,15 +94,7 @@ PortalHotKeyBackend::~PortalHotKeyBackend() {
 }
 
 std::optional<QString> PortalHotKeyBackend::preferredTrigger(KeyChord chord) {
-    const std::optional<QString> key = KeyboardLayout::current().symbolName(chord.keyCode);
-    if (!key) return std::nullopt;
-    QStringList parts;
-    if (chord.modifiers & X11Modifier::control) parts << u"CTRL"_s;
-    if (chord.modifiers & X11Modifier::alt) parts << u"ALT"_s;
-    if (chord.modifiers & X11Modifier::shift) parts << u"SHIFT"_s;
-    if (chord.modifiers & X11Modifier::super) parts << u"LOGO"_s;
-    parts << *key;
-    return parts.join(u'+');
+    return KeyboardLayout::current().notation(chord, {"CTRL"_L1, "ALT"_L1, "SHIFT"_L1, "LOGO"_L1});
 }
 
 int PortalHotKeyBackend::grab(KeyChord chord) {
@@ -241,7 +234,7 @@ void PortalHotKeyBackend::request(const QString& method, const QVariantList& arg
 void PortalHotKeyBackend::becomeMissing(const QString& reason) {
     state_ = State::missing;
     qCWarning(lcKeys).noquote() << u"this desktop gives Tavlin no global shortcut (no GlobalShortcuts portal: %1); %2"_s
-                                       .arg(reason, launchCommandAdvice());
+                                       .arg(reason, LaunchCommandBinding::advice());
     changed();
     if (chord_ && listening_) {
         const KeyChord chord = *chord_;
@@ -278,7 +271,7 @@ void PortalHotKeyBackend::bindsNothing(KeyChord chord) {
     // Said once, by whoever hears the refusal.
     state_ = State::missing;
     forgetChord();
-    refuse(chord, u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + launchCommandAdvice());
+    refuse(chord, u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + LaunchCommandBinding::advice());
 }
 
 std::optional<KeyChord> PortalHotKeyBackend::listenedChord(const QDBusMessage& message) const {
