@@ -93,6 +93,8 @@ TEST_F(DesktopWaylandTest, ThePanelOpensOverTheBusTakesTheKeyboardFilesALineAndC
         return views.size() == 1 && views.front().focused;
     };
     ASSERT_TRUE(waitUntil(focused)) << state(tavlin);
+    // Matched to its desktop file: sway's window rules and icons go by it.
+    EXPECT_EQ(wayland.viewsOf(pid).front().appId, u"com.quorvandell.tavlin"_s);
 
     ASSERT_TRUE(wayland.type({u"buy oat milk"_s, u"-k"_s, u"Return"_s}));
     EXPECT_TRUE(waitUntil([&] { return filed(tavlin, u"buy oat milk"_s); })) << state(tavlin);
