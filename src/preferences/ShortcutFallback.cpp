@@ -19,6 +19,9 @@ QString shortcutFallbackCaption(LaunchCommandBinding::Desktop desktop,
         return u"sway gives Tavlin no global shortcut. Record one here for the line to add to sway’s config, or bind "
                u"“%1” with bindsym."_s.arg(command);
     }
+    if (desktop == LaunchCommandBinding::Desktop::gnome)
+        return u"This GNOME gives Tavlin no global shortcut. Tavlin can add the shortcut recorded here to GNOME’s "
+               u"keyboard shortcuts, where it runs “%1”."_s.arg(command);
     return u"This desktop gives Tavlin no global shortcut: bind “%1” to a key in its keyboard settings."_s.arg(command);
 }
 

@@ -48,6 +48,12 @@ TEST(ShortcutFallbackTest, OnSwayTheCaptionGivesTheConfigLineForTheRecordedShort
     EXPECT_TRUE(shortcutFallbackCaption(Desktop::sway, std::nullopt).contains(u"Record one here"_s));
 }
 
+TEST(ShortcutFallbackTest, OnGnomeTheCaptionTellsOfGnomesOwnShortcuts) {
+    EXPECT_EQ(shortcutFallbackCaption(Desktop::gnome, std::nullopt),
+              u"This GNOME gives Tavlin no global shortcut. Tavlin can add the shortcut recorded here to GNOME’s "
+              u"keyboard shortcuts, where it runs “gapplication launch com.quorvandell.tavlin”."_s);
+}
+
 TEST(ShortcutFallbackTest, ElsewhereTheCaptionNamesTheCommandToBind) {
     for (const Desktop desktop : {Desktop::other, Desktop::kde})
         EXPECT_EQ(shortcutFallbackCaption(desktop, Shortcut(Key::t.rawValue, Carbon::control)),

@@ -108,7 +108,7 @@ std::optional<QString> KeyboardLayout::notation(KeyChord chord, const ModifierNa
           std::pair{X11Modifier::shift, names.shift}, std::pair{X11Modifier::super, names.super}})
         if (chord.modifiers & modifier) parts << QString(name);
     parts << *key;
-    return parts.join(u'+');
+    return parts.join(names.separator);
 }
 
 }  // namespace tavlin::platform

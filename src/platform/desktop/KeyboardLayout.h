@@ -36,9 +36,10 @@ public:
 
     // The chord as desktops write key bindings: the names of its modifiers
     // (control, alt, shift, super, in that order), then the key's symbol
-    // name, joined by "+"; nothing for a key without a name.
+    // name, joined by the separator; nothing for a key without a name.
     struct ModifierNames {
         QLatin1StringView control, alt, shift, super;
+        QLatin1StringView separator{"+"};
     };
     std::optional<QString> notation(KeyChord chord, const ModifierNames& names) const;
 
