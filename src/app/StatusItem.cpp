@@ -1,5 +1,6 @@
 #include "app/StatusItem.h"
 
+#include "platform/core/Log.h"
 #include "platform/desktop/DesktopServices.h"
 #include "store/ContinuousObservation.h"
 
@@ -10,6 +11,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -78,8 +80,26 @@ std::optional<QRectF> StatusItem::rect() const {
 void StatusItem::handleClick(QSystemTrayIcon::ActivationReason reason) {
     // Where the tray cannot say where the item is, the panel opens at the click.
     lastClickPoint_ = QCursor::pos();
-    // The right click opens the context menu by itself.
     if (reason == QSystemTrayIcon::Trigger && togglePanel_) togglePanel_();
+    // An X11 tray's right click has opened the menu by now, and trays that
+    // show it through DBusMenu never ask; a tray that asks the item to show
+    // its menu itself (the StatusNotifierItem's ContextMenu, as swaybar
+    // does) gets it here, at the pointer.
+    if (reason == QSystemTrayIcon::Context) QTimer::singleShot(0, this, &StatusItem::showMenuAsked);
+}
+
+void StatusItem::showMenuAsked() {
+    if (menu_->isVisible()) return;
+    qCDebug(lcStatusItem) << "the tray asked for the menu: showing it";
+    // On Wayland a menu without a window of Tavlin's to hang from becomes a
+    // window of its own, which a tiling compositor would stretch over the
+    // screen; a fixed size keeps it floating at its size (sway floats such
+    // windows).
+    if (QGuiApplication::platformName().startsWith(u"wayland"_s)) {
+        rebuildMenu();
+        menu_->setFixedSize(menu_->sizeHint());
+    }
+    menu_->popup(QCursor::pos());
 }
 
 void StatusItem::rebuildMenu() {

@@ -65,6 +65,8 @@ private:
     void handleClick(QSystemTrayIcon::ActivationReason reason);
     // The menu's items afresh, as a new menu would have them.
     void rebuildMenu();
+    // Shows the menu a tray asked the item to show, where it is not shown yet.
+    void showMenuAsked();
 
     Painter painter_;
     Action togglePanel_;

@@ -221,10 +221,10 @@ platform::Task<platform::TrayHosts> StatusItemPlacementWatcher::askHosts() {
 }
 
 QString StatusItemPlacementWatcher::overflowMessage() {
-    const std::optional<KeyBindings::Shortcut> shortcut = KeyBindings::getShortcut(KeyBindings::Name::togglePanel);
+    const std::optional<QString> keys = KeyBindings::keysToPress(KeyBindings::Name::togglePanel);
     return u"Your desktop has no system tray, so Tavlin's icon is hidden. "_s +
-           (shortcut ? u"Press "_s + shortcut->description() : u"Open Tavlin from your applications menu"_s) +
-           u" to use it, "_s + u"or add a system tray to your panel."_s;
+           (keys ? u"Press "_s + *keys : u"Open Tavlin from your applications menu"_s) + u" to use it, "_s +
+           u"or add a system tray to your panel."_s;
 }
 
 std::optional<QString> StatusItemPlacementWatcher::takePendingOverflowAlert() {

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/ApplicationService.h"
 #include "app/ProgramEntry.h"
 #include "devmodes/DeveloperSwitches.h"
 #include "mcp/MCPConfiguration.h"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLIN_VERSION));
+    // The Wayland app id (and KDE's window property on X11): compositors
+    // match windows to com.quorvandell.tavlin.desktop by it, for the icon and
+    // the user's window rules.
+    QApplication::setDesktopFileName(QString(tavlin::app::ApplicationService::serviceName));
 
     tavlin::platform::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &tavlin::platform::TerminationSignals::terminationRequested, &app,

@@ -2,6 +2,7 @@
 
 #include "keybindings/KeyCodes.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/LaunchCommandBinding.h"
 
 #include <QKeyEvent>
 
@@ -21,8 +22,7 @@ QString refusalReason(int status) {
     case HotKeyBackend::badAccess: return u"another program holds it"_s;
     case HotKeyBackend::badValue: return u"it has no key that can be grabbed"_s;
     case HotKeyBackend::noKeyGrabs:
-        return u"this desktop gives no global shortcuts; bind “gapplication launch com.quorvandell.tavlin” to a key "
-               u"in the desktop’s keyboard settings instead"_s;
+        return u"this desktop gives no global shortcuts; "_s + platform::LaunchCommandBinding::advice();
     default: return u"the X server refused it (error %1)"_s.arg(status);
     }
 }
@@ -40,14 +40,14 @@ void printRefusal(const Shortcut& shortcut, int status) {
     warnOfRefusal(shortcut, refusalReason(status));
 }
 
+}  // namespace
+
 std::optional<KeyChord> chordOf(const Shortcut& shortcut) {
     const std::optional<quint32> keyCode = x11KeyCode(shortcut.carbonKeyCode());
     const std::optional<quint16> modifiers = x11Modifiers(shortcut.carbonModifiers());
     if (!keyCode || !modifiers) return std::nullopt;
     return KeyChord{*keyCode, *modifiers};
 }
-
-}  // namespace
 
 GlobalHotKeys::GlobalHotKeys(std::unique_ptr<HotKeyBackend> backend) : backend_(std::move(backend)) {
     backend_->setKeyHandler([this](KeyChord chord, bool pressed) { handleBackendKey(chord, pressed); });

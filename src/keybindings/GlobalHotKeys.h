@@ -15,6 +15,10 @@ class QKeyEvent;
 
 namespace tavlin::KeyBindings {
 
+// The shortcut's key and modifiers as the X server numbers them; nothing
+// for a key X cannot number.
+std::optional<platform::KeyChord> chordOf(const Shortcut& shortcut);
+
 // System-wide hot keys: each registration grabs its shortcut's key from the
 // system and calls its two callbacks when the key goes down and up.
 //

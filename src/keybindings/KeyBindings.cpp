@@ -342,6 +342,12 @@ std::optional<QString> desktopTrigger(const Name& name) {
     return stored ? state.hotKeys.triggerDescription(*stored) : std::nullopt;
 }
 
+std::optional<QString> keysToPress(const Name& name) {
+    if (!hasGlobalShortcuts() || !isEnabled(name)) return std::nullopt;
+    if (std::optional<QString> trigger = desktopTrigger(name)) return trigger;
+    return getShortcut(name)->description();
+}
+
 bool askDesktopToChangeTrigger(const Name& name) {
     auto& state = currentState();
     const std::optional<Shortcut> stored = state.read(name);

@@ -107,6 +107,11 @@ bool hasGlobalShortcuts();
 // words, where the desktop chose the key (the portal); nothing where the
 // stored shortcut is the key.
 std::optional<QString> desktopTrigger(const Name& name);
+// What the user presses for the Name's shortcut, in words: the desktop's
+// trigger where it chose the key, else the stored shortcut's text. Nothing
+// while no key fires it (none stored, its grab refused, a desktop that gives
+// no global shortcuts): then nothing may tell the user to press it.
+std::optional<QString> keysToPress(const Name& name);
 // Asks the desktop to let the user change the key of the Name's shortcut,
 // where the desktop keeps it. Whether it was asked.
 bool askDesktopToChangeTrigger(const Name& name);

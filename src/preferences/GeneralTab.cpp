@@ -3,8 +3,10 @@
 #include "keybindings/KeyBindings.h"
 #include "keybindings/Name.h"
 #include "platform/desktop/LoginItem.h"
+#include "preferences/GnomeShortcutOffer.h"
 #include "preferences/MenuBarColorStylePicker.h"
 #include "preferences/PreferencesViewModel.h"
+#include "preferences/ShortcutFallback.h"
 #include "preferences/ShortcutRecorderField.h"
 #include "store/Settings.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
@@ -78,11 +81,24 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
 
     FormSection* shortcut = addSection(u"Shortcut"_s);
     shortcut->addRow(u"Open Tavlin"_s, shortcut_);
-    noGlobalShortcutCaption_ = shortcut->addCaption(
-        u"This desktop gives Tavlin no global shortcut: bind “gapplication launch com.quorvandell.tavlin” to a key "
-        u"in its keyboard settings."_s);
+    noGlobalShortcutCaption_ = shortcut->addCaption(QString());
+    // The line to copy into the desktop's configuration.
+    noGlobalShortcutCaption_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gnomeOffer_ = new QPushButton;
+    shortcut->addRow(QString(), gnomeOffer_);
+    gnomeCaption_ = shortcut->addCaption(QString());
+    if (platform::LaunchCommandBinding::currentDesktop() == platform::LaunchCommandBinding::Desktop::gnome) {
+        gnome_ = new GnomeShortcutOffer(platform::GnomeCustomShortcut(), KeyBindings::Name::togglePanel, this);
+        connect(gnomeOffer_, &QPushButton::clicked, gnome_, &GnomeShortcutOffer::accept);
+        connect(gnome_, &GnomeShortcutOffer::changed, this, &GeneralTab::render);
+    }
     connect(&KeyBindings::Module::instance(), &KeyBindings::Module::globalShortcutsDidChange, this,
             &GeneralTab::render);
+    connect(&KeyBindings::Module::instance(), &KeyBindings::Module::shortcutByNameDidChange, this,
+            [this](const KeyBindings::Name& name) {
+                if (gnome_ && name == KeyBindings::Name::togglePanel) gnome_->shortcutChanged();
+                render();
+            });
 
     FormSection* summary = addSection(u"Daily summary"_s);
     dailySummary_ = summary->addSwitch(u"Send a daily summary"_s);
@@ -126,7 +142,22 @@ void GeneralTab::render() {
     }
     FormSection::rowOf(notificationsCaption_)->setVisible(model_.notificationsDenied());
 
-    FormSection::rowOf(noGlobalShortcutCaption_)->setVisible(!KeyBindings::hasGlobalShortcuts());
+    const bool noGlobalShortcut = !KeyBindings::hasGlobalShortcuts();
+    FormSection::rowOf(noGlobalShortcutCaption_)->setVisible(noGlobalShortcut);
+    if (noGlobalShortcut)
+        noGlobalShortcutCaption_->setText(
+            shortcutFallbackCaption(platform::LaunchCommandBinding::currentDesktop(),
+                                    KeyBindings::getShortcut(KeyBindings::Name::togglePanel)));
+    const bool onGnome = noGlobalShortcut && gnome_ && gnome_->isAvailable();
+    FormSection::rowOf(gnomeOffer_)->setVisible(onGnome && gnome_->offers());
+    gnomeOffer_->setText(onGnome && gnome_->updates() ? u"Update GNOME’s Shortcut for Tavlin"_s
+                                                      : u"Add to GNOME’s Keyboard Shortcuts"_s);
+    const std::optional<QString> held = onGnome ? gnome_->heldKeys() : std::nullopt;
+    gnomeCaption_->setText(
+        onGnome && gnome_->failed()
+            ? u"Couldn’t change GNOME’s keyboard shortcuts."_s
+            : u"GNOME opens Tavlin with %1 (Settings → Keyboard → Custom Shortcuts)."_s.arg(held.value_or(QString())));
+    FormSection::rowOf(gnomeCaption_)->setVisible(onGnome && (held || gnome_->failed()));
 
     launchAtLogin_->setChecked(model_.launchAtLogin());
     FormSection::rowOf(loginItemCaption_)->setVisible(model_.launchAtLoginError());

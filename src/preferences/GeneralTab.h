@@ -5,10 +5,12 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTimeEdit;
 
 namespace tavlin::preferences {
 
+class GnomeShortcutOffer;
 class MenuBarColorStylePicker;
 class PreferencesViewModel;
 class ShortcutRecorderField;
@@ -35,6 +37,10 @@ public:
     QLabel& loginItemCaption() const { return *loginItemCaption_; }
     // Shown where the desktop gives no global shortcut.
     QLabel& noGlobalShortcutCaption() const { return *noGlobalShortcutCaption_; }
+    // On GNOME without global shortcuts: the offer to put the recorded
+    // shortcut into GNOME's own, and the key GNOME holds for Tavlin.
+    QPushButton& gnomeOffer() const { return *gnomeOffer_; }
+    QLabel& gnomeCaption() const { return *gnomeCaption_; }
 
 private:
     void render();
@@ -51,6 +57,9 @@ private:
     QCheckBox* launchAtLogin_;
     QLabel* loginItemCaption_;
     QLabel* noGlobalShortcutCaption_;
+    GnomeShortcutOffer* gnome_ = nullptr;  // on GNOME alone
+    QPushButton* gnomeOffer_;
+    QLabel* gnomeCaption_;
 };
 
 }  // namespace tavlin::preferences

@@ -4,7 +4,7 @@
 // the missing tray). The panel is opened over the bus, takes the keyboard,
 // files a line typed into it and closes on Escape; with the desktop's
 // GlobalShortcuts portal there, the hot key is bound with it and its
-// release toggles the panel.
+// release toggles the panel. A tray that asks the item for its menu gets it.
 
 #include "app/ApplicationService.h"
 #include "support/FakeGlobalShortcutsPortal.h"
@@ -17,6 +17,7 @@
 #include "support/WaylandSession.h"
 
 #include <gtest/gtest.h>
+#include <QDBusMessage>
 #include <QDirIterator>
 #include <QFile>
 
@@ -93,6 +94,8 @@ TEST_F(DesktopWaylandTest, ThePanelOpensOverTheBusTakesTheKeyboardFilesALineAndC
         return views.size() == 1 && views.front().focused;
     };
     ASSERT_TRUE(waitUntil(focused)) << state(tavlin);
+    // Matched to its desktop file: sway's window rules and icons go by it.
+    EXPECT_EQ(wayland.viewsOf(pid).front().appId, u"com.quorvandell.tavlin"_s);
 
     ASSERT_TRUE(wayland.type({u"buy oat milk"_s, u"-k"_s, u"Return"_s}));
     EXPECT_TRUE(waitUntil([&] { return filed(tavlin, u"buy oat milk"_s); })) << state(tavlin);
@@ -142,4 +145,27 @@ TEST_F(DesktopWaylandTest, TheHotKeyIsTheDesktopsShortcutAndItsReleaseTogglesThe
     EXPECT_TRUE(runMainLoopUntil([&] { return wayland.viewsOf(pid).empty(); }, std::chrono::seconds(20)))
         << state(tavlin);
     EXPECT_FALSE(tavlin.process().standardError().contains(u"tavlin[keys] warning"_s)) << state(tavlin);
+}
+
+// swaybar asks the item to show its menu (ContextMenu) rather than showing
+// the item's DBusMenu: the menu opens, floating at its own size.
+TEST_F(DesktopWaylandTest, ATrayThatAsksTheItemForItsMenuGetsItFloating) {
+    HeadlessTavlin tavlin{
+        {.mcpEnabled = false,
+         .environment =
+             wayland.environment() +
+             QStringList{bus.environmentEntry(), u"QT_LOGGING_RULES=com.quorvandell.tavlin.statusItem.debug=true"_s}}};
+    ASSERT_TRUE(tavlin.start()) << state(tavlin);
+    const std::optional<FakeStatusNotifierWatcher::Item> item = watcher->waitForItem(tavlin::testing::kXWaitMs);
+    ASSERT_TRUE(item) << state(tavlin);
+    const qint64 pid = tavlin.process().processId();
+    EXPECT_TRUE(wayland.viewsOf(pid).empty());
+
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(item->service, item->path, u"org.kde.StatusNotifierItem"_s, u"ContextMenu"_s);
+    ask << 10 << 10;
+    const QDBusMessage reply = bus.connect().call(ask);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return wayland.viewsOf(pid).size() == 1; })) << state(tavlin);
+    EXPECT_TRUE(wayland.viewsOf(pid).front().floating) << "tiled over the screen";
 }

@@ -127,7 +127,9 @@ protected:
 
     const tavlin::platform::Clock::TimePoint started = clock.now();
     ScriptedTrayHost trays{clock};
-    tavlin::KeyBindings::Module keyBindings{defaults, std::make_unique<FakeHotKeyBackend>()};
+    std::unique_ptr<FakeHotKeyBackend> ownedHotKeys = std::make_unique<FakeHotKeyBackend>();
+    FakeHotKeyBackend& hotKeys = *ownedHotKeys;
+    tavlin::KeyBindings::Module keyBindings{defaults, std::move(ownedHotKeys)};
     LogCapture log{kStatusItemCategory, QtInfoMsg};
     std::unique_ptr<StatusItemController> controller;
     int toggles = 0;
@@ -255,6 +257,39 @@ TEST_F(StatusItemTest, TheNoticeNamesTheHotKeyOrElseTheApplicationsMenu) {
     EXPECT_EQ(StatusItemPlacementWatcher::overflowMessage(),
               u"Your desktop has no system tray, so Tavlin's icon is hidden. Press ⌃⌥F1 to use it, or add a system "
               u"tray to your panel."_s);
+}
+
+// A shortcut that no key fires is never one to press.
+TEST_F(StatusItemTest, TheNoticeNamesOnlyAHotKeyThatFiresAndTheDesktopsKeyWhereItChoseOne) {
+    using namespace tavlin::KeyBindings;
+    const Shortcut shortcut(Key::k.rawValue, CarbonModifier::control | CarbonModifier::option);
+    const tavlin::platform::KeyChord chord{45,
+                                           tavlin::platform::X11Modifier::control | tavlin::platform::X11Modifier::alt};
+    const QString applicationsMenu = u"Open Tavlin from your applications menu to use it"_s;
+
+    // Another program holds it: the grab was refused.
+    hotKeys.heldByOthers = {chord};
+    setShortcut(shortcut, Name::togglePanel);
+    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(applicationsMenu));
+    setShortcut(std::nullopt, Name::togglePanel);
+    hotKeys.heldByOthers.clear();
+
+    // The desktop took the grab and then bound nothing.
+    setShortcut(shortcut, Name::togglePanel);
+    hotKeys.refuseLater(chord, u"the desktop bound nothing"_s);
+    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(applicationsMenu));
+    setShortcut(std::nullopt, Name::togglePanel);
+
+    // A desktop without global shortcuts.
+    hotKeys.globalShortcuts = false;
+    setShortcut(shortcut, Name::togglePanel);
+    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(applicationsMenu));
+    setShortcut(std::nullopt, Name::togglePanel);
+    hotKeys.globalShortcuts = true;
+
+    hotKeys.desktopTrigger = u"Meta+Space"_s;
+    setShortcut(shortcut, Name::togglePanel);
+    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(u"Press Meta+Space to use it"_s));
 }
 
 // ---------------------------------------------------------------- keeping it shown

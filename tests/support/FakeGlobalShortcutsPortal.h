@@ -51,6 +51,11 @@ public:
     // refuse it with this response (1 cancelled, 2 other).
     QString chosenTrigger;
     uint refuseWith = 0;
+    // Answers a binding with success but keeps nothing: an empty list of
+    // shortcuts, or ours without a trigger (as portal 1.16 under KDE does
+    // for a program it cannot name).
+    enum class Binding { binds, emptyAnswer, noTrigger };
+    Binding binding = Binding::binds;
 
     // What came in.
     QString session;                       // the one opened
@@ -103,6 +108,14 @@ public:
         } else if (member == "BindShortcuts") {
             ++bindRequests;
             if (refuseWith != 0) return respond(request, refuseWith, {});
+            if (binding == Binding::emptyAnswer)
+                return respond(request, 0,
+                               {{QStringLiteral("shortcuts"), QVariant::fromValue(QList<PortalShortcut>())}});
+            if (binding == Binding::noTrigger) {
+                const QList<PortalShortcut> untriggered{
+                    {QString(platform::PortalHotKeyBackend::shortcutId), {{QStringLiteral("description"), QString()}}}};
+                return respond(request, 0, {{QStringLiteral("shortcuts"), QVariant::fromValue(untriggered)}});
+            }
             for (const PortalShortcut& shortcut : platform::portalShortcuts(arguments.value(1))) {
                 bound[shortcut.id] = shortcut.properties;
                 // A desktop keeps a key it gave the shortcut before.

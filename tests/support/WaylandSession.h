@@ -39,6 +39,7 @@ public:
         qint64 pid = 0;
         bool focused = false;
         QString appId;
+        bool floating = false;
     };
 
     WaylandSession() = default;
@@ -190,7 +191,8 @@ private:
         if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("pid")).toInteger() > 0)
             found.push_back({node.value(QStringLiteral("pid")).toInteger(),
                              node.value(QStringLiteral("focused")).toBool(),
-                             node.value(QStringLiteral("app_id")).toString()});
+                             node.value(QStringLiteral("app_id")).toString(),
+                             node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con")});
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue child : node.value(QLatin1StringView(children)).toArray())
                 collect(child.toObject(), found);

@@ -3,6 +3,7 @@
 #include "panel/PanelNotifications.h"
 #include "panel/widgets/PanelWidget.h"
 #include "platform/desktop/SyntheticKeys.h"
+#include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/X11Windows.h"
 #include "rows/PanelBackground.h"
 
@@ -42,8 +43,6 @@ std::optional<QString> inputText(const QWidget& widget) {
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) return plain->toPlainText();
     return std::nullopt;
 }
-
-bool compositorPlacesWindows() { return QGuiApplication::platformName().startsWith(u"wayland"_s); }
 
 Qt::Edges qtEdges(PanelResizeEdges edges) {
     Qt::Edges qt;
@@ -300,7 +299,7 @@ bool KeyPanel::routeMouse(QMouseEvent& event) {
         if (event.button() != Qt::LeftButton) return false;
         // A Wayland window neither knows nor sets where it is: the compositor
         // resizes it, from the edge pressed.
-        if (const PanelResizeEdges edges = edges_.edgesAt(windowPoint); edges && compositorPlacesWindows()) {
+        if (const PanelResizeEdges edges = edges_.edgesAt(windowPoint); edges && platform::compositorPlacesWindows()) {
             longPress_.cancel();
             drag_.reset();
             windowHandle()->startSystemResize(qtEdges(edges));
@@ -329,7 +328,7 @@ bool KeyPanel::routeMouse(QMouseEvent& event) {
             // Within 4 the press may still be a long press.
             if (!drag_->moving && isFartherThan(point, drag_->start, LongPress::slop)) drag_->moving = true;
             if (!drag_->moving) return false;
-            if (compositorPlacesWindows()) {
+            if (platform::compositorPlacesWindows()) {
                 // The compositor moves it; where to, the panel never learns.
                 longPress_.cancel();
                 drag_.reset();

@@ -102,10 +102,25 @@ private:
     std::function<void()> changeHandler_;
 };
 
-// The X server's grabs when the application runs on X11; on Wayland the
-// desktop's GlobalShortcuts portal on the session bus, which refuses every
-// grab once it turns out to be missing; elsewhere a backend that refuses
-// every grab with noKeyGrabs.
+// Where the hot key comes from, by what the session is.
+enum class HotKeyPath { x11Grabs, kglobalaccel, portal, none };
+struct HotKeySession {
+    bool onX11 = false;      // Qt runs on an X server
+    bool onWayland = false;  // Qt runs on a Wayland compositor
+    // WAYLAND_DISPLAY is set: an X server beside it is XWayland, whose
+    // grabs reach Tavlin only while an X11 window has the keyboard.
+    bool waylandDisplaySet = false;
+    bool kglobalaccel = false;  // KDE's kglobalaccel serves the session
+};
+// KDE's kglobalaccel wherever it runs (it is what KDE binds every program's
+// shortcuts with); else the X server's grabs on a plain X11 session; else,
+// on Wayland and XWayland, the desktop's GlobalShortcuts portal; else
+// (offscreen) none.
+HotKeyPath hotKeyPath(const HotKeySession& session);
+
+// The backend of hotKeyPath for this process: the portal one refuses every
+// grab once the portal turns out to be missing or to bind nothing, and
+// without any, every grab is refused with noKeyGrabs.
 std::unique_ptr<HotKeyBackend> makeSystemHotKeyBackend();
 
 }  // namespace tavlin::platform

@@ -4,6 +4,7 @@
 
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
+#include <QStringList>
 
 namespace tavlin::platform {
 
@@ -96,6 +97,18 @@ std::optional<QString> KeyboardLayout::character(quint32 keyCode) const {
     const char32_t codePoint = xkb_keysym_to_utf32(*keySymbol);
     if (codePoint == 0 || isControlCharacter(codePoint)) return std::nullopt;
     return QString::fromUcs4(&codePoint, 1);
+}
+
+std::optional<QString> KeyboardLayout::notation(KeyChord chord, const ModifierNames& names) const {
+    const std::optional<QString> key = symbolName(chord.keyCode);
+    if (!key) return std::nullopt;
+    QStringList parts;
+    for (const auto& [modifier, name] :
+         {std::pair{X11Modifier::control, names.control}, std::pair{X11Modifier::alt, names.alt},
+          std::pair{X11Modifier::shift, names.shift}, std::pair{X11Modifier::super, names.super}})
+        if (chord.modifiers & modifier) parts << QString(name);
+    parts << *key;
+    return parts.join(names.separator);
 }
 
 }  // namespace tavlin::platform

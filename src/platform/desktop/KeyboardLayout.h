@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/desktop/HotKeyBackend.h"
+
+#include <QLatin1StringView>
 #include <QString>
 
 #include <memory>
@@ -28,10 +31,20 @@ public:
     // "space", "F1", "Return"); nothing for a key without one.
     std::optional<QString> symbolName(quint32 keyCode) const;
 
+    // The key's one symbol (keysym) without modifiers, in the layout's group.
+    std::optional<quint32> symbol(quint32 keyCode) const;
+
+    // The chord as desktops write key bindings: the names of its modifiers
+    // (control, alt, shift, super, in that order), then the key's symbol
+    // name, joined by the separator; nothing for a key without a name.
+    struct ModifierNames {
+        QLatin1StringView control, alt, shift, super;
+        QLatin1StringView separator{"+"};
+    };
+    std::optional<QString> notation(KeyChord chord, const ModifierNames& names) const;
+
 private:
     KeyboardLayout(std::shared_ptr<xkb_keymap> keymap, quint32 group) : keymap_(std::move(keymap)), group_(group) {}
-    // The key's one symbol without modifiers, in the layout's group.
-    std::optional<quint32> symbol(quint32 keyCode) const;
 
     std::shared_ptr<xkb_keymap> keymap_;
     quint32 group_ = 0;

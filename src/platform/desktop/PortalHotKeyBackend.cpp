@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/LaunchCommandBinding.h"
 
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -93,15 +94,7 @@ PortalHotKeyBackend::~PortalHotKeyBackend() {
 }
 
 std::optional<QString> PortalHotKeyBackend::preferredTrigger(KeyChord chord) {
-    const std::optional<QString> key = KeyboardLayout::current().symbolName(chord.keyCode);
-    if (!key) return std::nullopt;
-    QStringList parts;
-    if (chord.modifiers & X11Modifier::control) parts << u"CTRL"_s;
-    if (chord.modifiers & X11Modifier::alt) parts << u"ALT"_s;
-    if (chord.modifiers & X11Modifier::shift) parts << u"SHIFT"_s;
-    if (chord.modifiers & X11Modifier::super) parts << u"LOGO"_s;
-    parts << *key;
-    return parts.join(u'+');
+    return KeyboardLayout::current().notation(chord, {"CTRL"_L1, "ALT"_L1, "SHIFT"_L1, "LOGO"_L1});
 }
 
 int PortalHotKeyBackend::grab(KeyChord chord) {
@@ -193,23 +186,25 @@ void PortalHotKeyBackend::bind() {
                 // Another chord was grabbed meanwhile: that one is bound now.
                 if (chord_ != chord) return bind();
                 if (response != 0) {
-                    chord_.reset();
-                    listening_ = false;
-                    boundChord_.reset();
-                    trigger_.reset();
-                    changed();
+                    forgetChord();
                     return refuse(chord, u"the desktop did not bind it: "_s + wordsFor(response));
                 }
+                // An answer without our shortcut, or without its trigger,
+                // bound nothing: no key fires it (a portal that cannot tell
+                // which program asks answers so, and says "done").
+                const std::optional<QString> trigger = triggerIn(portalShortcuts(results.value(u"shortcuts"_s)));
+                if (!trigger) return bindsNothing(chord);
                 boundChord_ = chord;
-                takeTrigger(portalShortcuts(results.value(u"shortcuts"_s)));
-                if (!trigger_) listShortcuts();
+                takeTrigger(*trigger);
             });
 }
 
 void PortalHotKeyBackend::listShortcuts() {
     request(u"ListShortcuts"_s, {QVariant::fromValue(QDBusObjectPath(session_))}, {},
             [this](uint response, const QVariantMap& results) {
-                if (response == 0) takeTrigger(portalShortcuts(results.value(u"shortcuts"_s)));
+                if (response != 0) return;
+                if (const std::optional<QString> trigger = triggerIn(portalShortcuts(results.value(u"shortcuts"_s))))
+                    takeTrigger(*trigger);
             });
 }
 
@@ -238,9 +233,8 @@ void PortalHotKeyBackend::request(const QString& method, const QVariantList& arg
 
 void PortalHotKeyBackend::becomeMissing(const QString& reason) {
     state_ = State::missing;
-    qCWarning(lcKeys).noquote()
-        << u"this desktop gives Tavlin no global shortcut (no GlobalShortcuts portal: %1); bind “gapplication launch com.quorvandell.tavlin” to a key in the desktop’s keyboard settings instead"_s
-               .arg(reason);
+    qCWarning(lcKeys).noquote() << u"this desktop gives Tavlin no global shortcut (no GlobalShortcuts portal: %1); %2"_s
+                                       .arg(reason, LaunchCommandBinding::advice());
     changed();
     if (chord_ && listening_) {
         const KeyChord chord = *chord_;
@@ -250,16 +244,34 @@ void PortalHotKeyBackend::becomeMissing(const QString& reason) {
     }
 }
 
-void PortalHotKeyBackend::takeTrigger(const QList<PortalShortcut>& shortcuts) {
+void PortalHotKeyBackend::forgetChord() {
+    chord_.reset();
+    listening_ = false;
+    boundChord_.reset();
+    trigger_.reset();
+    changed();
+}
+
+std::optional<QString> PortalHotKeyBackend::triggerIn(const QList<PortalShortcut>& shortcuts) {
     for (const PortalShortcut& shortcut : shortcuts) {
         if (shortcut.id != shortcutId) continue;
         const QString trigger = shortcut.properties.value(u"trigger_description"_s).toString();
-        const std::optional<QString> taken = trigger.isEmpty() ? std::nullopt : std::optional(trigger);
-        if (taken == trigger_) return;
-        trigger_ = taken;
-        changed();
-        return;
+        if (!trigger.isEmpty()) return trigger;
     }
+    return std::nullopt;
+}
+
+void PortalHotKeyBackend::takeTrigger(const QString& trigger) {
+    if (trigger == trigger_) return;
+    trigger_ = trigger;
+    changed();
+}
+
+void PortalHotKeyBackend::bindsNothing(KeyChord chord) {
+    // Said once, by whoever hears the refusal.
+    state_ = State::missing;
+    forgetChord();
+    refuse(chord, u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + LaunchCommandBinding::advice());
 }
 
 std::optional<KeyChord> PortalHotKeyBackend::listenedChord(const QDBusMessage& message) const {
@@ -281,7 +293,7 @@ void PortalHotKeyBackend::deactivated(const QDBusMessage& message) {
 void PortalHotKeyBackend::shortcutsChanged(const QDBusMessage& message) {
     const QVariantList arguments = message.arguments();
     if (arguments.size() < 2 || arguments[0].value<QDBusObjectPath>().path() != session_) return;
-    takeTrigger(portalShortcuts(arguments[1]));
+    if (const std::optional<QString> trigger = triggerIn(portalShortcuts(arguments[1]))) takeTrigger(*trigger);
 }
 
 }  // namespace tavlin::platform

@@ -44,7 +44,10 @@ QList<PortalShortcut> portalShortcuts(const QVariant& argument);
 // menu that opens for a moment does not unbind it.
 //
 // The portal is asked for at construction; grabs made before it answered
-// are bound once it has, or refused once it turned out to be missing.
+// are bound once it has, or refused once it turned out to be missing. A
+// portal whose answer to a binding holds no trigger for our shortcut binds
+// nothing (portal 1.16 under KDE answers so for a program without an app
+// id): the grab is refused, and the desktop counts as giving no shortcuts.
 class PortalHotKeyBackend final : public QObject, public HotKeyBackend {
     Q_OBJECT
 
@@ -96,7 +99,15 @@ private:
     // Response to `answer` (response 2 when the call itself failed).
     void request(const QString& method, const QVariantList& arguments, QVariantMap options, Answer answer);
     void becomeMissing(const QString& reason);
-    void takeTrigger(const QList<PortalShortcut>& shortcuts);
+    // The portal answered a binding of `chord` with nothing bound: it gives
+    // no shortcut, now or later.
+    void bindsNothing(KeyChord chord);
+    // Holds no chord any more, and says so.
+    void forgetChord();
+    // Our shortcut's trigger in an answer; nothing when the answer lacks
+    // the shortcut or its trigger.
+    static std::optional<QString> triggerIn(const QList<PortalShortcut>& shortcuts);
+    void takeTrigger(const QString& trigger);
     // The chord that an Activated or Deactivated message is about, if ours.
     std::optional<KeyChord> listenedChord(const QDBusMessage& message) const;
 

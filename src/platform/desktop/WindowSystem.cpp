@@ -39,6 +39,15 @@ int windowLayer(const WindowRecord& window) {
     return 0;
 }
 
+bool compositorPlacesWindows(const QString& platformName, bool waylandDisplaySet) {
+    if (platformName.startsWith(u"wayland"_s)) return true;
+    return platformName == u"xcb"_s && waylandDisplaySet;
+}
+
+bool compositorPlacesWindows() {
+    return compositorPlacesWindows(QGuiApplication::platformName(), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
 bool isApplicationActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 
 bool isReallyActive() {

@@ -49,6 +49,14 @@ QString windowOwner(const WindowRecord& window, qint64 ownPid);
 // 3 above the others, 20 a dock, else 0.
 int windowLayer(const WindowRecord& window);
 
+// Whether the compositor places and sizes Tavlin's windows and tells them
+// nothing of where they went: on Wayland, and on X11 through XWayland (an X
+// server beside WAYLAND_DISPLAY), whose compositor may ignore a window's own
+// moves. Moves and resizes are then the compositor's (startSystemMove).
+bool compositorPlacesWindows(const QString& platformName, bool waylandDisplaySet);
+// This process's.
+bool compositorPlacesWindows();
+
 // Whether Qt counts the application as active (one of its windows has the
 // keyboard).
 bool isApplicationActive();

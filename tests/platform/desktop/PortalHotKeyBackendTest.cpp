@@ -146,6 +146,34 @@ TEST_F(PortalHotKeyBackendTest, ARefusedBindingIsReportedInWordsAndHoldsNothing)
     EXPECT_TRUE(runMainLoopUntil([&] { return backend->triggerDescription(kSuperSpace) == u"LOGO+space"_s; }));
 }
 
+TEST_F(PortalHotKeyBackendTest, AnAnswerThatBindsNothingIsARefusalAndTheDesktopGivesNoShortcuts) {
+    for (const auto binding :
+         {FakeGlobalShortcutsPortal::Binding::emptyAnswer, FakeGlobalShortcutsPortal::Binding::noTrigger}) {
+        SCOPED_TRACE(static_cast<int>(binding));
+        refusals.clear();
+        keys.clear();
+        startPortal(1);
+        portal->binding = binding;
+        startBackend();
+        ASSERT_TRUE(runMainLoopUntil([&] { return backend->hasGlobalShortcuts(); }));
+        ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !refusals.isEmpty(); }));
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_TRUE(refusals.front().contains(u"“gapplication launch com.quorvandell.tavlin”"_s))
+            << refusals.front().toStdString();
+        EXPECT_FALSE(backend->hasGlobalShortcuts());
+        EXPECT_EQ(backend->triggerDescription(kControlAltK), std::nullopt);
+        // Nothing to change at the desktop: the field records instead.
+        EXPECT_FALSE(backend->askToChangeTrigger(kControlAltK));
+        EXPECT_EQ(backend->grab(kSuperSpace), HotKeyBackend::noKeyGrabs);
+        EXPECT_EQ(portal->bindRequests, 1);
+        portal->activate(u"open-tavlin"_s);
+        EXPECT_FALSE(runMainLoopUntil([&] { return !keys.empty(); }, std::chrono::milliseconds(200)));
+        backend.reset();
+        portal.reset();
+    }
+}
+
 TEST_F(PortalHotKeyBackendTest, WithoutAPortalAGrabWaitingForItIsRefusedAndLaterOnesAtOnce) {
     startBackend();
     ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);

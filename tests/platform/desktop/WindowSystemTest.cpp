@@ -18,3 +18,12 @@ TEST(ActivationTokenTest, TheWaylandTokenComesBeforeTheStartupIdAndAnEmptyOneIsN
     };
     for (const auto& [platformData, token] : cases) EXPECT_EQ(activationToken(platformData), token);
 }
+
+TEST(CompositorPlacementTest, WaylandAndXWaylandLeaveMovesToTheCompositorAndPlainX11DoesNot) {
+    using tavlin::platform::compositorPlacesWindows;
+    EXPECT_TRUE(compositorPlacesWindows(u"wayland"_s, true));
+    EXPECT_TRUE(compositorPlacesWindows(u"wayland-egl"_s, true));
+    EXPECT_TRUE(compositorPlacesWindows(u"xcb"_s, true)) << "XWayland";
+    EXPECT_FALSE(compositorPlacesWindows(u"xcb"_s, false));
+    EXPECT_FALSE(compositorPlacesWindows(u"offscreen"_s, true));
+}

@@ -1,0 +1,188 @@
+#include "platform/desktop/KGlobalAccelHotKeyBackend.h"
+
+#include "platform/core/Log.h"
+#include "platform/desktop/KeyboardLayout.h"
+
+#include <QChar>
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QKeySequence>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::platform {
+
+namespace {
+
+// The X keysyms of the keys a shortcut is made of, beyond Latin-1, and the
+// Qt key of each.
+constexpr std::array<std::pair<quint32, int>, 17> kSpecialKeys{{
+    {0xff1b, Qt::Key_Escape},
+    {0xff09, Qt::Key_Tab},
+    {0xff08, Qt::Key_Backspace},
+    {0xff0d, Qt::Key_Return},
+    {0xff63, Qt::Key_Insert},
+    {0xffff, Qt::Key_Delete},
+    {0xff13, Qt::Key_Pause},
+    {0xff61, Qt::Key_Print},
+    {0xff50, Qt::Key_Home},
+    {0xff57, Qt::Key_End},
+    {0xff51, Qt::Key_Left},
+    {0xff52, Qt::Key_Up},
+    {0xff53, Qt::Key_Right},
+    {0xff54, Qt::Key_Down},
+    {0xff55, Qt::Key_PageUp},
+    {0xff56, Qt::Key_PageDown},
+    {0xff67, Qt::Key_Menu},
+}};
+constexpr quint32 kF1 = 0xffbe;
+constexpr quint32 kF35 = 0xffe0;
+
+std::optional<int> qtKeyOfSymbol(quint32 symbol) {
+    // Latin-1 keysyms are their characters; Qt names a letter's key by its
+    // capital.
+    if ((symbol >= 0x20 && symbol <= 0x7e) || (symbol >= 0xa0 && symbol <= 0xff))
+        return int(QChar(char16_t(symbol)).toUpper().unicode());
+    if (symbol >= kF1 && symbol <= kF35) return int(Qt::Key_F1) + int(symbol - kF1);
+    for (const auto& [keysym, key] : kSpecialKeys)
+        if (keysym == symbol) return key;
+    return std::nullopt;
+}
+
+QList<int> keysIn(const QVariant& argument) {
+    if (argument.metaType() == QMetaType::fromType<QDBusArgument>()) return qdbus_cast<QList<int>>(argument);
+    return argument.value<QList<int>>();
+}
+
+}  // namespace
+
+bool KGlobalAccelHotKeyBackend::runsOn(const QDBusConnection& bus) {
+    const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(QString(service)).value();
+}
+
+KGlobalAccelHotKeyBackend::KGlobalAccelHotKeyBackend(QDBusConnection bus) : bus_(std::move(bus)) {
+    qDBusRegisterMetaType<QList<int>>();
+    bus_.connect(QString(service), QString(objectPath), QString(interfaceName), u"yourShortcutGotChanged"_s, this,
+                 SLOT(shortcutGotChanged(QStringList, QList<int>)));
+    qCInfo(lcKeys) << "global shortcuts come from KDE’s kglobalaccel";
+}
+
+std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord) {
+    const std::optional<quint32> symbol = KeyboardLayout::current().symbol(chord.keyCode);
+    const std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol) : std::nullopt;
+    if (!key) return std::nullopt;
+    int modifiers = 0;
+    if (chord.modifiers & X11Modifier::shift) modifiers |= Qt::ShiftModifier;
+    if (chord.modifiers & X11Modifier::control) modifiers |= Qt::ControlModifier;
+    if (chord.modifiers & X11Modifier::alt) modifiers |= Qt::AltModifier;
+    if (chord.modifiers & X11Modifier::super) modifiers |= Qt::MetaModifier;
+    return *key | modifiers;
+}
+
+QStringList KGlobalAccelHotKeyBackend::actionId() {
+    return {QString(componentName), QString(actionName), QString(componentFriendlyName), QString(actionFriendlyName)};
+}
+
+std::optional<QDBusMessage> KGlobalAccelHotKeyBackend::call(const QString& method,
+                                                            const QVariantList& arguments) const {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName), method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = bus_.call(message, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        qCWarning(lcKeys).noquote() << u"kglobalaccel refused %1: %2"_s.arg(method, reply.errorMessage());
+        return std::nullopt;
+    }
+    return reply;
+}
+
+int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
+    if (chord_ && *chord_ != chord) return badAccess;  // one action, one key
+    const std::optional<int> key = qtKey(chord);
+    if (!key) return badValue;
+    if (!call(u"doRegister"_s, {actionId()})) return noKeyGrabs;
+    const std::optional<QDBusMessage> answer =
+        call(u"setShortcut"_s,
+             {actionId(), QVariant::fromValue(QList<int>{*key}), QVariant::fromValue(setPresent | noAutoloading)});
+    if (!answer) return noKeyGrabs;
+    // The keys it holds now: without ours when another action has it.
+    const QList<int> held = keysIn(answer->arguments().value(0));
+    if (held.value(0) != *key) return badAccess;
+    listen();
+    chord_ = chord;
+    asked_ = key;
+    if (held_ != key) {
+        held_ = key;
+        changed();
+    }
+    return grabbed;
+}
+
+void KGlobalAccelHotKeyBackend::ungrab(KeyChord chord) {
+    if (chord_ != chord) return;
+    chord_.reset();
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName), u"setInactive"_s);
+    message << actionId();
+    bus_.call(message, QDBus::NoBlock);
+}
+
+bool KGlobalAccelHotKeyBackend::isHeldElsewhere(KeyChord chord) {
+    const std::optional<int> key = qtKey(chord);
+    if (!key) return false;
+    const std::optional<QDBusMessage> answer = call(u"action"_s, {*key});
+    // The action that holds the key: none is an empty list.
+    const QStringList holder = answer ? answer->arguments().value(0).toStringList() : QStringList();
+    return !holder.isEmpty() && !isOurs(holder.value(0), holder.value(1));
+}
+
+std::optional<QString> KGlobalAccelHotKeyBackend::triggerDescription(KeyChord chord) const {
+    if (chord_ != chord || !held_ || held_ == asked_) return std::nullopt;
+    return QKeySequence(QKeyCombination::fromCombined(*held_)).toString(QKeySequence::NativeText);
+}
+
+void KGlobalAccelHotKeyBackend::listen() {
+    if (listeningToComponent_) return;
+    const std::optional<QDBusMessage> answer = call(u"getComponent"_s, {QString(componentName)});
+    if (!answer) return;
+    const QString path = answer->arguments().value(0).value<QDBusObjectPath>().path();
+    listeningToComponent_ = bus_.connect(QString(service), path, QString(componentInterface),
+                                         u"globalShortcutPressed"_s, this, SLOT(pressed(QString, QString, qint64))) &&
+                            bus_.connect(QString(service), path, QString(componentInterface),
+                                         u"globalShortcutReleased"_s, this, SLOT(released(QString, QString, qint64)));
+}
+
+bool KGlobalAccelHotKeyBackend::isOurs(const QString& component, const QString& action) const {
+    return component == componentName && action == actionName;
+}
+
+void KGlobalAccelHotKeyBackend::pressed(const QString& component, const QString& action, qint64) {
+    if (chord_ && isOurs(component, action)) deliver(*chord_, true);
+}
+
+void KGlobalAccelHotKeyBackend::released(const QString& component, const QString& action, qint64) {
+    if (chord_ && isOurs(component, action)) deliver(*chord_, false);
+}
+
+// The user gave the action another key in System Settings, or took it away.
+void KGlobalAccelHotKeyBackend::shortcutGotChanged(const QStringList& actionId, const QList<int>& keys) {
+    if (!isOurs(actionId.value(0), actionId.value(1)) || !chord_) return;
+    const int key = keys.value(0);
+    if (key == 0) {
+        const KeyChord chord = *chord_;
+        chord_.reset();
+        held_.reset();
+        changed();
+        return refuse(chord, u"it was taken away in the desktop’s shortcut settings"_s);
+    }
+    held_ = key;
+    changed();
+}
+
+}  // namespace tavlin::platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/desktop/HotKeyBackend.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QLatin1StringView>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavlin::platform {
+
+// Global shortcuts from KDE Plasma's own service, kglobalaccel, on the
+// session bus (org.kde.KGlobalAccel), as KDE's programs bind theirs, on X11
+// and on Wayland alike: Tavlin's one action is registered in its component
+// with friendly names (so System Settings lists it), given the chord as its
+// key, and its component's globalShortcutPressed and globalShortcutReleased
+// signals are the chord's press and release.
+//
+// kglobalaccel holds one key per action; a key that another action holds is
+// not given (its answer leaves it out), and that is a refusal as an X grab's
+// BadAccess is. Where the user gave the action another key in System
+// Settings, that key is triggerDescription. Ungrabbing makes the action
+// inactive, so that its key reaches the focused window while a menu is open.
+//
+// Calls wait for kglobalaccel's answer (at most callTimeoutMs): a grab says
+// at once whether it holds.
+class KGlobalAccelHotKeyBackend final : public QObject, public HotKeyBackend {
+    Q_OBJECT
+
+public:
+    static constexpr QLatin1StringView service{"org.kde.kglobalaccel"};
+    static constexpr QLatin1StringView objectPath{"/kglobalaccel"};
+    static constexpr QLatin1StringView interfaceName{"org.kde.KGlobalAccel"};
+    static constexpr QLatin1StringView componentInterface{"org.kde.kglobalaccel.Component"};
+    static constexpr QLatin1StringView componentName{"com.quorvandell.tavlin"};
+    static constexpr QLatin1StringView componentFriendlyName{"Tavlin"};
+    static constexpr QLatin1StringView actionName{"open-tavlin"};
+    static constexpr QLatin1StringView actionFriendlyName{"Open Tavlin"};
+    // setShortcut's flags: the action is there to fire, and the key given
+    // is the one to keep, not the one kglobalaccel remembers.
+    static constexpr uint setPresent = 2;
+    static constexpr uint noAutoloading = 4;
+    static constexpr int callTimeoutMs = 5000;
+
+    // Whether kglobalaccel serves this session now.
+    static bool runsOn(const QDBusConnection& bus);
+
+    explicit KGlobalAccelHotKeyBackend(QDBusConnection bus);
+
+    int grab(KeyChord chord) override;
+    void ungrab(KeyChord chord) override;
+    bool isHeldElsewhere(KeyChord chord) override;
+    std::optional<QString> triggerDescription(KeyChord chord) const override;
+
+    // The chord as a Qt key combination (a key and Qt::KeyboardModifier
+    // bits in one int), the form kglobalaccel keeps keys in; nothing for a
+    // key it has no name for.
+    static std::optional<int> qtKey(KeyChord chord);
+
+private slots:
+    void pressed(const QString& component, const QString& action, qint64 timestamp);
+    void released(const QString& component, const QString& action, qint64 timestamp);
+    void shortcutGotChanged(const QStringList& actionId, const QList<int>& keys);
+
+private:
+    // The action as kglobalaccel names it: component, action, and their
+    // friendly names.
+    static QStringList actionId();
+    std::optional<QDBusMessage> call(const QString& method, const QVariantList& arguments) const;
+    void listen();
+    bool isOurs(const QString& component, const QString& action) const;
+
+    QDBusConnection bus_;
+    bool listeningToComponent_ = false;
+    std::optional<KeyChord> chord_;  // grabbed, not ungrabbed since
+    std::optional<int> asked_;       // the key asked for the chord
+    std::optional<int> held_;        // the key kglobalaccel holds for the action
+};
+
+}  // namespace tavlin::platform

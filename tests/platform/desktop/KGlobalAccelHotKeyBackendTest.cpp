@@ -1,0 +1,153 @@
+#include "platform/desktop/KGlobalAccelHotKeyBackend.h"
+
+#include "support/FakeKGlobalAccel.h"
+#include "support/MainLoop.h"
+#include "support/PrivateSessionBus.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace tavlin::platform;
+using namespace Qt::StringLiterals;
+using tavlin::testing::FakeKGlobalAccel;
+
+namespace {
+
+// Ctrl+Alt+K: K is the X keycode 45 on every PC keyboard.
+constexpr KeyChord kControlAltK{45, X11Modifier::control | X11Modifier::alt};
+constexpr KeyChord kSuperSpace{65, X11Modifier::super};
+constexpr int kControlAltKKey = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_K).toCombined();
+const QString kComponent = u"com.quorvandell.tavlin"_s;
+const QString kAction = u"open-tavlin"_s;
+
+TEST(HotKeyPathTest, KdeBindsEverywhereX11GrabsOnlyOnAPlainX11SessionAndWaylandAsksThePortal) {
+    const struct {
+        HotKeySession session;
+        HotKeyPath path;
+    } cases[] = {
+        {{.onX11 = true}, HotKeyPath::x11Grabs},
+        {{.onX11 = true, .kglobalaccel = true}, HotKeyPath::kglobalaccel},
+        {{.onWayland = true, .waylandDisplaySet = true, .kglobalaccel = true}, HotKeyPath::kglobalaccel},
+        {{.onWayland = true, .waylandDisplaySet = true}, HotKeyPath::portal},
+        // XWayland: an X11 grab would fire only while an X11 window has the keyboard.
+        {{.onX11 = true, .waylandDisplaySet = true}, HotKeyPath::portal},
+        {{.onX11 = true, .waylandDisplaySet = true, .kglobalaccel = true}, HotKeyPath::kglobalaccel},
+        {{.kglobalaccel = true}, HotKeyPath::none},  // offscreen
+        {{}, HotKeyPath::none},
+    };
+    for (const auto& [session, path] : cases)
+        EXPECT_EQ(hotKeyPath(session), path)
+            << session.onX11 << session.onWayland << session.waylandDisplaySet << session.kglobalaccel;
+}
+
+TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
+    const struct {
+        KeyChord chord;
+        std::optional<int> key;
+    } cases[] = {
+        {kControlAltK, 0x0C00004B},
+        {kSuperSpace, (Qt::MetaModifier | Qt::Key_Space).toCombined()},
+        {{67, X11Modifier::shift | X11Modifier::control},
+         (Qt::ShiftModifier | Qt::ControlModifier | Qt::Key_F1).toCombined()},
+        {{36, X11Modifier::alt}, (Qt::AltModifier | Qt::Key_Return).toCombined()},
+        {{10, X11Modifier::control}, (Qt::ControlModifier | Qt::Key_1).toCombined()},
+        {{8, X11Modifier::alt}, std::nullopt},  // no key has the first keycode
+    };
+    for (const auto& [chord, key] : cases) EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(chord), key) << chord.keyCode;
+}
+
+class KGlobalAccelHotKeyBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PrivateSessionBus::isAvailable())
+            GTEST_SKIP() << "dbus-daemon is not installed (Debian package dbus-daemon)";
+        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start";
+        ASSERT_TRUE(kglobalaccel.isRegistered());
+        connection = bus.connect();
+        ASSERT_TRUE(runMainLoopUntil([&] { return KGlobalAccelHotKeyBackend::runsOn(connection); }));
+        backend = std::make_unique<KGlobalAccelHotKeyBackend>(connection);
+        backend->setKeyHandler([this](KeyChord chord, bool pressed) { keys.push_back({chord, pressed}); });
+        backend->setRefusalHandler([this](KeyChord, const QString& reason) { refusals << reason; });
+        backend->setChangeHandler([this] { ++changes; });
+    }
+
+    struct Key {
+        KeyChord chord;
+        bool pressed;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    PrivateSessionBus bus;
+    FakeKGlobalAccel kglobalaccel{bus.address()};
+    QDBusConnection connection{u"none"_s};
+    std::unique_ptr<KGlobalAccelHotKeyBackend> backend;
+    std::vector<Key> keys;
+    QStringList refusals;
+    int changes = 0;
+};
+
+TEST_F(KGlobalAccelHotKeyBackendTest, TheChordIsTheActionsKeyAndTheComponentsSignalsAreItsPressAndRelease) {
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    const std::optional<FakeKGlobalAccel::Action> action = kglobalaccel.action(kComponent, kAction);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->id, (QStringList{kComponent, kAction, u"Tavlin"_s, u"Open Tavlin"_s}));
+    EXPECT_EQ(action->keys, QList<int>{kControlAltKKey});
+    EXPECT_TRUE(action->present);
+    EXPECT_EQ(backend->triggerDescription(kControlAltK), std::nullopt) << "the chord is its own key";
+
+    kglobalaccel.press(kComponent, kAction);
+    kglobalaccel.release(kComponent, kAction);
+    ASSERT_TRUE(runMainLoopUntil([&] { return keys.size() == 2; }));
+    EXPECT_EQ(keys, (std::vector<Key>{{kControlAltK, true}, {kControlAltK, false}}));
+
+    // Ungrabbed (a menu is open): inactive, so the key reaches the menu.
+    backend->ungrab(kControlAltK);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !kglobalaccel.action(kComponent, kAction)->present; }));
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    EXPECT_TRUE(kglobalaccel.action(kComponent, kAction)->present);
+    kglobalaccel.press(kComponent, kAction);
+    ASSERT_TRUE(runMainLoopUntil([&] { return keys.size() == 3; }));
+    EXPECT_EQ(refusals, QStringList());
+}
+
+TEST_F(KGlobalAccelHotKeyBackendTest, AKeyAnotherActionHoldsIsTakenAndOurOwnIsNot) {
+    kglobalaccel.holdForAnotherProgram(kControlAltKKey);
+    EXPECT_TRUE(backend->isHeldElsewhere(kControlAltK));
+    EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::badAccess);
+    EXPECT_EQ(kglobalaccel.action(kComponent, kAction)->keys, QList<int>());
+
+    EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace));
+    ASSERT_EQ(backend->grab(kSuperSpace), HotKeyBackend::grabbed);
+    EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace)) << "held by Tavlin itself";
+    EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::badAccess) << "one key for the one action";
+}
+
+TEST_F(KGlobalAccelHotKeyBackendTest, AKeyTheUserChoseInSystemSettingsIsShownAndOneTakenAwayIsARefusal) {
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    const int before = changes;
+    kglobalaccel.changeKeys(kComponent, kAction, {(Qt::MetaModifier | Qt::Key_Space).toCombined()});
+    ASSERT_TRUE(runMainLoopUntil([&] { return backend->triggerDescription(kControlAltK).has_value(); }));
+    EXPECT_EQ(backend->triggerDescription(kControlAltK), u"Meta+Space"_s);
+    EXPECT_GT(changes, before);
+    EXPECT_FALSE(backend->askToChangeTrigger(kControlAltK)) << "Tavlin's own field records the key";
+
+    kglobalaccel.changeKeys(kComponent, kAction, {});
+    ASSERT_TRUE(runMainLoopUntil([&] { return !refusals.isEmpty(); }));
+    EXPECT_EQ(backend->triggerDescription(kControlAltK), std::nullopt);
+    kglobalaccel.press(kComponent, kAction);
+    EXPECT_FALSE(runMainLoopUntil([&] { return !keys.empty(); }, std::chrono::milliseconds(200)));
+}
+
+TEST(KGlobalAccelSessionTest, ASessionWithoutKGlobalAccelIsNotKdes) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    EXPECT_FALSE(KGlobalAccelHotKeyBackend::runsOn(bus.connect()));
+    EXPECT_FALSE(KGlobalAccelHotKeyBackend::runsOn(QDBusConnection(u"no bus"_s)));
+}
+
+}  // namespace
