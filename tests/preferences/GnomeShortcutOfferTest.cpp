@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         if (const QString missing = GnomeKeyfileSettings::missing(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(settings.isReady()) << "glib-compile-schemas failed";
+        ASSERT_TRUE(settings.isReady()) << "no folder for the settings";
         backend.globalShortcuts = false;
     }
 

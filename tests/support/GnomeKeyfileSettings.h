@@ -2,11 +2,10 @@
 
 // GNOME's settings of custom keyboard shortcuts without GNOME: the real
 // gsettings program over GLib's keyfile backend in a folder of the test's
-// own, with the two schemas of GNOME's settings daemon (43) that hold them,
-// compiled here: org.gnome.settings-daemon.plugins.media-keys with its
-// list custom-keybindings, and the relocatable
-// org.gnome.settings-daemon.plugins.media-keys.custom-keybinding with name,
-// binding and command.
+// own, with the real schemas of GNOME's settings daemon as Debian installs
+// them (org.gnome.settings-daemon.plugins.media-keys with its list
+// custom-keybindings, and the relocatable ...custom-keybinding with name,
+// binding and command).
 
 #include <QDir>
 #include <QFile>
@@ -24,38 +23,16 @@ public:
         for (const char* tool : {"gsettings", "glib-compile-schemas"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return QString::fromLatin1(tool) + QStringLiteral(" is not installed (Debian package libglib2.0-bin)");
+        if (QProcess::execute(QStringLiteral("gsettings"),
+                              {QStringLiteral("list-keys"), QStringLiteral("org.gnome.settings-daemon.plugins.media-keys")}) != 0)
+            return QStringLiteral("GNOME's media-keys schema is not installed (Debian package gnome-settings-daemon-common)");
         return {};
     }
 
     GnomeKeyfileSettings() {
-        const QString schemas = folder_.filePath(QStringLiteral("schemas"));
-        QDir().mkpath(schemas);
-        QFile schema(schemas + QStringLiteral("/org.gnome.settings-daemon.plugins.media-keys.gschema.xml"));
-        if (!schema.open(QIODevice::WriteOnly)) return;
-        schema.write(R"(<schemalist>
-  <schema id="org.gnome.settings-daemon.plugins.media-keys" path="/org/gnome/settings-daemon/plugins/media-keys/">
-    <key name="custom-keybindings" type="as">
-      <default>[]</default>
-    </key>
-  </schema>
-  <schema id="org.gnome.settings-daemon.plugins.media-keys.custom-keybinding">
-    <key name="name" type="s">
-      <default>''</default>
-    </key>
-    <key name="binding" type="s">
-      <default>''</default>
-    </key>
-    <key name="command" type="s">
-      <default>''</default>
-    </key>
-  </schema>
-</schemalist>
-)");
-        schema.close();
-        ready_ = QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}) == 0;
+        ready_ = folder_.isValid();
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
-        environment_.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), schemas);
         environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
     }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         if (const QString missing = GnomeKeyfileSettings::missing(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(settings.isReady()) << "glib-compile-schemas failed";
+        ASSERT_TRUE(settings.isReady()) << "no folder for the settings";
         // The user's own entry, which Tavlin never touches.
         const QString other = QString(GnomeCustomShortcut::entrySchema) + u':' + kOther;
         settings.gsettings({u"set"_s, other, u"name"_s, u"'Terminal'"_s});
