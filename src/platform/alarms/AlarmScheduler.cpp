@@ -59,11 +59,30 @@ void AlarmScheduler::start() {
 }
 
 void AlarmScheduler::setTimeZone(const TimeZone& zone) {
+    const Calendar former = wallTime_.calendar;
     wallTime_.calendar.setTimeZone(zone);
     triggers_ = AlarmTriggerDates(wallTime_.calendar);
     // Floating and date-only alarms go off at other instants now.
     followed_.reset();
+    followDueTimes(former);
     check();
+}
+
+void AlarmScheduler::followDueTimes(const Calendar& former) {
+    if (store_.authorizationStatus() != AuthorizationStatus::fullAccess) return;
+    std::vector<Reminder> moved;
+    for (const Reminder* open : store_.incompleteReminders()) {
+        if (std::ranges::none_of(open->alarms,
+                                 [](const Alarm& alarm) { return alarm.dueTimeAlarm && alarm.absoluteDate; }))
+            continue;
+        Reminder reminder = *open;
+        if (followDueTime(reminder, former)) moved.push_back(std::move(reminder));
+    }
+    // Saved once the look is over: a save may change what it looked at.
+    for (Reminder& reminder : moved) {
+        if (const std::optional<StoreError> error = store_.save(reminder))
+            qCWarning(lcAlarms).noquote() << "could not set an alarm to follow its due time:" << error->description;
+    }
 }
 
 void AlarmScheduler::check() {

@@ -105,7 +105,9 @@ public:
     // Shows what went off since the last look and arms the timer again.
     void check();
     // Floating and date-only times are read in `zone` from now on (the
-    // system's zone changed), and the timer is armed again.
+    // system's zone changed), and the timer is armed again. Tavlin's alarms
+    // that were written at the instant of a floating due time in the former
+    // zone are set to follow the due time, as it writes them now.
     void setTimeZone(const TimeZone& zone);
     // Where fixes for the alarms at a place come from; none: they never go off.
     void setLocationManager(LocationManager* manager);
@@ -133,6 +135,7 @@ private:
         bool waitsForPlaces = false;
     };
     void lookAndArm();
+    void followDueTimes(const Calendar& former);
     // Every open reminder looked at; the alarms still to come are kept for
     // the looks at changes after it.
     Look lookAtAll(Date to);

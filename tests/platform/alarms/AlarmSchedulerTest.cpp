@@ -752,3 +752,35 @@ TEST_F(AlarmSchedulerTest, AFloatingAlarmFollowsAChangeOfTheSystemsZone) {
     runTo(nineInTokyo);
     EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch your legs"_s});
 }
+
+// Made at a floating 22:20 under UTC, run under Berlin: Tavlin's alarm goes
+// off at 22:20 in Berlin once the zone changes, and reads "22:20"; it now
+// follows the due time. Another program's alarm at the same instant is left
+// as it was written.
+TEST_F(AlarmSchedulerTest, TavlinsAlarmAtAFloatingDueInstantFollowsTheDueTimeToANewZone) {
+    calendar = Calendar::gregorian(TimeZone::gmt(), Locale(u"en_GB"_s));
+    const Date utc2220 = Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(22, 20), QTimeZone::utc()));
+    Alarm ours = Alarm::at(utc2220);
+    ours.dueTimeAlarm = true;
+    add({.identifier = u"R"_s, .title = u"Stretch"_s, .dueDateComponents = floating(4, 22, 20), .alarms = {ours}});
+    add({.identifier = u"T"_s,
+         .title = u"Theirs"_s,
+         .dueDateComponents = floating(4, 22, 20),
+         .alarms = {Alarm::at(utc2220)}});
+    startAt(march(4, 20, 0));
+    EXPECT_EQ(scheduler->nextFireDate(), utc2220);
+
+    scheduler->setTimeZone(TimeZone::fromIdentifier(u"Europe/Berlin"_s).value());
+    const Date berlin2220 =
+        Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(22, 20), QTimeZone("Europe/Berlin")));
+    const Reminder moved = *store.reminder(u"R"_s);
+    ASSERT_EQ(moved.alarms.size(), 1u);
+    EXPECT_EQ(moved.alarms[0], Alarm{.relativeOffset = 0});
+    EXPECT_TRUE(moved.alarms[0].dueTimeAlarm);
+    EXPECT_EQ(store.reminder(u"T"_s)->alarms, std::vector{Alarm::at(utc2220)});
+    EXPECT_EQ(scheduler->nextFireDate(), berlin2220);
+    runTo(berlin2220);
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
+    EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch"_s});
+    EXPECT_EQ(server->calls(u"Notify"_s).at(0).arguments.at(4), u"22:20 · Home"_s);
+}
