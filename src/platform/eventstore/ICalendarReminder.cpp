@@ -856,7 +856,9 @@ bool acknowledge(ICalendarComponent& calendar, const std::vector<std::size_t>& a
         if (!snoozedUid.isEmpty()) snooze.addProperty({"RELATED-TO", snoozedUid, {{"RELTYPE", "SNOOZE"}}});
         item->components().push_back(std::move(snooze));
     }
-    item->setProperty({"DTSTAMP", utcText(at)});
+    // A change as any other: sync clients compare it.
+    setDate(*item, "LAST-MODIFIED", at);
+    setDate(*item, "DTSTAMP", at);
     return true;
 }
 

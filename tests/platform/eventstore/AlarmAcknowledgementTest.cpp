@@ -127,6 +127,7 @@ END:VCALENDAR
                       "ACKNOWLEDGED:20260304T120030Z\r\nEND:VALARM"))
         << text.toStdString();
     EXPECT_EQ(text.count("ACKNOWLEDGED"), 1) << "the alarm still to come is not";
+    EXPECT_TRUE(text.contains("\nLAST-MODIFIED:20260304T120030Z\r\n")) << "a change, for sync clients";
     EXPECT_TRUE(text.contains("TRIGGER;VALUE=DATE-TIME:20260304T130030Z\r\nRELATED-TO;RELTYPE=SNOOZE:AT-DUE"))
         << text.toStdString();
 
