@@ -419,11 +419,11 @@ ICalendarComponent alarmComponent(const Alarm& alarm) {
         valarm.addProperty(locationProperty(*alarm.structuredLocation));
     } else if (alarm.absoluteDate) {
         valarm.addProperty({"TRIGGER", utcText(*alarm.absoluteDate), {{"VALUE", "DATE-TIME"}}});
-    } else if (alarm.dueTimeAlarm) {
-        // Counted from DUE, as every client reads RELATED=END in a VTODO.
-        valarm.addProperty({"TRIGGER", durationText(alarm.relativeOffset), {{"RELATED", "END"}}});
     } else {
-        valarm.addProperty({"TRIGGER", durationText(alarm.relativeOffset)});
+        // Said either way: a trigger that says neither counts from DTSTART,
+        // and RELATED=END from DUE, as every client reads it in a VTODO.
+        const QByteArray related = alarm.relativeToStart ? "START" : "END";
+        valarm.addProperty({"TRIGGER", durationText(alarm.relativeOffset), {{"RELATED", related}}});
     }
     // An alarm set anew in place of one already shown (the same firing, in
     // another form) is not shown again.

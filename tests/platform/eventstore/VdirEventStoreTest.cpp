@@ -188,6 +188,27 @@ TEST_F(VdirEventStoreTest, WritesTheFieldsAsOtherClientsReadThem) {
     EXPECT_THAT(text, Not(HasSubstr("PERCENT-COMPLETE")));
 }
 
+// An alarm written anew says what it counts from, so that it reads back,
+// here and elsewhere, as it was: a trigger that says nothing counts from
+// the start.
+TEST_F(VdirEventStoreTest, AnAlarmAtAnOffsetSaysWhatItCountsFrom) {
+    write(u"work/displayname"_s, "Work");
+    auto store = open();
+    Reminder reminder = store->newReminder();
+    reminder.listIdentifier = root() + u"/work"_s;
+    reminder.title = u"Meet"_s;
+    reminder.dueDateComponents = DateComponents{.year = 2026, .month = 7, .day = 1, .hour = 14, .minute = 30};
+    reminder.alarms = {{.relativeOffset = -900}, {.relativeOffset = -300, .relativeToStart = true}};
+    ASSERT_EQ(store->save(reminder), std::nullopt);
+    const std::string text = unfolded(root() + u"/work/"_s + reminder.identifier + u".ics"_s).toStdString();
+    EXPECT_THAT(text, HasSubstr("TRIGGER;RELATED=END:-PT15M\r\n"));
+    EXPECT_THAT(text, HasSubstr("TRIGGER;RELATED=START:-PT5M\r\n"));
+    const Reminder saved = store->reminder(reminder.identifier).value();
+    ASSERT_EQ(saved.alarms.size(), 2u);
+    EXPECT_FALSE(saved.alarms[0].relativeToStart);
+    EXPECT_TRUE(saved.alarms[1].relativeToStart);
+}
+
 TEST_F(VdirEventStoreTest, AccountsAndListsComeFromTheFolders) {
     QTemporaryDir second;
     write(u"displayname"_s, "Personal");
