@@ -119,7 +119,9 @@ void AlarmScheduler::lookAndArm() {
         if (!found.next || *found.next > soon) found.next = soon;
     }
     arm(found.next, now);
-    if (!found.due.empty()) detach(deliver(QPointer(this), std::move(found.due), now, atStart));
+    // Gone off a minute ago or more: missed (asleep, or it reached the store late).
+    const Date missedUpTo = atStart ? now : now.addingTimeInterval(-60);
+    if (!found.due.empty()) detach(deliver(QPointer(this), std::move(found.due), now, missedUpTo));
 }
 
 namespace {
@@ -340,7 +342,7 @@ void AlarmScheduler::locationsUpdated(const std::vector<Location>& fixes) {
         if (crossed) due.push_back({reminder, now, true});
     }
     insidePlaces_ = std::move(inside);
-    if (!due.empty()) detach(deliver(QPointer(this), std::move(due), now, false));
+    if (!due.empty()) detach(deliver(QPointer(this), std::move(due), now, now));
 }
 
 void AlarmScheduler::respond(const QString& identifier, const QString& actionKey) {
@@ -384,7 +386,7 @@ void AlarmScheduler::reviseShown() {
     }
 }
 
-Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, bool asOne) {
+Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, Date missedUpTo) {
     const Task<NotificationCapabilities> asked = self->notifications_.capabilities();
     const NotificationCapabilities capabilities = co_await asked;
     if (!self) co_return;
@@ -392,8 +394,11 @@ Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> d
     std::size_t groupStart = 0;
     while (groupStart < due.size()) {
         std::size_t groupEnd = groupStart + 1;
-        while (groupEnd < due.size() && (asOne || minuteOf(due[groupEnd].firedAt) == minuteOf(due[groupStart].firedAt)))
-            ++groupEnd;
+        const auto together = [&](const Due& first, const Due& next) {
+            const bool missed = first.firedAt <= missedUpTo && next.firedAt <= missedUpTo;
+            return missed || minuteOf(next.firedAt) == minuteOf(first.firedAt);
+        };
+        while (groupEnd < due.size() && together(due[groupStart], due[groupEnd])) ++groupEnd;
         self->orderForShowing(due.begin() + std::ptrdiff_t(groupStart), due.begin() + std::ptrdiff_t(groupEnd));
         const std::size_t oneByOne = groupEnd - groupStart <= shownAtOnce ? groupEnd - groupStart : shownBesideMore;
         std::vector<const Due*> shown;

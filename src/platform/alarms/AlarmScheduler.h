@@ -61,8 +61,9 @@ struct AlarmWallTime {
 // Tavlin has not shown yet.
 //
 // A notification stays until the user acts on it or dismisses it. The
-// reminders of one minute are shown one by one up to four; from five, the
-// three due first and one that counts the others.
+// reminders of one minute (or all those missed, shown together) are shown
+// one by one up to four; from five, the three due first and one that
+// counts the others.
 //
 // Responses: "complete" asks for the reminder to be completed (the shell
 // does it as the panel would), "snooze" adds an alarm an hour later, a
@@ -162,9 +163,10 @@ private:
     void respond(const QString& identifier, const QString& actionKey);
     void locationsUpdated(const std::vector<Location>& fixes);
     bool asksForPlaces() const;
-    // Shows `due` in groups of one minute (one group when `asOne`), and
-    // acknowledges what was shown at `at`.
-    static Task<> deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, bool asOne);
+    // Shows `due` in groups: what went off up to `missedUpTo` (while Tavlin
+    // did not run or the machine slept, or before it reached the store) in
+    // one, the others by their minute; and acknowledges what was shown at `at`.
+    static Task<> deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, Date missedUpTo);
     // The group in the order it is shown: due first, then by title.
     void orderForShowing(std::vector<Due>::iterator begin, std::vector<Due>::iterator end) const;
     // With "Mark as Completed" and "Remind Me in 1 Hour" when `withActions`.

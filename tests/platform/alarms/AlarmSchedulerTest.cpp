@@ -753,6 +753,25 @@ TEST_F(AlarmSchedulerTest, AFloatingAlarmFollowsAChangeOfTheSystemsZone) {
     EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch your legs"_s});
 }
 
+// Five that a sync brings in together after their minutes are one batch,
+// as at start: the three due first and one that counts the others.
+TEST_F(AlarmSchedulerTest, AlarmsThatArriveLateTogetherAreShownAsOne) {
+    startAt(march(4, 11, 0));
+    runTo(march(4, 11, 30));
+    store.changeByAnotherProcess([](MemoryEventStore::Contents& held) {
+        for (int i = 1; i <= 5; ++i) {
+            held.reminders.push_back({.identifier = u"R%1"_s.arg(i),
+                                      .title = u"R%1"_s.arg(i),
+                                      .listIdentifier = u"L1"_s,
+                                      .dueDateComponents = floating(4, 11, 10 + i),
+                                      .alarms = {offset(0)}});
+        }
+    });
+    EXPECT_EQ(postedTitles(4), (std::vector<QString>{u"R1"_s, u"R2"_s, u"R3"_s, u"2 more reminders are due"_s}));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"R5"_s).has_value(); }));
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 4u);
+}
+
 // Made at a floating 22:20 under UTC, run under Berlin: Tavlin's alarm goes
 // off at 22:20 in Berlin once the zone changes, and reads "22:20"; it now
 // follows the due time. Another program's alarm at the same instant is left
