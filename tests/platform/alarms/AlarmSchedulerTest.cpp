@@ -635,6 +635,7 @@ INSTANTIATE_TEST_SUITE_P(Told, AlarmsFollowChanges, ::testing::Values(Told::oneB
 TEST_P(AlarmsFollowChanges, AnAlarmThatArrivesAfterItsMinuteIsShownOnArrivalOnce) {
     startAt(march(4, 11, 0));
     runTo(march(4, 11, 30));
+    scheduler->check();  // a look after their minutes
     const auto arrive = [&](const Change& change) {
         change(store);
         if (GetParam() == Told::oneByOne) scheduler->check();
@@ -758,6 +759,7 @@ TEST_F(AlarmSchedulerTest, AFloatingAlarmFollowsAChangeOfTheSystemsZone) {
 TEST_F(AlarmSchedulerTest, AlarmsThatArriveLateTogetherAreShownAsOne) {
     startAt(march(4, 11, 0));
     runTo(march(4, 11, 30));
+    scheduler->check();  // a look after their minutes
     store.changeByAnotherProcess([](MemoryEventStore::Contents& held) {
         for (int i = 1; i <= 5; ++i) {
             held.reminders.push_back({.identifier = u"R%1"_s.arg(i),
