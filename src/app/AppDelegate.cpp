@@ -467,17 +467,21 @@ void AppDelegate::completeFromAlarm(const QString& identifier) {
         store_->setCompleted(*reminder, true);
 }
 
-void AppDelegate::showFromAlarm(const QString& identifier) {
+void AppDelegate::showFromAlarm(const QStringList& identifiers) {
     if (!panelController_) return;
     if (!panelController_->model()) togglePanel(true);
     panel::PanelModel* model = panelController_->model();
-    if (!model || identifier.isEmpty()) return;
+    if (!model || identifiers.isEmpty()) return;
     const std::vector<panel::RowItem> rows = model->list().flatRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const panel::RowItem& item) {
-        return item.reminder() && item.reminder()->identifier == identifier;
-    });
-    if (row != rows.end())
-        model->rowSelection().setSelection(panel::ListSelection::only(static_cast<int>(row - rows.begin())));
+    panel::ListSelection selection;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].reminder() || !identifiers.contains(rows[i].reminder()->identifier)) continue;
+        const int row = static_cast<int>(i);
+        selection.indexes.insert(row);
+        // The cursor on the first of them, which the list scrolls to.
+        if (!selection.cursor) selection.cursor = selection.anchor = row;
+    }
+    if (selection.cursor) model->rowSelection().setSelection(selection);
 }
 
 void AppDelegate::stopServices() {

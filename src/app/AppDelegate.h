@@ -229,7 +229,7 @@ private:
     // An alarm's answers: the reminder completed as the panel completes it,
     // or the panel opened with it selected.
     void completeFromAlarm(const QString& identifier);
-    void showFromAlarm(const QString& identifier);
+    void showFromAlarm(const QStringList& identifiers);
     void buildStore();
     void buildPlaceServices();
     void installLanguageModel();

@@ -4,6 +4,7 @@
 #include "parsing/RecurrenceEdit.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/DueDate.h"
+#include "platform/eventstore/AlarmTrigger.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/DueState.h"
@@ -205,23 +206,42 @@ QString priorityMark(int priority) {
     return {};
 }
 
+namespace {
+
+QString dayAndTimeLabel(platform::Date date, bool timed, platform::Date now, const platform::Calendar& calendar) {
+    const DueFormats& formats = dueFormats(calendar);
+    const QString time = timed ? formats.time.string(date) : QString();
+    const auto withTime = [&](const QString& day) { return timed ? day + u' ' + time : day; };
+    const auto isDay = [&](int offset) {
+        const std::optional<platform::Date> day = calendar.dateByAdding(platform::CalendarComponent::Day, offset, now);
+        return day && calendar.isDateInSameDay(date, *day);
+    };
+    if (isDay(0)) return timed ? time : tr("Today");
+    if (isDay(1)) return withTime(tr("Tomorrow"));
+    if (isDay(-1)) return withTime(tr("Yesterday"));
+    return withTime(formats.day.string(date));
+}
+
+}  // namespace
+
 std::optional<QString> dueLabel(platform::DateComponentsView components, platform::Date now,
                                 const platform::Calendar& calendar) {
     if (!components) return std::nullopt;
     const std::optional<platform::Date> date = platform::DueDate::date(components, calendar);
     if (!date) return std::nullopt;
-    const bool timed = components->hour || components->minute;
-    const DueFormats& formats = dueFormats(calendar);
-    const QString time = timed ? formats.time.string(*date) : QString();
-    const auto withTime = [&](const QString& day) { return timed ? day + u' ' + time : day; };
-    const auto isDay = [&](int offset) {
-        const std::optional<platform::Date> day = calendar.dateByAdding(platform::CalendarComponent::Day, offset, now);
-        return day && calendar.isDateInSameDay(*date, *day);
-    };
-    if (isDay(0)) return timed ? time : tr("Today");
-    if (isDay(1)) return withTime(tr("Tomorrow"));
-    if (isDay(-1)) return withTime(tr("Yesterday"));
-    return withTime(formats.day.string(*date));
+    return dayAndTimeLabel(*date, components->hour || components->minute, now, calendar);
+}
+
+std::optional<QString> snoozedLabel(const platform::Reminder& reminder, platform::Date now,
+                                    const platform::Calendar& calendar) {
+    std::optional<platform::Date> until;
+    for (const platform::Alarm& alarm : reminder.alarms) {
+        const bool waits = alarm.snooze && alarm.absoluteDate && *alarm.absoluteDate > now &&
+                           !platform::isAcknowledged(alarm, *alarm.absoluteDate);
+        if (waits && (!until || *alarm.absoluteDate > *until)) until = alarm.absoluteDate;
+    }
+    if (!until) return std::nullopt;
+    return tr("snoozed until %1").arg(dayAndTimeLabel(*until, true, now, calendar));
 }
 
 std::optional<QString> repeatsText(const platform::Reminder& reminder) {
@@ -246,23 +266,21 @@ QString checkboxAccessibleName(bool isDone, bool isCompleting) {
 
 std::vector<SummaryElement> summaryElements(const std::optional<QString>& place, const std::optional<QString>& due,
                                             const std::optional<QString>& repeat, const std::optional<QString>& list,
-                                            bool overdue) {
+                                            bool overdue, const std::optional<QString>& snoozed) {
     using Kind = SummaryElement::Kind;
-    const SummaryElement dot{Kind::separator, u"·"_s};
+    std::vector<SummaryElement> parts;
+    if (place) parts.push_back({Kind::place, *place});
+    if (due) parts.push_back({overdue ? Kind::overduePill : Kind::due, *due});
+    if (snoozed) parts.push_back({Kind::snoozed, *snoozed});
+    if (repeat) parts.push_back({Kind::repeat, *repeat});
+    if (list) parts.push_back({Kind::list, *list});
     std::vector<SummaryElement> elements;
-    if (place) {
-        elements.push_back({Kind::place, *place});
-        if ((due || repeat || list) && !overdue) elements.push_back(dot);
+    for (const SummaryElement& part : parts) {
+        const bool besidePill =
+            !elements.empty() && (part.kind == Kind::overduePill || elements.back().kind == Kind::overduePill);
+        if (!elements.empty() && !besidePill) elements.push_back({Kind::separator, u"·"_s});
+        elements.push_back(part);
     }
-    if (due) {
-        elements.push_back({overdue ? Kind::overduePill : Kind::due, *due});
-        if ((repeat || list) && !overdue) elements.push_back(dot);
-    }
-    if (repeat) {
-        elements.push_back({Kind::repeat, *repeat});
-        if (list) elements.push_back(dot);
-    }
-    if (list) elements.push_back({Kind::list, *list});
     return elements;
 }
 
@@ -278,7 +296,8 @@ ReminderRowText reminderRowText(const platform::Reminder& reminder, const Remind
         .priorityMark = priorityMark(reminder.priority),
         .title = reminder.title,
         .notes = reminder.notes.trimmed(),
-        .hasSummary = hasDue || list || repeatsText(reminder) || store::ReminderLocation::locationTitle(reminder),
+        .hasSummary = hasDue || list || repeatsText(reminder) || store::ReminderLocation::locationTitle(reminder) ||
+                      snoozedLabel(reminder, context.now, *context.calendar),
     };
 }
 
@@ -292,7 +311,7 @@ ReminderRowPresentation reminderRowPresentation(const platform::Reminder& remind
     ReminderRowPresentation presentation{
         .text = reminderRowText(reminder, context),
         .summary = summaryElements(store::ReminderLocation::locationTitle(reminder), due, repeatsText(reminder), list,
-                                   overdue),
+                                   overdue, snoozedLabel(reminder, context.now, *context.calendar)),
         .overdue = overdue,
     };
     presentation.text.hasSummary = !presentation.summary.empty();

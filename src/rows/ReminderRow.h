@@ -35,6 +35,11 @@ QString priorityMark(int priority);
 std::optional<QString> dueLabel(platform::DateComponentsView components, platform::Date now,
                                 const platform::Calendar& calendar);
 
+// "snoozed until 22:33" while a snooze of the reminder's alarm is still to
+// come (the day before the time as in dueLabel when it is not today).
+std::optional<QString> snoozedLabel(const platform::Reminder& reminder, platform::Date now,
+                                    const platform::Calendar& calendar);
+
 // "Repeats weekly" of the first rule, when it repeats daily to yearly.
 std::optional<QString> repeatsText(const platform::Reminder& reminder);
 
@@ -46,7 +51,7 @@ QString checkboxAccessibleName(bool isDone, bool isCompleting);
 
 // One part of the summary line.
 struct SummaryElement {
-    enum class Kind { place, separator, due, overduePill, repeat, list };
+    enum class Kind { place, separator, due, overduePill, snoozed, repeat, list };
     Kind kind;
     QString text;
 
@@ -57,7 +62,7 @@ struct SummaryElement {
 // the overdue pill. Empty when it has nothing to show.
 std::vector<SummaryElement> summaryElements(const std::optional<QString>& place, const std::optional<QString>& due,
                                             const std::optional<QString>& repeat, const std::optional<QString>& list,
-                                            bool overdue);
+                                            bool overdue, const std::optional<QString>& snoozed = std::nullopt);
 
 // What decides a row's height, cheap to work out for every reminder.
 struct ReminderRowText {

@@ -5,6 +5,7 @@
 #include "parsing/ReminderEditing.h"
 #include "platform/core/DueDate.h"
 #include "platform/core/Text.h"
+#include "platform/eventstore/AlarmTrigger.h"
 #include "store/PlaceResolver.h"
 #include "store/ReminderStore.h"
 
@@ -77,7 +78,7 @@ enum class AlarmKind { date, place, offset };
 
 AlarmKind kindOf(const Alarm& alarm) {
     if (alarm.structuredLocation) return AlarmKind::place;
-    return alarm.absoluteDate ? AlarmKind::date : AlarmKind::offset;
+    return alarm.absoluteDate || alarm.dueTimeAlarm ? AlarmKind::date : AlarmKind::offset;
 }
 
 std::vector<Alarm> alarmsOfKind(const std::vector<Alarm>& alarms, AlarmKind kind) {
@@ -285,12 +286,19 @@ void ReminderStore::applyList(const ParsedQuickAdd& parsed, Reminder& reminder) 
     reminder.listIdentifier = quickAdd ? quickAdd->identifier : QString();
 }
 
-// Every alarm at an absolute date goes; a timed due date gets one at its
-// instant. Alarms at an offset from the due date stay.
+// Every alarm at an absolute date goes, and the one the store set for the
+// due time; a timed due date gets one anew. Alarms at an offset from the
+// due date that others set stay.
 void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
-    std::erase_if(reminder.alarms, [](const Alarm& alarm) { return alarm.absoluteDate.has_value(); });
+    std::vector<Alarm> replaced;
+    std::erase_if(reminder.alarms, [&](const Alarm& alarm) {
+        const bool atTheDueTime = alarm.absoluteDate || alarm.dueTimeAlarm;
+        if (atTheDueTime) replaced.push_back(alarm);
+        return atTheDueTime;
+    });
     if (!timed) return;
-    if (const std::optional<platform::Date> due = dueDate(reminder)) reminder.alarms.push_back(Alarm::at(*due));
+    if (std::optional<Alarm> alarm = platform::dueTimeAlarm(reminder, wallClock_.calendar, replaced))
+        reminder.alarms.push_back(std::move(*alarm));
 }
 
 void ReminderStore::replaceShown(const Reminder& saved) {

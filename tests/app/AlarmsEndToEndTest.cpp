@@ -70,6 +70,7 @@ TEST_F(AlarmsEndToEnd, AnAlarmFiresOnceAndItsResponsesReachTheFile) {
     EXPECT_EQ(shown.at(4), u"11:19 · Inbox"_s);
     EXPECT_EQ(shown.at(5).toStringList(), (QStringList{u"default"_s, u"Open"_s, u"complete"_s, u"Mark as Completed"_s,
                                                        u"snooze"_s, u"Remind Me in 1 Hour"_s}));
+    EXPECT_EQ(shown.at(7), 0) << "it stays until the user acts on it";
     ASSERT_TRUE(waitForFile(u"stretch.ics"_s, "ACKNOWLEDGED:20260304T1019"));
 
     // Written while Tavlin runs, due twenty seconds on.
@@ -77,17 +78,25 @@ TEST_F(AlarmsEndToEnd, AnAlarmFiresOnceAndItsResponsesReachTheFile) {
     ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 2, 60s)) << tavlin->standardError().toStdString();
     EXPECT_EQ(titleOf(1), u"Water the plants"_s);
     ASSERT_TRUE(waitForFile(u"water.ics"_s, "ACKNOWLEDGED:"));
+
+    // Synced in from another device after its minute had passed.
+    writeTestFile(list() + u"bank.ics"_s, todo("bank", "Call the bank", "20260304T111000", "PT0S"));
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 3, 30s)) << tavlin->standardError().toStdString();
+    EXPECT_EQ(titleOf(2), u"Call the bank"_s);
+    ASSERT_TRUE(waitForFile(u"bank.ics"_s, "ACKNOWLEDGED:"));
     EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
 
     // Missed while Tavlin was not running.
     writeTestFile(list() + u"call.ics"_s, todo("call", "Call the garage", "20260304T113000", "20260304T103000Z"));
     tavlin = launch(u"2026-03-04 11:45:00"_s);
-    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 3, 30s)) << tavlin->standardError().toStdString();
-    EXPECT_EQ(titleOf(2), u"Call the garage"_s) << "the others were shown before";
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 4, 30s)) << tavlin->standardError().toStdString();
+    EXPECT_EQ(titleOf(3), u"Call the garage"_s) << "the others were shown before";
     // Marked once Tavlin knows the server's number for it.
     ASSERT_TRUE(waitForFile(u"call.ics"_s, "ACKNOWLEDGED:"));
-    server->invokeAction(3, u"complete"_s);
+    server->invokeAction(4, u"complete"_s);
     ASSERT_TRUE(waitForFile(u"call.ics"_s, "STATUS:COMPLETED")) << tavlin->standardError().toStdString();
-    EXPECT_EQ(server->calls(u"Notify"_s).size(), 3u);
+    ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 1));
+    EXPECT_EQ(server->calls(u"CloseNotification"_s).at(0).arguments, QVariantList{4u});
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 4u);
     EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
 }

@@ -328,20 +328,27 @@ TEST_F(AppDelegateTest, ACaptureOpensAFreshPanelInTheMiddle) {
     EXPECT_EQ(panel.anchor(), tavlin::panel::Anchor::screenCenter);
 }
 
-// A click on an alarm's notification opens the panel on its reminder, and
-// "Mark as Completed" completes it as the panel would.
+// A click on an alarm's notification opens the panel on its reminder (on
+// every reminder a "more" notification counts), and "Mark as Completed"
+// completes it as the panel would.
 TEST_F(AppDelegateTest, AnAlarmsResponsesOpenThePanelOnItsReminderOrCompleteIt) {
     writeTestFile(home.filePath(u"reminders/inbox/second.ics"_s),
                   crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\nBEGIN:VTODO\nUID:second\nSUMMARY:Second\n"
                        "STATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n"));
     launch();
     ASSERT_TRUE(runMainLoopUntil([&] { return delegate->store().reminders().size() == 2; }));
-    emit delegate->alarms().showRequested(u"second"_s);
+    emit delegate->alarms().showRequested({u"second"_s});
     const tavlin::panel::PanelModel* model = delegate->panelController().model();
     ASSERT_TRUE(model);
     ASSERT_TRUE(model->rowSelection().selectedIndex());
     EXPECT_EQ(model->list().flatRows().at(static_cast<std::size_t>(*model->rowSelection().selectedIndex())).id(),
               u"second"_s);
+    emit delegate->alarms().showRequested({u"second"_s, u"errand"_s});
+    QStringList selected;
+    for (const int index : model->rowSelection().selectedIndexes())
+        selected << model->list().flatRows().at(static_cast<std::size_t>(index)).id();
+    selected.sort();
+    EXPECT_EQ(selected, (QStringList{u"errand"_s, u"second"_s}));
 
     emit delegate->alarms().completionRequested(u"errand"_s);
     EXPECT_TRUE(runMainLoopUntil([&] { return readTestFile(reminderFile()).contains("STATUS:COMPLETED"); }));

@@ -108,6 +108,43 @@ TEST(ReminderRow, SummarySeparatorsNeverFlankTheOverduePill) {
     EXPECT_EQ(summaryElements(none, none, none, list, false).front().text, u"Work"_s);
 }
 
+// A reminder put off says until when, after its due time; a snooze that
+// went off, or that another client dismissed, says nothing.
+TEST(ReminderRow, ASnoozedReminderSaysUntilWhen) {
+    const auto snoozedAt = [](double hoursFromNow, bool dismissed) {
+        tavlin::platform::Alarm alarm =
+            tavlin::platform::Alarm::at(now.addingTimeInterval(hoursFromNow * 3600 + 33 * 60));
+        alarm.snooze = true;
+        if (dismissed) alarm.acknowledged = alarm.absoluteDate;
+        return alarm;
+    };
+    struct Case {
+        const char* name;
+        double hoursFromNow;
+        bool dismissed;
+        std::optional<QString> shown;
+    };
+    const Case cases[] = {
+        {"today", 1, false, u"snoozed until 11:33"_s},
+        {"past midnight", 14, false, u"snoozed until Tomorrow 00:33"_s},
+        {"gone off", -1, false, std::nullopt},
+        {"dismissed", 1, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reminder reminder{.identifier = u"a"_s,
+                                .title = u"Call the bank"_s,
+                                .dueDateComponents = march(4, 9, 30),
+                                .alarms = {snoozedAt(c.hoursFromNow, c.dismissed)}};
+        const ReminderRowPresentation row = reminderRowPresentation(reminder, false, context());
+        std::vector<SummaryElement> expected{{SummaryElement::Kind::overduePill, u"09:30"_s}};
+        if (c.shown) expected.push_back({SummaryElement::Kind::snoozed, *c.shown});
+        EXPECT_EQ(row.summary, expected);
+    }
+    const Reminder undated{.identifier = u"b"_s, .title = u"Stretch"_s, .alarms = {snoozedAt(1, false)}};
+    EXPECT_TRUE(reminderRowText(undated, context()).hasSummary) << "its height has room for the line";
+}
+
 TEST(ReminderRow, WhatTheRowShows) {
     Reminder reminder{.identifier = u"a"_s,
                       .title = u"Send the invoice"_s,

@@ -212,9 +212,8 @@ TEST_F(ReminderCompletionTest, ReschedulingKeepsTheTimeAndItsAlarm) {
 
     store->reschedule({timed, dateOnly}, RescheduleTarget::tomorrow);
     EXPECT_EQ(backend.reminder(u"14:30"_s)->dueDateComponents, at(2026, 3, 5, 14, 30));
-    // Thursday 14:30 in Amsterdam.
-    EXPECT_EQ(backend.reminder(u"14:30"_s)->alarms,
-              (std::vector{offset, Alarm::at(Date::fromSecondsSince1970(1772717400))}));
+    // 14:30 on Thursday, in whatever zone.
+    EXPECT_EQ(backend.reminder(u"14:30"_s)->alarms, (std::vector{offset, Alarm{.dueTimeAlarm = true}}));
     EXPECT_EQ(backend.reminder(u"date only"_s)->dueDateComponents, day(2026, 3, 5));
     EXPECT_TRUE(backend.reminder(u"date only"_s)->alarms.empty());
     EXPECT_EQ(store->reminders()[0], *backend.reminder(u"14:30"_s)) << "shown as saved";

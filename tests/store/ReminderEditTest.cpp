@@ -39,6 +39,8 @@ protected:
         return Alarm::on({QString::fromUtf8(title), geo, radius}, AlarmProximity::enter);
     }
     static Alarm relativeAlarm() { return {.relativeOffset = -900}; }
+    // The store's own alarm at a floating due time.
+    static Alarm dueAlarm() { return {.dueTimeAlarm = true}; }
 
     static constexpr GeoLocation amsterdam{52.37, 4.89};
     // Thursday 5 March 2026, 14:30 in Amsterdam.
@@ -47,9 +49,16 @@ protected:
 
 }  // namespace
 
+// A floating due time gets an alarm that follows it (an offset of 0),
+// which goes off at its clock time in whatever zone; one in a zone, an
+// alarm at its instant. Either replaces the one set before, in either form.
 TEST_F(ReminderEditTest, TheDueDateBringsItsAlarmAndOffsetAlarmsStay) {
-    Reminder before = reminder("r", "L1", at(2026, 3, 4, 9));
-    before.alarms = {Alarm::at(wednesdayMorning), relativeAlarm()};
+    Reminder asBefore = reminder("r", "L1", at(2026, 3, 4, 9));
+    asBefore.alarms = {Alarm::at(wednesdayMorning), relativeAlarm()};
+    Reminder following = asBefore;
+    following.alarms = {dueAlarm(), relativeAlarm()};
+    DateComponents inAmsterdam = at(2026, 3, 5, 14, 30);
+    inAmsterdam.timeZone = zone("Europe/Amsterdam");
     struct Case {
         const char* name;
         std::optional<DateComponents> due;
@@ -59,17 +68,25 @@ TEST_F(ReminderEditTest, TheDueDateBringsItsAlarmAndOffsetAlarmsStay) {
     const Case cases[] = {
         {"no date: no due date and no alarm at a date", std::nullopt, false, {relativeAlarm()}},
         {"a date without a time: no alarm at a date", day(2026, 3, 5), false, {relativeAlarm()}},
-        {"a date and a time: one alarm at that instant",
+        {"a floating date and time: one alarm that follows it",
          at(2026, 3, 5, 14, 30),
+         true,
+         {relativeAlarm(), dueAlarm()}},
+        {"a date and time in a zone: one alarm at that instant",
+         inAmsterdam,
          true,
          {relativeAlarm(), Alarm::at(thursdayAfternoon)}},
     };
-    storeWith({before});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Reminder after = edited({.title = u"r"_s, .dueDateComponents = c.due, .hasTime = c.hasTime}, before);
-        EXPECT_EQ(after.dueDateComponents, c.due);
-        EXPECT_EQ(after.alarms, c.alarms);
+    storeWith({asBefore});
+    for (const Reminder& before : {asBefore, following}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Reminder after = edited({.title = u"r"_s, .dueDateComponents = c.due, .hasTime = c.hasTime}, before);
+            EXPECT_EQ(after.dueDateComponents, c.due);
+            EXPECT_EQ(after.alarms, c.alarms);
+            EXPECT_EQ(std::ranges::count_if(after.alarms, [](const Alarm& alarm) { return alarm.dueTimeAlarm; }),
+                      c.hasTime ? 1 : 0);
+        }
     }
 }
 
@@ -261,8 +278,8 @@ TEST_F(ReminderEditTest, AddSavesTheReminderAndShowsItAtOnce) {
     EXPECT_EQ(saved.listIdentifier, u"L2"_s);
     EXPECT_EQ(saved.priority, 1);
     EXPECT_EQ(saved.recurrenceRules, (std::vector<RecurrenceRule>{{.frequency = Frequency::weekly}}));
-    EXPECT_EQ(saved.alarms, (std::vector{Alarm::at(thursdayAfternoon),
-                                         Alarm::on({u"The Gym"_s, GeoLocation{1, 2}, 100}, AlarmProximity::enter)}));
+    EXPECT_EQ(saved.alarms,
+              (std::vector{dueAlarm(), Alarm::on({u"The Gym"_s, GeoLocation{1, 2}, 100}, AlarmProximity::enter)}));
 }
 
 TEST_F(ReminderEditTest, AddWithEmptyNotesSetsNone) {
@@ -325,14 +342,13 @@ TEST_F(ReminderEditTest, AnEditOfAnOlderCopyChangesOnlyTheFieldsItSets) {
     base.notes = u"The ferns too"_s;
     base.priority = 5;
     base.recurrenceRules = {{.frequency = Frequency::weekly}};
-    base.alarms = {Alarm::at(thursdayAfternoon.addingTimeInterval(-5.5 * 3600)), placeAlarm("Home", amsterdam, 150)};
+    base.alarms = {dueAlarm(), placeAlarm("Home", amsterdam, 150)};
     const ParsedQuickAdd asRead{.title = base.title,
                                 .dueDateComponents = base.dueDateComponents,
                                 .hasTime = true,
                                 .recurrenceFrequency = RecurrenceFrequency::weekly,
                                 .locationName = u"Home"_s,
                                 .priority = Priority::medium};
-    const Date saturdayMorning = Date::fromSecondsSince1970(1772866800);  // 7 March 2026, 08:00 in Amsterdam
 
     struct Field {
         const char* name;
@@ -345,10 +361,7 @@ TEST_F(ReminderEditTest, AnEditOfAnOlderCopyChangesOnlyTheFieldsItSets) {
          [](ParsedQuickAdd& p) { p.title = u"Water ferns"_s; }, [](Reminder& r) { r.title = u"Water ferns"_s; }},
         {"due date", [&](Reminder& r) { r.dueDateComponents = at(2026, 3, 6, 10); },
          [&](ParsedQuickAdd& p) { p.dueDateComponents = at(2026, 3, 7, 8); },
-         [&](Reminder& r) {
-             r.dueDateComponents = at(2026, 3, 7, 8);
-             r.alarms[0] = Alarm::at(saturdayMorning);
-         }},
+         [&](Reminder& r) { r.dueDateComponents = at(2026, 3, 7, 8); }},
         {"priority", [](Reminder& r) { r.priority = 1; }, [](ParsedQuickAdd& p) { p.priority = Priority::low; },
          [](Reminder& r) { r.priority = 9; }},
         {"notes", [](Reminder& r) { r.notes = u"Not the cactus"_s; }, {}, {}},

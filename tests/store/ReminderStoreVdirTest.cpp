@@ -126,7 +126,7 @@ TEST_F(ReminderStoreVdirTest, AReminderFromCreationToDeletionOnDisk) {
     EXPECT_TRUE(file.contains("\nRRULE:FREQ=WEEKLY\r\n"));
     EXPECT_TRUE(file.contains("X-TITLE=The Gym"));
     EXPECT_TRUE(file.contains("DUE:20260305T073000\r\n"));
-    EXPECT_TRUE(file.contains("TRIGGER;VALUE=DATE-TIME:20260305T063000Z\r\n")) << "07:30 in Amsterdam";
+    EXPECT_TRUE(file.contains("TRIGGER;RELATED=END:PT0S\r\n")) << "at 07:30 in whatever zone";
     EXPECT_TRUE(file.contains("X-APPLE-RADIUS=100:geo:52.35\\,4.91\r\n"));
 
     tavlin::parsing::ParsedQuickAdd laps = swim;

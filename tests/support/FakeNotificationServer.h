@@ -65,6 +65,12 @@ public:
     // Whether it owns the name.
     bool isRegistered() const { return registered_; }
 
+    // What GetCapabilities lists from now on ("actions" and "body" at first).
+    void setCapabilities(const QStringList& capabilities) {
+        QMutexLocker lock(&mutex_);
+        capabilities_ = capabilities;
+    }
+
     std::vector<Call> calls() const {
         QMutexLocker lock(&mutex_);
         return calls_;
@@ -152,7 +158,7 @@ private:
                 if (shown_.remove(arguments.at(0).toUInt())) closed = arguments.at(0).toUInt();
                 answer = QVariantList{};
             } else if (method == QLatin1String("GetCapabilities")) {
-                answer = QVariantList{QStringList{QStringLiteral("actions"), QStringLiteral("body")}};
+                answer = QVariantList{capabilities_};
             } else if (method == QLatin1String("GetServerInformation")) {
                 answer = QVariantList{QStringLiteral("fake"), QStringLiteral("Tavlin tests"), QStringLiteral("1"),
                                       QStringLiteral("1.2")};
@@ -176,6 +182,7 @@ private:
     bool registered_ = false;
     mutable QMutex mutex_;
     std::vector<Call> calls_;
+    QStringList capabilities_{QStringLiteral("actions"), QStringLiteral("body")};
     QSet<uint> shown_;
     uint lastId_ = 0;
 };

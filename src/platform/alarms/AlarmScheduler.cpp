@@ -20,6 +20,10 @@ namespace {
 
 long long minuteOf(Date date) { return static_cast<long long>(std::floor(date.secondsSince1970() / 60)); }
 
+QString shownKey(const QString& identifier, Date trigger) {
+    return identifier + u'@' + QString::number(trigger.secondsSince1970(), 'f', 3);
+}
+
 // An alarm at a place that a fix can cross.
 bool waitsForFixes(const Alarm& alarm) {
     return alarm.structuredLocation && alarm.structuredLocation->geoLocation && alarm.proximity != AlarmProximity::none;
@@ -55,11 +59,30 @@ void AlarmScheduler::start() {
 }
 
 void AlarmScheduler::setTimeZone(const TimeZone& zone) {
+    const Calendar former = wallTime_.calendar;
     wallTime_.calendar.setTimeZone(zone);
     triggers_ = AlarmTriggerDates(wallTime_.calendar);
     // Floating and date-only alarms go off at other instants now.
     followed_.reset();
+    followDueTimes(former);
     check();
+}
+
+void AlarmScheduler::followDueTimes(const Calendar& former) {
+    if (store_.authorizationStatus() != AuthorizationStatus::fullAccess) return;
+    std::vector<Reminder> moved;
+    for (const Reminder* open : store_.incompleteReminders()) {
+        if (std::ranges::none_of(open->alarms,
+                                 [](const Alarm& alarm) { return alarm.dueTimeAlarm && alarm.absoluteDate; }))
+            continue;
+        Reminder reminder = *open;
+        if (followDueTime(reminder, former)) moved.push_back(std::move(reminder));
+    }
+    // Saved once the look is over: a save may change what it looked at.
+    for (Reminder& reminder : moved) {
+        if (const std::optional<StoreError> error = store_.save(reminder))
+            qCWarning(lcAlarms).noquote() << "could not set an alarm to follow its due time:" << error->description;
+    }
 }
 
 void AlarmScheduler::check() {
@@ -85,8 +108,10 @@ void AlarmScheduler::lookAndArm() {
     // The wall clock went back: what lies ahead was not looked at.
     const Date from = std::min(*lookedUpTo_, now);
     const bool atStart = now.timeIntervalSince(from) > missedWindowSeconds - 1;
+    forgetShownBefore(now);
+    reviseShown();
     std::optional<Look> changes = lookAtChanges(from, now);
-    Look found = changes ? std::move(*changes) : lookAtAll(from, now);
+    Look found = changes ? std::move(*changes) : lookAtAll(now);
     lookedUpTo_ = now;
     if (found.waitsForPlaces && asksForPlaces()) {
         location_->requestLocation();
@@ -94,7 +119,9 @@ void AlarmScheduler::lookAndArm() {
         if (!found.next || *found.next > soon) found.next = soon;
     }
     arm(found.next, now);
-    if (!found.due.empty()) detach(deliver(QPointer(this), std::move(found.due), now, atStart));
+    // Gone off a minute ago or more: missed (asleep, or it reached the store late).
+    const Date missedUpTo = atStart ? now : now.addingTimeInterval(-60);
+    if (!found.due.empty()) detach(deliver(QPointer(this), std::move(found.due), now, missedUpTo));
 }
 
 namespace {
@@ -118,7 +145,17 @@ void AlarmScheduler::forEachUnacknowledged(const Reminder& reminder, Visit&& vis
     }
 }
 
-AlarmScheduler::Look AlarmScheduler::lookAtAll(Date from, Date to) {
+bool AlarmScheduler::wasShown(const QString& identifier, Date trigger) const {
+    return shown_.contains(shownKey(identifier, trigger));
+}
+
+void AlarmScheduler::forgetShownBefore(Date now) {
+    const Date dayBefore = now.addingTimeInterval(-missedWindowSeconds);
+    shown_.removeIf([&](const auto& entry) { return entry.value() <= dayBefore; });
+}
+
+AlarmScheduler::Look AlarmScheduler::lookAtAll(Date to) {
+    const Date dayBefore = to.addingTimeInterval(-missedWindowSeconds);
     // Looked at where the store keeps them: a copy of every open reminder
     // would cost more than the look.
     const std::vector<const Reminder*> reminders = store_.incompleteReminders();
@@ -142,8 +179,12 @@ AlarmScheduler::Look AlarmScheduler::lookAtAll(Date from, Date to) {
         if (waitsAtAPlace(reminder)) atPlaces.insert(reminder.identifier);
         std::optional<Date> fired;
         forEachUnacknowledged(reminder, [&](Date trigger) {
-            if (trigger > to) keep(trigger, reminder.identifier);
-            else if (trigger > from && (!fired || trigger > *fired)) fired = trigger;
+            if (trigger > to) {
+                keep(trigger, reminder.identifier);
+            } else if (trigger > dayBefore && !wasShown(reminder.identifier, trigger)) {
+                shown_.insert(shownKey(reminder.identifier, trigger), trigger);
+                if (!fired || trigger > *fired) fired = trigger;
+            }
         });
         if (fired) found.due.push_back({reminder, *fired});
     }
@@ -176,6 +217,8 @@ std::optional<AlarmScheduler::Look> AlarmScheduler::lookAtChanges(Date from, Dat
     const std::uint64_t revision = store_.revision();
     const std::optional<QSet<QString>> changed = store_.changedSince(followed_->revision);
     if (!changed || changed->size() > kMostChangesFollowed) return std::nullopt;
+    const Date dayBefore = to.addingTimeInterval(-missedWindowSeconds);
+    bool arrivedLate = false;
     for (const QString& identifier : *changed) {
         const std::optional<Reminder> saved = store_.reminder(identifier);
         atPlaces_.remove(identifier);
@@ -183,12 +226,18 @@ std::optional<AlarmScheduler::Look> AlarmScheduler::lookAtChanges(Date from, Dat
         if (waitsAtAPlace(*saved)) atPlaces_.insert(identifier);
         const std::optional<Date>& horizon = followed_->horizon;
         forEachUnacknowledged(*saved, [&](Date trigger) {
+            // Gone off before it reached the store: the look at all shows it.
+            if (trigger <= from) {
+                arrivedLate = arrivedLate || (trigger > dayBefore && !wasShown(identifier, trigger));
+                return;
+            }
             // Past the horizon, it waits for the look that those kept run out to.
-            if (trigger <= from || (horizon && trigger >= *horizon)) return;
+            if (horizon && trigger >= *horizon) return;
             upcoming_.push_back({trigger, identifier});
             std::ranges::push_heap(upcoming_, later);
         });
     }
+    if (arrivedLate) return std::nullopt;
     followed_->revision = revision;
     Look found{.waitsForPlaces = !atPlaces_.isEmpty()};
     while (!upcoming_.empty()) {
@@ -293,16 +342,19 @@ void AlarmScheduler::locationsUpdated(const std::vector<Location>& fixes) {
         if (crossed) due.push_back({reminder, now, true});
     }
     insidePlaces_ = std::move(inside);
-    if (!due.empty()) detach(deliver(QPointer(this), std::move(due), now, false));
+    if (!due.empty()) detach(deliver(QPointer(this), std::move(due), now, now));
 }
 
 void AlarmScheduler::respond(const QString& identifier, const QString& actionKey) {
+    if (identifier != moreNotificationIdentifier && !identifier.startsWith(notificationPrefix)) return;
+    // Acted on, it has done its work; a server that keeps it leaves that to us.
+    detach(notifications_.remove(identifier));
     if (identifier == moreNotificationIdentifier) {
-        emit showRequested({});
+        emit showRequested(counted_);
         return;
     }
-    if (!identifier.startsWith(notificationPrefix)) return;
     const QString reminder = identifier.sliced(notificationPrefix.size());
+    withButtons_.remove(reminder);
     if (actionKey == completeAction) {
         emit completionRequested(reminder);
     } else if (actionKey == snoozeAction) {
@@ -312,32 +364,63 @@ void AlarmScheduler::respond(const QString& identifier, const QString& actionKey
         if (error) qCWarning(lcAlarms).noquote() << "could not put the alarm off:" << error->description;
         check();
     } else {
-        emit showRequested(reminder);
+        emit showRequested({reminder});
     }
 }
 
-Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, bool asOne) {
-    const Task<bool> asked = self->notifications_.offersActions();
-    const bool withActions = co_await asked;
+void AlarmScheduler::reviseShown() {
+    for (auto entry = withButtons_.begin(); entry != withButtons_.end();) {
+        const QString notification = QString(notificationPrefix) + entry.key();
+        if (!notifications_.isShown(notification)) {
+            entry = withButtons_.erase(entry);
+            continue;
+        }
+        const std::optional<Reminder> saved = store_.reminder(entry.key());
+        if (saved && !saved->completed) {
+            ++entry;
+            continue;
+        }
+        // Its buttons would act on a reminder that is done.
+        detach(show(entry.value(), false, false));
+        entry = withButtons_.erase(entry);
+    }
+}
+
+Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, Date missedUpTo) {
+    const Task<NotificationCapabilities> asked = self->notifications_.capabilities();
+    const NotificationCapabilities capabilities = co_await asked;
+    if (!self) co_return;
+    self->serverKeepsNotifications_ = capabilities.persistence;
     std::size_t groupStart = 0;
     while (groupStart < due.size()) {
         std::size_t groupEnd = groupStart + 1;
-        while (groupEnd < due.size() && (asOne || minuteOf(due[groupEnd].firedAt) == minuteOf(due[groupStart].firedAt)))
-            ++groupEnd;
+        const auto together = [&](const Due& first, const Due& next) {
+            const bool missed = first.firedAt <= missedUpTo && next.firedAt <= missedUpTo;
+            return missed || minuteOf(next.firedAt) == minuteOf(first.firedAt);
+        };
+        while (groupEnd < due.size() && together(due[groupStart], due[groupEnd])) ++groupEnd;
+        self->orderForShowing(due.begin() + std::ptrdiff_t(groupStart), due.begin() + std::ptrdiff_t(groupEnd));
+        const std::size_t oneByOne = groupEnd - groupStart <= shownAtOnce ? groupEnd - groupStart : shownBesideMore;
         std::vector<const Due*> shown;
         for (std::size_t i = groupStart; i < groupEnd; ++i) {
             if (!self) co_return;
-            if (i - groupStart == shownAtOnce) {
-                const Task<bool> more = self->showMore(groupEnd - i);
+            if (i - groupStart == oneByOne) {
+                QStringList counted;
+                for (std::size_t j = i; j < groupEnd; ++j) counted << due[j].reminder.identifier;
+                const Task<bool> more = self->showMore(counted);
                 const bool posted = co_await more;
                 if (posted) {
                     for (std::size_t j = i; j < groupEnd; ++j) shown.push_back(&due[j]);
                 }
                 break;
             }
-            const Task<bool> one = self->show(due[i], withActions);
+            const Task<bool> one = self->show(due[i].reminder, capabilities.actions, true);
             const bool posted = co_await one;
-            if (posted) shown.push_back(&due[i]);
+            if (!self) co_return;
+            if (posted) {
+                shown.push_back(&due[i]);
+                if (capabilities.actions) self->withButtons_.insert(due[i].reminder.identifier, due[i].reminder);
+            }
         }
         if (!self) co_return;
         if (const std::size_t missing = groupEnd - groupStart - shown.size(); missing > 0) {
@@ -355,26 +438,61 @@ Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> d
     }
 }
 
-Task<bool> AlarmScheduler::show(const Due& due, bool withActions) {
-    NotificationRequest request{.identifier = QString(notificationPrefix) + due.reminder.identifier,
-                                .title = due.reminder.title,
-                                .body = bodyOf(due.reminder),
+void AlarmScheduler::orderForShowing(std::vector<Due>::iterator begin, std::vector<Due>::iterator end) const {
+    // A reminder without a due date comes after those with one.
+    const auto dueOf = [this](const Due& item) {
+        const DateComponentsView components = item.reminder.dueDateComponents;
+        const std::optional<Date> due = components ? wallTime_.calendar.date(*components) : std::nullopt;
+        return due;
+    };
+    std::vector<std::pair<std::optional<Date>, Due*>> keyed;
+    for (auto item = begin; item != end; ++item) keyed.emplace_back(dueOf(*item), &*item);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first && (!b.first || *a.first < *b.first);
+        return QString::localeAwareCompare(a.second->reminder.title, b.second->reminder.title) < 0;
+    });
+    std::vector<Due> ordered;
+    ordered.reserve(keyed.size());
+    for (const auto& [due, item] : keyed) ordered.push_back(std::move(*item));
+    std::move(ordered.begin(), ordered.end(), begin);
+}
+
+NotificationRequest AlarmScheduler::staying(NotificationRequest request) const {
+    request.staysUntilActedOn = true;
+    request.resident = serverKeepsNotifications_;
+    return request;
+}
+
+Task<bool> AlarmScheduler::show(const Reminder& reminder, bool withActions, bool withSound) {
+    NotificationRequest request{.identifier = QString(notificationPrefix) + reminder.identifier,
+                                .title = titleOf(reminder),
+                                .body = bodyOf(reminder),
                                 .actions = {NotificationAction::click()},
-                                .withSound = true};
+                                .withSound = withSound};
     if (withActions) {
         request.actions.push_back({QString(completeAction), u"Mark as Completed"_s});
         request.actions.push_back({QString(snoozeAction), u"Remind Me in 1 Hour"_s});
     }
-    return notifications_.add(std::move(request));
+    return notifications_.add(staying(std::move(request)));
 }
 
-Task<bool> AlarmScheduler::showMore(std::size_t count) {
+Task<bool> AlarmScheduler::showMore(QStringList identifiers) {
     NotificationRequest request{.identifier = QString(moreNotificationIdentifier),
-                                .title = u"%1 more reminders are due"_s.arg(count),
+                                .title = u"%1 more reminders are due"_s.arg(identifiers.size()),
                                 .body = {},
                                 .actions = {NotificationAction::click()},
                                 .withSound = false};
-    return notifications_.add(std::move(request));
+    counted_ = std::move(identifiers);
+    return notifications_.add(staying(std::move(request)));
+}
+
+// "call the plumber · Hardware store": the place of its first alarm at one.
+QString AlarmScheduler::titleOf(const Reminder& reminder) const {
+    for (const Alarm& alarm : reminder.alarms) {
+        if (alarm.structuredLocation && !alarm.structuredLocation->title.isEmpty())
+            return reminder.title + u" · "_s + alarm.structuredLocation->title;
+    }
+    return reminder.title;
 }
 
 // "17:00 · Reminders", the day before the time when it is not today, and

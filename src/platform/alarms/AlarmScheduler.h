@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -27,6 +28,7 @@ class LocationManager;
 class NotificationCenter;
 class PowerEvents;
 struct Location;
+struct NotificationRequest;
 
 // The wall clock and the user's calendar, or a test's.
 struct AlarmWallTime {
@@ -53,9 +55,21 @@ struct AlarmWallTime {
 // crossing; fixes are asked for at each look, and every few minutes while
 // any such alarm waits. Without a location service they never go off.
 //
+// An alarm that reaches the store after its minute (a reminder synced in
+// from another device) is shown when it arrives, as at start: every look
+// shows the alarms of the last day that no client acknowledged and that
+// Tavlin has not shown yet.
+//
+// A notification stays until the user acts on it or dismisses it. The
+// reminders of one minute (or all those missed, shown together) are shown
+// one by one up to four; from five, the three due first and one that
+// counts the others.
+//
 // Responses: "complete" asks for the reminder to be completed (the shell
 // does it as the panel would), "snooze" adds an alarm an hour later, a
-// click asks for the reminder to be shown. Main thread only.
+// click asks for the reminder to be shown; each closes the notification.
+// A reminder completed while its notification is up loses its buttons.
+// Main thread only.
 class AlarmScheduler : public QObject {
     Q_OBJECT
 
@@ -70,8 +84,10 @@ public:
     static constexpr double placeCheckSeconds = 300;
     // The radius of an alarm at a place that gives none, in metres.
     static constexpr double defaultRadius = 100;
-    // Alarms shown one by one for a minute; the others are counted in one more.
-    static constexpr std::size_t shownAtOnce = 3;
+    // Alarms of one minute shown one by one; from one more, the first
+    // `shownBesideMore` and one that counts the others.
+    static constexpr std::size_t shownAtOnce = 4;
+    static constexpr std::size_t shownBesideMore = 3;
     // A reminder with more alarms than this is a broken file, not a plan.
     static constexpr std::size_t alarmLimit = 100;
     // How many of the alarms to come a look at every reminder keeps for the
@@ -90,7 +106,9 @@ public:
     // Shows what went off since the last look and arms the timer again.
     void check();
     // Floating and date-only times are read in `zone` from now on (the
-    // system's zone changed), and the timer is armed again.
+    // system's zone changed), and the timer is armed again. Tavlin's alarms
+    // that were written at the instant of a floating due time in the former
+    // zone are set to follow the due time, as it writes them now.
     void setTimeZone(const TimeZone& zone);
     // Where fixes for the alarms at a place come from; none: they never go off.
     void setLocationManager(LocationManager* manager);
@@ -99,8 +117,8 @@ public:
 
 signals:
     void completionRequested(const QString& identifier);
-    // A click on an alarm: show the reminder (empty: the reminders at large).
-    void showRequested(const QString& identifier);
+    // A click on an alarm: show these reminders, selected.
+    void showRequested(const QStringList& identifiers);
 
 private:
     // A reminder whose alarms went off since the last look.
@@ -110,25 +128,32 @@ private:
         bool atPlace = false;  // a crossing, which has nothing to acknowledge
     };
 
-    // The reminders whose alarms went off after `from` up to `to`, and the
-    // first alarm after `to` (acknowledged ones left out).
+    // The reminders whose alarms went off in the day up to `to` and were not
+    // shown, and the first alarm after `to` (acknowledged ones left out).
     struct Look {
         std::vector<Due> due;
         std::optional<Date> next;
         bool waitsForPlaces = false;
     };
     void lookAndArm();
+    void followDueTimes(const Calendar& former);
     // Every open reminder looked at; the alarms still to come are kept for
     // the looks at changes after it.
-    Look lookAtAll(Date from, Date to);
+    Look lookAtAll(Date to);
     // Only the reminders changed since the last look, and the earliest kept
     // alarm; nothing where only a look at all of them tells (or where one
-    // went off: that look shows them in the store's order).
+    // went off: that look shows them all).
     std::optional<Look> lookAtChanges(Date from, Date to);
     // Calls `visit` with the time of each of the reminder's alarms that no
     // client acknowledged; nothing for one with more alarms than a plan has.
     template <class Visit>
     void forEachUnacknowledged(const Reminder& reminder, Visit&& visit);
+    // Whether the alarm of the reminder at `trigger` was shown (or tried).
+    bool wasShown(const QString& identifier, Date trigger) const;
+    // Forgets what was shown before the day up to `now`.
+    void forgetShownBefore(Date now);
+    // Takes the buttons off the notifications of reminders no longer open.
+    void reviseShown();
     // Whether an alarm of the reminder, open, still goes off at `at`.
     bool stillGoesOff(const QString& identifier, Date at);
     // Whether the reminder's alarms can be read; logs once per file why not.
@@ -138,11 +163,17 @@ private:
     void respond(const QString& identifier, const QString& actionKey);
     void locationsUpdated(const std::vector<Location>& fixes);
     bool asksForPlaces() const;
-    // Shows `due` in groups of one minute (one group when `asOne`), and
-    // acknowledges what was shown at `at`.
-    static Task<> deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, bool asOne);
-    Task<bool> show(const Due& due, bool withActions);
-    Task<bool> showMore(std::size_t count);
+    // Shows `due` in groups: what went off up to `missedUpTo` (while Tavlin
+    // did not run or the machine slept, or before it reached the store) in
+    // one, the others by their minute; and acknowledges what was shown at `at`.
+    static Task<> deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, Date missedUpTo);
+    // The group in the order it is shown: due first, then by title.
+    void orderForShowing(std::vector<Due>::iterator begin, std::vector<Due>::iterator end) const;
+    // With "Mark as Completed" and "Remind Me in 1 Hour" when `withActions`.
+    Task<bool> show(const Reminder& reminder, bool withActions, bool withSound);
+    Task<bool> showMore(QStringList identifiers);
+    NotificationRequest staying(NotificationRequest request) const;
+    QString titleOf(const Reminder& reminder) const;
     QString bodyOf(const Reminder& reminder) const;
 
     EventStore& store_;
@@ -183,6 +214,13 @@ private:
     QHash<QString, bool> insidePlaces_;
     QSet<QString> reported_;
     bool warnedNoServer_ = false;
+    // The alarms of the last day shown (or tried), by reminder and trigger.
+    QHash<QString, Date> shown_;
+    // The reminders whose notifications may be up with their buttons.
+    QHash<QString, Reminder> withButtons_;
+    // What the "more" notification counts.
+    QStringList counted_;
+    bool serverKeepsNotifications_ = false;
 };
 
 }  // namespace tavlin::platform

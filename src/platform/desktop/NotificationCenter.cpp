@@ -54,10 +54,12 @@ Task<bool> NotificationCenter::add(NotificationRequest request) {
     return enqueue(identifier, [this, request = std::move(request)] { return notify(request); });
 }
 
-Task<bool> NotificationCenter::offersActions() {
+Task<NotificationCapabilities> NotificationCenter::capabilities() {
     const QDBusMessage message = notificationsCall("GetCapabilities");
     const std::optional<QDBusMessage> reply = co_await call(message);
-    co_return firstArgument<QStringList>(reply).value_or(QStringList()).contains(u"actions"_s);
+    const QStringList listed = firstArgument<QStringList>(reply).value_or(QStringList());
+    co_return NotificationCapabilities{.actions = listed.contains(u"actions"_s),
+                                       .persistence = listed.contains(u"persistence"_s)};
 }
 
 Task<bool> NotificationCenter::remove(QString identifier) {
@@ -90,11 +92,13 @@ Task<bool> NotificationCenter::notify(NotificationRequest request) {
     // The sound theme's name for a new message (freedesktop sound naming).
     if (request.withSound) hints.insert(u"sound-name"_s, u"message-new-instant"_s);
     else hints.insert(u"suppress-sound"_s, true);
+    if (request.resident) hints.insert(u"resident"_s, true);
     QStringList actions;
     for (const NotificationAction& action : request.actions) actions << action.key << action.label;
     QDBusMessage message = notificationsCall("Notify");
+    // The time-out: 0 never, -1 the server's own.
     message << u"Tavlin"_s << serverIds_.value(request.identifier, 0u) << QString(desktopEntryId) << request.title
-            << request.body << actions << hints << -1;
+            << request.body << actions << hints << (request.staysUntilActedOn ? 0 : -1);
     const std::optional<QDBusMessage> reply = co_await call(message);
     const std::optional<uint> id = firstArgument<uint>(reply);
     if (!self || !id) co_return false;

@@ -36,6 +36,18 @@ struct NotificationRequest {
     std::vector<NotificationAction> actions = {NotificationAction::click()};
     // With the desktop's sound for a new message; silent otherwise.
     bool withSound = false;
+    // Stays on screen until the user acts on it or dismisses it, never timed
+    // out by the server.
+    bool staysUntilActedOn = false;
+    // Kept by a server that keeps notifications when the user acts on it, so
+    // that it goes only when the sender closes it, the action done.
+    bool resident = false;
+};
+
+// What the notification server says it can do.
+struct NotificationCapabilities {
+    bool actions = false;      // it shows buttons
+    bool persistence = false;  // it keeps notifications, and so honours `resident`
 };
 
 // Whether notifications can be shown. The desktop asks no permission, so
@@ -66,11 +78,14 @@ public:
     // Shows the request with Tavlin's icon, in place of what was shown under
     // its identifier. True once the server has taken it.
     Task<bool> add(NotificationRequest request);
-    // Whether the server shows buttons; false when it cannot be asked.
-    Task<bool> offersActions();
+    // What the server can do; nothing when it cannot be asked.
+    Task<NotificationCapabilities> capabilities();
     // Closes what is shown under the identifier; true when the server closed
     // it, false when nothing of ours is shown under it.
     Task<bool> remove(QString identifier);
+    // Whether something of ours is on screen under the identifier, as far as
+    // the server has told.
+    bool isShown(const QString& identifier) const { return serverIds_.contains(identifier); }
 
 signals:
     // A click on a notification of ours: its identifier and the action's key

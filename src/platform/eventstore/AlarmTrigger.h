@@ -21,6 +21,19 @@ inline bool isAcknowledged(const Alarm& alarm, Date triggerDate) {
     return alarm.acknowledged && *alarm.acknowledged >= triggerDate;
 }
 
+// The alarm Tavlin sets for the reminder's due time: an offset of 0 from a
+// floating due time, so that it goes off at the due time's clock in any
+// zone, else at the due instant; nothing for a due date without a time. It
+// keeps the acknowledgement of one of `replaced` that went off at the same
+// instant, so that a firing already shown is not shown again.
+std::optional<Alarm> dueTimeAlarm(const Reminder& reminder, const Calendar& calendar,
+                                  const std::vector<Alarm>& replaced = {});
+
+// Tavlin's alarms at the instant that the reminder's floating due time had
+// in `former`'s zone, as it wrote them before they followed the due time,
+// are set to follow it; true when any was.
+bool followDueTime(Reminder& reminder, const Calendar& former);
+
 // alarmTriggerDate for many reminders, again and again: the due dates are
 // mostly the same from one look to the next, so each is read once and
 // kept. Main thread only.

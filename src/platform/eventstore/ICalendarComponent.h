@@ -78,6 +78,7 @@ public:
 
     const ICalendarProperty* property(QByteArrayView name) const;
     std::vector<const ICalendarProperty*> properties(QByteArrayView name) const;
+    const std::vector<ICalendarProperty>& allProperties() const { return properties_; }
     // Replaces the first property of that name where it stands and drops the
     // others of that name; appends when there is none.
     void setProperty(ICalendarProperty property);

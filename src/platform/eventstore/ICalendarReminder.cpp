@@ -354,6 +354,24 @@ std::optional<Date> acknowledgement(const ICalendarComponent& valarm, const ICal
     return own;
 }
 
+// Whether the VALARM is one Tavlin wrote for the due time: nothing but what
+// it writes (the due instant, or an offset of 0 from the due date), and
+// what acknowledging it adds. Another program's alarm, or a snooze, has
+// more or other lines.
+bool writtenForTheDueTime(const ICalendarComponent& valarm, const Alarm& alarm) {
+    if (!valarm.components().empty()) return false;
+    const auto ours = [](const ICalendarProperty& property) {
+        const QByteArray& name = property.name();
+        if (name == "ACTION") return property.value() == "DISPLAY";
+        if (name == "DESCRIPTION") return property.value() == "Reminder";
+        return name == "UID" || name == "TRIGGER" || name == "ACKNOWLEDGED";
+    };
+    if (!std::ranges::all_of(valarm.allProperties(), ours)) return false;
+    if (alarm.absoluteDate) return true;
+    const ICalendarProperty* trigger = valarm.property("TRIGGER");
+    return alarm.hasTrigger && alarm.relativeOffset == 0 && trigger && trigger->hasParameterValue("RELATED", "END");
+}
+
 Alarm readAlarm(const ICalendarComponent& valarm, const ICalendarComponent& todo) {
     Alarm alarm{.proximity = proximity(valarm)};
     alarm.structuredLocation = appleLocation(valarm);
@@ -364,6 +382,7 @@ Alarm readAlarm(const ICalendarComponent& valarm, const ICalendarComponent& todo
     const ICalendarProperty* related = valarm.property("RELATED-TO");
     alarm.snooze = related && related->hasParameterValue("RELTYPE", "SNOOZE");
     alarm.acknowledged = acknowledgement(valarm, todo);
+    alarm.dueTimeAlarm = writtenForTheDueTime(valarm, alarm);
     return alarm;
 }
 
@@ -401,8 +420,15 @@ ICalendarComponent alarmComponent(const Alarm& alarm) {
     } else if (alarm.absoluteDate) {
         valarm.addProperty({"TRIGGER", utcText(*alarm.absoluteDate), {{"VALUE", "DATE-TIME"}}});
     } else {
-        valarm.addProperty({"TRIGGER", durationText(alarm.relativeOffset)});
+        // Said either way: a trigger that says neither counts from DTSTART,
+        // and RELATED=END from DUE, as every client reads it in a VTODO.
+        const QByteArray related = alarm.relativeToStart ? "START" : "END";
+        valarm.addProperty({"TRIGGER", durationText(alarm.relativeOffset), {{"RELATED", related}}});
     }
+    // An alarm set anew in place of one already shown (the same firing, in
+    // another form) is not shown again.
+    if (alarm.acknowledged && !alarm.structuredLocation)
+        valarm.addProperty({"ACKNOWLEDGED", utcText(*alarm.acknowledged)});
     return valarm;
 }
 
@@ -422,7 +448,11 @@ void setAlarms(ICalendarComponent& todo, const std::vector<Alarm>& wanted) {
     std::vector<std::optional<Alarm>> available;
     for (const ICalendarComponent& valarm : existing) available.emplace_back(readAlarm(valarm, todo));
     for (const Alarm& alarm : wanted) {
-        const auto match = std::find(available.begin(), available.end(), alarm);
+        // Of equal alarms, the one set by the same hand.
+        auto match = std::find_if(available.begin(), available.end(), [&](const std::optional<Alarm>& other) {
+            return other == alarm && other->dueTimeAlarm == alarm.dueTimeAlarm;
+        });
+        if (match == available.end()) match = std::find(available.begin(), available.end(), alarm);
         if (match == available.end()) {
             kept.push_back(alarmComponent(alarm));
         } else {
@@ -826,7 +856,9 @@ bool acknowledge(ICalendarComponent& calendar, const std::vector<std::size_t>& a
         if (!snoozedUid.isEmpty()) snooze.addProperty({"RELATED-TO", snoozedUid, {{"RELTYPE", "SNOOZE"}}});
         item->components().push_back(std::move(snooze));
     }
-    item->setProperty({"DTSTAMP", utcText(at)});
+    // A change as any other: sync clients compare it.
+    setDate(*item, "LAST-MODIFIED", at);
+    setDate(*item, "DTSTAMP", at);
     return true;
 }
 

@@ -57,7 +57,8 @@ std::optional<Reminder> nextOccurrence(const Reminder& reminder);
 
 // Marks the VTODO's alarms at these indices (in the order read() gives
 // them) acknowledged at `at` (RFC 9074's ACKNOWLEDGED) and, with
-// `snoozeUntil`, adds a snooze alarm then, related to the first of them.
+// `snoozeUntil`, adds a snooze alarm then, related to the first of them;
+// LAST-MODIFIED and DTSTAMP say `at`.
 // False, changing nothing, when an index names no alarm.
 bool acknowledge(ICalendarComponent& calendar, const std::vector<std::size_t>& alarmIndices, Date at,
                  std::optional<Date> snoozeUntil);

@@ -86,6 +86,12 @@ struct Alarm {
     // of its delivery, not part of what the alarm is, so equality leaves it
     // out: an edit that keeps the alarm keeps its acknowledgement.
     std::optional<Date> acknowledged;
+    // Tavlin's own alarm for the due time, which edits set and move with the
+    // due date: at the due instant, or, for a floating due time, at an
+    // offset of 0 from it, so that it keeps to the due time's clock in any
+    // zone. It says who set the alarm, not when it goes off, so equality
+    // leaves it out too.
+    bool dueTimeAlarm = false;
 
     static Alarm at(Date date) { return {.absoluteDate = date}; }
     static Alarm on(StructuredLocation location, AlarmProximity proximity) {

@@ -226,7 +226,19 @@ TEST_F(AlarmSchedulerTest, ShowsTheTitleDueTimeListAndNotesWithItsActionsAndSoun
               (QStringList{u"default"_s, u"Open"_s, u"complete"_s, u"Mark as Completed"_s, u"snooze"_s,
                            u"Remind Me in 1 Hour"_s}));
     EXPECT_EQ(arguments.at(6).toMap().value(u"sound-name"_s), u"message-new-instant"_s);
+    EXPECT_FALSE(arguments.at(6).toMap().contains(u"resident"_s)) << "the server keeps no notifications";
+    EXPECT_EQ(arguments.at(7), 0) << "never timed out";
     EXPECT_TRUE(waitForAcknowledgement(u"R"_s));
+}
+
+TEST_F(AlarmSchedulerTest, TheTitleNamesThePlace) {
+    const StructuredLocation store{.title = u"Hardware store"_s, .geoLocation = GeoLocation{52.37, 4.89}};
+    add({.identifier = u"R"_s,
+         .title = u"call the plumber"_s,
+         .alarms = {Alarm::at(march(4, 11, 19)), Alarm::on(store, AlarmProximity::enter)}});
+    startAt(march(4, 11, 18));
+    runTo(march(4, 11, 19));
+    EXPECT_EQ(postedTitles(1), std::vector<QString>{u"call the plumber · Hardware store"_s});
 }
 
 // Each reminder once, however many of its alarms went off together, and
@@ -303,12 +315,12 @@ TEST_F(AlarmSchedulerTest, AnAlarmAtAPlaceGoesOffWhenAFixCrossesItsRadius) {
     const Location atHome{.latitude = 52.3732, .longitude = 4.8922};  // 11 m
     location.deliver({away});
     location.deliver({atHome});
-    EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Arriving"_s});
+    EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Arriving · Home"_s});
     location.deliver({atHome});
     location.deliver({away});
-    EXPECT_EQ(postedTitles(2), (std::vector<QString>{u"Arriving"_s, u"Leaving"_s}));
+    EXPECT_EQ(postedTitles(2), (std::vector<QString>{u"Arriving · Home"_s, u"Leaving · Home"_s}));
     location.deliver({atHome});
-    EXPECT_EQ(postedTitles(3), (std::vector<QString>{u"Arriving"_s, u"Leaving"_s, u"Arriving"_s}));
+    EXPECT_EQ(postedTitles(3), (std::vector<QString>{u"Arriving · Home"_s, u"Leaving · Home"_s, u"Arriving · Home"_s}));
     runTo(march(4, 11, 5));
     EXPECT_EQ(location.locationRequests(), 2);
 }
@@ -338,33 +350,121 @@ TEST_F(AlarmSchedulerTest, RemindMeInAnHourShowsItAgainAnHourLater) {
     EXPECT_EQ(postedTitles(2), (std::vector<QString>{u"Later"_s, u"Later"_s}));
 }
 
-TEST_F(AlarmSchedulerTest, ResponsesAskTheShellToCompleteOrShowTheReminder) {
-    add({.identifier = u"R"_s, .title = u"R"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+// Where the server keeps notifications, each stays resident until Tavlin
+// closes it, which it does once the user has acted on it.
+TEST_F(AlarmSchedulerTest, ResponsesAskTheShellToCompleteOrShowTheReminderAndCloseTheNotification) {
+    for (const QString& id : {u"A"_s, u"B"_s, u"C"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
     startAt(march(4, 11, 0));
+    server->setCapabilities({u"actions"_s, u"body"_s, u"persistence"_s});
     QStringList asked;
     QObject::connect(&*scheduler, &AlarmScheduler::completionRequested,
                      [&](const QString& id) { asked << u"complete "_s + id; });
-    QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QString& id) { asked << u"show "_s + id; });
+    QObject::connect(&*scheduler, &AlarmScheduler::showRequested,
+                     [&](const QStringList& ids) { asked << u"show "_s + ids.join(u','); });
     runTo(march(4, 11, 19));
+    EXPECT_EQ(postedTitles(3), (std::vector<QString>{u"A"_s, u"B"_s, u"C"_s}));
     // Acknowledged once the server has answered, and its number is known.
-    ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"C"_s).has_value(); }));
+    for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s))
+        EXPECT_EQ(call.arguments.at(6).toMap().value(u"resident"_s), true);
+
     server->invokeAction(1, u"complete"_s);
-    server->invokeAction(1, u"default"_s);
-    ASSERT_TRUE(runMainLoopUntil([&] { return asked.size() == 2; }));
-    EXPECT_EQ(asked, (QStringList{u"complete R"_s, u"show R"_s}));
+    server->invokeAction(2, u"default"_s);
+    server->invokeAction(3, u"snooze"_s);
+    ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 3));
+    std::vector<uint> closed;
+    for (const FakeNotificationServer::Call& call : server->calls(u"CloseNotification"_s))
+        closed.push_back(call.arguments.at(0).toUInt());
+    EXPECT_EQ(closed, (std::vector<uint>{1, 2, 3}));
+    EXPECT_EQ(asked, (QStringList{u"complete A"_s, u"show B"_s}));
+    EXPECT_EQ(store.reminder(u"C"_s)->alarms.size(), 2u) << "put off";
 }
 
-// More than three at one minute: three, then one that counts the others.
-TEST_F(AlarmSchedulerTest, MoreThanThreeAtOneMinuteAreCountedInOne) {
-    for (int i = 1; i <= 5; ++i)
-        add({.identifier = u"R%1"_s.arg(i), .title = u"R%1"_s.arg(i), .alarms = {Alarm::at(march(4, 11, 19))}});
-    add({.identifier = u"L"_s, .title = u"Later"_s, .alarms = {Alarm::at(march(4, 11, 20))}});
+// Completed elsewhere while its notification is up, a reminder keeps the
+// notification without the buttons that act on it; one the user dismissed
+// does not come back.
+TEST_F(AlarmSchedulerTest, AReminderCompletedWhileItsNotificationIsUpLosesItsButtons) {
+    add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+    add({.identifier = u"S"_s, .title = u"Water"_s, .alarms = {Alarm::at(march(4, 11, 20))}});
     startAt(march(4, 11, 0));
+    const auto complete = [&](const QString& id) {
+        Reminder done = *store.reminder(id);
+        done.completed = true;
+        ASSERT_EQ(store.save(done), std::nullopt);
+        scheduler->check();
+    };
     runTo(march(4, 11, 19));
-    EXPECT_EQ(postedTitles(4), (std::vector<QString>{u"R1"_s, u"R2"_s, u"R3"_s, u"2 more reminders are due"_s}));
-    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"R5"_s).has_value(); }));
+    ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+    complete(u"R"_s);
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 2));
+    const QVariantList revised = server->calls(u"Notify"_s).at(1).arguments;
+    EXPECT_EQ(revised.at(1), 1u) << "in place of the one shown";
+    EXPECT_EQ(revised.at(3), u"Stretch"_s);
+    EXPECT_EQ(revised.at(5).toStringList(), (QStringList{u"default"_s, u"Open"_s}));
+    EXPECT_EQ(revised.at(6).toMap().value(u"suppress-sound"_s), true);
+
     runTo(march(4, 11, 20));
-    EXPECT_EQ(postedTitles(5).back(), u"Later"_s);
+    ASSERT_TRUE(waitForAcknowledgement(u"S"_s));
+    server->dismiss(2);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !notifications->isShown(u"alarm-S"_s); }));
+    complete(u"S"_s);
+    complete(u"R"_s);
+    runMainLoopUntil([] { return false; }, 200ms);
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 3u);
+}
+
+// Up to four at one minute are shown one by one; from five, the three due
+// first (then by title) and one that counts the others, whose click opens
+// the panel on them.
+TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOthers) {
+    struct Case {
+        const char* name;
+        std::vector<QString> titles;  // in the store's order
+        std::vector<QString> shown;
+        QStringList counted;
+    };
+    const Case cases[] = {
+        {"four", {u"E"_s, u"D"_s, u"A"_s, u"B"_s}, {u"B"_s, u"D"_s, u"E"_s, u"A"_s}, {}},
+        {"five",
+         {u"E"_s, u"D"_s, u"C"_s, u"A"_s, u"B"_s},
+         {u"B"_s, u"D"_s, u"E"_s, u"2 more reminders are due"_s},
+         {u"A"_s, u"C"_s}},
+    };
+    // B and D due at eight, E at nine, A and C with no due date.
+    const auto dueOf = [](const QString& title) -> std::optional<DateComponents> {
+        if (title == u"E"_s) return floating(4, 9, 0);
+        if (title == u"A"_s || title == u"C"_s) return std::nullopt;
+        return floating(4, 8, 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        for (const QString& title : c.titles)
+            add({.identifier = title,
+                 .title = title,
+                 .dueDateComponents = dueOf(title),
+                 .alarms = {Alarm::at(march(4, 11, 19))}});
+        add({.identifier = u"L"_s, .title = u"Later"_s, .alarms = {Alarm::at(march(4, 11, 20))}});
+        startAt(march(4, 11, 0));
+        QStringList opened;
+        QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QStringList& ids) { opened = ids; });
+        runTo(march(4, 11, 19));
+        EXPECT_EQ(postedTitles(c.shown.size()), c.shown);
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            return std::ranges::all_of(c.titles, [&](const QString& id) { return acknowledgedOf(id).has_value(); });
+        }));
+        if (!c.counted.isEmpty()) {
+            server->invokeAction(uint(c.shown.size()), u"default"_s);
+            ASSERT_TRUE(runMainLoopUntil([&] { return !opened.isEmpty(); }));
+            EXPECT_EQ(opened, c.counted);
+        }
+        runTo(march(4, 11, 20));
+        EXPECT_EQ(postedTitles(c.shown.size() + 1).back(), u"Later"_s);
+    }
 }
 
 TEST_F(AlarmSchedulerTest, WithoutANotificationServerWarnsOnceAndAcknowledgesNothing) {
@@ -529,6 +629,28 @@ INSTANTIATE_TEST_SUITE_P(Told, AlarmsFollowChanges, ::testing::Values(Told::oneB
                              return std::string(info.param == Told::oneByOne ? "OneByOne" : "AsAChangeOfAll");
                          });
 
+// A reminder made on another device shortly before its alarm reaches the
+// folder by sync after it: shown when it arrives, once, as at start; one
+// older than a day, or acknowledged by another client, is not.
+TEST_P(AlarmsFollowChanges, AnAlarmThatArrivesAfterItsMinuteIsShownOnArrivalOnce) {
+    startAt(march(4, 11, 0));
+    runTo(march(4, 11, 30));
+    scheduler->check();  // a look after their minutes
+    const auto arrive = [&](const Change& change) {
+        change(store);
+        if (GetParam() == Told::oneByOne) scheduler->check();
+        else store.changeByAnotherProcess([](MemoryEventStore::Contents&) {});
+    };
+    arrive(adding(u"Late"_s, std::nullopt, {Alarm::at(march(4, 11, 20))}));
+    arrive(adding(u"Old"_s, std::nullopt, {Alarm::at(march(3, 11, 0))}));
+    arrive(adding(u"Seen"_s, std::nullopt, {acknowledgedAt(Alarm::at(march(4, 11, 10)), march(4, 11, 11))}));
+    EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Late"_s});
+    ASSERT_TRUE(runMainLoopUntil([&] { return openTitled(store, u"Late"_s).alarms[0].acknowledged.has_value(); }));
+    arrive(adding(u"Sentinel"_s, std::nullopt, {Alarm::at(march(4, 11, 31))}));
+    runTo(march(4, 11, 31));
+    EXPECT_EQ(postedTitles(2), (std::vector<QString>{u"Late"_s, u"Sentinel"_s}));
+}
+
 // A store that learns of another program's change while it is read tells
 // of it in the middle of the look: the look after it shows nothing twice.
 TEST_F(AlarmSchedulerTest, AChangeLearntOfDuringALookShowsNothingTwice) {
@@ -630,4 +752,56 @@ TEST_F(AlarmSchedulerTest, AFloatingAlarmFollowsAChangeOfTheSystemsZone) {
     ASSERT_TRUE(runMainLoopUntil([&] { return scheduler->nextFireDate() == nineInTokyo; }));
     runTo(nineInTokyo);
     EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch your legs"_s});
+}
+
+// Five that a sync brings in together after their minutes are one batch,
+// as at start: the three due first and one that counts the others.
+TEST_F(AlarmSchedulerTest, AlarmsThatArriveLateTogetherAreShownAsOne) {
+    startAt(march(4, 11, 0));
+    runTo(march(4, 11, 30));
+    scheduler->check();  // a look after their minutes
+    store.changeByAnotherProcess([](MemoryEventStore::Contents& held) {
+        for (int i = 1; i <= 5; ++i) {
+            held.reminders.push_back({.identifier = u"R%1"_s.arg(i),
+                                      .title = u"R%1"_s.arg(i),
+                                      .listIdentifier = u"L1"_s,
+                                      .dueDateComponents = floating(4, 11, 10 + i),
+                                      .alarms = {offset(0)}});
+        }
+    });
+    EXPECT_EQ(postedTitles(4), (std::vector<QString>{u"R1"_s, u"R2"_s, u"R3"_s, u"2 more reminders are due"_s}));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"R5"_s).has_value(); }));
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 4u);
+}
+
+// Made at a floating 22:20 under UTC, run under Berlin: Tavlin's alarm goes
+// off at 22:20 in Berlin once the zone changes, and reads "22:20"; it now
+// follows the due time. Another program's alarm at the same instant is left
+// as it was written.
+TEST_F(AlarmSchedulerTest, TavlinsAlarmAtAFloatingDueInstantFollowsTheDueTimeToANewZone) {
+    calendar = Calendar::gregorian(TimeZone::gmt(), Locale(u"en_GB"_s));
+    const Date utc2220 = Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(22, 20), QTimeZone::utc()));
+    Alarm ours = Alarm::at(utc2220);
+    ours.dueTimeAlarm = true;
+    add({.identifier = u"R"_s, .title = u"Stretch"_s, .dueDateComponents = floating(4, 22, 20), .alarms = {ours}});
+    add({.identifier = u"T"_s,
+         .title = u"Theirs"_s,
+         .dueDateComponents = floating(4, 22, 20),
+         .alarms = {Alarm::at(utc2220)}});
+    startAt(march(4, 20, 0));
+    EXPECT_EQ(scheduler->nextFireDate(), utc2220);
+
+    scheduler->setTimeZone(TimeZone::fromIdentifier(u"Europe/Berlin"_s).value());
+    const Date berlin2220 =
+        Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(22, 20), QTimeZone("Europe/Berlin")));
+    const Reminder moved = *store.reminder(u"R"_s);
+    ASSERT_EQ(moved.alarms.size(), 1u);
+    EXPECT_EQ(moved.alarms[0], Alarm{.relativeOffset = 0});
+    EXPECT_TRUE(moved.alarms[0].dueTimeAlarm);
+    EXPECT_EQ(store.reminder(u"T"_s)->alarms, std::vector{Alarm::at(utc2220)});
+    EXPECT_EQ(scheduler->nextFireDate(), berlin2220);
+    runTo(berlin2220);
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
+    EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch"_s});
+    EXPECT_EQ(server->calls(u"Notify"_s).at(0).arguments.at(4), u"22:20 · Home"_s);
 }

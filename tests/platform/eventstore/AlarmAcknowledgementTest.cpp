@@ -127,6 +127,7 @@ END:VCALENDAR
                       "ACKNOWLEDGED:20260304T120030Z\r\nEND:VALARM"))
         << text.toStdString();
     EXPECT_EQ(text.count("ACKNOWLEDGED"), 1) << "the alarm still to come is not";
+    EXPECT_TRUE(text.contains("\nLAST-MODIFIED:20260304T120030Z\r\n")) << "a change, for sync clients";
     EXPECT_TRUE(text.contains("TRIGGER;VALUE=DATE-TIME:20260304T130030Z\r\nRELATED-TO;RELTYPE=SNOOZE:AT-DUE"))
         << text.toStdString();
 
@@ -142,6 +143,92 @@ END:VCALENDAR
     const QByteArray before = readTestFile(path);
     ASSERT_EQ(vdir.acknowledgeAlarms(u"alarms-1"_s, at, calendar), std::nullopt);
     EXPECT_EQ(readTestFile(path), before) << "nothing more to acknowledge, nothing written";
+}
+
+// Tavlin's own alarm for the due time is known by the form it writes it
+// in, the former one at the due instant as well; another program's alarm,
+// or a snooze, is not Tavlin's, however near it comes.
+TEST_F(AlarmAcknowledgementTest, TavlinsAlarmForTheDueTimeIsKnownByItsForm) {
+    struct Case {
+        const char* name;
+        const char* valarm;  // the lines between BEGIN and END:VALARM
+        bool ours;
+    };
+    const Case cases[] = {
+        {"following the due time", "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;RELATED=END:PT0S\n", true},
+        {"at the due instant, as written before",
+         "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:20260304T212000Z\n", true},
+        {"acknowledged",
+         "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;RELATED=END:PT0S\nACKNOWLEDGED:20260304T212000Z\n",
+         true},
+        {"another program's, at the due instant",
+         "ACTION:DISPLAY\nDESCRIPTION:Stretch\nTRIGGER;VALUE=DATE-TIME:20260304T212000Z\n", false},
+        {"another client's, with lines of its own",
+         "UID:A\nX-WR-ALARMUID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:20260304T212000Z\n",
+         false},
+        {"a snooze",
+         "UID:B\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:20260304T222000Z\n"
+         "RELATED-TO;RELTYPE=SNOOZE:A\n",
+         false},
+        {"at the due time, not said to count from it", "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER:PT0S\n",
+         false},
+        {"before the due time", "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;RELATED=END:-PT15M\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(crlf(QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tavlin//Tavlin Reminders//EN\nBEGIN:VTODO\n"
+                              "UID:alarms-1\nSUMMARY:Stretch\nDUE:20260304T222000\nBEGIN:VALARM\n") +
+                   c.valarm + "END:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
+        const std::optional<Reminder> reminder = open().reminder(u"alarms-1"_s);
+        ASSERT_TRUE(reminder);
+        ASSERT_EQ(reminder->alarms.size(), 1u);
+        EXPECT_EQ(reminder->alarms[0].dueTimeAlarm, c.ours);
+    }
+}
+
+// Written at the instant a floating 22:20 had under UTC, Tavlin's alarm
+// follows the due time once the zone changes: counted from DUE, still
+// acknowledged, and nothing else of the file changed.
+TEST_F(AlarmAcknowledgementTest, AnAlarmWrittenAtTheDueInstantIsSetToFollowTheDueTime) {
+    const QString path = write(crlf(R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Tavlin//Tavlin Reminders//EN
+BEGIN:VTODO
+UID:alarms-1
+SUMMARY:Stretch
+DUE:20260304T222000
+BEGIN:VALARM
+UID:OURS
+ACTION:DISPLAY
+DESCRIPTION:Reminder
+TRIGGER;VALUE=DATE-TIME:20260304T222000Z
+ACKNOWLEDGED:20260304T222005Z
+END:VALARM
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Stretch
+TRIGGER;VALUE=DATE-TIME:20260304T222000Z
+END:VALARM
+END:VTODO
+END:VCALENDAR
+)"));
+    VdirEventStore& vdir = open();
+    Reminder reminder = vdir.reminder(u"alarms-1"_s).value();
+    const Calendar berlin = Calendar::gregorian(TimeZone::fromIdentifier(u"Europe/Berlin"_s).value());
+    EXPECT_FALSE(followDueTime(reminder, berlin)) << "not at 22:20 in Berlin";
+    ASSERT_TRUE(followDueTime(reminder, calendar));
+    ASSERT_EQ(vdir.save(reminder), std::nullopt);
+
+    const QByteArray text = readTestFile(path);
+    EXPECT_TRUE(text.contains("TRIGGER;RELATED=END:PT0S\r\nACKNOWLEDGED:20260304T222005Z\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DESCRIPTION:Stretch\r\nTRIGGER;VALUE=DATE-TIME:20260304T222000Z\r\n"))
+        << "another program's alarm stays";
+    const Reminder saved = vdir.reminder(u"alarms-1"_s).value();
+    ASSERT_EQ(saved.alarms.size(), 2u);
+    const Alarm& ours = saved.alarms[1];
+    EXPECT_TRUE(ours.dueTimeAlarm);
+    EXPECT_EQ(alarmTriggerDate(saved, ours, berlin), utc("2026-03-04T21:20:00Z")) << "22:20 in Berlin";
+    EXPECT_TRUE(isAcknowledged(ours, utc("2026-03-04T22:20:00Z")));
 }
 
 TEST_F(AlarmAcknowledgementTest, AFileNotReadWholeIsNotWritten) {

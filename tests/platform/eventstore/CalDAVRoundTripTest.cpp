@@ -177,6 +177,28 @@ TEST_F(CalDAVRoundTripTest, AReminderLivesThroughRadicaleWhole) {
     expectTodoman({{false, "Water the plants"}});
 }
 
+// An alarm that follows a floating due time reaches the server counted
+// from DUE, as other clients read it, and comes back as Tavlin's own.
+TEST_F(CalDAVRoundTripTest, AnAlarmThatFollowsAFloatingDueTimeCrossesAsWritten) {
+    Reminder reminder = store->newReminder();
+    reminder.listIdentifier = list();
+    reminder.title = u"Stretch"_s;
+    reminder.dueDateComponents = DateComponents{.year = 2026, .month = 3, .day = 4, .hour = 22, .minute = 20};
+    reminder.alarms = {Alarm{.dueTimeAlarm = true}};
+    ASSERT_EQ(store->save(reminder), std::nullopt);
+    const QString id = reminder.identifier;
+    syncBothWays();
+    const std::string served =
+        server->request("GET", collection + id + u".ics"_s).body.replace("\r\n ", "").toStdString();
+    EXPECT_THAT(served, HasSubstr("\nDUE:20260304T222000\r\n"));
+    EXPECT_THAT(served, HasSubstr("\nTRIGGER;RELATED=END:PT0S\r\n"));
+    const std::optional<Reminder> there = onTheServer(id);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(*there, reminder);
+    EXPECT_TRUE(there->alarms.at(0).dueTimeAlarm);
+    expectTodoman({{false, "Stretch"}});
+}
+
 // An alarm shown here is acknowledged on the server too, and its snooze
 // arrives as an alarm put off; one acknowledged by another client on the
 // server comes back acknowledged.

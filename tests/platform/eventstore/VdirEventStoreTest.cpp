@@ -42,6 +42,17 @@ protected:
 
     static QByteArray unfolded(const QString& path) { return readTestFile(path).replace("\r\n ", ""); }
 
+    // A new reminder titled Meet in the list Work, unsaved, and the path
+    // of its file once saved.
+    Reminder meetingInWork(VdirEventStore& store) {
+        write(u"work/displayname"_s, "Work");
+        Reminder reminder = store.newReminder();
+        reminder.listIdentifier = root() + u"/work"_s;
+        reminder.title = u"Meet"_s;
+        return reminder;
+    }
+    QString fileOf(const Reminder& reminder) const { return root() + u"/work/"_s + reminder.identifier + u".ics"_s; }
+
     std::unique_ptr<VdirEventStore> open(std::function<bool(const QString&)> beforeReplace = {}) {
         return std::make_unique<VdirEventStore>(
             VdirEventStore::Options{.roots = {root()}, .beforeReplace = std::move(beforeReplace)});
@@ -149,11 +160,8 @@ TEST_F(VdirEventStoreTest, SavingWhatDidNotChangeLeavesTheFileAlone) {
 }
 
 TEST_F(VdirEventStoreTest, WritesTheFieldsAsOtherClientsReadThem) {
-    write(u"work/displayname"_s, "Work");
     auto store = open();
-    Reminder reminder = store->newReminder();
-    reminder.listIdentifier = root() + u"/work"_s;
-    reminder.title = u"Meet"_s;
+    Reminder reminder = meetingInWork(*store);
     reminder.dueDateComponents = DateComponents{.timeZone = TimeZone::fromIdentifier(u"America/New_York"_s),
                                                 .year = 2026,
                                                 .month = 7,
@@ -162,7 +170,7 @@ TEST_F(VdirEventStoreTest, WritesTheFieldsAsOtherClientsReadThem) {
                                                 .minute = 30};
     reminder.alarms = {Alarm::on({u"Cafe; corner"_s, GeoLocation{40.5, -73.25}, 100}, AlarmProximity::enter)};
     ASSERT_EQ(store->save(reminder), std::nullopt);
-    const QString path = root() + u"/work/"_s + reminder.identifier + u".ics"_s;
+    const QString path = fileOf(reminder);
     std::string text = unfolded(path).toStdString();
     EXPECT_THAT(text, HasSubstr("DUE;TZID=America/New_York:20260701T143000\r\n"));
     EXPECT_THAT(text, HasSubstr("BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\n"));
@@ -186,6 +194,24 @@ TEST_F(VdirEventStoreTest, WritesTheFieldsAsOtherClientsReadThem) {
     EXPECT_THAT(text, HasSubstr("STATUS:NEEDS-ACTION\r\n"));
     EXPECT_THAT(text, Not(HasSubstr("\r\nCOMPLETED:")));
     EXPECT_THAT(text, Not(HasSubstr("PERCENT-COMPLETE")));
+}
+
+// An alarm written anew says what it counts from, so that it reads back,
+// here and elsewhere, as it was: a trigger that says nothing counts from
+// the start.
+TEST_F(VdirEventStoreTest, AnAlarmAtAnOffsetSaysWhatItCountsFrom) {
+    auto store = open();
+    Reminder reminder = meetingInWork(*store);
+    reminder.dueDateComponents = DateComponents{.year = 2026, .month = 7, .day = 1, .hour = 14, .minute = 30};
+    reminder.alarms = {{.relativeOffset = -900}, {.relativeOffset = -300, .relativeToStart = true}};
+    ASSERT_EQ(store->save(reminder), std::nullopt);
+    const std::string text = unfolded(fileOf(reminder)).toStdString();
+    EXPECT_THAT(text, HasSubstr("TRIGGER;RELATED=END:-PT15M\r\n"));
+    EXPECT_THAT(text, HasSubstr("TRIGGER;RELATED=START:-PT5M\r\n"));
+    const Reminder saved = store->reminder(reminder.identifier).value();
+    ASSERT_EQ(saved.alarms.size(), 2u);
+    EXPECT_FALSE(saved.alarms[0].relativeToStart);
+    EXPECT_TRUE(saved.alarms[1].relativeToStart);
 }
 
 TEST_F(VdirEventStoreTest, AccountsAndListsComeFromTheFolders) {
