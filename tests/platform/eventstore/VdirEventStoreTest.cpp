@@ -772,6 +772,59 @@ TEST_F(VdirEventStoreTest, ChangesTheNoticesNameAreTakenInAsAFreshReadSeesThem) 
     }
 }
 
+// The reminders folder replaced while the store runs, as a reset of a sync
+// or a restored backup does it: each time, the store takes in the folder
+// that stands there now, from the kernel's notices alone.
+TEST_F(VdirEventStoreTest, ARootRemovedAndRestoredIsTakenInAgain) {
+    const auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(qPrintable(from), qPrintable(to)), 0);
+    };
+    // A copy as `cp -r` makes it: the folders first, then their files.
+    const auto makeTree = [](const QString& at, const QByteArray& uid) {
+        writeTestFile(at + u"/list/displayname"_s, "List");
+        writeTestFile(at + u"/list/"_s + QString::fromLatin1(uid) + u".ics"_s, todo(uid, "From the backup"));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& top, const QString& root)> remove;
+        std::function<void(const QString& top, const QString& root, const QByteArray& uid)> restore;
+    };
+    int moves = 0;
+    const Case cases[] = {
+        {"removed, then copied back", [](const QString&, const QString& root) { QDir(root).removeRecursively(); },
+         [&](const QString&, const QString& root, const QByteArray& uid) { makeTree(root, uid); }},
+        {"moved away, then a backup moved in",
+         [&](const QString& top, const QString& root) { rename(root, top + u"/old-"_s + QString::number(++moves)); },
+         [&](const QString& top, const QString& root, const QByteArray& uid) {
+             makeTree(top + u"/backup"_s, uid);
+             rename(top + u"/backup"_s, root);
+         }},
+        {"removed with the folder above it",
+         [](const QString& top, const QString&) { QDir(top + u"/data"_s).removeRecursively(); },
+         [&](const QString&, const QString& root, const QByteArray& uid) { makeTree(root, uid); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QTemporaryDir temporary;
+        const QString top = QDir::cleanPath(temporary.path());
+        const QString root = top + u"/data/reminders"_s;
+        makeTree(root, "first");
+        VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+        ASSERT_TRUE(store.followsChanges());
+        ASSERT_TRUE(store.reminder(u"first"_s));
+        for (const QByteArray uid : {"second", "third"}) {
+            test.remove(top, root);
+            ASSERT_TRUE(runMainLoopUntil([&] { return store.lists().empty(); })) << "the folder is gone";
+            test.restore(top, root, uid);
+            EXPECT_TRUE(runMainLoopUntil([&] {
+                return store.lists().size() == 1 && store.reminder(QString::fromLatin1(uid));
+            })) << "restored as "
+                << uid.constData();
+        }
+        EXPECT_TRUE(store.followsChanges());
+    }
+}
+
 // The notices of our own write name a file whose state is already known.
 TEST_F(VdirEventStoreTest, OurOwnWriteIsNotedOnceAndNotTakenInAgain) {
     write(u"list/displayname"_s, "List");
