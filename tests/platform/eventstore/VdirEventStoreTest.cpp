@@ -226,33 +226,38 @@ TEST_F(VdirEventStoreTest, TheDefaultListIsTodomansThenTheFirstRunsThenTheFirst)
     const ScopedVariable configDirs("XDG_CONFIG_DIRS", config.filePath(u"none"_s).toUtf8());
     // The folders as "~/…" from a HOME just above them.
     const ScopedVariable home("HOME", QFileInfo(root()).path().toUtf8());
-    write(u"Reminders/displayname"_s, "Reminders");
     write(u"health/displayname"_s, "Health");
     write(u"Alpha/displayname"_s, "Alpha");
     struct Case {
         const char* what;
         std::optional<QString> todoman;  // its config.py
-        bool firstRunsList;
+        QString firstRunsFolder;         // none: the list is gone
         QString expected;
     };
     const QString folders = root() + u"/*"_s;
+    const QString made = u"Reminders"_s;
     const Case cases[] = {
-        {"no todoman", std::nullopt, true, u"Reminders"_s},
-        {"todoman's default", u"path = \"%1\"\ndefault_list = 'Health'  # where new to-dos go\n"_s.arg(folders), true,
+        {"no todoman", std::nullopt, made, u"Reminders"_s},
+        {"todoman's default", u"path = \"%1\"\ndefault_list = 'Health'  # where new to-dos go\n"_s.arg(folders), made,
          u"Health"_s},
         {"the path from HOME", u"path = \"~/%1/*\"\ndefault_list = \"Health\"\n"_s.arg(QFileInfo(root()).fileName()),
-         true, u"Health"_s},
-        {"todoman reads other folders", u"path = \"/elsewhere/*\"\ndefault_list = \"Health\"\n"_s, true,
+         made, u"Health"_s},
+        {"todoman reads other folders", u"path = \"/elsewhere/*\"\ndefault_list = \"Health\"\n"_s, made,
          u"Reminders"_s},
-        {"todoman's list is gone", u"path = \"%1\"\ndefault_list = \"Work\"\n"_s.arg(folders), true, u"Reminders"_s},
-        {"no list made on the first run", std::nullopt, false, u"Alpha"_s},
+        {"todoman's list is gone", u"path = \"%1\"\ndefault_list = \"Work\"\n"_s.arg(folders), made, u"Reminders"_s},
+        // The list is found by its title, wherever its folder's name came from.
+        {"its folder in lower case", std::nullopt, u"reminders"_s, u"Reminders"_s},
+        {"a collection named by its UUID", std::nullopt, u"6B29FC40-CA47-1067-B31D-00DD010662DA"_s, u"Reminders"_s},
+        {"no list made on the first run", std::nullopt, QString(), u"Alpha"_s},
     };
     QDir().mkpath(config.filePath(u"todoman"_s));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(config.filePath(u"todoman/config.py"_s));
         if (c.todoman) writeTestFile(config.filePath(u"todoman/config.py"_s), c.todoman->toUtf8());
-        if (!c.firstRunsList) QDir(root() + u"/Reminders"_s).removeRecursively();
+        for (const Case& other : cases)
+            if (!other.firstRunsFolder.isEmpty()) QDir(root() + u'/' + other.firstRunsFolder).removeRecursively();
+        if (!c.firstRunsFolder.isEmpty()) write(c.firstRunsFolder + u"/displayname"_s, "Reminders");
         const std::unique_ptr<VdirEventStore> store = open();
         const std::optional<ReminderList> chosen = store->defaultListForNewReminders();
         ASSERT_TRUE(chosen);
