@@ -602,6 +602,13 @@ TEST_F(VdirEventStoreTest, AnotherProgramsLocationIsAPlaceWithCoordinatesOnlyWhe
                                               "END:VALARM\n"));
     EXPECT_EQ(open()->reminder(u"placed-1"_s)->alarms,
               std::vector{Alarm::on({u"Home"_s, GeoLocation{52.37, 4.89}, 0}, AlarmProximity::none)});
+    // A URI value as RFC 5545 writes it, its comma not escaped.
+    write(u"errands/placed.ics"_s,
+          placedTodo("BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER;VALUE=DATE-TIME:19760401T005545Z\n"
+                     "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=Home:geo:52.519854,13.438596\n"
+                     "END:VALARM\n"));
+    EXPECT_EQ(open()->reminder(u"placed-1"_s)->alarms,
+              std::vector{Alarm::on({u"Home"_s, GeoLocation{52.519854, 13.438596}, 0}, AlarmProximity::none)});
     write(u"errands/placed.ics"_s, placedTodo("LOCATION: \nGEO:52.37;4.89\n"));
     EXPECT_TRUE(open()->reminder(u"placed-1"_s)->alarms.empty()) << "a blank LOCATION names no place";
 }
