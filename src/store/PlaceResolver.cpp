@@ -118,8 +118,9 @@ platform::Task<std::optional<ResolvedLocation>> PlaceResolver::mapPlace(QString 
     std::vector<platform::Placemark> items;
     try {
         items = co_await mapSearch_.search(name);
+        searchFailures_.succeeded();
     } catch (const platform::PlaceServiceError& error) {
-        qCDebug(lcStore) << "map search for a place failed:" << error.what();
+        searchFailures_.failed(QString::fromUtf8(error.what()));
     }
     if (items.empty() || !items.front().location) co_return std::nullopt;
     co_return at(items.front().name.isEmpty() ? name : items.front().name, *items.front().location);
@@ -129,8 +130,9 @@ platform::Task<std::optional<platform::GeoLocation>> PlaceResolver::geocoded(QSt
     std::vector<platform::Placemark> placemarks;
     try {
         placemarks = co_await geocoder_.geocodeAddress(address);
+        geocodingFailures_.succeeded();
     } catch (const platform::PlaceServiceError& error) {
-        qCDebug(lcStore) << "geocoding an address failed:" << error.what();
+        geocodingFailures_.failed(QString::fromUtf8(error.what()));
     }
     co_return placemarks.empty() ? std::nullopt : placemarks.front().location;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "parsing/ParserVocabulary.h"
+#include "platform/core/FailureLog.h"
+#include "platform/core/Log.h"
 #include "platform/core/Task.h"
 #include "platform/places/Contacts.h"
 #include "platform/places/Geocoder.h"
@@ -55,6 +57,9 @@ private:
     platform::MapSearch& mapSearch_;
     platform::Geocoder& geocoder_;
     const parsing::ParserVocabulary& vocabulary_;
+    // A lookup runs at each pause in typing: a service that fails says so once.
+    mutable platform::FailureLog searchFailures_{lcStore(), QStringLiteral("Map search for a place")};
+    mutable platform::FailureLog geocodingFailures_{lcStore(), QStringLiteral("Geocoding an address")};
 };
 
 }  // namespace tavlin::store
