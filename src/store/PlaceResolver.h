@@ -7,6 +7,7 @@
 #include "platform/places/Contacts.h"
 #include "platform/places/Geocoder.h"
 #include "platform/places/MapSearch.h"
+#include "store/ContactPlace.h"
 #include "store/ResolvedLocation.h"
 
 #include <QString>
@@ -39,6 +40,10 @@ public:
     // places and no contacts.
     platform::Task<std::optional<ResolvedLocation>> resolve(QString name, const ReminderStore* store) const;
 
+    // Whether resolving `name` would send a contact's address to the
+    // geocoder: contact places on, and exactly one contact of that name.
+    bool geocodesContactFor(const QString& name, const ReminderStore* store) const;
+
     // The place of each of the store's reminders whose first titled
     // location alarm has coordinates, in the store's order.
     static std::vector<ResolvedLocation> knownPlaces(const ReminderStore* store);
@@ -48,6 +53,9 @@ private:
 
     platform::Task<std::optional<ResolvedLocation>> ownCardPlace(Kind kind) const;
     platform::Task<std::optional<ResolvedLocation>> contactPlace(QString name) const;
+    // The places of the one contact `name` picks out; none when it picks
+    // out none or several.
+    std::vector<ContactPlace> onlyContactsPlaces(const QString& name) const;
     platform::Task<std::optional<ResolvedLocation>> mapPlace(QString name) const;
     // The location of the first place the geocoder finds for `address`.
     platform::Task<std::optional<platform::GeoLocation>> geocoded(QString address) const;
