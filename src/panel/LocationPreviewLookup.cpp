@@ -78,7 +78,7 @@ platform::Task<> resolveLocationPreviews(std::vector<LocationRequest> requests, 
         bool cancelled = co_await platform::isTaskCancelled();
         if (cancelled || !places) co_return;
         if (!place) {
-            write(*places, request.name, {.failed = true});
+            write(*places, request.name, {.failed = true, .searchOff = !reminders.places().searchesTheMap()});
             continue;
         }
         place->radius = request.radius.value_or(place->radius);

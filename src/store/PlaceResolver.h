@@ -40,6 +40,10 @@ public:
     // places and no contacts.
     platform::Task<std::optional<ResolvedLocation>> resolve(QString name, const ReminderStore* store) const;
 
+    // Whether a name no earlier place or contact knows is looked for on the
+    // map: false while the map search is turned off.
+    bool searchesTheMap() const { return !mapSearch_.isTurnedOff(); }
+
     // Whether resolving `name` would send a contact's address to the
     // geocoder: contact places on, and exactly one contact of that name.
     bool geocodesContactFor(const QString& name, const ReminderStore* store) const;
