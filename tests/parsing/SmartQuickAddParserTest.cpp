@@ -45,8 +45,8 @@ TEST(SmartModel, InstructionsAndSchema) {
     EXPECT_TRUE(instructions.endsWith(u"\n\nAvailable lists: Work, Home."_s));
     const qsizetype rulesStart = instructions.indexOf(u"; resolve every"_s);
     const QString rules = instructions.mid(rulesStart, instructions.indexOf(u"Work, Home."_s) - rulesStart);
-    EXPECT_EQ(rules.toUtf8().size(), 1430);
-    EXPECT_EQ(rules.count(u'\n'), 11);
+    EXPECT_EQ(rules.toUtf8().size(), 1263);
+    EXPECT_EQ(rules.count(u'\n'), 10);
     EXPECT_EQ(rules.count(u" \u2014 "_s), 2);
     EXPECT_TRUE(
         SmartQuickAddParser::readingInstructions(f.reference, f.calendar, {}).endsWith(u"Available lists: ."_s));
@@ -61,8 +61,8 @@ TEST(SmartModel, InstructionsAndSchema) {
     QStringList names;
     for (const auto& property : schema.properties) names.append(property.name);
     EXPECT_EQ(names, (QStringList{u"dateText"_s, u"dueDate"_s, u"dueTime"_s, u"locationText"_s, u"location"_s,
-                                  u"priorityText"_s, u"priority"_s, u"listText"_s, u"list"_s}));
-    EXPECT_EQ(schema.properties[6].description, u"That urgency as one of: none, low, medium, high"_s);
+                                  u"listText"_s, u"list"_s}))
+        << "only fields the reading uses";
 }
 
 TEST(SmartModel, OneSessionPerReadingAndFailuresGiveNothing) {
@@ -167,8 +167,8 @@ TEST(SmartModel, CadenceDefaultAndWhatTheRulesReadStay) {
 
     // The rules take the whole note: their priority and cadence stay, the
     // note is the title.
-    const ParsedQuickAdd consumed = f.finish({.priority = u"low"_s}, u"!!! every week"_s);
-    EXPECT_EQ(consumed.priority, platform::Priority::high) << "the model's priority is never used";
+    const ParsedQuickAdd consumed = f.finish({}, u"!!! every week"_s);
+    EXPECT_EQ(consumed.priority, platform::Priority::high);
     EXPECT_EQ(consumed.recurrenceFrequency, RecurrenceFrequency::weekly);
     EXPECT_EQ(consumed.title, u"!!! every week"_s);
     EXPECT_EQ(f.finish({}, u"-\n\n"_s).title, u"-"_s) << "a fallback title has no line breaks";
@@ -308,12 +308,11 @@ TEST(SmartModel, DebugLineWhenAskedForEvenEmpty) {
     const Fixture f;
     std::optional<ScopedVariable> debug(std::in_place, "TAVLIN_PARSE_DEBUG", QByteArray(""));
     testing::internal::CaptureStdout();
-    f.finish({.dateText = u"friday"_s, .priority = u"high"_s, .list = u"Work"_s}, u"gym"_s);
+    f.finish({.dateText = u"friday"_s, .list = u"Work"_s}, u"gym"_s);
     const std::string printed = testing::internal::GetCapturedStdout();
     debug.reset();
     EXPECT_EQ(printed,
-              "raw model output: dateText=friday dueDate= dueTime= locationText= location= priorityText= "
-              "priority=high listText= list=Work\n");
+              "raw model output: dateText=friday dueDate= dueTime= locationText= location= listText= list=Work\n");
     testing::internal::CaptureStdout();
     f.finish({}, u"gym"_s);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
