@@ -356,11 +356,14 @@ Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> d
 }
 
 Task<bool> AlarmScheduler::show(const Due& due, bool withActions) {
+    const Clock::TimePoint now = clock_.now();
+    const bool withSound = !lastSound_ || now - *lastSound_ >= std::chrono::minutes(1);
+    if (withSound) lastSound_ = now;
     NotificationRequest request{.identifier = QString(notificationPrefix) + due.reminder.identifier,
                                 .title = due.reminder.title,
                                 .body = bodyOf(due.reminder),
                                 .actions = {NotificationAction::click()},
-                                .withSound = true};
+                                .withSound = withSound};
     if (withActions) {
         request.actions.push_back({QString(completeAction), u"Mark as Completed"_s});
         request.actions.push_back({QString(snoozeAction), u"Remind Me in 1 Hour"_s});

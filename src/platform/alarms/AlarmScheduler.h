@@ -183,6 +183,9 @@ private:
     QHash<QString, bool> insidePlaces_;
     QSet<QString> reported_;
     bool warnedNoServer_ = false;
+    // When a shown alarm last asked for a sound: alarms shown within a
+    // minute of it are silent, so that many at once chime once.
+    std::optional<Clock::TimePoint> lastSound_;
 };
 
 }  // namespace tavlin::platform

@@ -355,6 +355,22 @@ TEST_F(AlarmSchedulerTest, ResponsesAskTheShellToCompleteOrShowTheReminder) {
 }
 
 // More than three at one minute: three, then one that counts the others.
+// Alarms a second apart chime once a minute, not at each.
+TEST_F(AlarmSchedulerTest, AlarmsShownWithinAMinuteAskForOneSound) {
+    std::vector<Alarm> alarms;
+    for (int second = 0; second < 3; ++second) alarms.push_back(Alarm::at(march(4, 11, 19).addingTimeInterval(second)));
+    alarms.push_back(Alarm::at(march(4, 11, 20)));
+    add({.identifier = u"R"_s, .title = u"Many"_s, .alarms = alarms});
+    startAt(march(4, 11, 0));
+    std::vector<bool> sounds;
+    for (const Alarm& alarm : alarms) {
+        runTo(*alarm.absoluteDate);
+        ASSERT_TRUE(server->waitForCalls(u"Notify"_s, sounds.size() + 1));
+        sounds.push_back(server->calls(u"Notify"_s).back().arguments.at(6).toMap().contains(u"sound-name"_s));
+    }
+    EXPECT_EQ(sounds, (std::vector<bool>{true, false, false, true}));
+}
+
 TEST_F(AlarmSchedulerTest, MoreThanThreeAtOneMinuteAreCountedInOne) {
     for (int i = 1; i <= 5; ++i)
         add({.identifier = u"R%1"_s.arg(i), .title = u"R%1"_s.arg(i), .alarms = {Alarm::at(march(4, 11, 19))}});
