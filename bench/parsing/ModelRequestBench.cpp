@@ -38,9 +38,9 @@ BENCHMARK(BuildReadingRequest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // An answer as the servers send it, with the record as its text.
 QByteArray answerBody(int kind) {
-    const nlohmann::json record{{"dateText", "friday 3pm"},  {"dueDate", "2026-12-11"}, {"dueTime", "15:00"},
-                                {"locationText", "@clinic"}, {"location", "clinic"},    {"priorityText", ""},
-                                {"priority", "none"},        {"listText", ""},          {"list", ""}};
+    const nlohmann::json record{
+        {"dateText", "friday 3pm"}, {"dueDate", "2026-12-11"}, {"dueTime", "15:00"}, {"locationText", "@clinic"},
+        {"location", "clinic"},     {"listText", ""},          {"list", ""}};
     const nlohmann::json message{{"role", "assistant"}, {"content", record.dump()}};
     const nlohmann::json body =
         kind == 0 ? nlohmann::json{{"model", "llama3.2:1b"}, {"created_at", "2026-12-10T12:00:00Z"},

@@ -4,6 +4,7 @@
 #include "app/DailySummary.h"
 #include "app/HotKeyController.h"
 #include "app/MainMenu.h"
+#include "app/PendingCapture.h"
 #include "app/ProgramEntry.h"
 #include "app/StatusItemController.h"
 #include "app/UpdateController.h"
@@ -89,10 +90,10 @@ platform::Task<bool> askForNotifications(QPointer<DailySummary> summary) {
 
 }  // namespace
 
-std::optional<QString> AppDelegate::ServiceProvider::addToTavlin(const QString& text) const {
-    if (platform::trimmedWhitespaceAndNewlines(text).isEmpty()) return QString(noTextMessage);
-    if (onCapture) onCapture(text);
-    return std::nullopt;
+std::optional<ApplicationService::Refusal> AppDelegate::ServiceProvider::addToTavlin(const QString& text) const {
+    if (platform::trimmedWhitespaceAndNewlines(text).isEmpty())
+        return ApplicationService::Refusal{.errorName = ApplicationService::noTextErrorName, .message = noTextMessage};
+    return onCapture ? onCapture(text) : std::nullopt;
 }
 
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
@@ -168,11 +169,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     took(LaunchStep::mainMenu);
 
     // Text sent over the bus (AddToTavlin, the desktop entry's action).
-    // On the next turn of the loop: the text comes in a bus call, which
-    // replies first (the panel's opening may wait on the user).
-    serviceProvider_.onCapture = [this, capture = closures_.captureFromService](const QString& text) {
-        QMetaObject::invokeMethod(
-            this, [capture, text] { capture(text); }, Qt::QueuedConnection);
+    // Later: the text comes in a bus call, which replies first (the panel's
+    // opening may wait on the user), and a burst of them opens the panel once.
+    pendingCapture_ = std::make_unique<PendingCapture>(closures_.captureFromService);
+    serviceProvider_.onCapture = [capture = pendingCapture_.get()](const QString& text) {
+        return capture->offer(text);
     };
     took(LaunchStep::services);
 
@@ -432,8 +433,8 @@ void AppDelegate::newRemindersFromSelection() {
         qCWarning(lcApp) << "No reminders from the selection: this desktop has no primary selection";
         return;
     }
-    if (const std::optional<QString> error = serviceProvider_.addToTavlin(*selection))
-        qCWarning(lcApp).noquote() << u"No reminders from the selection: %1"_s.arg(*error);
+    if (const std::optional<ApplicationService::Refusal> refusal = serviceProvider_.addToTavlin(*selection))
+        qCWarning(lcApp).noquote() << u"No reminders from the selection: %1"_s.arg(refusal->message);
 }
 
 void AppDelegate::hideApplication() {

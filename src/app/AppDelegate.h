@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ApplicationService.h"
 #include "panel/PanelWindow.h"
 
 #include <QDBusConnection>
@@ -62,7 +63,7 @@ class SettingsTabSelection;
 
 namespace tavlin::app {
 
-class ApplicationService;
+class PendingCapture;
 class DailySummary;
 class HotKeyController;
 class MainMenu;
@@ -154,12 +155,13 @@ public:
         static constexpr QLatin1StringView noTextMessage{"No text in the selection"};
 
         // Set by launch; until then text goes nowhere, without an error.
-        std::function<void(const QString&)> onCapture;
+        // Nothing, or why it did not take the text.
+        std::function<std::optional<ApplicationService::Refusal>(const QString&)> onCapture;
 
         // Text with something in it goes to onCapture as it came, untrimmed;
         // text of only white space and line breaks is refused with
         // noTextMessage, and nothing happens.
-        std::optional<QString> addToTavlin(const QString& text) const;
+        std::optional<ApplicationService::Refusal> addToTavlin(const QString& text) const;
     };
 
     // Builds nothing yet.
@@ -282,6 +284,7 @@ private:
     std::unique_ptr<mcp::ReminderTools> reminderTools_;  // the server's tools and service
     std::unique_ptr<mcp::MCPService> mcpService_;
     std::unique_ptr<mcp::MCPServer> mcpServer_;
+    std::unique_ptr<PendingCapture> pendingCapture_;  // text from other programs on its way to the panel
     ServiceProvider serviceProvider_;
 };
 

@@ -100,8 +100,8 @@ void ApplicationService::ActivateAction(const QString& actionName, const QVarian
 
 void ApplicationService::addToTavlin(const QString& text) {
     if (!addToTavlin_) return;
-    if (const std::optional<QString> error = addToTavlin_(text); error && calledFromDBus())
-        sendErrorReply(noTextErrorName, *error);
+    if (const std::optional<Refusal> refusal = addToTavlin_(text); refusal && calledFromDBus())
+        sendErrorReply(refusal->errorName, refusal->message);
 }
 
 void ApplicationService::handleNameLost(const QString& name) {

@@ -35,12 +35,20 @@ public:
     static constexpr QLatin1StringView servicesInterfaceName{"com.quorvandell.tavlin.Services"};
     // AddToTavlin's answer to text with nothing in it.
     static constexpr QLatin1StringView noTextErrorName{"com.quorvandell.tavlin.Error.NoText"};
+    // AddToTavlin's answer to text that comes while the panel is still to
+    // show as much as it shows at once.
+    static constexpr QLatin1StringView busyErrorName{"com.quorvandell.tavlin.Error.Busy"};
     // The desktop entry's action.
     static constexpr QLatin1StringView newRemindersFromSelectionAction{"new-reminders-from-selection"};
 
-    // What AddToTavlin does with the text: nothing to say, or the message of
-    // the NoText error it answers with.
-    using AddToTavlin = std::function<std::optional<QString>(const QString& text)>;
+    // Why AddToTavlin did not take a text: the D-Bus error it answers with.
+    struct Refusal {
+        QString errorName;
+        QString message;
+        friend bool operator==(const Refusal&, const Refusal&) = default;
+    };
+    // What AddToTavlin does with the text: nothing to say, or why not.
+    using AddToTavlin = std::function<std::optional<Refusal>(const QString& text)>;
 
     explicit ApplicationService(QDBusConnection bus, QObject* parent = nullptr);
     ~ApplicationService() override;

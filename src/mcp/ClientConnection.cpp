@@ -118,6 +118,12 @@ bool ClientConnection::takeNextRequest() {
     requestStarted_ = buffer_.isEmpty() ? std::nullopt : std::optional(platform::Clock::main().now());
     headArrived_.reset();
     isHandling_ = true;
+    // A client that asks for the connection to close after this answer
+    // sends nothing more to be read or run (RFC 9112, 9.6).
+    if (complete.request.asksToClose()) {
+        buffer_.clear();
+        stopsReading_ = true;
+    }
     updateReading();
     platform::detach(handle(std::move(complete.request)));
     return true;
@@ -125,11 +131,13 @@ bool ClientConnection::takeNextRequest() {
 
 platform::Task<> ClientConnection::handle(HTTPRequest request) {
     const auto self = shared_from_this();
-    const HTTPResponse response = co_await respond_(std::move(request));
+    const bool last = request.asksToClose();
+    HTTPResponse response = co_await respond_(std::move(request));
     isHandling_ = false;
     idleSince_ = platform::Clock::main().now();
     if (isClosed_) co_return;
-    send(response, false);
+    response.closesConnection = last;
+    send(response, last);
     watchDeadline();
     if (idle_ && !isClosed_) idle_();
 }

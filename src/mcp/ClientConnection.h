@@ -27,7 +27,8 @@ namespace tavlin::mcp {
 //   altogether gets nothing more: the requests it left in the buffer are
 //   dropped, and only one already being answered runs to its end.
 // - A malformed request is answered and the connection closed; nothing
-//   after it is read or run.
+//   after it is read or run. So is a request that asks for the close
+//   (`Connection: close`), whose answer says so.
 // - Time limits, none of them restarted by a byte received: a request's
 //   head must be whole within `headLimit` of its first byte, and its body
 //   within `idleLimit` of the head; a connection with no request is closed

@@ -2,6 +2,8 @@
 
 #include "platform/core/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tavlin::mcp {
 
 std::optional<QString> HTTPRequest::header(const QString& name) const {
@@ -13,6 +15,14 @@ std::optional<QString> HTTPRequest::header(const QString& name) const {
 QString HTTPRequest::path() const {
     const qsizetype query = target.indexOf(u'?');
     return query < 0 ? target : target.first(query);
+}
+
+bool HTTPRequest::asksToClose() const {
+    const std::optional<QString> connection = header(u"connection"_s);
+    if (!connection) return false;
+    for (const QString& option : connection->split(u','))
+        if (platform::lowercasedPosix(platform::trimmedWhitespace(option)) == u"close"_s) return true;
+    return false;
 }
 
 }  // namespace tavlin::mcp

@@ -19,6 +19,9 @@ struct HTTPRequest {
     std::optional<QString> header(const QString& name) const;
     // The target up to its first "?".
     QString path() const;
+    // Whether the Connection header holds the option "close": the client
+    // wants the connection closed after this answer.
+    bool asksToClose() const;
 
     bool operator==(const HTTPRequest&) const = default;
 };

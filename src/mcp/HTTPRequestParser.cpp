@@ -103,11 +103,35 @@ qsizetype headEndIn(QByteArrayView buffer) {
     return buffer.first(searched).indexOf(headTerminator);
 }
 
+// RFC 9110's token characters, of which a method is made.
+bool isTokenCharacter(unsigned char c) {
+    const auto letter = static_cast<unsigned char>(c | 0x20);
+    return (c >= '0' && c <= '9') || (letter >= 'a' && letter <= 'z') ||
+           QByteArrayView("!#$%&'*+-.^_`|~").contains(static_cast<char>(c));
+}
+
+// Whether the buffer may still begin with a method: after the spaces that
+// may stand before it, no byte of the first word may be an ASCII character
+// a token cannot hold. Other bytes are left to the head's UTF-8 check.
+bool mayBeginWithMethod(QByteArrayView buffer) {
+    qsizetype i = 0;
+    while (i < buffer.size() && buffer[i] == ' ') ++i;
+    for (; i < buffer.size(); ++i) {
+        const auto c = static_cast<unsigned char>(buffer[i]);
+        if (c == ' ' || c == '\r' || c == '\n') return true;
+        if (c < 0x80 && !isTokenCharacter(c)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool holdsWholeHead(QByteArrayView buffer) { return headEndIn(buffer) >= 0; }
 
 Outcome parse(QByteArrayView buffer) {
+    // What can never become a request line (a TLS handshake, say) is
+    // refused at once: its sender waits for an answer, not to send more.
+    if (!mayBeginWithMethod(buffer)) return Malformed{400, u"Malformed request line"_s};
     const qsizetype headEnd = headEndIn(buffer);
     if (headEnd < 0) {
         if (headCanStillEnd(buffer)) return Incomplete{};

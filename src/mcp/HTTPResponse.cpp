@@ -50,7 +50,7 @@ QByteArray HTTPResponse::serialize() const {
     QString head = u"HTTP/1.1 "_s + QString::number(status) + u' ' + reasonPhrase(status) + u"\r\n"_s;
     for (const auto& [name, value] : headers) head += name + u": "_s + value + u"\r\n"_s;
     head += u"Content-Length: "_s + QString::number(body.size()) + u"\r\n"_s;
-    head += u"Connection: keep-alive\r\n\r\n"_s;
+    head += closesConnection ? u"Connection: close\r\n\r\n"_s : u"Connection: keep-alive\r\n\r\n"_s;
     return head.toUtf8() + body;
 }
 

@@ -16,6 +16,8 @@ struct HTTPResponse {
     int status = 200;
     Headers headers;  // written in this order
     QByteArray body;
+    // The last answer on its connection: says "Connection: close".
+    bool closesConnection = false;
 
     // A plain-text answer: the message and a line feed, as UTF-8.
     static HTTPResponse text(int status, const QString& message, Headers extraHeaders = {});

@@ -1,6 +1,7 @@
 #include "mcp/ReminderTools.h"
 
 #include "mcp/MCPArguments.h"
+#include "platform/core/Log.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
@@ -66,6 +67,11 @@ Task<MCPToolResult> ReminderTools::previewQuickAdd(json arguments) {
         reading = parsed->reading;
         reader = u"model"_s;
     } else if (auto* timedOut = std::get_if<ModelVerdict::TimedOut>(&verdict.outcome)) {
+        // Stopped here, the reading never reaches the model's own time limit
+        // and its warning: this is the one.
+        qCWarning(lcMcp).noquote()
+            << u"The language model gave no reading within %1 s; the preview shows the rules' reading"_s.arg(
+                   std::chrono::duration_cast<std::chrono::seconds>(modelWaitLimit).count());
         timedOut->model.cancel();
         reader = u"deterministic (model timed out)"_s;
     } else if (std::holds_alternative<ModelVerdict::Declined>(verdict.outcome)) {

@@ -63,14 +63,18 @@ void FieldActions::submit() {
     parsing::ParsedQuickAdd parsed = line.effectiveParsed();
     if (parsed.title.isEmpty()) return;
     const bool parsedByModel = line.smartParsed() && line.smartParsedQuery() == text;
+    // The model reading this very line now is not asked again: the add waits
+    // for that reading.
+    std::optional<platform::Task<std::optional<parsing::ParsedQuickAdd>>> readingOut =
+        parsedByModel ? std::nullopt : line.takeReadingOut(text);
     line.cancelSmartParse();
     std::optional<store::ResolvedLocation> resolved =
         resolvedPlace(parsed, sources_.places->locationPreviews(), sources_.places->locationRadiusOverrides());
     // The field empties before the reminder is added; the task has copies
     // of all it needs.
     clearField();
-    platform::detach(
-        createAndRefine(sources_.commitStore, std::move(parsed), std::move(resolved), parsedByModel, text));
+    platform::detach(createAndRefine(sources_.commitStore, std::move(parsed), std::move(resolved), parsedByModel, text,
+                                     std::move(readingOut)));
 }
 
 void FieldActions::commitParts() {

@@ -35,11 +35,13 @@ platform::Task<> createPartsAndRefine(std::shared_ptr<CommitStore> store, std::v
 }
 
 platform::Task<> createAndRefine(std::shared_ptr<CommitStore> store, parsing::ParsedQuickAdd parsed,
-                                 std::optional<store::ResolvedLocation> resolved, bool modelRuled, QString text) {
+                                 std::optional<store::ResolvedLocation> resolved, bool modelRuled, QString text,
+                                 std::optional<platform::Task<std::optional<parsing::ParsedQuickAdd>>> readingOut) {
     PreparedPart entry{.text = std::move(text),
                        .parsed = std::move(parsed),
                        .resolved = std::move(resolved),
                        .modelRuled = modelRuled};
+    if (readingOut) return store::QuickAdd::addAndApply(std::move(store), std::move(entry), std::move(*readingOut));
     return store::QuickAdd::addAndRefine(std::move(store), std::move(entry));
 }
 

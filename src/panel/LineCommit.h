@@ -55,8 +55,12 @@ platform::Task<> createPartsAndRefine(std::shared_ptr<CommitStore> store, std::v
                                       QStringList listTitles);
 
 // One reminder of `parsed` added and read by the model as
-// QuickAdd::addAndRefine does, unless the model read `text` already.
-platform::Task<> createAndRefine(std::shared_ptr<CommitStore> store, parsing::ParsedQuickAdd parsed,
-                                 std::optional<store::ResolvedLocation> resolved, bool modelRuled, QString text);
+// QuickAdd::addAndRefine does, unless the model read `text` already; with
+// `readingOut`, the model's reading of `text` already asked for, that
+// reading is awaited instead of asking again.
+platform::Task<> createAndRefine(
+    std::shared_ptr<CommitStore> store, parsing::ParsedQuickAdd parsed, std::optional<store::ResolvedLocation> resolved,
+    bool modelRuled, QString text,
+    std::optional<platform::Task<std::optional<parsing::ParsedQuickAdd>>> readingOut = std::nullopt);
 
 }  // namespace tavlin::panel

@@ -44,7 +44,19 @@ platform::Task<> readLine(QPointer<TypedLine> typed, QString line) {
     const bool cancelledAsleep = co_await platform::isTaskCancelled();
     if (cancelledAsleep || gone(typed)) co_return;
     QStringList titles = typed->listTitles();
-    std::optional<parsing::ParsedQuickAdd> reading = co_await read(line, std::move(titles));
+    const platform::Task<std::optional<parsing::ParsedQuickAdd>> model = read(line, std::move(titles));
+    // Return may take the reading over while it is out; it is heard here
+    // through a completion, so that this run's end does not cancel it.
+    typed->setReadingOut(line, model);
+    const platform::TaskCompletion<std::optional<parsing::ParsedQuickAdd>> heard;
+    model.whenDone([heard, model] {
+        try {
+            heard.resolve(model.result());
+        } catch (...) {
+            heard.resolve(std::nullopt);
+        }
+    });
+    std::optional<parsing::ParsedQuickAdd> reading = co_await heard.task();
     const bool cancelled = co_await platform::isTaskCancelled();
     if (cancelled || gone(typed)) co_return;
     // Read for a line that is gone: the scheduling that followed the change

@@ -68,11 +68,17 @@ platform::Task<> resolveLocationPreviews(std::vector<LocationRequest> requests, 
 
     for (const LocationRequest& request : pending) {
         const store::ReminderStore& reminders = places->store();
+        // Any change of the line's places cancels this task: a rest to its
+        // end is typing stopped on this very name.
+        if (reminders.places().geocodesContactFor(request.name, &reminders)) {
+            const bool rested = co_await platform::sleep(contactLookupPause - locationLookupPause, places->clock());
+            if (!rested || !places) co_return;
+        }
         std::optional<store::ResolvedLocation> place = co_await reminders.places().resolve(request.name, &reminders);
         bool cancelled = co_await platform::isTaskCancelled();
         if (cancelled || !places) co_return;
         if (!place) {
-            write(*places, request.name, {.failed = true});
+            write(*places, request.name, {.failed = true, .searchOff = !reminders.places().searchesTheMap()});
             continue;
         }
         place->radius = request.radius.value_or(place->radius);

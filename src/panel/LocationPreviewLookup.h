@@ -22,6 +22,10 @@ class PlacePreviews;
 // How long the line must rest before new place names are looked up, so that
 // a name is not looked up at every key.
 inline constexpr std::chrono::milliseconds locationLookupPause{400};
+// How long the line must rest on a name that would send a contact's address
+// to the public geocoder: a pause in typing "@Beatrix" at "@Bea" must not
+// give away Bea's address. Saving the line looks it up at once.
+inline constexpr std::chrono::milliseconds contactLookupPause{1500};
 // How long a change of the previews fades in on the cards (none with
 // reduce motion).
 inline constexpr std::chrono::milliseconds locationPreviewFade{160};

@@ -32,7 +32,8 @@ struct CaptureCandidate {
 struct LocationPreviewEntry {
     std::optional<store::ResolvedLocation> resolved;
     std::optional<store::LocationPreview::MapSnapshot> snapshot;
-    bool failed = false;  // the lookup failed
+    bool failed = false;     // the lookup failed
+    bool searchOff = false;  // and the map was not searched: place search is turned off
 
     friend bool operator==(const LocationPreviewEntry& a, const LocationPreviewEntry& b);
 };

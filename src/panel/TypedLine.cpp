@@ -98,9 +98,27 @@ void TypedLine::setSmartPartsInFlight(QSet<QString> parts) {
     store::publish(this, smartPartsInFlight_, std::move(parts), &TypedLine::smartPartsInFlightChanged);
 }
 
+void TypedLine::setReadingOut(QString text, platform::Task<std::optional<parsing::ParsedQuickAdd>> reading) {
+    readingOutText_ = std::move(text);
+    readingOut_ = std::move(reading);
+}
+
+std::optional<platform::Task<std::optional<parsing::ParsedQuickAdd>>> TypedLine::takeReadingOut(const QString& text) {
+    if (!readingOut_.isValid() || readingOutText_ != text) return std::nullopt;
+    readingOutText_.clear();
+    return std::exchange(readingOut_, {});
+}
+
+void TypedLine::dropReadingOut() {
+    readingOut_.cancel();
+    readingOut_ = {};
+    readingOutText_.clear();
+}
+
 void TypedLine::cancelSmartParse() {
     smartParseTask_.cancel();
     smartParseTask_ = {};
+    dropReadingOut();
     setSmartParseInFlight(false);
 }
 

@@ -93,10 +93,19 @@ public:
     // The debounced reading of the line; none while there is none.
     platform::Task<>& smartParseTask() { return smartParseTask_; }
 
+    // The model's reading of the whole line `text`, asked and not yet in.
+    void setReadingOut(QString text, platform::Task<std::optional<parsing::ParsedQuickAdd>> reading);
+    // That reading, when it is of `text`, handed over to whoever commits
+    // the line: it is no longer the line's to cancel.
+    std::optional<platform::Task<std::optional<parsing::ParsedQuickAdd>>> takeReadingOut(const QString& text);
+
     // The pending reading is dropped.
     void cancelSmartParse();
     // The pending reading stops, and nothing else changes.
-    void stop() { smartParseTask_.cancel(); }
+    void stop() {
+        smartParseTask_.cancel();
+        dropReadingOut();
+    }
     // The line changed: what the model read of the old one goes, and the
     // model reads the new one after a quiet spell, where there is a model.
     void scheduleSmartParse();
@@ -125,6 +134,7 @@ private:
     // The readings of the tasks that the line's tasks no longer hold go, and
     // the tasks not read yet are read.
     void schedulePartParses();
+    void dropReadingOut();
 
     platform::Clock& clock_;
     const store::WallClock& wallClock_;
@@ -137,6 +147,8 @@ private:
     std::optional<parsing::ParsedQuickAdd> smartParsed_;
     QString smartParsedQuery_;
     platform::Task<> smartParseTask_;
+    QString readingOutText_;
+    platform::Task<std::optional<parsing::ParsedQuickAdd>> readingOut_;
     bool smartParseInFlight_ = false;
     PartResults smartPartResults_;
     QSet<QString> smartPartsInFlight_;

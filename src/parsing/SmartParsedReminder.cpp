@@ -12,7 +12,9 @@ using platform::GenerationSchema;
 
 namespace {
 
-// The fields in schema order, with where each lives in the record.
+// The fields in schema order, with where each lives in the record. Only
+// fields the reading uses are asked for: a priority comes from the rules
+// alone, so the model is not asked for one.
 struct Field {
     QString SmartParsedReminder::*member;
     const char16_t* name;
@@ -32,9 +34,6 @@ const Field kFields[] = {
      u"before the '@', copied character-for-character, or empty"},
     {&SmartParsedReminder::location, u"location",
      u"The plain place name from locationText, without @ or prepositions, or empty"},
-    {&SmartParsedReminder::priorityText, u"priorityText",
-     u"The exact urgency words from the note, like 'urgent' or '!!', copied character-for-character, or empty"},
-    {&SmartParsedReminder::priority, u"priority", u"That urgency as one of: none, low, medium, high"},
     {&SmartParsedReminder::listText, u"listText",
      u"The exact words in the note naming a target list, like '#work', copied character-for-character, or empty"},
     {&SmartParsedReminder::list, u"list", u"Exactly one of the available list names it refers to, or empty"},
@@ -56,8 +55,6 @@ const char16_t kRules[] =
     u"- location only when the note marks a place with \"@\", like \"@work\" or \"in @ah xl leiden\" \u2014 a "
     u"preposition directly before the \"@\" belongs to the location span. Words like at/in/near before a plain word "
     u"never make a location, and a person is not a location.\n"
-    u"- priority is none unless the text contains explicit urgency words such as \"urgent\", \"important\", \"high "
-    u"priority\" or \"low priority\". Having a deadline is not urgency.\n"
     u"- list must be empty unless the text explicitly names one of the available lists as the destination, e.g. with "
     u"a \"#\" tag or \"to my X list\". The topic of the task never implies a list.\n"
     u"\n"

@@ -19,8 +19,6 @@ struct SmartParsedReminder {
     QString dueTime;  // HH:mm
     QString locationText;
     QString location;
-    QString priorityText;
-    QString priority;
     QString listText;
     QString list;
 

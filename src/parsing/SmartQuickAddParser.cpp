@@ -321,17 +321,16 @@ bool removeSpan(const QString& span, QString& text) {
     return true;
 }
 
+// The model's date words as it gave them, never a piece of them: a piece
+// may be a word of the line that only looks like part of a date ("in" of
+// "meeting in Berlin"), and cutting it out damages the title.
 std::optional<QString> groundDateText(const QString& dateText, const QString& title,
                                       const ParserVocabulary& vocabulary) {
     const QStringList words = splitOnWhitespace(dateText);
     if (words.isEmpty() || vocabulary.pastMarkers.matchesTokens(foldedTokens(dateText))) return std::nullopt;
-    for (qsizetype length = words.size(); length >= 1; --length) {
-        for (qsizetype start = 0; start + length <= words.size(); ++start) {
-            const QString candidate = words.mid(start, length).join(u' ');
-            if (isDatePhrase(candidate, vocabulary) && wordBoundedRange(candidate, title)) return candidate;
-        }
-    }
-    return std::nullopt;
+    const QString phrase = words.join(u' ');
+    if (!isDatePhrase(phrase, vocabulary) || !wordBoundedRange(phrase, title)) return std::nullopt;
+    return phrase;
 }
 
 bool isDatePhrase(const QString& phrase, const ParserVocabulary& vocabulary) {
@@ -344,12 +343,32 @@ bool isDatePhrase(const QString& phrase, const ParserVocabulary& vocabulary) {
     for (const platform::DetectedDate& match : detector.matches(phrase))
         for (const QString& token : foldedTokens(phrase.mid(match.range.location, match.range.length)))
             detectorWords.insert(token);
-    return std::all_of(tokens.cbegin(), tokens.cend(), [&](const QString& token) {
-        return detectorWords.contains(token) || vocabulary.dateFunctionWords.containsFolded(token) ||
-               matchesWhole(token, u"^\\d{1,4}([:.]\\d{2})?(am|pm)?$"_s) ||
+    const auto isNumber = [](const QString& token) {
+        return matchesWhole(token, u"^\\d{1,4}([:.]\\d{2})?(am|pm)?$"_s) ||
                matchesWhole(token, u"^\\d{1,2}(st|nd|rd|th)$"_s) ||
                matchesWhole(token, u"^\\d{1,2}[/\\-.]\\d{1,2}([/\\-.]\\d{2,4})?$"_s);
-    });
+    };
+    // A month's name is a date only beside a day: the detector reads it
+    // with one on either side.
+    const auto isMonthName = [&](const QString& token) {
+        const auto readBeside = [&](const QString& probe, qsizetype at) {
+            const std::vector<platform::DetectedDate> found = detector.matches(probe);
+            return std::any_of(found.cbegin(), found.cend(), [&](const platform::DetectedDate& match) {
+                return match.range.location <= at && match.range.end() >= at + token.size();
+            });
+        };
+        return readBeside(u"1 "_s + token, 2) && readBeside(token + u" 1"_s, 0);
+    };
+    // Words such as "in", "the" or "end" belong to many a date and to much
+    // else: at least one word must be a date or a number.
+    bool holdsDate = false;
+    for (const QString& token : tokens) {
+        const bool known = vocabulary.dateFunctionWords.containsFolded(token);
+        const bool dated = detectorWords.contains(token) || isNumber(token) || (known && isMonthName(token));
+        if (!dated && !known) return false;
+        holdsDate = holdsDate || dated;
+    }
+    return holdsDate;
 }
 
 bool resolveDueDate(const QString& phrase, const DateComponents& components, platform::Date referenceDate,

@@ -78,7 +78,8 @@ QString radiusCaption(parsing::LocationTrigger trigger, double metres) {
     return when + u" · "_s + distanceText(metres) + u" range"_s;
 }
 
-QString noMapMatchText(const QString& requestedName) {
+QString noMapMatchText(const QString& requestedName, bool searchOff) {
+    if (searchOff) return u"Place search is off — “"_s + requestedName + u"” will be saved as a named location"_s;
     return u"No map match for “"_s + requestedName + u"” — it will be saved as a named location"_s;
 }
 
@@ -246,7 +247,7 @@ QRect LocationPreviewCard::noticeArea(int width) const {
     const int textWidth = std::max(1, inner - side - labelSpacing);
     const QRect text = QFontMetrics(captionFont())
                            .boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap | Qt::AlignLeft,
-                                         noMapMatchText(inputs_.requestedName));
+                                         noMapMatchText(inputs_.requestedName, inputs_.searchOff));
     return {horizontalPadding, topPadding, inner, std::max(side, text.height())};
 }
 
@@ -338,7 +339,7 @@ void LocationPreviewCard::paintNotice(QPainter& painter) {
     painter.setFont(font);
     painter.setPen(tone);
     painter.drawText(area.adjusted(side + labelSpacing, 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                     noMapMatchText(inputs_.requestedName));
+                     noMapMatchText(inputs_.requestedName, inputs_.searchOff));
 }
 
 void LocationPreviewCard::paintMap(QPainter& painter) {

@@ -27,7 +27,8 @@ struct ParseChip {
 // The due date: "Today" or "Tomorrow" (then a blank and the short time when
 // the reading has a time), judged against `now` by `calendar`; any other day,
 // past ones too, as its abbreviated weekday, day and month in the calendar's
-// locale, the time after it likewise. Nothing without components, or for
+// locale (and the year, for a day more than a year ahead), the time after it
+// likewise. Nothing without components, or for
 // components that form no date.
 std::optional<QString> dateChipText(const parsing::ParsedQuickAdd& parsed, platform::Date now,
                                     const platform::Calendar& calendar);

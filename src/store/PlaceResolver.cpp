@@ -104,11 +104,21 @@ platform::Task<std::optional<ResolvedLocation>> PlaceResolver::ownCardPlace(Kind
 }
 
 // Only a name that picks out one contact: of two "Anna"s neither is meant.
-platform::Task<std::optional<ResolvedLocation>> PlaceResolver::contactPlace(QString name) const {
-    const std::vector<ContactPlace> places = ContactPlace::search(name, contacts_);
+std::vector<ContactPlace> PlaceResolver::onlyContactsPlaces(const QString& name) const {
+    std::vector<ContactPlace> places = ContactPlace::search(name, contacts_);
     QSet<QString> contacts;
     for (const ContactPlace& place : places) contacts.insert(place.contactID);
-    if (contacts.size() != 1) co_return std::nullopt;
+    if (contacts.size() != 1) return {};
+    return places;
+}
+
+bool PlaceResolver::geocodesContactFor(const QString& name, const ReminderStore* store) const {
+    return store && store->settings().contactPlacesEnabled() && !kindOf(name) && !onlyContactsPlaces(name).empty();
+}
+
+platform::Task<std::optional<ResolvedLocation>> PlaceResolver::contactPlace(QString name) const {
+    const std::vector<ContactPlace> places = onlyContactsPlaces(name);
+    if (places.empty()) co_return std::nullopt;
     const std::optional<platform::GeoLocation> location = co_await geocoded(places.front().address);
     if (!location) co_return std::nullopt;
     co_return at(places.front().name, *location);
@@ -118,8 +128,9 @@ platform::Task<std::optional<ResolvedLocation>> PlaceResolver::mapPlace(QString 
     std::vector<platform::Placemark> items;
     try {
         items = co_await mapSearch_.search(name);
+        searchFailures_.succeeded();
     } catch (const platform::PlaceServiceError& error) {
-        qCDebug(lcStore) << "map search for a place failed:" << error.what();
+        searchFailures_.failed(QString::fromUtf8(error.what()));
     }
     if (items.empty() || !items.front().location) co_return std::nullopt;
     co_return at(items.front().name.isEmpty() ? name : items.front().name, *items.front().location);
@@ -129,8 +140,9 @@ platform::Task<std::optional<platform::GeoLocation>> PlaceResolver::geocoded(QSt
     std::vector<platform::Placemark> placemarks;
     try {
         placemarks = co_await geocoder_.geocodeAddress(address);
+        geocodingFailures_.succeeded();
     } catch (const platform::PlaceServiceError& error) {
-        qCDebug(lcStore) << "geocoding an address failed:" << error.what();
+        geocodingFailures_.failed(QString::fromUtf8(error.what()));
     }
     co_return placemarks.empty() ? std::nullopt : placemarks.front().location;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "parsing/ParserVocabulary.h"
+#include "platform/core/FailureLog.h"
+#include "platform/core/Log.h"
 #include "platform/core/Task.h"
 #include "platform/places/Contacts.h"
 #include "platform/places/Geocoder.h"
 #include "platform/places/MapSearch.h"
+#include "store/ContactPlace.h"
 #include "store/ResolvedLocation.h"
 
 #include <QString>
@@ -37,6 +40,14 @@ public:
     // places and no contacts.
     platform::Task<std::optional<ResolvedLocation>> resolve(QString name, const ReminderStore* store) const;
 
+    // Whether a name no earlier place or contact knows is looked for on the
+    // map: false while the map search is turned off.
+    bool searchesTheMap() const { return !mapSearch_.isTurnedOff(); }
+
+    // Whether resolving `name` would send a contact's address to the
+    // geocoder: contact places on, and exactly one contact of that name.
+    bool geocodesContactFor(const QString& name, const ReminderStore* store) const;
+
     // The place of each of the store's reminders whose first titled
     // location alarm has coordinates, in the store's order.
     static std::vector<ResolvedLocation> knownPlaces(const ReminderStore* store);
@@ -46,6 +57,9 @@ private:
 
     platform::Task<std::optional<ResolvedLocation>> ownCardPlace(Kind kind) const;
     platform::Task<std::optional<ResolvedLocation>> contactPlace(QString name) const;
+    // The places of the one contact `name` picks out; none when it picks
+    // out none or several.
+    std::vector<ContactPlace> onlyContactsPlaces(const QString& name) const;
     platform::Task<std::optional<ResolvedLocation>> mapPlace(QString name) const;
     // The location of the first place the geocoder finds for `address`.
     platform::Task<std::optional<platform::GeoLocation>> geocoded(QString address) const;
@@ -55,6 +69,9 @@ private:
     platform::MapSearch& mapSearch_;
     platform::Geocoder& geocoder_;
     const parsing::ParserVocabulary& vocabulary_;
+    // A lookup runs at each pause in typing: a service that fails says so once.
+    mutable platform::FailureLog searchFailures_{lcStore(), QStringLiteral("Map search for a place")};
+    mutable platform::FailureLog geocodingFailures_{lcStore(), QStringLiteral("Geocoding an address")};
 };
 
 }  // namespace tavlin::store

@@ -101,6 +101,15 @@ platform::Task<> QuickAdd::addAndRefine(std::shared_ptr<Store> store, Entry entr
     co_await refine(std::move(store), std::move(entry), std::move(*added), listTitles);
 }
 
+platform::Task<> QuickAdd::addAndApply(std::shared_ptr<Store> store, Entry entry,
+                                       platform::Task<std::optional<parsing::ParsedQuickAdd>> reading) {
+    std::optional<platform::Reminder> added = co_await store->add(entry.parsed, entry.resolved);
+    std::optional<parsing::ParsedQuickAdd> read = co_await reading;
+    if (!added || !read) co_return;
+    [[maybe_unused]] const std::optional<ReminderStore::UpdateOutcome> outcome =
+        co_await applyLaterReading(std::move(store), std::move(entry), std::move(*added), std::move(*read));
+}
+
 platform::Task<> QuickAdd::refine(std::shared_ptr<Store> store, Entry entry, platform::Reminder added,
                                   QStringList listTitles, FixedFields fixed) {
     std::optional<parsing::ParsedQuickAdd> reading = co_await parsing::SmartQuickAddParser::parse(

@@ -95,6 +95,11 @@ public:
     // against the lists as they are after the add.
     static platform::Task<> addAndRefine(std::shared_ptr<Store> store, Entry entry);
 
+    // Adds one entry; then the model's reading of its text, asked for
+    // already, is given to applyLaterReading once it comes.
+    static platform::Task<> addAndApply(std::shared_ptr<Store> store, Entry entry,
+                                        platform::Task<std::optional<parsing::ParsedQuickAdd>> reading);
+
     // The model's reading of the entry's text, against `listTitles`, given
     // to applyLaterReading.
     static platform::Task<> refine(std::shared_ptr<Store> store, Entry entry, platform::Reminder added,

@@ -7,6 +7,7 @@
 
 #include "AppDelegateFixture.h"
 #include "app/ApplicationService.h"
+#include "app/PendingCapture.h"
 #include "app/UpdateController.h"
 #include "panel/PanelController.h"
 #include "panel/PanelFakes.h"
@@ -112,10 +113,14 @@ TEST(ServiceProvider, TakesTextWithSomethingInItUntrimmed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<QString> captured;
-        const AppDelegate::ServiceProvider provider{
-            .onCapture = [&](const QString& text) { captured.push_back(text); }};
-        const std::optional<QString> error = provider.addToTavlin(c.text);
-        EXPECT_EQ(error, c.refused ? std::optional(noText) : std::nullopt);
+        const AppDelegate::ServiceProvider provider{.onCapture = [&](const QString& text) {
+            captured.push_back(text);
+            return std::optional<ApplicationService::Refusal>();
+        }};
+        const std::optional<ApplicationService::Refusal> refusal = provider.addToTavlin(c.text);
+        EXPECT_EQ(refusal, c.refused ? std::optional(ApplicationService::Refusal{
+                                           u"com.quorvandell.tavlin.Error.NoText"_s, noText})
+                                     : std::nullopt);
         EXPECT_EQ(captured, c.refused ? std::vector<QString>{} : std::vector{c.text});
     }
     EXPECT_EQ(AppDelegate::ServiceProvider{}.addToTavlin(u"buy milk"_s), std::nullopt) << "before launch: no error";
@@ -140,6 +145,47 @@ TEST_F(ServicesTest, AddToTavlinOpensAFreshCentredPanelWithTheTextOrAnswersNoTex
     EXPECT_NE(panel().panel(), before);
     EXPECT_EQ(panel().anchor(), Anchor::screenCenter);
     EXPECT_EQ(capturedText(), u"  buy milk\ncall mom  "_s);
+}
+
+// A flood of texts from a program that does not wait for the answers: each
+// call is answered at once, the panel opens once for what came together and
+// once more after its rest, each time with no more tasks than it offers,
+// and the rest is refused.
+TEST_F(ServicesTest, AFloodOfTextsOpensThePanelOnceAndRefusesWhatItCannotShow) {
+    tavlin::platform::ManualClock clock;
+    tavlin::platform::ScopedMainClock useClock(clock);
+    const std::size_t openings = windows.made.size();
+    constexpr int calls = 100;  // below the bus's limit of replies a connection awaits
+    std::vector<QDBusPendingCall> pending;
+    for (int i = 0; i < calls; ++i) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(ApplicationService::serviceName, ApplicationService::objectPath,
+                                           ApplicationService::servicesInterfaceName, u"AddToTavlin"_s);
+        message.setArguments({u"task %1"_s.arg(i)});
+        pending.push_back(caller.asyncCall(message));
+    }
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        return std::all_of(pending.begin(), pending.end(),
+                           [](const QDBusPendingCall& call) { return call.isFinished(); });
+    }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return windows.made.size() > openings; }));
+    clock.advance(tavlin::app::PendingCapture::defaultRest);
+    QCoreApplication::processEvents();
+    ASSERT_LE(windows.made.size(), openings + 2);
+
+    QStringList shown;
+    for (std::size_t i = openings; i < windows.made.size(); ++i) {
+        const QStringList tasks = windows.made[i]->inputs.captureText.value_or(QString()).split(u'\n');
+        EXPECT_LE(tasks.size(), 10);
+        shown += tasks;
+    }
+    QStringList taken;
+    for (int i = 0; i < calls; ++i) {
+        const QDBusMessage reply = pending[i].reply();
+        if (reply.type() == QDBusMessage::ReplyMessage) taken += u"task %1"_s.arg(i);
+        else EXPECT_EQ(reply.errorName(), u"com.quorvandell.tavlin.Error.Busy"_s);
+    }
+    EXPECT_EQ(shown, taken) << "every text taken is shown, in the order it came";
 }
 
 // The desktop entry's action reads the primary selection when it comes.

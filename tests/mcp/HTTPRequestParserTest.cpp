@@ -82,6 +82,11 @@ TEST(HTTPRequestParser, OutcomesOfRawBytes) {
         {"HTTP/2", "GET /mcp HTTP/2\r\n\r\n", "400 Malformed request line"},
         {"version in lower case", "GET /mcp http/1.1\r\n\r\n", "400 Malformed request line"},
         {"a tab is no separator", "GET\t/mcp HTTP/1.1\r\n\r\n", "400 Malformed request line"},
+        // Bytes that can never begin a request line are refused before a head is whole.
+        {"a TLS ClientHello", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xFC\x03\x03", 11),
+         "400 Malformed request line"},
+        {"a control byte in the method", "G\x01", "400 Malformed request line"},
+        {"a method begun after spaces", "  PO", "incomplete"},
         {"an empty head", "\r\n\r\n", "400 Malformed request line"},
         {"the request line decides first", "GET /mcp\r\nContent-Length: x\r\n\r\n", "400 Malformed request line"},
         // Header lines.

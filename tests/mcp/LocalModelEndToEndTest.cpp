@@ -68,8 +68,6 @@ TEST_F(LocalModelEndToEndTest, CreateReminderTakesTheModelsReadingWhenItComesInT
                    {"dueTime", ""},
                    {"locationText", ""},
                    {"location", ""},
-                   {"priorityText", ""},
-                   {"priority", ""},
                    {"listText", "work"},
                    {"list", "Work"}});
     const std::string reply = create("send the invoice work", 15000);

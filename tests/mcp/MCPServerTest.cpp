@@ -329,6 +329,32 @@ TEST_F(MCPServerTest, AMalformedRequestIsAnsweredAndNothingAfterItRuns) {
     EXPECT_EQ(runs, 0);
 }
 
+// RFC 9112, 9.6: the answer to a request that asks for the close says so,
+// and the server closes; what was sent after it is not run.
+TEST_F(MCPServerTest, ARequestThatAsksForTheCloseIsTheLastAnswered) {
+    for (const QByteArray& option : {QByteArray("close"), QByteArray("Keep-Alive, CLOSE")}) {
+        SCOPED_TRACE(option.constData());
+        RawClient client(*server.port());
+        ASSERT_TRUE(client.send(post(ping, {"Connection: " + option}) + post(callCount)));
+        const auto responses = client.responses(1);
+        ASSERT_EQ(responses.size(), 1u);
+        EXPECT_THAT(responses[0].toStdString(), HasSubstr("\r\nConnection: close\r\n\r\n"));
+        EXPECT_EQ(bodyOf(responses[0]), pingAnswer);
+        EXPECT_TRUE(client.waitForClose());
+        EXPECT_EQ(runs, 0);
+    }
+}
+
+// A TLS client speaks first and then waits: it is answered at once.
+TEST_F(MCPServerTest, ATLSHandshakeIsRefusedAtOnce) {
+    RawClient client(*server.port());
+    ASSERT_TRUE(client.send(QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xFC\x03\x03", 11) + QByteArray(500, '\x5A')));
+    const auto responses = client.responses(1);
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_THAT(responses[0].toStdString(), StartsWith("HTTP/1.1 400 Bad Request\r\n"));
+    EXPECT_TRUE(client.waitForClose());
+}
+
 TEST_F(MCPServerTest, BytesArrivingAfterAMalformedRequestAreNotRun) {
     RawClient client(*server.port());
     ASSERT_TRUE(client.send(post(callSlow)));

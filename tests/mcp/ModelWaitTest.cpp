@@ -1,8 +1,10 @@
 #include "ReminderToolsFixture.h"
 #include "SlowLanguageModel.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
+using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace tavlin::mcp;
 using nlohmann::json;
@@ -80,9 +82,14 @@ TEST_F(ModelWaitTest, PreviewNamesTheReaderItShows) {
         model.available = available;
         model.delay = delay;
         model.fails = fails;
+        LogCapture log("com.quorvandell.tavlin.mcp", QtWarningMsg);
         const json result = callAsTimePasses("preview_quick_add", {{"text", "call mum !!"}});
         ASSERT_FALSE(result.is_null());
         EXPECT_EQ(result.at("structuredContent").at("parser"), reader);
+        EXPECT_EQ(log.take(), delay > 8s ? QStringList{u"The language model gave no reading within 8 s; the preview "
+                                                       u"shows the rules' reading"_s}
+                                         : QStringList{})
+            << "a reading the preview stops waiting for is dropped with one warning";
         EXPECT_THAT(textOf(result), EndsWith(std::string(" (") + reader + ")"));
         clock.advance(20s);
     }

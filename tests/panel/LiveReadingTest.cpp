@@ -210,3 +210,21 @@ TEST_F(LiveReadingTest, ReadingsMadeWhileTypingAreWhatTheCommitAdds) {
     EXPECT_EQ(fake->calls.mid(1), (QStringList{u"add tea"_s, u"add rice"_s}));
     EXPECT_EQ(languageModel.requests.size(), 3u);
 }
+
+// Return while the model reads the very line: the add waits for that
+// reading rather than asking again, and the panel closing does not stop it.
+TEST_F(LiveReadingTest, ReturnWhileTheLineIsReadTakesTheReadingInFlight) {
+    languageModel.holdAnswers = true;
+    PanelModel& panel = opened();
+    type(panel, u"eggs groceries"_s);
+    advance(LiveReading::quiet);
+    ASSERT_EQ(languageModel.heldCount(), 1u);
+    panel.fieldActions().submit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake->calls, QStringList{u"add eggs groceries"_s}) << "the rules' reading at once";
+    panel.typedLine().stop();
+    languageModel.release();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts(), QStringList{u"eggs groceries"_s}) << "asked once";
+    EXPECT_EQ(fake->calls, (QStringList{u"add eggs groceries"_s, u"update eggs groceries: Groceries"_s}));
+}

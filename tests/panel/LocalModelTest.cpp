@@ -22,8 +22,8 @@ namespace {
 
 // A reading of the model: the nine fields, empty but for those given.
 json reading(const json& fields = json::object()) {
-    json record{{"dateText", ""},     {"dueDate", ""},  {"dueTime", ""},  {"locationText", ""}, {"location", ""},
-                {"priorityText", ""}, {"priority", ""}, {"listText", ""}, {"list", ""}};
+    json record{{"dateText", ""}, {"dueDate", ""},  {"dueTime", ""}, {"locationText", ""},
+                {"location", ""}, {"listText", ""}, {"list", ""}};
     record.update(fields);
     return record;
 }
@@ -77,8 +77,8 @@ TEST_F(LocalModelTest, TheTypedLineIsReadWhileTheIndicatorPulsesAndOnlyGroundedF
     EXPECT_TRUE(chat.system.startsWith(u"You extract structured reminder fields from short task notes."_s));
     EXPECT_TRUE(chat.system.contains(u"Available lists: Groceries, Work."_s));
     EXPECT_EQ(chat.temperature, 0.0);
-    EXPECT_EQ(chat.schema["properties"].size(), 9u);
-    EXPECT_EQ(chat.schema["properties"]["priority"]["description"], "That urgency as one of: none, low, medium, high");
+    EXPECT_EQ(chat.schema["properties"].size(), 7u);
+    EXPECT_FALSE(chat.schema["properties"].contains("priority")) << "nothing reads the model's priority";
 
     typeAndWait(panel, u"tea for work"_s);
     ASSERT_TRUE(runMainLoopUntil([&] { return readingDone(); }));

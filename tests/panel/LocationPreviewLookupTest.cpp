@@ -337,6 +337,8 @@ protected:
     tavlin::platform::PhotonMapSearch photon{http, {.endpoint = server.url("/api")}};
     tavlin::platform::NominatimGeocoder nominatim{http, {.endpoint = server.url("/")}};
     tavlin::store::PlaceResolver networkPlaces{contacts, photon, nominatim};
+    tavlin::platform::PhotonMapSearch photonOff{http, {.endpoint = server.url("/api"), .enabled = false}};
+    tavlin::store::PlaceResolver placesOff{contacts, photonOff, nominatim};
     tavlin::platform::TileMapSnapshotter maps{
         http, {.mapTiles = server.url("/tiles/").toString() + u"{z}/{x}/{y}.png"_s, .cacheFolder = tileCache.path()}};
     tavlin::platform::ScopedMapSnapshotter useMaps{maps};
@@ -362,6 +364,26 @@ TEST_F(LocationPreviewOverTheNetworkTest, ATypedPlaceIsFoundAndItsCardShowsTheSt
     ASSERT_TRUE(ring);
     EXPECT_NEAR(ring->ring.width(), 2 * 100 * map.pointsPerMeter, 1e-6);
     EXPECT_EQ(searched, QStringList{u"dentist west"_s});
+}
+
+// With place search turned off nothing is searched, and the card says so
+// rather than that the map had no match.
+TEST_F(LocationPreviewOverTheNetworkTest, WithPlaceSearchOffTheCardSaysSoAndNothingIsSearched) {
+    model.reset();
+    store = std::make_unique<tavlin::store::ReminderStore>(
+        backend, settings, power, placesOff, tavlin::store::WallClock{[this] { return wallNow(); }, calendar});
+    store->start();
+    clock.runDueActions();
+    makeModel();
+    model->typedLine().setQuery(u"yoga @studio"_s);
+    const std::unique_ptr<tavlin::rows::LocationPreviewCard> card(
+        widgets::locationPreviewCard(*model, model->locationRequests().at(0)));
+    advance(400ms);
+    ASSERT_TRUE(runMainLoopUntil([&] { return card->inputs().failed; }));
+    EXPECT_TRUE(card->inputs().searchOff);
+    EXPECT_EQ(tavlin::rows::noMapMatchText(u"studio"_s, true),
+              u"Place search is off — “studio” will be saved as a named location"_s);
+    EXPECT_TRUE(searched.isEmpty());
 }
 
 TEST_F(LocationPreviewOverTheNetworkTest, AnEarlierPlaceComesFirstAndAFailedSearchLeavesTheName) {

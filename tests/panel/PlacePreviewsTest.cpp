@@ -57,6 +57,30 @@ TEST_F(PlacePreviewsTest, ANameTheLineDropsTakesItsPreviewAndRadiusAndTheSameReq
     EXPECT_TRUE(places.locationRadiusOverrides().empty());
 }
 
+// A contact's address goes to the public geocoder only for a name the
+// typing has stopped on: a pause at "Bea" while "Beatrix" is typed gives
+// Bea's address to no one.
+TEST_F(PlacePreviewsTest, AContactsAddressIsGeocodedOnlyOnceTypingStopsOnItsName) {
+    store->settings().setContactPlacesEnabled(true);
+    contacts.contacts = {{.identifier = u"bea"_s,
+                          .givenName = u"Bea"_s,
+                          .postalAddresses = {{.identifier = u"0"_s,
+                                               .label = tavlin::platform::Contacts::homeLabel(),
+                                               .address = {.street = u"Dam 1"_s, .city = u"Amsterdam"_s}}}}};
+    PlacePreviews& places = *previews;
+    places.follow({{.name = u"Bea"_s}});
+    settle();
+    EXPECT_TRUE(geography.queries.isEmpty()) << "a pause is no stop";
+    places.follow({{.name = u"Beatrix"_s}});
+    advance(contactLookupPause);
+    EXPECT_EQ(geography.queries, QStringList{u"Beatrix"_s}) << "no contact of that name: the map at the pause";
+
+    places.follow({{.name = u"Bea"_s}});
+    advance(contactLookupPause);
+    ASSERT_EQ(geography.queries.size(), 3);
+    EXPECT_TRUE(geography.queries[1].startsWith(u"Dam 1"_s)) << "the typing stopped on Bea";
+}
+
 TEST_F(PlacePreviewsTest, OnlyADistanceIsTakenAsARadius) {
     PlacePreviews& places = *previews;
     for (const double radius :

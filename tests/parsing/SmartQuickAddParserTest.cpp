@@ -45,8 +45,8 @@ TEST(SmartModel, InstructionsAndSchema) {
     EXPECT_TRUE(instructions.endsWith(u"\n\nAvailable lists: Work, Home."_s));
     const qsizetype rulesStart = instructions.indexOf(u"; resolve every"_s);
     const QString rules = instructions.mid(rulesStart, instructions.indexOf(u"Work, Home."_s) - rulesStart);
-    EXPECT_EQ(rules.toUtf8().size(), 1430);
-    EXPECT_EQ(rules.count(u'\n'), 11);
+    EXPECT_EQ(rules.toUtf8().size(), 1263);
+    EXPECT_EQ(rules.count(u'\n'), 10);
     EXPECT_EQ(rules.count(u" \u2014 "_s), 2);
     EXPECT_TRUE(
         SmartQuickAddParser::readingInstructions(f.reference, f.calendar, {}).endsWith(u"Available lists: ."_s));
@@ -61,8 +61,8 @@ TEST(SmartModel, InstructionsAndSchema) {
     QStringList names;
     for (const auto& property : schema.properties) names.append(property.name);
     EXPECT_EQ(names, (QStringList{u"dateText"_s, u"dueDate"_s, u"dueTime"_s, u"locationText"_s, u"location"_s,
-                                  u"priorityText"_s, u"priority"_s, u"listText"_s, u"list"_s}));
-    EXPECT_EQ(schema.properties[6].description, u"That urgency as one of: none, low, medium, high"_s);
+                                  u"listText"_s, u"list"_s}))
+        << "only fields the reading uses";
 }
 
 TEST(SmartModel, OneSessionPerReadingAndFailuresGiveNothing) {
@@ -108,10 +108,15 @@ TEST(SmartModel, GroundedDates) {
     };
     // Phrases the rules do not read themselves, so that the model's date counts.
     const Case cases[] = {
-        {u"call mom end of day"_s, dated(u"end of day"_s, u"2026-03-04"_s), day(2026, 3, 4), u"call mom"_s},
-        {u"call mom end of day"_s, dated(u"end of day"_s, u"2026-03-04"_s, u"17:30"_s),
-         DateComponents{.year = 2026, .month = 3, .day = 4, .hour = 17, .minute = 30}, u"call mom"_s},
-        {u"call mom end of day"_s, dated(u"end of day"_s, u"soon"_s), std::nullopt, u"call mom end of day"_s},
+        {u"taxes end of january"_s, dated(u"end of january"_s, u"2027-01-31"_s, u"17:30"_s),
+         DateComponents{.year = 2027, .month = 1, .day = 31, .hour = 17, .minute = 30}, u"taxes"_s},
+        {u"taxes end of january"_s, dated(u"end of january"_s, u"soon"_s), std::nullopt, u"taxes end of january"_s},
+        // Words that only go with a date are no date of their own, nor is a
+        // piece of what the model gave.
+        {u"meeting in Berlin"_s, dated(u"in"_s, u"2027-06-30"_s, u"04:00"_s), std::nullopt, u"meeting in Berlin"_s},
+        {u"call mom end of day"_s, dated(u"end of day"_s, u"2026-03-04"_s), std::nullopt, u"call mom end of day"_s},
+        {u"book flights in a fortnight"_s, dated(u"in a fortnight"_s, u"2026-03-18"_s), std::nullopt,
+         u"book flights in a fortnight"_s},
         {u"call mom yesterday"_s, dated(u"yesterday"_s, u"2026-03-03"_s), std::nullopt, u"call mom yesterday"_s},
         {u"taxes end of january"_s, dated(u"end of january"_s, u"2026-01-31"_s), day(2027, 1, 31), u"taxes"_s},
         {u"taxes end of january 2026"_s, dated(u"end of january 2026"_s, u"2026-01-31"_s), std::nullopt,
@@ -162,8 +167,8 @@ TEST(SmartModel, CadenceDefaultAndWhatTheRulesReadStay) {
 
     // The rules take the whole note: their priority and cadence stay, the
     // note is the title.
-    const ParsedQuickAdd consumed = f.finish({.priority = u"low"_s}, u"!!! every week"_s);
-    EXPECT_EQ(consumed.priority, platform::Priority::high) << "the model's priority is never used";
+    const ParsedQuickAdd consumed = f.finish({}, u"!!! every week"_s);
+    EXPECT_EQ(consumed.priority, platform::Priority::high);
     EXPECT_EQ(consumed.recurrenceFrequency, RecurrenceFrequency::weekly);
     EXPECT_EQ(consumed.title, u"!!! every week"_s);
     EXPECT_EQ(f.finish({}, u"-\n\n"_s).title, u"-"_s) << "a fallback title has no line breaks";
@@ -205,10 +210,24 @@ TEST(SmartModel, GroundingHelpers) {
     EXPECT_EQ(SmartQuickAddParser::groundDateText(u"by next friday"_s, u"rent by next friday"_s, f.vocabulary),
               u"by next friday"_s);
     EXPECT_EQ(SmartQuickAddParser::groundDateText(u"due Friday please"_s, u"rent due Friday please"_s, f.vocabulary),
-              u"due Friday"_s)
-        << "longest accepted run, leftmost";
-    EXPECT_FALSE(SmartQuickAddParser::isDatePhrase(u"one two three four five six seven eight nine"_s, f.vocabulary));
-    EXPECT_TRUE(SmartQuickAddParser::isDatePhrase(u"on 12/5 at 9:30pm"_s, f.vocabulary));
+              std::nullopt)
+        << "the words as the model gave them, not a piece of them";
+    EXPECT_EQ(SmartQuickAddParser::groundDateText(u"friday"_s, u"rent due Friday please"_s, f.vocabulary), u"friday"_s);
+    for (const auto& [phrase, accepted] : std::vector<std::pair<QString, bool>>{
+             {u"on 12/5 at 9:30pm"_s, true},
+             {u"the 5th"_s, true},
+             {u"by next friday"_s, true},
+             {u"end of january"_s, true},
+             {u"in two weeks"_s, true},
+             {u"in"_s, false},
+             {u"on the"_s, false},
+             {u"end of day"_s, false},
+             {u"at"_s, false},
+             {u"am"_s, false},
+             {u"in a fortnight"_s, false},
+             {u"one two three four five six seven eight nine"_s, false},
+         })
+        EXPECT_EQ(SmartQuickAddParser::isDatePhrase(phrase, f.vocabulary), accepted) << phrase.toStdString();
 
     for (const auto& [token, value] : std::vector<std::pair<QString, std::optional<int>>>{{u"5th"_s, 5},
                                                                                           {u"31st"_s, 31},
@@ -289,12 +308,11 @@ TEST(SmartModel, DebugLineWhenAskedForEvenEmpty) {
     const Fixture f;
     std::optional<ScopedVariable> debug(std::in_place, "TAVLIN_PARSE_DEBUG", QByteArray(""));
     testing::internal::CaptureStdout();
-    f.finish({.dateText = u"friday"_s, .priority = u"high"_s, .list = u"Work"_s}, u"gym"_s);
+    f.finish({.dateText = u"friday"_s, .list = u"Work"_s}, u"gym"_s);
     const std::string printed = testing::internal::GetCapturedStdout();
     debug.reset();
     EXPECT_EQ(printed,
-              "raw model output: dateText=friday dueDate= dueTime= locationText= location= priorityText= "
-              "priority=high listText= list=Work\n");
+              "raw model output: dateText=friday dueDate= dueTime= locationText= location= listText= list=Work\n");
     testing::internal::CaptureStdout();
     f.finish({}, u"gym"_s);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -55,6 +55,11 @@ TEST(ParseChip, TheDateSaysTodayOrTomorrowByTheWallClockElseTheDayInTheLocalesFo
         {"next month, no year", "en_GB", due(at(4, 10, 8), true), u"Fri, 10 Apr 08:00"_s},
         {"the US order", "en_US", due({.year = 2026, .month = 4, .day = 10}, false), u"Fri, Apr 10"_s},
         {"another year, still no year", "en_GB", due({.year = 2027, .month = 1, .day = 1}, false), u"Fri, 1 Jan"_s},
+        {"a year ahead, no year", "en_GB", due({.year = 2027, .month = 3, .day = 4}, false), u"Thu, 4 Mar"_s},
+        {"more than a year ahead: the year", "en_GB", due({.year = 2028, .month = 6, .day = 30, .hour = 4}, true),
+         u"Fri, 30 Jun 2028 04:00"_s},
+        {"the year in the US order", "en_US", due({.year = 2028, .month = 6, .day = 30}, false),
+         u"Fri, Jun 30, 2028"_s},
         {"no date", "en_GB", {.title = u"x"_s}, std::nullopt},
         {"components that form no date", "en_GB", due({.year = 5'000'000, .month = 1, .day = 1}, false), std::nullopt},
     };

@@ -9,6 +9,7 @@
 #include "store/ReminderLocation.h"
 
 #include "support/FakeHTTPServer.h"
+#include "support/LogCapture.h"
 #include "support/MainLoop.h"
 
 #include <QUrlQuery>
@@ -164,6 +165,18 @@ TEST_F(PlaceResolverTest, TheMapGivesTheFirstItemNamedByItselfOrByTheQuery) {
     EXPECT_EQ(resolved(u"central station"_s, nullptr), (ResolvedLocation{u"central station"_s, 52.38, 4.9, 100}));
     EXPECT_EQ(resolved(u"nowhere"_s, nullptr), std::nullopt);
     EXPECT_EQ(resolved(u"not scripted: the search fails"_s, nullptr), std::nullopt);
+}
+
+// The lookup runs at each pause in typing: a search that keeps failing says
+// so once, and again once it has worked in between.
+TEST_F(PlaceResolverTest, AFailingSearchIsLoggedOnceUntilItWorks) {
+    LogCapture log("com.quorvandell.tavlin.store", QtWarningMsg);
+    geography.answers[u"Dam"_s] = {{u"Dam"_s, GeoLocation{52.37, 4.89}}};
+    for (const QString& typed : {u"D"_s, u"Da"_s, u"Dam s"_s}) resolved(typed, nullptr);
+    EXPECT_EQ(log.take(), QStringList{u"Map search for a place failed: no such place scripted"_s});
+    resolved(u"Dam"_s, nullptr);
+    resolved(u"Dam sq"_s, nullptr);
+    EXPECT_EQ(log.take().size(), 1);
 }
 
 TEST_F(PlaceResolverTest, WithoutAStoreThereAreNoEarlierPlacesAndNoContacts) {

@@ -25,6 +25,7 @@ rows::LocationPreviewCard::Inputs locationCardInputs(const LocationPreviews& pre
             .resolved = std::move(entry.resolved),
             .snapshot = std::move(entry.snapshot),
             .failed = entry.failed,
+            .searchOff = entry.searchOff,
             .trigger = request.trigger};
 }
 

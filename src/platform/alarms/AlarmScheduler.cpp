@@ -464,6 +464,9 @@ NotificationRequest AlarmScheduler::staying(NotificationRequest request) const {
 }
 
 Task<bool> AlarmScheduler::show(const Reminder& reminder, bool withActions, bool withSound) {
+    const Clock::TimePoint now = clock_.now();
+    withSound = withSound && (!lastSound_ || now - *lastSound_ >= std::chrono::minutes(1));
+    if (withSound) lastSound_ = now;
     NotificationRequest request{.identifier = QString(notificationPrefix) + reminder.identifier,
                                 .title = titleOf(reminder),
                                 .body = bodyOf(reminder),

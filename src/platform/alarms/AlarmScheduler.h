@@ -221,6 +221,9 @@ private:
     // What the "more" notification counts.
     QStringList counted_;
     bool serverKeepsNotifications_ = false;
+    // When a shown alarm last asked for a sound: alarms shown within a
+    // minute of it are silent, so that many at once chime once.
+    std::optional<Clock::TimePoint> lastSound_;
 };
 
 }  // namespace tavlin::platform

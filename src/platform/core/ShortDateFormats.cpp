@@ -10,7 +10,8 @@ ShortDateFormats::ShortDateFormats(const Calendar& calendar)
     : locale_(calendar.locale()),
       zone_(calendar.timeZone()),
       time_(locale_.shortTimePattern(), locale_, zone_),
-      day_(locale_.bestPattern(u"EEEdMMM"_s), locale_, zone_) {}
+      day_(locale_.bestPattern(u"EEEdMMM"_s), locale_, zone_),
+      dayInYear_(locale_.bestPattern(u"EEEdMMMy"_s), locale_, zone_) {}
 
 const ShortDateFormats& ShortDateFormats::of(const Calendar& calendar) {
     // Making the formats costs far more than using them: a panel asks at

@@ -12,7 +12,7 @@ namespace tavlin::platform {
 // time zone: the time in the locale's short style and its own hour cycle
 // ("17:00", "5:00 PM"), and the abbreviated weekday, the day and the
 // abbreviated month in the locale's order and punctuation ("Wed 4 Mar",
-// "Wed, Mar 4"), never a year.
+// "Wed, Mar 4"), with the year only when asked for ("Fri, 30 Jun 2028").
 class ShortDateFormats {
 public:
     explicit ShortDateFormats(const Calendar& calendar);
@@ -23,12 +23,14 @@ public:
 
     QString time(Date date) const { return time_.string(date); }
     QString weekdayDayMonth(Date date) const { return day_.string(date); }
+    QString weekdayDayMonthYear(Date date) const { return dayInYear_.string(date); }
 
 private:
     Locale locale_;
     TimeZone zone_;
     DateFormatter time_;
     DateFormatter day_;
+    DateFormatter dayInYear_;
 };
 
 }  // namespace tavlin::platform

@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -13,12 +15,31 @@
 
 namespace tavlin::platform {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Whatever another program may do to an item: write it in place (modify,
 // close), make or remove it, rename it in or out, change its mode.
 constexpr std::uint32_t kMask = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                 IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Above a missing folder only this matters: a folder made or moved in on
+// the way to it, or the folder above going too.
+constexpr std::uint32_t kStandInMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+QString parentPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0 || path == u"/"_s) return {};
+    return slash == 0 ? u"/"_s : path.left(slash);
+}
+
+QString childPath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool isAtOrAbove(const QString& above, const QString& path) {
+    return path == above || path.startsWith(above.endsWith(u'/') ? above : above + u'/');
+}
 
 }  // namespace
 
@@ -43,38 +64,88 @@ FolderWatcher::~FolderWatcher() {
 void FolderWatcher::fail() {
     if (!failed_) qCWarning(lcStore) << "Changes of the reminders folders are now found by looking at them";
     failed_ = true;
+    queued_.clear();
     if (notifier_) notifier_->setEnabled(false);
+}
+
+FolderWatcher::Added FolderWatcher::watch(const QString& path, bool standIn) {
+    const auto known = watches_.constFind(path);
+    // A folder's own watch tells all a stand-in would.
+    if (known != watches_.cend() && (standIn || !watched_.value(*known).standIn)) return Added::kept;
+    const int watch =
+        ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(), standIn ? kStandInMask : kMask);
+    if (watch < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Added::missing;
+        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(errno);
+        fail();
+        return Added::refused;
+    }
+    watched_.insert(watch, {.path = path, .standIn = standIn});
+    watches_.insert(path, watch);
+    return known == watches_.cend() ? Added::fresh : Added::kept;
+}
+
+void FolderWatcher::forget(int watch, bool remove) {
+    const auto found = watched_.constFind(watch);
+    if (found == watched_.cend()) return;
+    if (remove) ::inotify_rm_watch(descriptor_, watch);
+    if (watches_.value(found->path, -1) == watch) watches_.remove(found->path);
+    watched_.erase(found);
+}
+
+void FolderWatcher::queueLook(const QString& folder) {
+    if (queued_.empty())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!queued_.empty()) emit eventsWaiting();
+            },
+            Qt::QueuedConnection);
+    queued_.push_back({.folder = folder});
 }
 
 void FolderWatcher::setFolders(const QStringList& folders) {
     if (!isWorking()) return;
+    const bool later = std::exchange(asked_, true);
+    missing_.clear();
+    QSet<QString> kept;
+    for (const QString& folder : folders) {
+        const Added added = watch(folder, false);
+        if (added == Added::refused) return;
+        if (added != Added::missing) {
+            kept.insert(folder);
+            // Files may have come into it before its watch did.
+            if (added == Added::fresh && later) queueLook(folder);
+            continue;
+        }
+        // Nothing tells of a folder made where none is but the nearest
+        // folder above it.
+        missing_ += folder;
+        for (QString below = folder, above = parentPath(folder); !above.isEmpty();
+             below = above, above = parentPath(above)) {
+            const Added standIn = kept.contains(above) ? Added::kept : watch(above, true);
+            if (standIn == Added::refused) return;
+            if (standIn == Added::missing) continue;
+            kept.insert(above);
+            // Made meanwhile, before the watch above was in place.
+            if (QFileInfo(below).isDir()) queueLook(folder);
+            break;
+        }
+    }
     for (auto it = watches_.begin(); it != watches_.end();) {
-        if (folders.contains(it.key())) {
+        if (kept.contains(it.key())) {
             ++it;
             continue;
         }
         ::inotify_rm_watch(descriptor_, it.value());
-        folders_.remove(it.value());
+        watched_.remove(it.value());
         it = watches_.erase(it);
-    }
-    for (const QString& folder : folders) {
-        if (watches_.contains(folder)) continue;
-        const int watch = ::inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), kMask);
-        if (watch < 0) {
-            // A folder gone meanwhile is found by the next look; anything else is a refusal.
-            if (errno == ENOENT || errno == ENOTDIR) continue;
-            qCWarning(lcStore).noquote() << "Can’t follow changes of" << folder << ":" << std::strerror(errno);
-            fail();
-            return;
-        }
-        folders_.insert(watch, folder);
-        watches_.insert(folder, watch);
     }
 }
 
 std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
-    std::vector<Event> events;
-    if (!isWorking()) return events;
+    std::vector<Event> events = std::exchange(queued_, {});
+    if (!isWorking()) return {};
     alignas(inotify_event) char buffer[16384];
     while (true) {
         const ssize_t got = ::read(descriptor_, buffer, sizeof buffer);
@@ -88,16 +159,24 @@ std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
                 fail();
                 return {};
             }
-            const auto folder = folders_.constFind(event->wd);
-            if (folder == folders_.cend()) continue;
+            const auto found = watched_.constFind(event->wd);
+            if (found == watched_.cend()) continue;
+            const Watched watched = *found;
             if (event->mask & IN_IGNORED) {
-                watches_.remove(*folder);
-                folders_.remove(event->wd);
+                forget(event->wd, false);
                 continue;
             }
-            events.push_back({.folder = *folder,
-                              .name = event->len ? QFile::decodeName(event->name) : QString(),
-                              .folderGone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0});
+            const bool gone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0;
+            // The watch would follow a moved folder: the path is watched
+            // afresh at the next call.
+            if (gone) forget(event->wd, (event->mask & IN_MOVE_SELF) != 0);
+            const QString name = event->len ? QFile::decodeName(event->name) : QString();
+            if (!name.isEmpty() || gone) {
+                const QString changed = name.isEmpty() ? watched.path : childPath(watched.path, name);
+                for (const QString& folder : missing_)
+                    if (isAtOrAbove(changed, folder)) events.push_back({.folder = folder});
+            }
+            if (!watched.standIn) events.push_back({.folder = watched.path, .name = name, .folderGone = gone});
         }
     }
     notifier_->setEnabled(true);

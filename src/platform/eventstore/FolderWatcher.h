@@ -17,6 +17,12 @@ namespace tavlin::platform {
 // place. When the system refuses (no inotify, its limit of watches reached,
 // its queue overflowed) isWorking() turns false for good, and the owner
 // must look at the folders itself.
+//
+// A watch goes with its folder: once a folder is removed or moved away, the
+// path is watched afresh, and while nothing stands there the nearest folder
+// above it tells when one comes (a notice for the folder, no name). A
+// folder watched later than the first call gets such a notice once its
+// watch is in place, for what was written into it before.
 class FolderWatcher final : public QObject {
     Q_OBJECT
 
@@ -44,10 +50,24 @@ signals:
     void eventsWaiting();
 
 private:
+    enum class Added { fresh, kept, missing, refused };
+    struct Watched {
+        QString path;
+        bool standIn = false;  // watched for a missing folder below it
+    };
+
+    Added watch(const QString& path, bool standIn);
+    void forget(int watch, bool remove);
+    // A look at `folder` that no notice of the kernel will ask for.
+    void queueLook(const QString& folder);
+
     int descriptor_ = -1;
     bool failed_ = false;
-    QHash<int, QString> folders_;  // by watch
-    QHash<QString, int> watches_;  // by folder
+    bool asked_ = false;
+    QHash<int, Watched> watched_;  // by watch
+    QHash<QString, int> watches_;  // by path
+    QStringList missing_;          // asked for, not there at the last call
+    std::vector<Event> queued_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

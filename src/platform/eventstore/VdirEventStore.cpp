@@ -173,7 +173,8 @@ std::vector<ReminderList> VdirEventStore::lists() const {
 }
 
 // The list todoman files new to-dos in, when it reads these folders; else
-// the list made for an empty root while it is there; else the first. Never
+// the list titled as the one made for an empty root, while there is one;
+// else the first. Never
 // simply the first by title: a list made beside "Reminders" would take
 // every new reminder.
 std::optional<ReminderList> VdirEventStore::defaultListForNewReminders() const {
@@ -190,10 +191,10 @@ std::optional<ReminderList> VdirEventStore::defaultListForNewReminders() const {
             }))
             return named;
     }
-    if (auto made = first([&](const ReminderList& list) {
-            return fileNameOf(list.identifier) == kDefaultListName && roots_.contains(parentOf(list.identifier));
-        }))
-        return made;
+    // By its title: the folder of the list made for an empty root may have
+    // been renamed since, or come from a server that names it otherwise (a
+    // collection by its UUID).
+    if (auto made = first([&](const ReminderList& list) { return list.title == kDefaultListName; })) return made;
     return all.empty() ? std::nullopt : std::optional(all.front());
 }
 

@@ -16,6 +16,8 @@ class MapSearch {
 public:
     virtual ~MapSearch() = default;
     virtual Task<std::vector<Placemark>> search(QString query) = 0;
+    // Turned off by the user: every search fails without asking anyone.
+    virtual bool isTurnedOff() const { return false; }
 };
 
 // No map search at all (the gallery, the probes, tests): every search fails

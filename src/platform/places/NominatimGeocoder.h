@@ -29,7 +29,9 @@ std::optional<std::vector<Placemark>> readNominatimAnswer(QByteArrayView body);
 // given an address no place has, it fails at once without a request.
 class NominatimGeocoder final : public Geocoder {
 public:
-    static constexpr std::chrono::seconds requestInterval{1};
+    // A second as the policy counts it, and a margin: requests that leave
+    // a second apart may arrive closer together.
+    static constexpr std::chrono::milliseconds requestInterval{1100};
 
     struct Options {
         QUrl endpoint;  // the service's root; searches go to its /search

@@ -36,6 +36,7 @@ public:
     PhotonMapSearch(HTTPClient& http, Options options);
 
     Task<std::vector<Placemark>> search(QString query) override;
+    bool isTurnedOff() const override { return !options_.enabled; }
 
 private:
     HTTPClient& http_;

@@ -1,5 +1,7 @@
 #include "platform/places/TileCache.h"
 
+#include <cstring>
+
 #include "platform/core/FileWriting.h"
 #include "platform/core/Log.h"
 #include "platform/core/XdgPaths.h"
@@ -56,13 +58,17 @@ std::optional<TileCache::Tile> TileCache::tile(const TileKey& key, const QDateTi
 void TileCache::store(const TileKey& key, const QByteArray& png, const QDateTime& expiry) {
     const QString file = path(key);
     if (const std::optional<int> error = makeFolders(QFileInfo(file).path(), 0700)) {
-        qCDebug(lcPlatform) << "cannot keep a map tile in" << folder_ << "errno" << *error;
+        failures_.failed(u"%1: %2"_s.arg(folder_, QString::fromLocal8Bit(std::strerror(*error))));
         return;
     }
     QByteArray bytes(expiryBytes, Qt::Uninitialized);
     qToBigEndian<qint64>(expiry.toMSecsSinceEpoch(), bytes.data());
-    if (const auto failure = replaceFile(file, bytes + png, 0600))
-        qCDebug(lcPlatform) << couldNot(failure->step) << file << "errno" << failure->error;
+    if (const auto failure = replaceFile(file, bytes + png, 0600)) {
+        failures_.failed(
+            u"%1 %2: %3"_s.arg(couldNot(failure->step), file, QString::fromLocal8Bit(std::strerror(failure->error))));
+        return;
+    }
+    failures_.succeeded();
     keepWithinBound();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FailureLog.h"
+#include "platform/core/Log.h"
 #include "platform/places/MapTiles.h"
 
 #include <QByteArray>
@@ -51,6 +53,7 @@ private:
     // Stores until the folder is counted again: at the first store of a
     // run, then every so often rather than at each one.
     int storesUntilCount_ = 0;
+    FailureLog failures_{lcPlatform(), QStringLiteral("Keeping map tiles")};
 };
 
 }  // namespace tavlin::platform

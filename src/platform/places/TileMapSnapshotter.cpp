@@ -4,13 +4,18 @@
 #include "platform/places/PlaceServiceRequest.h"
 #include "platform/places/PlaceServiceSettings.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
 
 namespace tavlin::platform {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -64,10 +69,18 @@ private:
 
 }  // namespace
 
+// A few bytes may claim a picture of thousands of pixels a side, which would
+// take a fifth of a second and a hundred megabytes to decode: the size the
+// picture claims is read first, and only a tile's is decoded.
 std::optional<QImage> decodedTile(QByteArrayView bytes) {
     if (!bytes.startsWith(pngSignature)) return std::nullopt;
+    QByteArray data = bytes.toByteArray();
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "png");
+    const int side = TileMapSnapshotter::tilePixels;
+    if (reader.size() != QSize(side, side)) return std::nullopt;
     QImage image;
-    if (!image.loadFromData(bytes, "PNG") || image.isNull()) return std::nullopt;
+    if (!reader.read(&image) || image.isNull()) return std::nullopt;
     return image;
 }
 
@@ -116,6 +129,10 @@ Task<std::optional<MapSnapshotter::Snapshot>> TileMapSnapshotter::snapshot(MapRe
             drawn = true;
         }
     }
+    // Tiles fail together (a server down, a policy refused): once said, a
+    // failure is said again only after a whole map has come.
+    if (std::all_of(work->images.begin(), work->images.end(), [](const auto& image) { return image.has_value(); }))
+        failures_.succeeded();
     // The tiles' licence asks for it wherever they are shown.
     if (drawn) map->attribution = attribution.toString();
     co_return map;
@@ -141,12 +158,12 @@ Task<std::optional<QImage>> TileMapSnapshotter::tile(TileKey key) {
             PlaceServiceRequest::get(PlaceServiceSettings::tileAddress(options_.mapTiles, key.zoom, key.x, key.y));
         response = co_await http_.send(std::move(request));
     } catch (const HTTPError& error) {
-        qCDebug(lcPlatform) << "no map tile" << key.zoom << key.x << key.y << error.what();
+        failures_.failed(QString::fromUtf8(error.what()));
         co_return stale();
     }
     std::optional<QImage> image = decodedTile(response.body);
     if (!image) {
-        qCDebug(lcPlatform) << "the map tile" << key.zoom << key.x << key.y << "is not a PNG picture";
+        failures_.failed(u"a tile is not a PNG picture of %1 × %1 pixels"_s.arg(tilePixels));
         co_return stale();
     }
     const std::optional<QDateTime> expiry = TileCache::expiry(response.header("cache-control").value_or(QByteArray()),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/FailureLog.h"
+#include "platform/core/Log.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/places/MapSnapshotter.h"
 #include "platform/places/MapTiles.h"
@@ -27,6 +29,7 @@ class TileMapSnapshotter final : public MapSnapshotter {
 public:
     static constexpr int connections = 2;
     static constexpr int maximumZoom = 19;
+    static constexpr int tilePixels = 256;  // a tile's side
     static constexpr QStringView attribution = u"© OpenStreetMap contributors";
 
     struct Options {
@@ -50,9 +53,11 @@ private:
     Options options_;
     TileCache cache_;
     std::shared_ptr<Connections> connections_;
+    FailureLog failures_{lcPlatform(), QStringLiteral("Map tiles")};
 };
 
-// The picture a tile server sent, when it is a PNG that decodes.
+// The picture a tile server sent, when it is a PNG of a tile's size that
+// decodes.
 std::optional<QImage> decodedTile(QByteArrayView bytes);
 
 }  // namespace tavlin::platform

@@ -381,6 +381,22 @@ TEST_F(AlarmSchedulerTest, ResponsesAskTheShellToCompleteOrShowTheReminderAndClo
     EXPECT_EQ(store.reminder(u"C"_s)->alarms.size(), 2u) << "put off";
 }
 
+// Alarms a second apart chime once a minute, not at each.
+TEST_F(AlarmSchedulerTest, AlarmsShownWithinAMinuteAskForOneSound) {
+    std::vector<Alarm> alarms;
+    for (int second = 0; second < 3; ++second) alarms.push_back(Alarm::at(march(4, 11, 19).addingTimeInterval(second)));
+    alarms.push_back(Alarm::at(march(4, 11, 20)));
+    add({.identifier = u"R"_s, .title = u"Many"_s, .alarms = alarms});
+    startAt(march(4, 11, 0));
+    std::vector<bool> sounds;
+    for (const Alarm& alarm : alarms) {
+        runTo(*alarm.absoluteDate);
+        ASSERT_TRUE(server->waitForCalls(u"Notify"_s, sounds.size() + 1));
+        sounds.push_back(server->calls(u"Notify"_s).back().arguments.at(6).toMap().contains(u"sound-name"_s));
+    }
+    EXPECT_EQ(sounds, (std::vector<bool>{true, false, false, true}));
+}
+
 // Completed elsewhere while its notification is up, a reminder keeps the
 // notification without the buttons that act on it; one the user dismissed
 // does not come back.

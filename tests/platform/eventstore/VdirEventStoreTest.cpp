@@ -252,33 +252,38 @@ TEST_F(VdirEventStoreTest, TheDefaultListIsTodomansThenTheFirstRunsThenTheFirst)
     const ScopedVariable configDirs("XDG_CONFIG_DIRS", config.filePath(u"none"_s).toUtf8());
     // The folders as "~/…" from a HOME just above them.
     const ScopedVariable home("HOME", QFileInfo(root()).path().toUtf8());
-    write(u"Reminders/displayname"_s, "Reminders");
     write(u"health/displayname"_s, "Health");
     write(u"Alpha/displayname"_s, "Alpha");
     struct Case {
         const char* what;
         std::optional<QString> todoman;  // its config.py
-        bool firstRunsList;
+        QString firstRunsFolder;         // none: the list is gone
         QString expected;
     };
     const QString folders = root() + u"/*"_s;
+    const QString made = u"Reminders"_s;
     const Case cases[] = {
-        {"no todoman", std::nullopt, true, u"Reminders"_s},
-        {"todoman's default", u"path = \"%1\"\ndefault_list = 'Health'  # where new to-dos go\n"_s.arg(folders), true,
+        {"no todoman", std::nullopt, made, u"Reminders"_s},
+        {"todoman's default", u"path = \"%1\"\ndefault_list = 'Health'  # where new to-dos go\n"_s.arg(folders), made,
          u"Health"_s},
         {"the path from HOME", u"path = \"~/%1/*\"\ndefault_list = \"Health\"\n"_s.arg(QFileInfo(root()).fileName()),
-         true, u"Health"_s},
-        {"todoman reads other folders", u"path = \"/elsewhere/*\"\ndefault_list = \"Health\"\n"_s, true,
+         made, u"Health"_s},
+        {"todoman reads other folders", u"path = \"/elsewhere/*\"\ndefault_list = \"Health\"\n"_s, made,
          u"Reminders"_s},
-        {"todoman's list is gone", u"path = \"%1\"\ndefault_list = \"Work\"\n"_s.arg(folders), true, u"Reminders"_s},
-        {"no list made on the first run", std::nullopt, false, u"Alpha"_s},
+        {"todoman's list is gone", u"path = \"%1\"\ndefault_list = \"Work\"\n"_s.arg(folders), made, u"Reminders"_s},
+        // The list is found by its title, wherever its folder's name came from.
+        {"its folder in lower case", std::nullopt, u"reminders"_s, u"Reminders"_s},
+        {"a collection named by its UUID", std::nullopt, u"6B29FC40-CA47-1067-B31D-00DD010662DA"_s, u"Reminders"_s},
+        {"no list made on the first run", std::nullopt, QString(), u"Alpha"_s},
     };
     QDir().mkpath(config.filePath(u"todoman"_s));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(config.filePath(u"todoman/config.py"_s));
         if (c.todoman) writeTestFile(config.filePath(u"todoman/config.py"_s), c.todoman->toUtf8());
-        if (!c.firstRunsList) QDir(root() + u"/Reminders"_s).removeRecursively();
+        for (const Case& other : cases)
+            if (!other.firstRunsFolder.isEmpty()) QDir(root() + u'/' + other.firstRunsFolder).removeRecursively();
+        if (!c.firstRunsFolder.isEmpty()) write(c.firstRunsFolder + u"/displayname"_s, "Reminders");
         const std::unique_ptr<VdirEventStore> store = open();
         const std::optional<ReminderList> chosen = store->defaultListForNewReminders();
         ASSERT_TRUE(chosen);
@@ -623,6 +628,13 @@ TEST_F(VdirEventStoreTest, AnotherProgramsLocationIsAPlaceWithCoordinatesOnlyWhe
                                               "END:VALARM\n"));
     EXPECT_EQ(open()->reminder(u"placed-1"_s)->alarms,
               std::vector{Alarm::on({u"Home"_s, GeoLocation{52.37, 4.89}, 0}, AlarmProximity::none)});
+    // A URI value as RFC 5545 writes it, its comma not escaped.
+    write(u"errands/placed.ics"_s,
+          placedTodo("BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER;VALUE=DATE-TIME:19760401T005545Z\n"
+                     "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=Home:geo:52.519854,13.438596\n"
+                     "END:VALARM\n"));
+    EXPECT_EQ(open()->reminder(u"placed-1"_s)->alarms,
+              std::vector{Alarm::on({u"Home"_s, GeoLocation{52.519854, 13.438596}, 0}, AlarmProximity::none)});
     write(u"errands/placed.ics"_s, placedTodo("LOCATION: \nGEO:52.37;4.89\n"));
     EXPECT_TRUE(open()->reminder(u"placed-1"_s)->alarms.empty()) << "a blank LOCATION names no place";
 }
@@ -795,6 +807,59 @@ TEST_F(VdirEventStoreTest, ChangesTheNoticesNameAreTakenInAsAFreshReadSeesThem) 
         EXPECT_EQ(store.lists(), fresh.lists());
         EXPECT_EQ(store.fetchReminders(epoch).incomplete, fresh.fetchReminders(epoch).incomplete);
         EXPECT_EQ(changes, 1) << "the fetch found nothing more";
+    }
+}
+
+// The reminders folder replaced while the store runs, as a reset of a sync
+// or a restored backup does it: each time, the store takes in the folder
+// that stands there now, from the kernel's notices alone.
+TEST_F(VdirEventStoreTest, ARootRemovedAndRestoredIsTakenInAgain) {
+    const auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(qPrintable(from), qPrintable(to)), 0);
+    };
+    // A copy as `cp -r` makes it: the folders first, then their files.
+    const auto makeTree = [](const QString& at, const QByteArray& uid) {
+        writeTestFile(at + u"/list/displayname"_s, "List");
+        writeTestFile(at + u"/list/"_s + QString::fromLatin1(uid) + u".ics"_s, todo(uid, "From the backup"));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& top, const QString& root)> remove;
+        std::function<void(const QString& top, const QString& root, const QByteArray& uid)> restore;
+    };
+    int moves = 0;
+    const Case cases[] = {
+        {"removed, then copied back", [](const QString&, const QString& root) { QDir(root).removeRecursively(); },
+         [&](const QString&, const QString& root, const QByteArray& uid) { makeTree(root, uid); }},
+        {"moved away, then a backup moved in",
+         [&](const QString& top, const QString& root) { rename(root, top + u"/old-"_s + QString::number(++moves)); },
+         [&](const QString& top, const QString& root, const QByteArray& uid) {
+             makeTree(top + u"/backup"_s, uid);
+             rename(top + u"/backup"_s, root);
+         }},
+        {"removed with the folder above it",
+         [](const QString& top, const QString&) { QDir(top + u"/data"_s).removeRecursively(); },
+         [&](const QString&, const QString& root, const QByteArray& uid) { makeTree(root, uid); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QTemporaryDir temporary;
+        const QString top = QDir::cleanPath(temporary.path());
+        const QString root = top + u"/data/reminders"_s;
+        makeTree(root, "first");
+        VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+        ASSERT_TRUE(store.followsChanges());
+        ASSERT_TRUE(store.reminder(u"first"_s));
+        for (const QByteArray uid : {"second", "third"}) {
+            test.remove(top, root);
+            ASSERT_TRUE(runMainLoopUntil([&] { return store.lists().empty(); })) << "the folder is gone";
+            test.restore(top, root, uid);
+            EXPECT_TRUE(runMainLoopUntil([&] {
+                return store.lists().size() == 1 && store.reminder(QString::fromLatin1(uid));
+            })) << "restored as "
+                << uid.constData();
+        }
+        EXPECT_TRUE(store.followsChanges());
     }
 }
 

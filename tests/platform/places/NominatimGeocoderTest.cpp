@@ -84,7 +84,10 @@ TEST_F(NominatimGeocoderServiceTest, OneRequestASecondEachAddressOnceAndKeptBetw
         EXPECT_EQ(outcomeOf(nominatim.geocodeAddress(u"Dam 1\nAmsterdam"_s)).places, dam);
         runMainLoopUntil([] { return false; }, 100ms);
         EXPECT_EQ(askedFor(), std::vector{u"Dam 1\nAmsterdam"_s}) << "not before its second";
-        clock.advance(NominatimGeocoder::requestInterval);
+        clock.advance(1s);
+        runMainLoopUntil([] { return false; }, 50ms);
+        EXPECT_EQ(askedFor(), std::vector{u"Dam 1\nAmsterdam"_s}) << "a second and a margin";
+        clock.advance(NominatimGeocoder::requestInterval - 1s);
         EXPECT_EQ(outcomeOf(second).places, dam);
         EXPECT_EQ(askedFor(), (std::vector{u"Dam 1\nAmsterdam"_s, u"Dam 2, Amsterdam"_s}));
         EXPECT_EQ(server.requests().back().path, "/nominatim/search");

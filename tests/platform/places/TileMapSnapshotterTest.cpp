@@ -2,9 +2,11 @@
 
 #include "support/FakeHTTPServer.h"
 #include "support/FixtureTiles.h"
+#include "support/LogCapture.h"
 #include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -125,17 +127,30 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
         EXPECT_TRUE(map->attribution.isEmpty());
         EXPECT_TRUE(server.requests().empty()) << "turned off, nothing asked";
     }
-    // Refused, or not a picture: those tiles are left out and never kept.
-    const TileKey refused = tiles[0].key, page = tiles[1].key;
+    // Refused, not a picture, or a picture of another size (which might
+    // claim thousands of pixels a side in a few bytes, and is not decoded):
+    // those tiles are left out and never kept, and each failure is logged
+    // once however many maps meet it.
+    LogCapture log("com.quorvandell.tavlin.platform", QtWarningMsg);
+    const TileKey refused = tiles[0].key, page = tiles[1].key, large = tiles[2].key;
     serve(refused, {.status = 429, .body = "Too many requests"});
     serve(page, {.body = "<html>Tile unavailable</html>"});
+    QImage oversized(300, 300, QImage::Format_RGB32);
+    oversized.fill(Qt::red);
+    QByteArray oversizedPNG;
+    QBuffer buffer(&oversizedPNG);
+    ASSERT_TRUE(oversized.save(&buffer, "PNG"));
+    serve(large, {.body = oversizedPNG});
     TileMapSnapshotter maps = snapshotter();
     const auto partly = draw(maps);
     ASSERT_TRUE(partly);
-    expectTilesShown(partly->image, [&](const TileKey& key) { return !(key == refused || key == page); });
+    expectTilesShown(partly->image,
+                     [&](const TileKey& key) { return !(key == refused || key == page || key == large); });
     EXPECT_FALSE(partly->attribution.isEmpty());
     draw(maps);
-    EXPECT_EQ(server.requests().size(), tiles.size() + 2) << "only the two missing tiles asked again";
+    EXPECT_EQ(server.requests().size(), tiles.size() + 3) << "only the three missing tiles asked again";
+    EXPECT_EQ(log.take(), (QStringList{u"Map tiles failed: HTTP status 429"_s,
+                                       u"Map tiles failed: a tile is not a PNG picture of 256 × 256 pixels"_s}));
 
     server.close();
     QTemporaryDir empty;
