@@ -23,9 +23,11 @@ public:
         for (const char* tool : {"gsettings", "glib-compile-schemas"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return QString::fromLatin1(tool) + QStringLiteral(" is not installed (Debian package libglib2.0-bin)");
-        if (QProcess::execute(QStringLiteral("gsettings"),
-                              {QStringLiteral("list-keys"), QStringLiteral("org.gnome.settings-daemon.plugins.media-keys")}) != 0)
-            return QStringLiteral("GNOME's media-keys schema is not installed (Debian package gnome-settings-daemon-common)");
+        if (QProcess::execute(
+                QStringLiteral("gsettings"),
+                {QStringLiteral("list-keys"), QStringLiteral("org.gnome.settings-daemon.plugins.media-keys")}) != 0)
+            return QStringLiteral(
+                "GNOME's media-keys schema is not installed (Debian package gnome-settings-daemon-common)");
         return {};
     }
 
