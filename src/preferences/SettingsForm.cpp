@@ -47,9 +47,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& colors = palette();
-        // A step lighter than the window in the dark, the base white in the light.
-        const QColor fill =
-            rows::isDark(colors) ? colors.color(QPalette::Window).lighter(128) : colors.color(QPalette::Base);
+        const QColor fill = rows::sectionFill(colors);
         QColor line = colors.color(QPalette::WindowText);
         line.setAlphaF(rows::isDark(colors) ? 0.14 : 0.1);
 
