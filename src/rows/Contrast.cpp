@@ -48,7 +48,13 @@ QColor readableOn(const QColor& colour, const QColor& against, double minimum) {
         const double middle = (near + far) / 2;
         (contrastRatio(withLightness(middle), against) >= minimum ? far : near) = middle;
     }
-    return withLightness(far);
+    // In whole steps of eight bits, as the colour is drawn, still far enough.
+    QColor found = QColor::fromRgb(withLightness(far).rgb());
+    for (double lightness = far; contrastRatio(found, against) < minimum && lightness > 0 && lightness < 1;) {
+        lightness += darken ? -1.0 / 255 : 1.0 / 255;
+        found = QColor::fromRgb(withLightness(std::clamp(lightness, 0.0, 1.0)).rgb());
+    }
+    return found;
 }
 
 }  // namespace tavlin::rows
