@@ -253,7 +253,7 @@ TEST_F(StatusItemTest, TheNoticeNamesTheHotKeyOrElseTheApplicationsMenu) {
     using namespace tavlin::KeyBindings;
     setShortcut(Shortcut(Key::f1.rawValue, CarbonModifier::control | CarbonModifier::option), Name::togglePanel);
     EXPECT_EQ(StatusItemPlacementWatcher::overflowMessage(),
-              u"Your desktop has no system tray, so Tavlin's icon is hidden. Press ⌃⌥F1 to use it, or add a system "
+              u"Your desktop has no system tray, so Tavlin's icon is hidden. Press Ctrl+Alt+F1 to use it, or add a system "
               u"tray to your panel."_s);
 }
 
