@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
+#include "app/DesktopPalette.h"
 #include "app/ProgramEntry.h"
 #include "devmodes/DeveloperSwitches.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPStdioBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/desktop/DesktopAppearance.h"
 
 #include <QApplication>
 
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLIN_VERSION));
+    // Dark where the desktop asks for it and no theme gives Tavlin a palette.
+    tavlin::platform::DesktopAppearance* appearance = tavlin::platform::DesktopAppearance::shared();
+    tavlin::app::DesktopPalette palette([appearance] { return appearance && appearance->prefersDark(); });
+    if (appearance)
+        QObject::connect(appearance, &tavlin::platform::DesktopAppearance::changed, &palette,
+                         &tavlin::app::DesktopPalette::follow);
 
     tavlin::platform::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &tavlin::platform::TerminationSignals::terminationRequested, &app,

@@ -118,6 +118,7 @@ Task<std::optional<MapSnapshotter::Snapshot>> TileMapSnapshotter::snapshot(MapRe
     }
     // The tiles' licence asks for it wherever they are shown.
     if (drawn) map->attribution = attribution.toString();
+    map->tiled = drawn;
     co_return map;
 }
 

@@ -88,6 +88,7 @@ TEST_F(TileMapSnapshotterTest, TheTilesAreStitchedTwoAtATimeForAllMapsAndCredite
     EXPECT_EQ(map->image.size(), cardSize);
     expectTilesShown(map->image, [](const TileKey&) { return true; });
     EXPECT_EQ(map->attribution, u"© OpenStreetMap contributors"_s);
+    EXPECT_TRUE(map->tiled);
     const QPointF middle = map->point(amsterdam.center);
     EXPECT_NEAR(middle.x(), cardSize.width() / 2.0, 1e-6);
     EXPECT_NEAR(middle.y(), cardSize.height() / 2.0, 1e-6);
@@ -123,6 +124,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
         ASSERT_TRUE(map);
         EXPECT_EQ(map->image, grid->image);
         EXPECT_TRUE(map->attribution.isEmpty());
+        EXPECT_FALSE(map->tiled);
         EXPECT_TRUE(server.requests().empty()) << "turned off, nothing asked";
     }
     // Refused, or not a picture: those tiles are left out and never kept.
@@ -134,6 +136,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     ASSERT_TRUE(partly);
     expectTilesShown(partly->image, [&](const TileKey& key) { return !(key == refused || key == page); });
     EXPECT_FALSE(partly->attribution.isEmpty());
+    EXPECT_TRUE(partly->tiled);
     draw(maps);
     EXPECT_EQ(server.requests().size(), tiles.size() + 2) << "only the two missing tiles asked again";
 
@@ -145,6 +148,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     ASSERT_TRUE(map);
     EXPECT_EQ(map->image, grid->image);
     EXPECT_TRUE(map->attribution.isEmpty());
+    EXPECT_FALSE(map->tiled) << "offline: the grid alone";
 }
 
 }  // namespace
