@@ -166,7 +166,7 @@ private:
 // A done count is marked by a check before its digits, so that it never
 // reads as a count of things to do. Its width and the gap after it, as
 // shares of the digits' height.
-constexpr qreal kCheckWidth = 0.8;
+constexpr qreal kCheckWidth = 0.95;
 constexpr qreal kCheckGap = 0.25;
 
 // The width of a segment's digits, and of its check.
@@ -189,8 +189,8 @@ void drawContent(QPainter& painter, const Figures& figures, const CountSegment& 
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(colour, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(QPolygonF{{box.left(), box.top() + box.height() * 0.55},
-                                       {box.left() + box.width() * 0.38, box.bottom()},
-                                       {box.right(), box.top()}});
+                                       {box.left() + box.width() * 0.36, box.top() + box.height() * 0.9},
+                                       {box.right(), box.top() + box.height() * 0.1}});
         painter.restore();
         x += (kCheckWidth + kCheckGap) * ink.height();
     }
