@@ -1,11 +1,13 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationService.h"
+#include "app/DesktopPalette.h"
 #include "app/ProgramEntry.h"
 #include "devmodes/DeveloperSwitches.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPStdioBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/desktop/DesktopAppearance.h"
 
 #include <QApplication>
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
     // match windows to com.quorvandell.tavlin.desktop by it, for the icon and
     // the user's window rules.
     QApplication::setDesktopFileName(QString(tavlin::app::ApplicationService::serviceName));
+    // Dark where the desktop asks for it and no theme gives Tavlin a palette.
+    tavlin::platform::DesktopAppearance* appearance = tavlin::platform::DesktopAppearance::shared();
+    tavlin::app::DesktopPalette palette([appearance] { return appearance && appearance->prefersDark(); });
+    if (appearance)
+        QObject::connect(appearance, &tavlin::platform::DesktopAppearance::changed, &palette,
+                         &tavlin::app::DesktopPalette::follow);
 
     tavlin::platform::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &tavlin::platform::TerminationSignals::terminationRequested, &app,

@@ -14,15 +14,13 @@ struct ModifierKey {
     qint64 carbon;
     Qt::KeyboardModifier qt;
     quint16 x11;
-    char16_t symbol;
 };
 
-// In the order of their symbols.
 constexpr ModifierKey kModifierKeys[] = {
-    {CarbonModifier::control, Qt::ControlModifier, X11Modifier::control, u'⌃'},
-    {CarbonModifier::option, Qt::AltModifier, X11Modifier::alt, u'⌥'},
-    {CarbonModifier::shift, Qt::ShiftModifier, X11Modifier::shift, u'⇧'},
-    {CarbonModifier::command, Qt::MetaModifier, X11Modifier::super, u'⌘'},
+    {CarbonModifier::control, Qt::ControlModifier, X11Modifier::control},
+    {CarbonModifier::option, Qt::AltModifier, X11Modifier::alt},
+    {CarbonModifier::shift, Qt::ShiftModifier, X11Modifier::shift},
+    {CarbonModifier::command, Qt::MetaModifier, X11Modifier::super},
 };
 
 // The X column names every modifier a grabbed chord reports, and no other.
@@ -34,15 +32,6 @@ constexpr quint16 x11Column() {
 static_assert(x11Column() == platform::KeyChord::modifierMask);
 
 }  // namespace
-
-QString symbolicRepresentation(qint64 carbonModifiers) {
-    QString symbols;
-    for (const ModifierKey& key : kModifierKeys)
-        if (carbonModifiers & key.carbon) symbols += QChar(key.symbol);
-    // The globe, shown as text rather than as an emoji.
-    if (carbonModifiers & CarbonModifier::function) symbols += u"\U0001F310\uFE0E"_s;
-    return symbols;
-}
 
 qint64 carbonModifiers(Qt::KeyboardModifiers modifiers) {
     qint64 mask = 0;

@@ -19,10 +19,6 @@ inline constexpr qint64 function = 0x20000;
 inline constexpr qint64 all = command | shift | option | control | function;
 }  // namespace CarbonModifier
 
-// The symbols of the modifiers present, in the order ⌃⌥⇧⌘ and then the
-// globe of the function key.
-QString symbolicRepresentation(qint64 carbonModifiers);
-
 // The conversions between the three vocabularies; each drops what it does
 // not know. Qt has no function modifier, X has none at all: a mask with the
 // function bit has no X form.

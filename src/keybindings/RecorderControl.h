@@ -43,7 +43,7 @@ public:
 };
 
 // A field that records the global shortcut of one Name. It shows the
-// stored shortcut ("⌃⌥K"); clicking or tabbing into it starts recording:
+// stored shortcut ("Ctrl+Alt+K"); clicking or tabbing into it starts recording:
 // the next key combination is checked against the menu bar of its window
 // and against the shortcuts other programs hold, then stored for the Name.
 // While it records, every hot key of the module is paused and the field

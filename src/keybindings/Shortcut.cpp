@@ -74,9 +74,21 @@ std::optional<Shortcut> Shortcut::fromKeyEvent(const QKeyEvent& event) {
 }
 
 QString Shortcut::description() const {
-    const QString symbols = symbolicRepresentation(carbonModifiers_);
-    if (const std::optional<SpecialKey> special = specialKey(carbonKeyCode_)) return symbols + displayText(*special);
-    return symbols + capitalized(layoutCharacter(carbonKeyCode_).value_or(u"\uFFFD"_s));
+    // The modifiers in Qt's order and words, as the desktop's own menus and
+    // settings write them: a chord with the space bar, less its name.
+    const QString space = QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText);
+    QString text = QKeySequence(QKeyCombination(modifiers(), Qt::Key_Space)).toString(QKeySequence::NativeText);
+    text.chop(space.size());
+    // Qt has no function modifier to name.
+    if (carbonModifiers_ & CarbonModifier::function) text += u"Fn+"_s;
+    if (const std::optional<SpecialKey> special = specialKey(carbonKeyCode_)) {
+        // The space bar in the user's language; keypad keys, which have no
+        // key of their own in Qt, as the keypad's face shows them.
+        const std::optional<Qt::Key> key = qtKey(*special);
+        if (!key || *special == SpecialKey::space) return text + displayText(*special);
+        return text + QKeySequence(*key).toString(QKeySequence::NativeText);
+    }
+    return text + capitalized(layoutCharacter(carbonKeyCode_).value_or(u"\uFFFD"_s));
 }
 
 std::optional<QString> Shortcut::keyEquivalent() const {

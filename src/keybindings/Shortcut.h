@@ -51,9 +51,10 @@ public:
     // keys held; nothing for other events and for keys without a Carbon code.
     static std::optional<Shortcut> fromKeyEvent(const QKeyEvent& event);
 
-    // The modifier symbols, then the key: a special key's symbol or name, else
-    // the character of the current layout capitalised ("⇧⌘K"), U+FFFD when it
-    // types none.
+    // The modifiers and the key as the desktop writes them ("Ctrl+Shift+K",
+    // "Meta+Space"): a special key's name, the space bar's in the user's
+    // language, a keypad key as its face shows it, else the character of
+    // the current layout capitalised, U+FFFD when it types none.
     QString description() const;
 
     // The text a menu shows for the key: a special key's own (a plain space

@@ -114,7 +114,7 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
 
     FormSection* login = addSection();
     launchAtLogin_ = login->addSwitch(u"Launch at login"_s);
-    loginItemCaption_ = login->addCaption(
+    loginItemCaption_ = login->addError(
         u"Couldn’t change the login item. Check that Tavlin may write to %1, then try again."_s.arg(loginItemFolder()));
     connect(launchAtLogin_, &QCheckBox::clicked, &model_, &PreferencesViewModel::setLaunchAtLogin);
 

@@ -23,7 +23,7 @@ namespace {
 QFont smallControlFont(QFont font) {
     if (font.pixelSize() > 0) font.setPixelSize(font.pixelSize() - 2);
     else font.setPointSizeF(font.pointSizeF() * 11 / 13);
-    return font;
+    return rows::readable(font);
 }
 
 // A link at the small control size: its text alone, in the button text's

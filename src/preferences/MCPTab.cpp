@@ -31,7 +31,7 @@ MCPTab::MCPTab(PreferencesViewModel& model, QWidget* parent)
 
     endpoint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tools->addRow(u"Endpoint"_s, endpoint_);
-    problem_ = tools->addCaption({});
+    problem_ = tools->addError({});
 
     auto* connect = new QWidget;
     auto* lines = new QVBoxLayout(connect);

@@ -1,5 +1,7 @@
 #include "preferences/MenuBarColorStylePicker.h"
 
+#include "rows/Look.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -35,7 +37,7 @@ bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).li
 QFont calloutFont(QFont font) {
     if (font.pixelSize() > 0) font.setPixelSize(font.pixelSize() - 1);
     else font.setPointSizeF(font.pointSizeF() * 12 / 13);
-    return font;
+    return rows::readable(font);
 }
 
 // One tile: a button as large as its preview and title, checked while its

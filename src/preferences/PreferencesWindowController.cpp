@@ -44,7 +44,7 @@ void PreferencesWindowController::show() {
     if (!window_) {
         window_ = makeWindow_(*this);
         const SettingsTab tab = tabSelection_.tab();
-        window_->setTitle(title(tab));
+        window_->setTitle(windowTitle.toString());
         window_->setSelectedItem(toolbarIdentifier(tab));
         window_->setContentGeometry(QRect(0, 0, contentWidth, targetHeight()), false);
         window_->center();
@@ -152,10 +152,7 @@ void PreferencesWindowController::selectTab(const QString& toolbarIdentifier) {
     });
     if (tab == allSettingsTabs.end()) return;
     tabSelection_.setTab(*tab);
-    if (window_) {
-        window_->setTitle(title(*tab));
-        window_->setSelectedItem(toolbarIdentifier);
-    }
+    if (window_) window_->setSelectedItem(toolbarIdentifier);
     if (pendingEstimateFit_) {
         pendingEstimateFit_->cancel();
         pendingEstimateFit_.reset();

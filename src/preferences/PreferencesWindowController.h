@@ -29,6 +29,9 @@ class PreferencesWindowController : public QObject {
     Q_OBJECT
 
 public:
+    // The window's title, whichever tab shows, so that the desktop's window
+    // list names Tavlin; the tab is marked in the tab bar.
+    static constexpr QStringView windowTitle = u"Tavlin Settings";
     static constexpr int contentWidth = 460;
     static constexpr int minimumContentHeight = 220;
     // Kept free below the window on the screen.

@@ -1,6 +1,7 @@
 #include "preferences/SettingsForm.h"
 
 #include "rows/Look.h"
+#include "rows/Symbol.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -25,15 +26,17 @@ constexpr int kHeaderSpacing = 6;
 
 // Marks a row that belongs to the one above it: no line between them.
 constexpr char kFollowsAbove[] = "tavlinFollowsAbove";
-// Marks the widgets that draw secondary text.
-constexpr char kSecondary[] = "tavlinSecondaryText";
+// Marks the labels whose text is in a tone of the palette, with the tone.
+constexpr char kTone[] = "tavlinTextTone";
 
 // Coloured from the section's palette when added, and again at each change
 // of it (FormSection::applyColors).
-void markSecondary(QLabel* label, const QPalette& palette) {
-    label->setProperty(kSecondary, true);
-    rows::setTextColor(*label, QPalette::WindowText, rows::color(palette, rows::Tone::secondary));
+void markTone(QLabel* label, const QPalette& palette, rows::Tone tone) {
+    label->setProperty(kTone, int(tone));
+    rows::setTextColor(*label, QPalette::WindowText, rows::color(palette, tone));
 }
+
+void markSecondary(QLabel* label, const QPalette& palette) { markTone(label, palette, rows::Tone::secondary); }
 
 }  // namespace
 
@@ -47,9 +50,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& colors = palette();
-        // A step lighter than the window in the dark, the base white in the light.
-        const QColor fill =
-            rows::isDark(colors) ? colors.color(QPalette::Window).lighter(128) : colors.color(QPalette::Base);
+        const QColor fill = rows::sectionFill(colors);
         QColor line = colors.color(QPalette::WindowText);
         line.setAlphaF(rows::isDark(colors) ? 0.14 : 0.1);
 
@@ -137,6 +138,23 @@ QLabel* FormSection::addCaption(const QString& text, bool followsAbove) {
     return label;
 }
 
+QLabel* FormSection::addError(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setFont(rows::font(label->font(), rows::TextStyle::callout));
+    markTone(label, palette(), rows::Tone::red);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(kRowHorizontalMargin, 0, kRowHorizontalMargin, kRowVerticalMargin + 2);
+    layout->setSpacing(6);
+    layout->addWidget(
+        new rows::SymbolView(rows::Symbol::exclamationTriangle, rows::TextStyle::callout, rows::Tone::red), 0,
+        Qt::AlignTop);
+    layout->addWidget(label, 1);
+    addRowWidget(row, true);
+    return label;
+}
+
 QLabel* FormSection::addNote(const QString& text) {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
@@ -180,10 +198,10 @@ void FormSection::changeEvent(QEvent* event) {
 }
 
 void FormSection::applyColors() {
-    // The secondary colour is fixed on each label; it follows the palette here.
+    // A tone's colour is fixed on each label; it follows the palette here.
     for (QLabel* label : findChildren<QLabel*>())
-        if (label->property(kSecondary).toBool())
-            rows::setTextColor(*label, QPalette::WindowText, rows::color(palette(), rows::Tone::secondary));
+        if (const QVariant tone = label->property(kTone); tone.isValid())
+            rows::setTextColor(*label, QPalette::WindowText, rows::color(palette(), rows::Tone(tone.toInt())));
 }
 
 SettingsForm::SettingsForm(QWidget* parent) : QWidget(parent), sections_(new QVBoxLayout(this)) {

@@ -26,6 +26,9 @@ public:
     // Wrapping text in the caption font and the secondary colour, as a row:
     // one that explains the row above it, or (`followsAbove` false) one of its own.
     QLabel* addCaption(const QString& text, bool followsAbove = true);
+    // An error about the row above it: a warning sign and wrapping text, in
+    // red, as a row that follows it.
+    QLabel* addError(const QString& text);
     // Text in the secondary colour, as a row.
     QLabel* addNote(const QString& text);
     // A row that is `widget` across.

@@ -101,14 +101,19 @@ void ShortcutRecorderField::changeEvent(QEvent* event) {
 
 void ShortcutRecorderField::render() {
     const std::optional<KeyBindings::Shortcut>& current = recorder_.current();
-    if (recorder_.isRecording()) record_->setText(u"Press shortcut…"_s);
+    if (recorder_.isRecording()) record_->setText(u"Press keys… Esc cancels"_s);
     else if (const std::optional<QString> trigger =
                  current ? KeyBindings::desktopTrigger(recorder_.name()) : std::nullopt)
         record_->setText(*trigger);
     else record_->setText(current ? current->description() : u"Record Shortcut"_s);
     const QColor secondary = rows::color(palette(), rows::Tone::secondary);
-    rows::setTextColor(*record_, QPalette::ButtonText,
-                       recorder_.isRecording() ? secondary : palette().color(QPalette::ButtonText));
+    // Recording, the field is lit in the accent, white on it: it waits for
+    // keys, it is not out of use. A style sheet, as styles shade a
+    // button's colour as they please.
+    record_->setStyleSheet(recorder_.isRecording() ? u"QPushButton { background-color: %1; color: white; border: none;"
+                                                     " border-radius: 4px; padding: 4px 10px; }"_s.arg(
+                                                         rows::fillUnderWhite(palette(), rows::Tone::accent).name())
+                                                   : QString());
     remove_->setIcon(QIcon::fromTheme(u"edit-clear"_s, clearIcon(secondary)));
     remove_->setVisible(current && !recorder_.isRecording());
     const std::optional<KeyBindings::Shortcut>& taken = recorder_.taken();

@@ -1,5 +1,7 @@
 #include "rows/CountSegmentPainter.h"
 
+#include "rows/Contrast.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -31,12 +33,14 @@ constexpr int kPillFontPixels = 11;
 constexpr std::array kTraySides{16, 22, 24, 32, 48};
 constexpr std::array kTrayRatios{1.0, 2.0};
 
-// The vivid overdue fill, and the deeper red of quiet overdue digits.
-constexpr QColor kSystemRed(255, 59, 48);
+// The red of overdue counts and the green of done counts, and that green a
+// shade lighter for a dark desktop. White digits on each, and each on white,
+// have at least 4.5:1.
 constexpr QColor kAlarmColor(215, 0, 21);
-// The green of done counts, and its lighter shade for a dark desktop.
 constexpr QColor kWinColor(27, 122, 61);
 constexpr QColor kDarkWinColor(31, 131, 65);
+// The share of the text colour in a neutral segment's fill.
+constexpr qreal kNeutralShare = 0.14;
 
 QColor withAlpha(QColor colour, qreal alpha) {
     colour.setAlphaF(colour.alphaF() * alpha);
@@ -54,20 +58,23 @@ struct SegmentColours {
     QColor divider;  // at the segment's leading edge, after another segment
 };
 
+// Every fill is opaque, so that the digits read the same over any tray: a
+// tray may be dark or light whatever the desktop's palette says, and one
+// that speaks the StatusNotifierItem protocol does not tell its colours.
 SegmentColours coloursOf(SegmentStyle style, bool quiet, const QPalette& palette) {
     const QColor label = palette.color(QPalette::WindowText);
     const QColor white(Qt::white);
     // A quiet coloured segment is white, so its divider is darkened, not tinted.
     const QColor divider = quiet && style != SegmentStyle::neutral ? withAlpha(Qt::black, 0.2) : withAlpha(label, 0.2);
+    const auto vivid = [&](const QColor& fill) { return SegmentColours{readableOn(fill, white), white, divider}; };
+    const auto onWhite = [&](const QColor& text) { return SegmentColours{white, readableOn(text, white), divider}; };
     switch (style) {
-    case SegmentStyle::alarm:
-        return quiet ? SegmentColours{white, kAlarmColor, divider} : SegmentColours{kSystemRed, white, divider};
-    case SegmentStyle::win:
-        return quiet ? SegmentColours{white, kWinColor, divider}
-                     : SegmentColours{dynamicWinColor(palette), white, divider};
+    case SegmentStyle::alarm: return quiet ? onWhite(kAlarmColor) : vivid(kAlarmColor);
+    case SegmentStyle::win: return quiet ? onWhite(kWinColor) : vivid(dynamicWinColor(palette));
     case SegmentStyle::neutral: break;
     }
-    return {withAlpha(label, 0.14), label, divider};
+    const QColor fill = over(withAlpha(label, kNeutralShare), palette.color(QPalette::Window));
+    return {fill, readableOn(label, fill), divider};
 }
 
 // The segments' font: the application's, demibold, at a size in pixels (the
@@ -156,11 +163,45 @@ private:
     QRectF ink_;
 };
 
+// A done count is marked by a check before its digits, so that it never
+// reads as a count of things to do. Its width and the gap after it, as
+// shares of the digits' height.
+constexpr qreal kCheckWidth = 0.95;
+constexpr qreal kCheckGap = 0.25;
+
+// The width of a segment's digits, and of its check.
+qreal contentWidth(const Figures& figures, const CountSegment& segment) {
+    const qreal check = segment.style == SegmentStyle::win ? (kCheckWidth + kCheckGap) * figures.ink().height() : 0;
+    return check + figures.width(segment.text);
+}
+
+// Draws a segment's check, if it has one, and digits from `x` on the
+// baseline `baseline`, in `colour`.
+void drawContent(QPainter& painter, const Figures& figures, const CountSegment& segment, qreal x, qreal baseline,
+                 const QColor& colour) {
+    painter.setPen(colour);
+    if (segment.style == SegmentStyle::win) {
+        const QRectF& ink = figures.ink();
+        const qreal stroke = std::max(qreal(1), ink.height() / 6);
+        const QRectF box = QRectF(x, baseline + ink.top(), kCheckWidth * ink.height(), ink.height())
+                               .adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colour, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF{{box.left(), box.top() + box.height() * 0.55},
+                                       {box.left() + box.width() * 0.36, box.top() + box.height() * 0.9},
+                                       {box.right(), box.top() + box.height() * 0.1}});
+        painter.restore();
+        x += (kCheckWidth + kCheckGap) * ink.height();
+    }
+    figures.draw(painter, segment.text, x, baseline);
+}
+
 std::vector<qreal> widthsWith(const Figures& figures, const std::vector<CountSegment>& segments) {
     std::vector<qreal> widths;
     widths.reserve(segments.size());
     for (const CountSegment& segment : segments)
-        widths.push_back(std::max(figures.width(segment.text) + kTextPadding, kMinimumSegmentWidth));
+        widths.push_back(std::max(contentWidth(figures, segment) + kTextPadding, kMinimumSegmentWidth));
     return widths;
 }
 
@@ -191,19 +232,53 @@ void cutToRoundedRect(QImage& image, qreal width, qreal radius) {
     painter.drawImage(QPointF(0, 0), found->second);
 }
 
-// The largest demibold size, in pixels, at which `text` fits `room`: its
-// width, and the height of the digits' ink.
-const Figures& largestFitting(const QString& text, QSizeF room) {
+// The least height of a tray's digits, in logical pixels, with at least a
+// pixel clear above and below them; and how far digits may be narrowed
+// to keep that height.
+constexpr qreal kLeastDigitHeight = 9;
+constexpr qreal kLeastSqueeze = 0.6;
+
+// The segment's digits at a size that fits `room`, and how much narrower
+// than themselves they are drawn.
+struct Fitted {
+    const Figures* figures;
+    qreal squeeze = 1;
+};
+
+// The largest demibold size, in pixels, at which `segment` fits `room`: the
+// height of its digits' ink, and its width narrowed by `squeeze`.
+const Figures& largestFitting(const CountSegment& segment, QSizeF room, qreal squeeze) {
     // Sizes grow almost in proportion: guess from a large size, then step
     // down past rounding.
     const Figures& reference = Figures::at(100);
-    const qreal scale =
-        std::min(room.height() / reference.ink().height(), room.width() / std::max(reference.width(text), qreal(1)));
+    const qreal scale = std::min(room.height() / reference.ink().height(),
+                                 room.width() / std::max(squeeze * contentWidth(reference, segment), qreal(1)));
     for (int pixels = std::max(1, int(scale * 100) + 1); pixels > 1; --pixels) {
         const Figures& figures = Figures::at(pixels);
-        if (figures.width(text) <= room.width() && figures.ink().height() <= room.height()) return figures;
+        if (squeeze * contentWidth(figures, segment) <= room.width() && figures.ink().height() <= room.height())
+            return figures;
     }
     return Figures::at(1);
+}
+
+// As large as `room` allows; where that leaves the digits shorter than
+// `leastHeight` device pixels, that tall and narrowed, down to kLeastSqueeze,
+// and only where that is not enough shorter.
+Fitted fitting(const CountSegment& segment, QSizeF room, qreal leastHeight) {
+    const Figures& widest = largestFitting(segment, room, 1);
+    if (widest.ink().height() >= std::min(leastHeight, room.height()) - 0.5) return {&widest};
+    const Figures& narrowed =
+        largestFitting(segment, QSizeF(room.width(), std::min(leastHeight, room.height())), kLeastSqueeze);
+    return {&narrowed, std::min(qreal(1), room.width() / contentWidth(narrowed, segment))};
+}
+
+int urgency(SegmentStyle style) {
+    switch (style) {
+    case SegmentStyle::alarm: return 0;
+    case SegmentStyle::neutral: return 1;
+    case SegmentStyle::win: return 2;
+    }
+    return 1;
 }
 
 // Our own drawings for a theme without the named icon, in the palette's text
@@ -284,8 +359,8 @@ QImage CountSegmentPainter::pillImage(const std::vector<CountSegment>& segments,
         const SegmentColours colours = coloursOf(segments[i].style, quiet, palette);
         painter.fillRect(QRectF(x, 0, widths[i], kPillHeight), colours.fill);
         if (i > 0) painter.fillRect(QRectF(x, 0, 1, kPillHeight), colours.divider);
-        painter.setPen(colours.text);
-        figures.draw(painter, segments[i].text, x + (widths[i] - figures.width(segments[i].text)) / 2, baseline);
+        drawContent(painter, figures, segments[i], x + (widths[i] - contentWidth(figures, segments[i])) / 2, baseline,
+                    colours.text);
         x += widths[i];
     }
     painter.end();
@@ -293,12 +368,28 @@ QImage CountSegmentPainter::pillImage(const std::vector<CountSegment>& segments,
     return image;
 }
 
-QImage CountSegmentPainter::trayImage(const std::vector<CountSegment>& segments, bool quiet, int side,
+std::vector<CountSegment> CountSegmentPainter::traySegments(const std::vector<CountSegment>& segments, int side) {
+    const auto room = std::size_t(std::max(1, int(side / (kLeastDigitHeight + 2))));
+    if (segments.size() <= room) return segments;
+    std::vector<std::size_t> order(segments.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return urgency(segments[a].style) < urgency(segments[b].style);
+    });
+    order.resize(room);
+    std::sort(order.begin(), order.end());
+    std::vector<CountSegment> shown;
+    for (std::size_t index : order) shown.push_back(segments[index]);
+    return shown;
+}
+
+QImage CountSegmentPainter::trayImage(const std::vector<CountSegment>& allSegments, bool quiet, int side,
                                       qreal devicePixelRatio) {
     // Drawn in device pixels, so that the digits take every pixel size.
     const int pixels = qRound(side * devicePixelRatio);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    const std::vector<CountSegment> segments = traySegments(allSegments, side);
     if (!segments.empty()) {
         const QPalette palette = QGuiApplication::palette();
         QPainter painter(&image);
@@ -312,6 +403,7 @@ QImage CountSegmentPainter::trayImage(const std::vector<CountSegment>& segments,
                                       : radius - std::sqrt(radius * radius - (radius - distance) * (radius - distance));
         };
         const int divider = std::max(1, qRound(devicePixelRatio));
+        const qreal leastHeight = kLeastDigitHeight * devicePixelRatio;
         for (int i = 0; i < rows; ++i) {
             // Rows on whole pixels, so that each fill meets the next.
             const int top = i * pixels / rows, bottom = (i + 1) * pixels / rows;
@@ -320,16 +412,22 @@ QImage CountSegmentPainter::trayImage(const std::vector<CountSegment>& segments,
             if (i > 0) painter.fillRect(QRect(0, top, pixels, divider), colours.divider);
 
             // The digits keep clear of the row's edges and, in the first and
-            // last row, of the rounded corners.
+            // last row, of the rounded corners; a row as low as the least
+            // digits keeps a pixel above and below them.
             const qreal height = bottom - top;
-            const qreal margin = std::max(qreal(1), height / 8);
+            const qreal margin = std::max(devicePixelRatio, std::min(height / 8, (height - leastHeight) / 2));
             const bool outer = i == 0 || i == rows - 1;
             const qreal inset = std::max({qreal(1), pixels / 16.0, outer ? cornerInset(margin) : 0});
-            const Figures& figures = largestFitting(segments[i].text, QSizeF(pixels - 2 * inset, height - 2 * margin));
+            const Fitted fitted = fitting(segments[i], QSizeF(pixels - 2 * inset, height - 2 * margin), leastHeight);
+            const Figures& figures = *fitted.figures;
             const QRectF& ink = figures.ink();
-            painter.setPen(colours.text);
-            figures.draw(painter, segments[i].text, (pixels - figures.width(segments[i].text)) / 2,
-                         top + (height - ink.height()) / 2 - ink.top());
+            const qreal width = contentWidth(figures, segments[i]);
+            painter.save();
+            painter.translate(pixels / 2.0, 0);
+            painter.scale(fitted.squeeze, 1);
+            drawContent(painter, figures, segments[i], -width / 2, top + (height - ink.height()) / 2 - ink.top(),
+                        colours.text);
+            painter.restore();
         }
         painter.end();
         cutToRoundedRect(image, pixels, radius);

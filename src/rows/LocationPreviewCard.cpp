@@ -342,6 +342,13 @@ void LocationPreviewCard::paintNotice(QPainter& painter) {
                      noMapMatchText(inputs_.requestedName, inputs_.searchOff));
 }
 
+namespace {
+
+// How far a map is darkened on a dark panel, of 255.
+constexpr int kDarkMapDimming = 96;
+
+}  // namespace
+
 void LocationPreviewCard::paintMap(QPainter& painter) {
     const QRect area = mapArea();
     QPainterPath clip;
@@ -354,9 +361,17 @@ void LocationPreviewCard::paintMap(QPainter& painter) {
         painter.setOpacity(fadeProgress_);
     }
     if (inputs_.snapshot) {
-        // Stretched to the area: the map was drawn at its size, so that its
-        // centre and scale are points of the area as they are.
-        painter.drawImage(QRectF(area), inputs_.snapshot->image);
+        if (inputs_.snapshot->tiled) {
+            // Stretched to the area: the map was drawn at its size, so that
+            // its centre and scale are points of the area as they are.
+            painter.drawImage(QRectF(area), inputs_.snapshot->image);
+            // Maps come light: dimmed on a dark panel, so as not to glare.
+            if (isDark(palette())) painter.fillRect(area, QColor(0, 0, 0, kDarkMapDimming));
+        } else {
+            // Without its tiles the map would be an empty grid that looks
+            // broken: a plain area, under the place's ring, instead.
+            painter.fillRect(area, color(palette(), Tone::quaternary));
+        }
         if (const std::optional<RadiusOverlay> shown = overlay()) paintOverlay(painter, *shown);
         if (!inputs_.snapshot->attribution.isEmpty()) paintAttribution(painter, area, inputs_.snapshot->attribution);
     } else {

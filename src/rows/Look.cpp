@@ -1,9 +1,14 @@
 #include "rows/Look.h"
 
+#include "rows/Contrast.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,7 +50,7 @@ public:
         // the ones set here.
         const QWidget* parent = widget_.parentWidget();
         const QPalette source = parent ? parent->palette() : QApplication::palette();
-        const QColor text = color(source, tone_);
+        const QColor text = textColor(source, tone_);
         QPalette palette;
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -66,6 +71,27 @@ private:
 
 }  // namespace
 
+double smallestReadablePointSize() {
+    // Where no theme names a smallest font Qt gives the font database's
+    // default for it, which may be larger than the general font: no smallest.
+    const double smallest = QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pointSizeF();
+    const double general = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF();
+    return std::max(kLeastPointSize, smallest < general ? smallest : 0);
+}
+
+QFont readable(QFont font) {
+    const double least = smallestReadablePointSize();
+    if (font.pixelSize() > 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96;
+        const int leastPixels = int(std::ceil(least * dotsPerInch / 72 - 1e-6));
+        if (font.pixelSize() < leastPixels) font.setPixelSize(leastPixels);
+    } else if (font.pointSizeF() < least) {
+        font.setPointSizeF(least);
+    }
+    return font;
+}
+
 QFont font(const QFont& base, TextStyle style, QFont::Weight weight) {
     QFont result = base;
     result.setWeight(weight);
@@ -79,12 +105,40 @@ QFont font(const QFont& base, TextStyle style, QFont::Weight weight) {
     case TextStyle::caption: resize([](double size) { return size - 3; }); break;
     case TextStyle::largeTitle: resize([](double size) { return size * 2; }); break;
     }
-    return result;
+    return readable(result);
 }
 
 QFont font(TextStyle style, QFont::Weight weight) { return font(QApplication::font(), style, weight); }
 
 bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
+
+QPalette darkPalette(QPalette palette) {
+    const QColor window(0x32, 0x32, 0x32), base(0x1e, 0x1e, 0x1e), text(0xf2, 0xf2, 0xf2);
+    const QColor dimmed(0x8c, 0x8c, 0x8c);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, dimmed);
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x41, 0x9c, 0xff));
+    palette.setColor(QPalette::LinkVisited, QColor(0xbf, 0x5a, 0xf2));
+    palette.setColor(QPalette::Light, QColor(0x48, 0x48, 0x48));
+    palette.setColor(QPalette::Midlight, QColor(0x3e, 0x3e, 0x3e));
+    palette.setColor(QPalette::Mid, QColor(0x28, 0x28, 0x28));
+    palette.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
 
 QFont tabularDigits(const QFont& base) {
     const QFontMetricsF metrics(base);
@@ -101,11 +155,17 @@ QFont tabularDigits(const QFont& base) {
 
 QColor color(const QPalette& palette, Tone tone) {
     const QColor text = palette.color(QPalette::WindowText);
-    const auto signal = [&](const SignalColor& color) { return isDark(palette) ? color.dark : color.light; };
+    const QColor window = palette.color(QPalette::Window);
+    // Tones that carry text are opaque and read on the window, and on the
+    // settings' sections.
+    const auto readable = [&](const QColor& colour) {
+        return readableOn(readableOn(colour, window), sectionFill(palette));
+    };
+    const auto signal = [&](const SignalColor& color) { return readable(isDark(palette) ? color.dark : color.light); };
     switch (tone) {
     case Tone::primary: return text;
-    case Tone::secondary: return withAlpha(text, 0.5);
-    case Tone::tertiary: return withAlpha(text, 0.25);
+    case Tone::secondary: return readable(withAlpha(text, 0.5));
+    case Tone::tertiary: return readable(withAlpha(text, 0.25));
     case Tone::quaternary: return withAlpha(text, 0.1);
     case Tone::accent: return palette.color(QPalette::Highlight);
     case Tone::red: return signal(red);
@@ -114,6 +174,16 @@ QColor color(const QPalette& palette, Tone tone) {
     }
     return text;
 }
+
+QColor textColor(const QPalette& palette, Tone tone) {
+    return readableOn(color(palette, tone), palette.color(QPalette::Window));
+}
+
+QColor sectionFill(const QPalette& palette) {
+    return isDark(palette) ? palette.color(QPalette::Window).lighter(128) : palette.color(QPalette::Base);
+}
+
+QColor fillUnderWhite(const QPalette& palette, Tone tone) { return readableOn(color(palette, tone), Qt::white); }
 
 void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
     // Only `role` is set, so only it is fixed: the widget resolves the other

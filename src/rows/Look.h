@@ -13,9 +13,19 @@ namespace tavlin::rows {
 
 enum class TextStyle { body, callout, caption, largeTitle };
 
+// No text is smaller than the desktop's smallest readable font, and none
+// is smaller than 8 pt.
+inline constexpr double kLeastPointSize = 8;
+// The desktop's smallest readable size, in points: what its theme names
+// (QFontDatabase::SmallestReadableFont), at least kLeastPointSize.
+double smallestReadablePointSize();
+// `font`, made as large as the smallest readable size where it is smaller
+// (in pixels at the screen's logical resolution, for a font sized so).
+QFont readable(QFont font);
+
 // `base` in `style`: body is `base` itself, callout one point smaller,
-// caption three points smaller, large title twice as large. A font sized in
-// pixels changes by pixels.
+// caption three points smaller, large title twice as large, none smaller
+// than readable() allows. A font sized in pixels changes by pixels.
 QFont font(const QFont& base, TextStyle style, QFont::Weight weight = QFont::Normal);
 // The application's font in `style`.
 QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
@@ -27,13 +37,29 @@ QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 QFont tabularDigits(const QFont& base);
 
 // Primary text, its secondary, tertiary and quaternary shades (the text
-// colour at 0.5, 0.25 and 0.1), the accent (the selection colour), and the
-// three signal colours, each a little lighter on a dark palette.
+// colour at 0.5, 0.25 and 0.1 over the window), the accent (the selection
+// colour), and the three signal colours, each a little lighter on a dark
+// palette. The secondary and tertiary shades and the signal colours carry
+// text: each is opaque and, where it would have less than 4.5:1 against the
+// window or a settings section (sectionFill), darkened (or, on a dark
+// window, lightened) until it has. The
+// quaternary shade and the accent are for lines and fills.
 enum class Tone { primary, secondary, tertiary, quaternary, accent, red, green, orange };
 
 QColor color(const QPalette& palette, Tone tone);
+// `tone` as the colour of text on the window: the accent too made readable.
+QColor textColor(const QPalette& palette, Tone tone);
+// The fill of a settings section behind its rows: a step lighter than the
+// window in the dark, the base in the light.
+QColor sectionFill(const QPalette& palette);
+// `tone` as the fill of a button whose text is white, darkened until white
+// reads on it.
+QColor fillUnderWhite(const QPalette& palette, Tone tone);
 // Whether the palette's window is dark.
 bool isDark(const QPalette& palette);
+// `palette` in dark colours: Tavlin's dark look where the desktop asks for
+// one and no theme gives it.
+QPalette darkPalette(QPalette palette);
 
 // Sets the colour `role` of `widget` to `color`, for text that a widget draws
 // in a fixed role (a label's text, a button's label); the widget's other
@@ -42,7 +68,7 @@ bool isDark(const QPalette& palette);
 void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
 
 // Draws the text of `widget` (its window-text, text and button-text roles)
-// in `tone` of its parent's palette, and keeps it so when that palette
+// in `tone` of its parent's palette (its textColor), and keeps it so when that palette
 // changes (a dark desktop, a palette set on the panel).
 void setTone(QWidget& widget, Tone tone);
 

@@ -51,12 +51,32 @@ QRegion PanelBackground::mask(QSize size, double cornerRadius) {
     return drawn.front().region;
 }
 
+bool PanelBackground::isOutlined() const {
+    // A translucent window is composited: its smooth corners show, and an
+    // outline keeps it apart from a window of the same colour behind it.
+    return window() != this && window()->testAttribute(Qt::WA_TranslucentBackground);
+}
+
+QColor PanelBackground::outlineColor(const QPalette& palette) {
+    QColor line = palette.color(QPalette::WindowText);
+    line.setAlphaF(kOutlineOpacity);
+    return line;
+}
+
 void PanelBackground::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Window));
-    painter.drawPath(shape(QRectF(rect()), cornerRadius_));
+    const QRectF area(rect());
+    painter.drawPath(shape(area, cornerRadius_));
+    if (!isOutlined()) return;
+    // One device pixel wide, its middle half a pixel inside the edge, so
+    // that all of it is inside the window.
+    const double half = 0.5 / devicePixelRatioF();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(outlineColor(palette()), 0));
+    painter.drawPath(shape(area.adjusted(half, half, -half, -half), cornerRadius_ - half));
 }
 
 }  // namespace tavlin::rows

@@ -9,8 +9,8 @@ namespace tavlin::rows {
 // The panel's background: its whole area filled with the window colour,
 // with rounded corners of `cornerRadius`. Where a compositing manager lets
 // the panel's window be translucent the corners are painted smooth over a
-// clear window; elsewhere the window is opaque and its shape is cut to
-// mask(). Corners are circular arcs.
+// clear window, inside a hairline outline (outlineColor()); elsewhere the
+// window is opaque and its shape is cut to mask(). Corners are circular arcs.
 class PanelBackground : public QWidget {
     Q_OBJECT
 
@@ -27,6 +27,12 @@ public:
     // empty region (no shape: the window stays rectangular) for a radius of
     // 0 or less.
     static QRegion mask(QSize size, double cornerRadius);
+
+    // Whether the outline is drawn: the window is translucent.
+    bool isOutlined() const;
+    // The outline's colour: the text colour, faint.
+    static QColor outlineColor(const QPalette& palette);
+    static constexpr double kOutlineOpacity = 0.25;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

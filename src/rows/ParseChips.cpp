@@ -1,5 +1,6 @@
 #include "rows/ParseChips.h"
 
+#include "rows/Contrast.h"
 #include "rows/Look.h"
 
 #include <QEvent>
@@ -97,6 +98,13 @@ std::vector<int> ParseChips::chipWidths(int width) const {
     return squeezed(natural, least, spacing, width);
 }
 
+ParseChips::Colours ParseChips::colours(const QPalette& palette) {
+    QColor tint = color(palette, Tone::accent);
+    tint.setAlphaF(0.15f);
+    const QColor fill = over(tint, palette.color(QPalette::Window));
+    return {fill, readableOn(color(palette, Tone::accent), fill)};
+}
+
 QSize ParseChips::sizeHint() const {
     if (chips_.empty()) return {0, 0};
     int width = 0;
@@ -123,9 +131,7 @@ void ParseChips::changeEvent(QEvent* event) {
 void ParseChips::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = color(palette(), Tone::accent);
-    QColor fill = accent;
-    fill.setAlphaF(0.15f);
+    const Colours colours = ParseChips::colours(palette());
     const QFontMetricsF metrics(font());
     const int height = chipHeight();
     const int side = symbolSide(font());
@@ -137,13 +143,13 @@ void ParseChips::paintEvent(QPaintEvent*) {
         if (widths[i] <= 0) continue;
         const QRectF capsule(x, top, widths[i], height);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(colours.fill);
         painter.drawRoundedRect(capsule, height / 2.0, height / 2.0);
         const QRectF symbol(x + horizontalPadding, top + (height - side) / 2.0, side, side);
-        paintSymbol(painter, chips_[i].symbol, symbol.adjusted(1, 1, -1, -1), accent);
+        paintSymbol(painter, chips_[i].symbol, symbol.adjusted(1, 1, -1, -1), colours.text);
         const int textLeft = x + horizontalPadding + side + symbolGap;
         const int textWidth = std::max(0, x + widths[i] - horizontalPadding - textLeft);
-        painter.setPen(accent);
+        painter.setPen(colours.text);
         painter.drawText(QRectF(textLeft, top, textWidth + 1, height), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(chips_[i].text, Qt::ElideRight, textWidth));
         x += widths[i] + spacing;

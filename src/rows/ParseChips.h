@@ -2,6 +2,8 @@
 
 #include "rows/ParseChip.h"
 
+#include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 #include <vector>
@@ -9,8 +11,8 @@
 namespace tavlin::rows {
 
 // The chips of a typed line in a row, 4 apart: each a capsule of the
-// accent at 0.15 holding its symbol and its text in the accent, in the
-// caption style, padded 6 across and 2 up and down. Without chips it takes
+// accent at 0.15 holding its symbol and its text in the accent (darkened or
+// lightened until it reads on the capsule), in the caption style, padded 6 across and 2 up and down. Without chips it takes
 // no room at all. Given less than its natural width it squeezes its chips,
 // each down to its symbol and "…", and beyond that leaves out the last ones.
 // It paints; it has no actions.
@@ -22,6 +24,13 @@ public:
     static constexpr int horizontalPadding = 6;
     static constexpr int verticalPadding = 2;
     static constexpr int symbolGap = 3;  // between a chip's symbol and its text
+
+    // A capsule's fill, opaque over the palette's window, and its text.
+    struct Colours {
+        QColor fill;
+        QColor text;
+    };
+    static Colours colours(const QPalette& palette);
 
     explicit ParseChips(QWidget* parent = nullptr);
 

@@ -422,7 +422,8 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
     const QColor column = color(palette, state.isDone ? Tone::secondary : Tone::primary);
     if (!text.priorityMark.isEmpty()) {
         painter.setFont(caption_);
-        painter.setPen(withAlpha(color(palette, Tone::orange), state.isDone ? 0.5 : 1.0));
+        // A done row's mark is as faint as its title, and still readable.
+        painter.setPen(color(palette, state.isDone ? Tone::secondary : Tone::orange));
         painter.drawText(QPointF(left, baseline), text.priorityMark);
     }
     QFont title = body_;

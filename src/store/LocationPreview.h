@@ -17,6 +17,7 @@ struct MapSnapshot {
     QPointF center;             // where the place lies in the image, in points
     double pointsPerMeter = 0;  // on the ground at the place, east to west
     QString attribution;        // to be shown with the map; empty for none
+    bool tiled = false;         // the map itself is in it, not the plain grid alone
 };
 
 // The map around a place, six times its radius from north to south and from

@@ -207,20 +207,21 @@ TEST_F(StatusItemControllerTest, WithoutAccessItShowsTheConnectOrTheWarningIcon)
 }
 
 TEST_F(StatusItemControllerTest, APaletteChangeRedrawsThePicture) {
-    using tavlin::testing::kDarkText, tavlin::testing::kLightText, tavlin::testing::near, tavlin::testing::withAlpha;
-    // Two grey rows, "0" overdue above "1" due today.
+    using tavlin::testing::near;
+    // Two grey rows, "0" overdue above "1" due today: the text colour at 14 %
+    // over the window.
+    const QColor lightGrey(205, 205, 205), darkGrey(68, 68, 68);
     controllerOver(storeWith({reminder("a", "L1", day(2026, 3, 4))}));
     const ScopedPalette light(false);
     const QImage before = controller->statusItem().icon().pixmap(QSize(22, 22)).toImage();
     ASSERT_EQ(before.size(), QSize(22, 22));
-    EXPECT_TRUE(near(before.pixelColor(3, 5), withAlpha(kLightText, 36)));
+    EXPECT_TRUE(near(before.pixelColor(3, 5), lightGrey));
     {
         const ScopedPalette dark(true);
         const QImage after = controller->statusItem().icon().pixmap(QSize(22, 22)).toImage();
-        EXPECT_TRUE(near(after.pixelColor(3, 5), withAlpha(kDarkText, 36)));
+        EXPECT_TRUE(near(after.pixelColor(3, 5), darkGrey));
     }
-    EXPECT_TRUE(near(controller->statusItem().icon().pixmap(QSize(22, 22)).toImage().pixelColor(3, 5),
-                     withAlpha(kLightText, 36)));
+    EXPECT_TRUE(near(controller->statusItem().icon().pixmap(QSize(22, 22)).toImage().pixelColor(3, 5), lightGrey));
 }
 
 }  // namespace

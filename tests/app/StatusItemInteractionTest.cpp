@@ -254,9 +254,10 @@ TEST_F(StatusItemTest, TheNoticeNamesTheHotKeyOrElseTheApplicationsMenu) {
               u"to use it, or add a system tray to your panel."_s);
     using namespace tavlin::KeyBindings;
     setShortcut(Shortcut(Key::f1.rawValue, CarbonModifier::control | CarbonModifier::option), Name::togglePanel);
-    EXPECT_EQ(StatusItemPlacementWatcher::overflowMessage(),
-              u"Your desktop has no system tray, so Tavlin's icon is hidden. Press ⌃⌥F1 to use it, or add a system "
-              u"tray to your panel."_s);
+    EXPECT_EQ(
+        StatusItemPlacementWatcher::overflowMessage(),
+        u"Your desktop has no system tray, so Tavlin's icon is hidden. Press Ctrl+Alt+F1 to use it, or add a system "
+        u"tray to your panel."_s);
 }
 
 // A shortcut that no key fires is never one to press.

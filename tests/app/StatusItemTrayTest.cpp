@@ -72,11 +72,10 @@ TEST(StatusItemTray, ATrayHostReadsTheCountsAndTheirPicture) {
     const auto picture22 = std::ranges::find_if(pictures, [](const QImage& image) { return image.width() == 22; });
     ASSERT_NE(picture22, pictures.end()) << pictures.size() << " pictures";
     const QColor top = picture22->pixelColor(3, 5), bottom = picture22->pixelColor(3, 16);
-    EXPECT_EQ(top, QColor(255, 59, 48)) << top.name(QColor::HexArgb).toStdString();
+    EXPECT_EQ(top, QColor(215, 0, 21)) << top.name(QColor::HexArgb).toStdString();
     EXPECT_EQ(bottom.red(), bottom.green()) << bottom.name(QColor::HexArgb).toStdString();
     EXPECT_EQ(bottom.green(), bottom.blue()) << bottom.name(QColor::HexArgb).toStdString();
-    EXPECT_GT(bottom.alpha(), 0);
-    EXPECT_LT(bottom.alpha(), 80) << "a translucent grey";
+    EXPECT_EQ(bottom.alpha(), 255) << "an opaque grey, whatever the tray is";
 
     // Two done this morning: the done count joins them.
     for (int i = 1; i <= 2; ++i)

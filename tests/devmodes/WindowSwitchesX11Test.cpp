@@ -149,7 +149,8 @@ TEST_F(WindowSwitchesX11Test, PreferencesTestTwiceWithTheActivationStolen) {
     EXPECT_EQ(lines.filter(QRegularExpression(u"^show\\(\\): \\d\\S* seconds$"_s)).size(), 2) << said();
     EXPECT_EQ(lines.filter(listingHeader).size(), 2) << said();
     EXPECT_EQ(
-        lines.filter(QRegularExpression(u"^  “General” visible=true key=(true|false) level=(0|3) frame=\\("_s)).size(),
+        lines.filter(QRegularExpression(u"^  “Tavlin Settings” visible=true key=(true|false) level=(0|3) frame=\\("_s))
+            .size(),
         2)
         << said();
     ASSERT_GE(lines.size(), 2);

@@ -4,6 +4,7 @@
 #include "parsing/QuickAddParser.h"
 #include "platform/core/Locale.h"
 #include "platform/core/TimeZone.h"
+#include "rows/Look.h"
 #include "rows/PanelBackground.h"
 
 #include <QApplication>
@@ -54,25 +55,7 @@ std::vector<rows::ParseChip> chipsOf(const parsing::ParsedQuickAdd& parsed, cons
 QPalette palette(Scheme scheme) {
     static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     QPalette palette = fusion->standardPalette();
-    if (scheme == Scheme::light) return palette;
-    const QColor window(0x32, 0x32, 0x32), base(0x1e, 0x1e, 0x1e), text(0xf2, 0xf2, 0xf2);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x41, 0x9c, 0xff));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return palette;
+    return scheme == Scheme::light ? palette : rows::darkPalette(palette);
 }
 
 QImage grab(QWidget& widget, QSize size) {

@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QApplication::setStyle(u"Fusion"_s);
     QApplication::setPalette(tavlin::gallery::palette(tavlin::gallery::Scheme::light));
+    // Qt's default size, which users without a desktop theme see; the family
+    // fixed, so that pictures do not change with the machine's fonts.
     QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
+    font.setPointSize(9);
     QApplication::setFont(font);
 
     QStringList arguments = app.arguments().mid(1);

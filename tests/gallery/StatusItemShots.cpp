@@ -1,8 +1,8 @@
 // The tray item's pictures: the pill of count segments and the square tray
-// picture, vivid and quiet, on a light and a dark desktop, for one to three
-// segments of one to four digits, at pixel ratios 1 and 2; the connect and
-// warning icons; and the settings' colour-style samples drawn by the real
-// renderer.
+// picture (over a dark and a light tray), vivid and quiet, on a light and a
+// dark desktop, for one to three segments of one to four digits, at pixel
+// ratios 1 and 2; the connect and warning icons; and the settings'
+// colour-style samples drawn by the real renderer.
 
 #include "Gallery.h"
 
@@ -61,9 +61,10 @@ QImage withScheme(Scheme scheme, const std::function<QImage()>& render) {
     return image;
 }
 
-// Pictures of the same pixel ratio laid out in rows on the desktop's window
-// colour, `gap` logical pixels apart.
-QImage sheet(const std::vector<std::vector<QImage>>& rows, qreal ratio, Scheme scheme, int gap = 8) {
+// Pictures of the same pixel ratio laid out in rows on `background` (the
+// desktop's window colour by default), `gap` logical pixels apart.
+QImage sheet(const std::vector<std::vector<QImage>>& rows, qreal ratio, Scheme scheme, int gap = 8,
+             QColor background = {}) {
     qreal width = 0, height = gap;
     for (const auto& row : rows) {
         qreal rowWidth = gap, rowHeight = 0;
@@ -76,7 +77,7 @@ QImage sheet(const std::vector<std::vector<QImage>>& rows, qreal ratio, Scheme s
     }
     QImage canvas(QSizeF(width * ratio, height * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(ratio);
-    canvas.fill(tavlin::gallery::palette(scheme).color(QPalette::Window));
+    canvas.fill(background.isValid() ? background : tavlin::gallery::palette(scheme).color(QPalette::Window));
     QPainter painter(&canvas);
     qreal y = gap;
     for (const auto& row : rows) {
@@ -105,9 +106,13 @@ QImage pillSheet(bool quiet, Scheme scheme, qreal ratio) {
     });
 }
 
+// The panels trays stand on: most are dark (tint2, swaybar, xfce4-panel,
+// trayer), some light, whatever the desktop's palette.
+enum class Tray { dark, light };
+
 // Each combination of styles in a row: at one to four digits, each at every
-// tray size.
-QImage traySheet(bool quiet, Scheme scheme, qreal ratio) {
+// tray size, on a dark or a light tray.
+QImage traySheet(bool quiet, Scheme scheme, qreal ratio, Tray tray) {
     return withScheme(scheme, [&] {
         std::vector<std::vector<QImage>> rows;
         for (const auto& styles : kCombinations) {
@@ -118,7 +123,7 @@ QImage traySheet(bool quiet, Scheme scheme, qreal ratio) {
                 row.push_back(QImage());  // a wider gap before the next count
             }
         }
-        return sheet(rows, ratio, scheme, 6);
+        return sheet(rows, ratio, scheme, 6, tray == Tray::dark ? QColor(0x1d, 0x1d, 0x1d) : QColor(0xe6, 0xe6, 0xe6));
     });
 }
 
@@ -162,8 +167,10 @@ const tavlin::gallery::Shots shots{[] {
                 const QString colours = quiet ? u"-quiet"_s : u"-vivid"_s;
                 made.push_back(
                     {u"status-item-pill"_s + colours + suffix, [=] { return pillSheet(quiet, scheme, ratio); }});
-                made.push_back(
-                    {u"status-item-tray"_s + colours + suffix, [=] { return traySheet(quiet, scheme, ratio); }});
+                for (Tray tray : {Tray::dark, Tray::light})
+                    made.push_back({u"status-item-tray"_s + colours + suffix +
+                                        (tray == Tray::dark ? u"-on-dark-tray"_s : u"-on-light-tray"_s),
+                                    [=] { return traySheet(quiet, scheme, ratio, tray); }});
             }
             made.push_back({u"status-item-icons"_s + suffix, [=] { return iconSheet(scheme, ratio); }});
         }

@@ -72,13 +72,13 @@ TEST_F(GlobalHotKeysTest, APressAndItsReleaseFireOnceEach) {
         QStringList events;
     };
     const Case cases[] = {
-        {"press and release", {{controlAltK, true}, {controlAltK, false}}, {u"down ⌃⌥K"_s, u"up ⌃⌥K"_s}},
+        {"press and release", {{controlAltK, true}, {controlAltK, false}}, {u"down Ctrl+Alt+K"_s, u"up Ctrl+Alt+K"_s}},
         {"a held key repeats its press",
          {{controlAltK, true}, {controlAltK, true}, {controlAltK, true}, {controlAltK, false}},
-         {u"down ⌃⌥K"_s, u"up ⌃⌥K"_s}},
+         {u"down Ctrl+Alt+K"_s, u"up Ctrl+Alt+K"_s}},
         {"the modifiers let go first",
          {{controlAltK, true}, {{KEY_K + 8, X11::control}, false}, {{KEY_K + 8, 0}, false}},
-         {u"down ⌃⌥K"_s, u"up ⌃⌥K"_s}},
+         {u"down Ctrl+Alt+K"_s, u"up Ctrl+Alt+K"_s}},
         {"a release without its press", {{controlAltK, false}}, {}},
         {"the same key with other modifiers", {{{KEY_K + 8, X11::control}, true}}, {}},
         {"a key X numbers but Carbon does not", {{{KEY_COMPOSE + 8, 0}, true}}, {}},
@@ -100,12 +100,12 @@ TEST_F(GlobalHotKeysTest, ARefusedRegistrationIsPrintedAndKeepsNothing) {
         std::string line;
     };
     const Case cases[] = {
-        {"held by another program", controlOptionK, "Error registering hotkey ⌃⌥K: 10\n"},
+        {"held by another program", controlOptionK, "Error registering hotkey Ctrl+Alt+K: 10\n"},
         {"the function modifier, which X lacks",
          Shortcut(Key::a.rawValue, CarbonModifier::command | CarbonModifier::function),
-         "Error registering hotkey ⌘\U0001F310\uFE0EA: 2\n"},
+         "Error registering hotkey Meta+Fn+A: 2\n"},
         {"the Fn key, which X cannot number", Shortcut(Key::function.rawValue, CarbonModifier::command),
-         "Error registering hotkey ⌘\uFFFD: 2\n"},
+         "Error registering hotkey Meta+\uFFFD: 2\n"},
         {"an unknown key code", Shortcut(300, 0), "Error registering hotkey \uFFFD: 2\n"},
     };
     backend.heldByOthers = {controlAltK};
@@ -121,10 +121,10 @@ TEST_F(GlobalHotKeysTest, ARefusedRegistrationIsPrintedAndKeepsNothing) {
 
 TEST_F(GlobalHotKeysTest, ASecondRegistrationOfAShortcutIsRefused) {
     add(controlOptionK);
-    EXPECT_EQ(addPrinting(controlOptionK), "Error registering hotkey ⌃⌥K: 10\n");
+    EXPECT_EQ(addPrinting(controlOptionK), "Error registering hotkey Ctrl+Alt+K: 10\n");
     EXPECT_EQ(hotKeys.hotKeyId(controlOptionK), 1);
     backend.press(controlAltK);
-    EXPECT_EQ(events, QStringList{u"down ⌃⌥K"_s});
+    EXPECT_EQ(events, QStringList{u"down Ctrl+Alt+K"_s});
 }
 
 TEST_F(GlobalHotKeysTest, UnregisteringReleasesTheKeyEvenWhileItIsHeld) {
@@ -134,7 +134,7 @@ TEST_F(GlobalHotKeysTest, UnregisteringReleasesTheKeyEvenWhileItIsHeld) {
     hotKeys.unregisterHotKey(controlOptionK);
     backend.release(controlAltK);
     backend.press(controlAltK);
-    EXPECT_EQ(events, QStringList{u"down ⌃⌥K"_s});
+    EXPECT_EQ(events, QStringList{u"down Ctrl+Alt+K"_s});
     EXPECT_EQ(backend.grabs, QList{superSpace});
     EXPECT_EQ(hotKeys.hotKeyId(controlOptionK), std::nullopt);
 }
@@ -161,7 +161,7 @@ TEST_F(GlobalHotKeysTest, AMenuTakesTheGrabsAndItsKeyEventsAreMatched) {
     EXPECT_FALSE(sendToMenu(menu, QEvent::KeyRelease, KEY_K, controlAlt, /*autoRepeat=*/true));
     EXPECT_FALSE(sendToMenu(menu, QEvent::KeyPress, KEY_K, controlAlt, /*autoRepeat=*/true));
     EXPECT_FALSE(sendToMenu(menu, QEvent::KeyRelease, KEY_K, Qt::NoModifier)) << "modifiers let go first";
-    EXPECT_EQ(events, (QStringList{u"down ⌃⌥K"_s, u"up ⌃⌥K"_s}));
+    EXPECT_EQ(events, (QStringList{u"down Ctrl+Alt+K"_s, u"up Ctrl+Alt+K"_s}));
 
     EXPECT_TRUE(sendToMenu(menu, QEvent::KeyPress, KEY_K, Qt::ControlModifier)) << "not a hot key";
     EXPECT_TRUE(sendToMenu(menu, QEvent::KeyPress, KEY_DOWN, Qt::NoModifier));
@@ -179,7 +179,7 @@ TEST_F(GlobalHotKeysTest, AKeyTakenWhileTheMenuWasOpenIsGivenUp) {
     backend.heldByOthers = {controlAltK};
     testing::internal::CaptureStdout();
     hotKeys.updateEventHandler(true, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey ⌃⌥K: 10\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey Ctrl+Alt+K: 10\n");
     EXPECT_EQ(backend.grabs, QList{superSpace});
     EXPECT_EQ(hotKeys.hotKeyId(controlOptionK), std::nullopt);
     EXPECT_EQ(hotKeys.hotKeyId(commandSpace), 2);
@@ -193,7 +193,7 @@ TEST_F(GlobalHotKeysTest, SwitchedOffNothingIsGrabbedAndNothingFires) {
     EXPECT_TRUE(backend.grabs.isEmpty());
     backend.release(controlAltK);
     backend.press(superSpace);
-    EXPECT_EQ(events, QStringList{u"down ⌃⌥K"_s});
+    EXPECT_EQ(events, QStringList{u"down Ctrl+Alt+K"_s});
 
     hotKeys.updateEventHandler(true, false);
     EXPECT_EQ(backend.grabs, (QList{controlAltK, superSpace}));
@@ -239,13 +239,15 @@ TEST_F(GlobalHotKeysTest, RefusalsAreWarnedOfInWordsAndTheDesktopsLaterRefusalDr
     LogCapture log("com.quorvandell.tavlin.keys", QtWarningMsg);
     backend.heldByOthers = {superSpace};
     (void)addPrinting(commandSpace);
-    EXPECT_EQ(log.take(), QStringList{u"couldn’t register ⌘Space as a global shortcut: another program holds it"_s});
+    EXPECT_EQ(log.take(),
+              QStringList{u"couldn’t register Meta+Space as a global shortcut: another program holds it"_s});
 
     add(controlOptionK);
     ASSERT_EQ(hotKeys.hotKeyId(controlOptionK), 2);
     backend.refuseLater(controlAltK, u"the desktop did not bind it: the request was cancelled"_s);
-    EXPECT_EQ(log.take(), QStringList{u"couldn’t register ⌃⌥K as a global shortcut: the desktop did not bind it: the "
-                                      u"request was cancelled"_s});
+    EXPECT_EQ(log.take(),
+              QStringList{u"couldn’t register Ctrl+Alt+K as a global shortcut: the desktop did not bind it: the "
+                          u"request was cancelled"_s});
     EXPECT_EQ(hotKeys.hotKeyId(controlOptionK), std::nullopt);
     backend.press(controlAltK);
     EXPECT_TRUE(events.isEmpty());

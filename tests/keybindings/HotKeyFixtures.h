@@ -10,7 +10,7 @@
 
 #include <linux/input-event-codes.h>
 
-// ⌃⌥K as a shortcut is kept, and as X grabs it.
+// Ctrl+Alt+K as a shortcut is kept, and as X grabs it.
 inline constexpr tavlin::KeyBindings::Shortcut controlOptionK(tavlin::KeyBindings::Key::k.rawValue,
                                                               tavlin::KeyBindings::CarbonModifier::control |
                                                                   tavlin::KeyBindings::CarbonModifier::option);

@@ -218,7 +218,7 @@ TEST_F(KeyBindingsTest, ARefusedGrabIsNotReportedAsEnabled) {
     backend.heldByOthers = {controlAltK};
     testing::internal::CaptureStdout();
     Name::togglePanel.setShortcut(controlOptionK);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey ⌃⌥K: 10\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey Ctrl+Alt+K: 10\n");
     EXPECT_EQ(Name::togglePanel.shortcut(), controlOptionK) << "stored all the same";
     EXPECT_FALSE(KeyBindings::isEnabled(Name::togglePanel));
 }
@@ -304,7 +304,7 @@ TEST(KeyBindingsWithoutX11Test, RefusesEveryGrabAndWorksOtherwise) {
     KeyBindings::Module module(defaults, tavlin::platform::makeSystemHotKeyBackend());
     testing::internal::CaptureStdout();
     Name::togglePanel.setShortcut(controlOptionK);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey ⌃⌥K: -1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey Ctrl+Alt+K: -1\n");
     EXPECT_EQ(Name::togglePanel.shortcut(), controlOptionK);
     EXPECT_FALSE(KeyBindings::isEnabled(Name::togglePanel));
 }

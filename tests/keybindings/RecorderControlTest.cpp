@@ -132,7 +132,7 @@ TEST_F(RecorderControlTest, ShowsTheStoredShortcutAtTheSizeOfALineEdit) {
     EXPECT_EQ(control->text(), QString());
     EXPECT_EQ(control->placeholderText(), u"Record Shortcut"_s);
     Name::togglePanel.setShortcut(controlOptionK);
-    EXPECT_EQ(control->text(), u"⌃⌥K"_s);
+    EXPECT_EQ(control->text(), u"Ctrl+Alt+K"_s);
     EXPECT_EQ(control->sizeHint(), QSize(130, QLineEdit().sizeHint().height()));
     EXPECT_EQ(control->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(control->isClearButtonEnabled());
@@ -296,9 +296,9 @@ TEST_F(RecorderControlTest, AShortcutAnotherProgramHoldsIsStoredOnlyWhenForced) 
     presenter->answer = 1;
     testing::internal::CaptureStdout();
     press(controlAltKPress);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey ⌃⌥K: 10\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey Ctrl+Alt+K: 10\n");
     EXPECT_EQ(Name::togglePanel.shortcut(), controlOptionK);
-    EXPECT_EQ(control->text(), u"⌃⌥K"_s);
+    EXPECT_EQ(control->text(), u"Ctrl+Alt+K"_s);
     EXPECT_FALSE(control->isRecording());
 }
 
@@ -307,10 +307,10 @@ TEST_F(RecorderControlTest, FollowsItsNameOnly) {
     const Name other(u"other"_s);
     startRecording();
     press({Qt::Key_K, KEY_K, Qt::ControlModifier | Qt::AltModifier});
-    EXPECT_EQ(second->text(), u"⌃⌥K"_s) << "another recorder's store";
+    EXPECT_EQ(second->text(), u"Ctrl+Alt+K"_s) << "another recorder's store";
 
     other.setShortcut(Shortcut(Key::f5, Qt::NoModifier));
-    EXPECT_EQ(second->text(), u"⌃⌥K"_s);
+    EXPECT_EQ(second->text(), u"Ctrl+Alt+K"_s);
 
     second->setText(u"unchanged"_s);
     second->setShortcutName(Name(u"togglePanel"_s, Shortcut(Key::f6, Qt::NoModifier)));
@@ -398,7 +398,7 @@ TEST_F(RecorderControlTest, ARecorderKeepsItsFirstOnChangeForANewName) {
     recorder->control()->setPresenter(std::move(fake));
     Name(u"second"_s).setShortcut(controlOptionK);
     recorder->setName(Name(u"second"_s));
-    EXPECT_EQ(recorder->control()->text(), u"⌃⌥K"_s);
+    EXPECT_EQ(recorder->control()->text(), u"Ctrl+Alt+K"_s);
 
     show(window2);
     recorder->control()->setFocus(Qt::MouseFocusReason);

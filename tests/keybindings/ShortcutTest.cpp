@@ -84,7 +84,7 @@ TEST(ShortcutTest, EqualRecordsHashAlike) {
     EXPECT_EQ(shortcuts.size(), 3);
 }
 
-TEST(ShortcutTest, ShowsModifierSymbolsThenTheKey) {
+TEST(ShortcutTest, ShowsTheModifiersThenTheKeyAsTheDesktopWritesThem) {
     const ScopedVariable language("LANGUAGE", "en");
     struct Case {
         const char* name;
@@ -92,24 +92,24 @@ TEST(ShortcutTest, ShowsModifierSymbolsThenTheKey) {
         QString text;
     };
     const Case cases[] = {
-        {"letter, capitalised", Shortcut(Key::k.rawValue, command | shift), u"⇧⌘K"_s},
-        {"every modifier in order", Shortcut(Key::f1.rawValue, 0x1B00), u"⌃⌥⇧⌘F1"_s},
-        {"function after command", Shortcut(Key::a.rawValue, command | function), u"⌘\U0001F310\uFE0EA"_s},
-        {"space bar by name", Shortcut(49, 256), u"⌘Space"_s},
-        {"control and option with space", Shortcut(Key::space.rawValue, control | option), u"⌃⌥Space"_s},
+        {"letter, capitalised", Shortcut(Key::k.rawValue, command | shift), u"Meta+Shift+K"_s},
+        {"every modifier in order", Shortcut(Key::f1.rawValue, 0x1B00), u"Meta+Ctrl+Alt+Shift+F1"_s},
+        {"function after command", Shortcut(Key::a.rawValue, command | function), u"Meta+Fn+A"_s},
+        {"space bar by name", Shortcut(49, 256), u"Meta+Space"_s},
+        {"control and option with space", Shortcut(Key::space.rawValue, control | option), u"Ctrl+Alt+Space"_s},
         {"no modifiers", Shortcut(Key::slash.rawValue, 0), u"/"_s},
-        {"digit, unshifted", Shortcut(Key::two.rawValue, shift), u"⇧2"_s},
-        {"return", Shortcut(Key::return_.rawValue, command), u"⌘↩"_s},
+        {"digit, unshifted", Shortcut(Key::two.rawValue, shift), u"Shift+2"_s},
+        {"return", Shortcut(Key::return_.rawValue, command), u"Meta+Return"_s},
         {"keypad enter", Shortcut(Key::keypadEnter.rawValue, 0), u"↩\u20E3"_s},
-        {"keypad 0", Shortcut(Key::keypad0.rawValue, control), u"⌃0\u20E3"_s},
-        {"backspace", Shortcut(Key::delete_.rawValue, 0), u"⌫"_s},
-        {"forward delete", Shortcut(Key::deleteForward.rawValue, 0), u"⌦"_s},
-        {"help", Shortcut(Key::help.rawValue, 0), u"?\u20DD"_s},
-        {"F20", Shortcut(Key::f20.rawValue, option), u"⌥F20"_s},
-        {"an arrow", Shortcut(Key::leftArrow.rawValue, command), u"⌘←"_s},
-        {"a modifier key types nothing", Shortcut(Key::shift.rawValue, command), u"⌘\uFFFD"_s},
+        {"keypad 0", Shortcut(Key::keypad0.rawValue, control), u"Ctrl+0\u20E3"_s},
+        {"backspace", Shortcut(Key::delete_.rawValue, 0), u"Backspace"_s},
+        {"forward delete", Shortcut(Key::deleteForward.rawValue, 0), u"Del"_s},
+        {"help", Shortcut(Key::help.rawValue, 0), u"Ins"_s},
+        {"F20", Shortcut(Key::f20.rawValue, option), u"Alt+F20"_s},
+        {"an arrow", Shortcut(Key::leftArrow.rawValue, command), u"Meta+Left"_s},
+        {"a modifier key types nothing", Shortcut(Key::shift.rawValue, command), u"Meta+\uFFFD"_s},
         {"a key X cannot number", Shortcut(Key::function.rawValue, 0), u"\uFFFD"_s},
-        {"an unknown key code", Shortcut(200, command), u"⌘\uFFFD"_s},
+        {"an unknown key code", Shortcut(200, command), u"Meta+\uFFFD"_s},
         {"a negative key code", Shortcut(-1, 0), u"\uFFFD"_s},
     };
     for (const Case& c : cases) {
@@ -124,10 +124,10 @@ TEST(ShortcutTest, NamesTheSpaceBarInThePreferredLanguage) {
         QString text;
     };
     const Case cases[] = {
-        {"de_DE", u"⌘Leertaste"_s},
-        {"fr:de", u"⌘Espace"_s},
-        {"ja:sv", u"⌘Mellanslag"_s},
-        {"ja", u"⌘Space"_s},
+        {"de_DE", u"Meta+Leertaste"_s},
+        {"fr:de", u"Meta+Espace"_s},
+        {"ja:sv", u"Meta+Mellanslag"_s},
+        {"ja", u"Meta+Space"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.languages.toStdString());
@@ -138,7 +138,7 @@ TEST(ShortcutTest, NamesTheSpaceBarInThePreferredLanguage) {
 
 TEST(ShortcutTest, CapitalisesInThePreferredLanguage) {
     const ScopedVariable language("LANGUAGE", "tr");
-    EXPECT_EQ(Shortcut(Key::i.rawValue, command).description(), u"⌘İ"_s);
+    EXPECT_EQ(Shortcut(Key::i.rawValue, command).description(), u"Meta+İ"_s);
 }
 
 TEST(ShortcutTest, ComesFromAKeyEventByPhysicalKey) {

@@ -88,7 +88,7 @@ TEST_F(X11HotKeysTest, AGrabAnotherProgramHoldsIsARefusedRegistration) {
     ASSERT_TRUE(first.waitForLine(u"ready"_s));
     ProcessOutput second(startProbe());
     ASSERT_TRUE(second.waitForLine(u"ready"_s));
-    EXPECT_EQ(second.lines(), (QStringList{u"Error registering hotkey ⌃⌥K: 10"_s, u"ready"_s}));
+    EXPECT_EQ(second.lines(), (QStringList{u"Error registering hotkey Ctrl+Alt+K: 10"_s, u"ready"_s}));
     EXPECT_EQ(first.lines(), QStringList{u"ready"_s});
 
     QFile settings(settingsFile(0));

@@ -75,7 +75,7 @@ TEST_F(X11RecorderTest, AClickThenAShortcutStoresIt) {
     click(field);
     ASSERT_TRUE(output.waitForLine(u"recording"_s)) << shown(output);
     key(u"ctrl+shift+l"_s);
-    ASSERT_TRUE(output.waitForLine(u"stored 37 4608 ⌃⇧L"_s)) << shown(output);
+    ASSERT_TRUE(output.waitForLine(u"stored 37 4608 Ctrl+Shift+L"_s)) << shown(output);
 
     click(field);
     output.clear();
@@ -84,7 +84,7 @@ TEST_F(X11RecorderTest, AClickThenAShortcutStoresIt) {
     ASSERT_TRUE(output.waitForLine(u"stored 96 0 F5"_s)) << shown(output);
 
     EXPECT_EQ(storedShortcut().dump(), R"({"carbonKeyCode":96,"carbonModifiers":0})");
-    EXPECT_FALSE(output.lines().contains(u"stored 46 4608 ⌃⇧M"_s));
+    EXPECT_FALSE(output.lines().contains(u"stored 46 4608 Ctrl+Shift+M"_s));
 }
 
 TEST_F(X11RecorderTest, AShortcutAnotherProgramHoldsIsStoredOnlyWhenForced) {
@@ -113,8 +113,8 @@ TEST_F(X11RecorderTest, AShortcutAnotherProgramHoldsIsStoredOnlyWhenForced) {
     click(waitUntilReady(forcing));
     ASSERT_TRUE(forcing.waitForLine(u"recording"_s)) << shown(forcing);
     key(u"ctrl+alt+k"_s);
-    ASSERT_TRUE(forcing.waitForLine(u"stored 40 6144 ⌃⌥K"_s)) << shown(forcing);
-    EXPECT_TRUE(forcing.lines().contains(u"Error registering hotkey ⌃⌥K: 10"_s)) << "the grab is refused";
+    ASSERT_TRUE(forcing.waitForLine(u"stored 40 6144 Ctrl+Alt+K"_s)) << shown(forcing);
+    EXPECT_TRUE(forcing.lines().contains(u"Error registering hotkey Ctrl+Alt+K: 10"_s)) << "the grab is refused";
     EXPECT_EQ(storedShortcut().dump(), R"({"carbonKeyCode":40,"carbonModifiers":6144})");
     EXPECT_EQ(holder.lines(), QStringList{u"ready"_s}) << "the holder saw none of it";
 }

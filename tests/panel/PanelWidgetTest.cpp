@@ -380,7 +380,7 @@ TEST_F(PanelWidgetTest, ACaptureShowsItsCandidatesOnceFoundAndAddsThemWithReturn
     EXPECT_TRUE(capture.findingRow()->isVisible());
     EXPECT_FALSE(capture.count()->isVisible());
     EXPECT_FALSE(capture.emptyText()->isVisible());
-    EXPECT_EQ(capture.addButton()->text(), u"Add 0"_s);
+    EXPECT_EQ(capture.addButton()->text(), u"Finding…"_s);
     EXPECT_FALSE(capture.addButton()->isEnabled());
     EXPECT_EQ(capture.hint()->text(), u"Edit as needed · ⊕ adds one · Esc cancels"_s);
     languageModel.answers.push_back(ScriptedLanguageModel::Failure{});
@@ -469,6 +469,7 @@ TEST_F(PanelWidgetTest, ACandidatesButtonsAddItAloneOrDropItAndAddIsTheDefault) 
     settle();
     EXPECT_TRUE(view()->captureViews()->emptyText()->isVisible());
     EXPECT_FALSE(view()->captureViews()->addButton()->isEnabled());
+    EXPECT_EQ(view()->captureViews()->addButton()->text(), u"Nothing to add"_s);
     EXPECT_TRUE(view()->captureContent()->isVisible());
     key(Qt::Key_Escape);
     EXPECT_EQ(take(), QStringList{u"close"_s});

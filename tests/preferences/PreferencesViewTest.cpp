@@ -7,6 +7,8 @@
 #include "preferences/MenuBarColorStylePicker.h"
 #include "preferences/RemindersTab.h"
 #include "preferences/SettingsTabSelection.h"
+#include "rows/Look.h"
+#include "rows/Symbol.h"
 #include "support/MainLoop.h"
 #include "support/PreferencesWorld.h"
 #include "support/Printers.h"
@@ -245,6 +247,9 @@ TEST_F(PreferencesViewTest, LaunchAtLoginShowsTheAutostartEntryAsItIsAfterEveryC
     EXPECT_FALSE(login.isChecked());
     EXPECT_TRUE(shown(general.loginItemCaption()));
     EXPECT_TRUE(general.loginItemCaption().text().contains(u"/autostart"_s));
+    EXPECT_EQ(general.loginItemCaption().palette().color(QPalette::WindowText),
+              tavlin::rows::color(general.palette(), tavlin::rows::Tone::red))
+        << "an error, not help text";
     QFile::remove(world.folder.filePath(u"autostart"_s));
     login.click();
     EXPECT_TRUE(login.isChecked());
@@ -479,6 +484,12 @@ TEST_F(PreferencesViewTest, TheEndpointShowsWhileTheServerListensElseWhyNot) {
     world.server.start(taken.serverPort(), false);
     EXPECT_EQ(rows(), u"problem connect description"_s);
     EXPECT_EQ(tools.problem().text(), *world.server.lastError());
+    // An error, not help text: red beside a warning sign.
+    const QColor red = tavlin::rows::color(tools.palette(), tavlin::rows::Tone::red);
+    EXPECT_EQ(tools.problem().palette().color(QPalette::WindowText), red);
+    EXPECT_NE(tools.problem().palette().color(QPalette::WindowText),
+              tavlin::rows::color(tools.palette(), tavlin::rows::Tone::secondary));
+    EXPECT_EQ(tools.problem().parentWidget()->findChildren<tavlin::rows::SymbolView*>().size(), 1);
 
     world.settings.setMcpEnabled(false);
     EXPECT_EQ(rows(), u"description"_s);

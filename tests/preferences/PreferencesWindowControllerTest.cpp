@@ -118,7 +118,7 @@ TEST_F(PreferencesWindowControllerTest, TheFirstShowMakesTheWindowAtTheGeneralEs
     EXPECT_EQ(controller->window(), nullptr) << "no window before the first show";
     controller->show();
     ASSERT_EQ(windowsMade, 1);
-    EXPECT_EQ(window->title, u"General"_s);
+    EXPECT_EQ(window->title, u"Tavlin Settings"_s);
     EXPECT_EQ(window->selectedItem, u"settings.general"_s);
     ASSERT_EQ(window->fits.size(), 1u);
     EXPECT_EQ(window->fits[0], std::pair(QRect(0, 0, 460, 600), false));
@@ -207,7 +207,7 @@ TEST_F(PreferencesWindowControllerTest, ATabSwitchFitsItsMeasuredHeightAtOnceEls
 
     controller->selectTab(u"settings.reminders"_s);
     EXPECT_EQ(selection.tab(), SettingsTab::reminders);
-    EXPECT_EQ(window->title, u"Reminders"_s);
+    EXPECT_EQ(window->title, u"Tavlin Settings"_s);
     EXPECT_EQ(window->selectedItem, u"settings.reminders"_s);
     EXPECT_TRUE(window->fits.empty()) << "not measured: waits for the tab's report";
     clock.advance(100ms);
@@ -370,7 +370,7 @@ TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
     controller.show();
     auto* window = dynamic_cast<PreferencesWindow*>(controller.window());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), u"General"_s);
+    EXPECT_EQ(window->windowTitle(), u"Tavlin Settings"_s);
     EXPECT_EQ(window->width(), 460);
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable by the user";
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -397,7 +397,7 @@ TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
     ASSERT_TRUE(runMainLoopUntil([&] { return window->contentGeometry().height() == controller.targetHeight(); }));
 
     toolbar->actions().at(1)->trigger();
-    EXPECT_EQ(window->windowTitle(), u"Reminders"_s);
+    EXPECT_EQ(window->windowTitle(), u"Tavlin Settings"_s) << "the tab is in the tab bar";
     EXPECT_TRUE(toolbar->actions().at(1)->isChecked());
     EXPECT_FALSE(toolbar->actions().at(0)->isChecked());
     ASSERT_TRUE(runMainLoopUntil([&] { return controller.measuredHeight(SettingsTab::reminders).has_value(); }));
@@ -409,7 +409,7 @@ TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
     controller.show();
     EXPECT_EQ(controller.window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), u"Reminders"_s);
+    EXPECT_EQ(window->windowTitle(), u"Tavlin Settings"_s) << "the tab is in the tab bar";
 }
 
 TEST(PreferencesWindowTest, EscapeAndControlWCloseTheWindow) {

@@ -3,10 +3,11 @@
 // XDG_DATA_HOME are the test's), and a second plain window that can take
 // the keyboard from it.
 //
-// It prints a line "state title=T visible=B active=B level=N width=W
-// fitted=B height=H id=X" each time one of those changes (fitted: the view
-// has the height the controller wants for the measured tab; id: the X
-// window, which Qt makes anew when a closed window is shown again), and
+// It prints a line "state tab=T visible=B active=B level=N width=W
+// fitted=B height=H id=X title=T" each time one of those changes (tab: the
+// selected tab's title; fitted: the view has the height the controller wants
+// for the measured tab; id: the X window, which Qt makes anew when a closed
+// window is shown again; title: the window's, last as it has spaces), and
 // "reminders X Y" (the middle of the toolbar's Reminders button on the
 // screen) once the window has been placed.
 // Commands on standard input, one a line:
@@ -116,10 +117,12 @@ int main(int argc, char** argv) {
         const SettingsTab tab = selection.tab();
         const bool fitted =
             controller.measuredHeight(tab) && window.contentGeometry().height() == controller.targetHeight();
-        const QString state = u"state title=%1 visible=%2 active=%3 level=%4 width=%5 fitted=%6 height=%7 id=%8"_s.arg(
-            window.windowTitle(), text(window.isVisible()), text(window.isActiveWindow()),
-            QString::number(controller.windowLevel()), QString::number(window.width()), text(fitted),
-            QString::number(window.contentGeometry().height()), QString::number(window.winId()));
+        const QString state =
+            u"state tab=%1 visible=%2 active=%3 level=%4 width=%5 fitted=%6 height=%7 id=%8 title=%9"_s.arg(
+                tavlin::preferences::title(tab), text(window.isVisible()), text(window.isActiveWindow()),
+                QString::number(controller.windowLevel()), QString::number(window.width()), text(fitted),
+                QString::number(window.contentGeometry().height()), QString::number(window.winId()),
+                window.windowTitle());
         if (state != last) say(last = state);
         if (!placed && window.windowHandle() && window.windowHandle()->isExposed() && window.isActiveWindow()) {
             placed = true;

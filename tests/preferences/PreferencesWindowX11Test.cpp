@@ -68,34 +68,36 @@ TEST_F(PreferencesWindowX11Test, ShowsFitsSwitchesFloatsAndHides) {
     };
 
     // Shown with the keyboard, 460 wide, at the general tab's height.
-    const QString general = waitForState(u"title=General visible=true active=true level=0 width=460 fitted=true"_s);
+    const QString general = waitForState(u"tab=General visible=true active=true level=0 width=460 fitted=true"_s);
     ASSERT_FALSE(general.isEmpty());
+    EXPECT_TRUE(general.endsWith(u" title=Tavlin Settings"_s)) << general.toStdString();
     QString window = field(general, u"id"_s);
     const QStringList reminders = output.waitForLineStartingWith(u"reminders "_s).split(u' ');
     ASSERT_EQ(reminders.size(), 3) << log();
     EXPECT_FALSE(isAbove(window));
     EXPECT_TRUE(waitUntil([&] { return isSkipped(window); }));
 
-    // A click on the toolbar's Reminders: the title and the height change.
+    // A click on the toolbar's Reminders: the tab and the height change, the
+    // window's title stays.
     session.xdotool({u"mousemove"_s, reminders[1], reminders[2], u"click"_s, u"1"_s});
-    const QString shown = waitForState(u"title=Reminders visible=true active=true level=0 width=460 fitted=true"_s);
+    const QString shown = waitForState(u"tab=Reminders visible=true active=true level=0 width=460 fitted=true"_s);
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_NE(field(shown, u"height"_s), field(general, u"height"_s));
 
     // The keyboard refused: at 0.4 s the window floats, and stays on screen.
     command("refuse");
-    ASSERT_FALSE(waitForState(u"title=Reminders visible=true active=false level=3"_s).isEmpty());
+    ASSERT_FALSE(waitForState(u"tab=Reminders visible=true active=false level=3"_s).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return isAbove(window); }));
     EXPECT_TRUE(isViewable(window));
 
     // Closed while floating, and shown again: the same tab, not floating
     // (Qt makes a new X window for a window shown again after a close).
     command("close");
-    ASSERT_FALSE(waitForState(u"title=Reminders visible=false active=false level=0"_s).isEmpty());
+    ASSERT_FALSE(waitForState(u"tab=Reminders visible=false active=false level=0"_s).isEmpty());
     command("accept");
     output.clear();
     command("show");
-    const QString again = waitForState(u"title=Reminders visible=true active=true level=0 width=460 fitted=true"_s);
+    const QString again = waitForState(u"tab=Reminders visible=true active=true level=0 width=460 fitted=true"_s);
     ASSERT_FALSE(again.isEmpty());
     window = field(again, u"id"_s);
     EXPECT_FALSE(isAbove(window));
@@ -103,11 +105,11 @@ TEST_F(PreferencesWindowX11Test, ShowsFitsSwitchesFloatsAndHides) {
 
     // Floating ends too when the window gets the keyboard.
     command("refuse");
-    ASSERT_FALSE(waitForState(u"title=Reminders visible=true active=false level=3"_s).isEmpty());
+    ASSERT_FALSE(waitForState(u"tab=Reminders visible=true active=false level=3"_s).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return isAbove(window); }));
     command("accept");
     session.xdotool({u"windowactivate"_s, u"--sync"_s, window});
-    ASSERT_FALSE(waitForState(u"title=Reminders visible=true active=true level=0"_s).isEmpty());
+    ASSERT_FALSE(waitForState(u"tab=Reminders visible=true active=true level=0"_s).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return !isAbove(window); }));
 
     // Closed by the window manager: hidden; shown again, not floating.
@@ -115,12 +117,12 @@ TEST_F(PreferencesWindowX11Test, ShowsFitsSwitchesFloatsAndHides) {
     QString closed;
     for (int attempt = 0; attempt < 3 && closed.isEmpty(); ++attempt) {
         session.xdotool({u"key"_s, u"alt+F4"_s});
-        closed = output.waitForLineStartingWith(u"state title=Reminders visible=false"_s, 3000);
+        closed = output.waitForLineStartingWith(u"state tab=Reminders visible=false"_s, 3000);
     }
     ASSERT_FALSE(closed.isEmpty()) << log();
     output.clear();
     command("show");
-    const QString last = waitForState(u"title=Reminders visible=true active=true level=0 width=460 fitted=true"_s);
+    const QString last = waitForState(u"tab=Reminders visible=true active=true level=0 width=460 fitted=true"_s);
     ASSERT_FALSE(last.isEmpty());
     EXPECT_FALSE(isAbove(field(last, u"id"_s)));
 }

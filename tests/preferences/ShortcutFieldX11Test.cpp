@@ -49,12 +49,12 @@ TEST_F(ShortcutFieldX11Test, ClickThenPressRecordsTheShortcut) {
     const auto click = [&] {
         output.clear();
         session.xdotool({u"mousemove"_s, ready[1], ready[2], u"click"_s, u"1"_s});
-        return output.waitForLine(u"text Press shortcut…"_s);
+        return output.waitForLine(u"text Press keys… Esc cancels"_s);
     };
 
     ASSERT_TRUE(click()) << output.lines().join(u" | "_s).toStdString();
     session.xdotool({u"key"_s, u"ctrl+shift+space"_s});
-    ASSERT_TRUE(output.waitForLine(u"text ⌃⇧Space"_s)) << output.lines().join(u" | "_s).toStdString();
+    ASSERT_TRUE(output.waitForLine(u"text Ctrl+Shift+Space"_s)) << output.lines().join(u" | "_s).toStdString();
     EXPECT_EQ(stored(), R"({"carbonKeyCode":49,"carbonModifiers":4608})");
 
     // Now grabbed as a hot key; recording releases it, so it could be
@@ -62,7 +62,7 @@ TEST_F(ShortcutFieldX11Test, ClickThenPressRecordsTheShortcut) {
     ASSERT_TRUE(click()) << output.lines().join(u" | "_s).toStdString();
     for (const QString& key : {u"ctrl"_s, u"alt"_s, u"k"_s}) session.xdotool({u"keydown"_s, key});
     for (const QString& key : {u"k"_s, u"alt"_s, u"ctrl"_s}) session.xdotool({u"keyup"_s, key});
-    ASSERT_TRUE(output.waitForLine(u"text ⌃⌥K"_s)) << output.lines().join(u" | "_s).toStdString();
+    ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << output.lines().join(u" | "_s).toStdString();
     EXPECT_EQ(stored(), R"({"carbonKeyCode":40,"carbonModifiers":6144})");
     EXPECT_FALSE(output.lines().contains(u"beep"_s)) << output.lines().join(u" | "_s).toStdString();
 }
@@ -85,10 +85,10 @@ TEST_F(ShortcutFieldX11Test, ACombinationAnotherProgramGrabbedIsNamedAsTaken) {
     const QStringList ready = output.waitForLineStartingWith(u"ready "_s).split(u' ');
     ASSERT_EQ(ready.size(), 3) << output.lines().join(u" | "_s).toStdString();
     session.xdotool({u"mousemove"_s, ready[1], ready[2], u"click"_s, u"1"_s});
-    ASSERT_TRUE(output.waitForLine(u"text Press shortcut…"_s)) << output.lines().join(u" | "_s).toStdString();
+    ASSERT_TRUE(output.waitForLine(u"text Press keys… Esc cancels"_s)) << output.lines().join(u" | "_s).toStdString();
 
     session.xdotool({u"key"_s, u"ctrl+alt+k"_s});
-    EXPECT_TRUE(output.waitForLine(u"taken ⌃⌥K: Another program or the desktop already uses this shortcut."_s))
+    EXPECT_TRUE(output.waitForLine(u"taken Ctrl+Alt+K: Another program or the desktop already uses this shortcut."_s))
         << output.lines().join(u" | "_s).toStdString();
     EXPECT_EQ(stored(), std::string()) << "nothing stored";
     EXPECT_FALSE(otherOutput.lines().contains(u"down"_s)) << "the field held the keyboard";

@@ -2,6 +2,8 @@
 
 #include "keybindings/Key.h"
 #include "keybindings/KeyBindings.h"
+#include "rows/Contrast.h"
+#include "rows/Look.h"
 #include "support/FakeHotKeyBackend.h"
 
 #include <gtest/gtest.h>
@@ -75,15 +77,32 @@ protected:
 }  // namespace
 
 TEST_F(ShortcutRecorderFieldTest, ShowsTheStoredShortcutWithARemoveButton) {
-    EXPECT_EQ(buttonText(), u"⌃⌥K"_s);
+    EXPECT_EQ(buttonText(), u"Ctrl+Alt+K"_s);
     EXPECT_GE(field->recordButton().width(), 130);
     EXPECT_TRUE(removeShown());
     EXPECT_EQ(field->removeButton().accessibleName(), u"Remove shortcut"_s);
 
+    // The middle of the button, and the colour in it farthest from that.
+    const auto fillAndText = [&] {
+        const QImage image = field->recordButton().grab().toImage();
+        const QColor fill = image.pixelColor(5, image.height() / 2);
+        QColor text = fill;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (tavlin::rows::contrastRatio(image.pixelColor(x, y), fill) > tavlin::rows::contrastRatio(text, fill))
+                    text = image.pixelColor(x, y);
+        return std::pair{fill, text};
+    };
+    const QColor idle = fillAndText().first;
     field->recordButton().click();
-    EXPECT_EQ(buttonText(), u"Press shortcut…"_s);
+    EXPECT_EQ(buttonText(), u"Press keys… Esc cancels"_s);
     EXPECT_FALSE(removeShown()) << "not while recording";
+    // Lit while it waits for keys, not dimmed as if out of use, and read.
+    const auto [fill, text] = fillAndText();
+    EXPECT_EQ(fill.rgb(), tavlin::rows::fillUnderWhite(field->palette(), tavlin::rows::Tone::accent).rgb());
+    EXPECT_GE(tavlin::rows::contrastRatio(text, fill), 4.5);
     field->recordButton().click();
+    EXPECT_EQ(fillAndText().first, idle);
 
     field->removeButton().click();
     EXPECT_EQ(buttonText(), u"Record Shortcut"_s);
@@ -108,11 +127,11 @@ TEST_F(ShortcutRecorderFieldTest, RecordingTakesTheNextCombination) {
          {{KEY_SPACE, Qt::Key_Space, Qt::MetaModifier | Qt::ShiftModifier}},
          false,
          {{"carbonKeyCode", 49}, {"carbonModifiers", 768}},
-         u"⇧⌘Space"_s,
+         u"Meta+Shift+Space"_s,
          false,
          0},
-        {"A", {{KEY_A, Qt::Key_A}}, false, unchanged, u"Press shortcut…"_s, true, 1},
-        {"Shift+A", {{KEY_A, Qt::Key_A, Qt::ShiftModifier}}, false, unchanged, u"Press shortcut…"_s, true, 1},
+        {"A", {{KEY_A, Qt::Key_A}}, false, unchanged, u"Press keys… Esc cancels"_s, true, 1},
+        {"Shift+A", {{KEY_A, Qt::Key_A, Qt::ShiftModifier}}, false, unchanged, u"Press keys… Esc cancels"_s, true, 1},
         {"Backspace alone clears",
          {{KEY_BACKSPACE, Qt::Key_Backspace}},
          false,
@@ -120,8 +139,8 @@ TEST_F(ShortcutRecorderFieldTest, RecordingTakesTheNextCombination) {
          u"Record Shortcut"_s,
          false,
          0},
-        {"Escape alone restores", {{KEY_ESC, Qt::Key_Escape}}, false, unchanged, u"⌃⌥K"_s, false, 0},
-        {"the button again restores", {}, true, unchanged, u"⌃⌥K"_s, false, 0},
+        {"Escape alone restores", {{KEY_ESC, Qt::Key_Escape}}, false, unchanged, u"Ctrl+Alt+K"_s, false, 0},
+        {"the button again restores", {}, true, unchanged, u"Ctrl+Alt+K"_s, false, 0},
         {"Ctrl+Escape records",
          {{KEY_ESC, Qt::Key_Escape, Qt::ControlModifier}},
          false,
@@ -140,7 +159,7 @@ TEST_F(ShortcutRecorderFieldTest, RecordingTakesTheNextCombination) {
          {{KEY_BACKSPACE, Qt::Key_Backspace, Qt::ShiftModifier}},
          false,
          unchanged,
-         u"Press shortcut…"_s,
+         u"Press keys… Esc cancels"_s,
          true,
          1},
         {"lone modifiers",
@@ -151,7 +170,7 @@ TEST_F(ShortcutRecorderFieldTest, RecordingTakesTheNextCombination) {
           {KEY_CAPSLOCK, Qt::Key_CapsLock, Qt::NoModifier}},
          false,
          unchanged,
-         u"Press shortcut…"_s,
+         u"Press keys… Esc cancels"_s,
          true,
          0},
         {"Ctrl, then Alt, then J",
@@ -160,7 +179,7 @@ TEST_F(ShortcutRecorderFieldTest, RecordingTakesTheNextCombination) {
           {KEY_J, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier}},
          false,
          {{"carbonKeyCode", 38}, {"carbonModifiers", 6144}},
-         u"⌃⌥J"_s,
+         u"Ctrl+Alt+J"_s,
          false,
          0},
     };
@@ -200,15 +219,15 @@ TEST_F(ShortcutRecorderFieldTest, ACombinationAnotherProgramHoldsIsNamedAndNotSt
     press(*lineEdit, {KEY_M, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier});
     EXPECT_TRUE(field->recorder().isRecording());
     EXPECT_EQ(stored(), unchanged);
-    EXPECT_EQ(buttonText(), u"Press shortcut…"_s);
+    EXPECT_EQ(buttonText(), u"Press keys… Esc cancels"_s);
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(field->takenNote().isVisibleTo(&window));
-    EXPECT_EQ(field->takenNote().text(), u"⌃⌥M: Another program or the desktop already uses this shortcut."_s);
+    EXPECT_EQ(field->takenNote().text(), u"Ctrl+Alt+M: Another program or the desktop already uses this shortcut."_s);
 
     // Another combination is free, and is stored; the note goes.
     press(*lineEdit, {KEY_J, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier});
     EXPECT_FALSE(field->recorder().isRecording());
-    EXPECT_EQ(buttonText(), u"⌃⌥J"_s);
+    EXPECT_EQ(buttonText(), u"Ctrl+Alt+J"_s);
     EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
 }
 

@@ -3,10 +3,13 @@
 
 #include "rows/CountSegmentPainter.h"
 
+#include "rows/Contrast.h"
+
 #include "support/CountPictures.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <numeric>
@@ -49,6 +52,7 @@ TEST(CountSegmentPainter, SegmentsAreTheirTextAndThirteenWideButNeverNarrowerTha
     EXPECT_GT(width("12"), 20);
     EXPECT_DOUBLE_EQ(width("1111"), width("8888")) << "digits as tabular figures";
     EXPECT_NEAR(width("1000") - 13, 2 * (width("10") - 13), 1e-9);
+    EXPECT_GT(CountSegmentPainter::segmentWidths({win("12")}).front(), width("12")) << "a done count has its check";
 
     const std::vector<Segment> segments{alarm("5"), neutral("1000"), win("12")};
     const std::vector<qreal> widths = CountSegmentPainter::segmentWidths(segments);
@@ -71,17 +75,19 @@ struct ColourCase {
 };
 
 TEST(CountSegmentPainter, EachStyleHasItsFillAndTextColours) {
-    const QColor white(Qt::white), red(255, 59, 48), alarmRed(215, 0, 21);
+    const QColor white(Qt::white), red(215, 0, 21);
     const QColor green(27, 122, 61), darkGreen(31, 131, 65);
+    // The neutral fill is the text colour at 14 % over the window, opaque.
+    const QColor lightGrey(205, 205, 205), darkGrey(68, 68, 68);
     const ColourCase cases[]{
-        {Style::neutral, false, false, withAlpha(kLightText, 36), kLightText},
-        {Style::neutral, true, false, withAlpha(kLightText, 36), kLightText},
-        {Style::neutral, false, true, withAlpha(kDarkText, 36), kDarkText},
-        {Style::neutral, true, true, withAlpha(kDarkText, 36), kDarkText},
+        {Style::neutral, false, false, lightGrey, kLightText},
+        {Style::neutral, true, false, lightGrey, kLightText},
+        {Style::neutral, false, true, darkGrey, kDarkText},
+        {Style::neutral, true, true, darkGrey, kDarkText},
         {Style::alarm, false, false, red, white},
         {Style::alarm, false, true, red, white},
-        {Style::alarm, true, false, white, alarmRed},
-        {Style::alarm, true, true, white, alarmRed},
+        {Style::alarm, true, false, white, red},
+        {Style::alarm, true, true, white, red},
         {Style::win, false, false, green, white},
         {Style::win, false, true, darkGreen, white},
         {Style::win, true, false, white, green},
@@ -98,7 +104,7 @@ TEST(CountSegmentPainter, EachStyleHasItsFillAndTextColours) {
             EXPECT_TRUE(near(inkIn(pill, QRect(at(5, 3), at(15, 13)), c.fill), c.text)) << "text at ratio " << ratio;
         }
         const QImage tray = CountSegmentPainter::trayImage({{u"8"_s, c.style}}, c.quiet, 32);
-        EXPECT_TRUE(near(tray.pixelColor(3, 16), c.fill)) << "tray fill";
+        EXPECT_TRUE(near(tray.pixelColor(1, 16), c.fill)) << "tray fill";
         EXPECT_TRUE(near(inkIn(tray, QRect(8, 4, 16, 24), c.fill), c.text)) << "tray text";
     }
 }
@@ -111,11 +117,11 @@ TEST(CountSegmentPainter, ADividerIsBlackOnAQuietColourAndTheTextColourElsewhere
         QColor divider;  // over the second segment's fill
     };
     const Case cases[]{
-        {{alarm("5"), neutral("0")}, false, false, QColor(0, 0, 0, 80)},
-        {{alarm("5"), alarm("5")}, false, true, QColor(252, 95, 86)},
+        {{alarm("5"), neutral("0")}, false, false, QColor(164, 164, 164)},
+        {{alarm("5"), alarm("5")}, false, true, QColor(220, 48, 65)},
         {{neutral("0"), alarm("5")}, true, false, QColor(204, 204, 204)},
         {{neutral("0"), win("5")}, true, true, QColor(204, 204, 204)},
-        {{alarm("5"), neutral("0")}, true, true, withAlpha(kDarkText, 80)},
+        {{alarm("5"), neutral("0")}, true, true, QColor(102, 102, 102)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.segments) << (c.quiet ? " quiet" : " vivid")
@@ -153,7 +159,7 @@ TEST(CountSegmentPainter, OutsideThePillsRoundEndsAndTheTraySquaresCornersIsTran
 TEST(CountSegmentPainter, TheTrayPictureStacksTheSegmentsAsRowsWithTheirDigitsInside) {
     const ScopedPalette scheme(false);
     const QImage tray = CountSegmentPainter::trayImage({alarm("5"), neutral("0"), win("1000")}, false, 48);
-    const QColor red(255, 59, 48), grey = withAlpha(kLightText, 36), green(27, 122, 61);
+    const QColor red(215, 0, 21), grey(205, 205, 205), green(27, 122, 61);
     const int rows[][2]{{0, 16}, {16, 32}, {32, 48}};
     const QColor fills[]{red, grey, green}, texts[]{Qt::white, kLightText, Qt::white};
     for (int i = 0; i < 3; ++i) {
@@ -161,6 +167,78 @@ TEST(CountSegmentPainter, TheTrayPictureStacksTheSegmentsAsRowsWithTheirDigitsIn
         EXPECT_TRUE(near(tray.pixelColor(2, (rows[i][0] + rows[i][1]) / 2), fills[i]));
         const QRect row(8, rows[i][0] + 2, 32, rows[i][1] - rows[i][0] - 3);
         EXPECT_TRUE(near(inkIn(tray, row, fills[i]), texts[i])) << "digits in the row";
+    }
+}
+
+TEST(CountSegmentPainter, ATraySquareShowsTheMostUrgentCountsThatFitWithDigitsNinePixelsTall) {
+    struct Case {
+        std::vector<Segment> segments;
+        int side;
+        std::vector<Segment> shown;
+    };
+    const Case cases[]{
+        {{neutral("4"), alarm("5"), win("2")}, 16, {alarm("5")}},
+        {{neutral("4"), alarm("5"), win("2")}, 22, {neutral("4"), alarm("5")}},
+        {{neutral("4"), alarm("5"), win("2")}, 32, {neutral("4"), alarm("5")}},
+        {{neutral("4"), alarm("5"), win("2")}, 48, {neutral("4"), alarm("5"), win("2")}},
+        {{win("3"), neutral("1")}, 16, {neutral("1")}},
+        {{neutral("2"), neutral("7")}, 16, {neutral("2")}},
+        {{win("3")}, 16, {win("3")}},
+        {{}, 16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.segments) << " at " << c.side);
+        EXPECT_EQ(CountSegmentPainter::traySegments(c.segments, c.side), c.shown);
+    }
+}
+
+// Whatever the tray's background, dark or light, each row of the picture is
+// opaque, and its digits stand out from its fill by WCAG's 4.5:1 and are at
+// least 9 logical pixels tall.
+TEST(CountSegmentPainter, TheTrayPictureReadsTheSameOverADarkAndALightTray) {
+    const QColor trays[]{QColor(0, 0, 0), QColor(255, 255, 255)};
+    const auto onTray = [](const QImage& picture, const QColor& tray) {
+        QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(tray);
+        QPainter painter(&image);
+        painter.drawImage(QPoint(0, 0), picture);
+        return image;
+    };
+    for (bool dark : {false, true}) {
+        const ScopedPalette scheme(dark);
+        for (bool quiet : {false, true})
+            for (int side : {16, 22, 24, 32, 48})
+                for (qreal ratio : {1.0, 2.0}) {
+                    const std::vector<Segment> segments{alarm("12"), neutral("40"), win("88")};
+                    SCOPED_TRACE(::testing::Message() << (dark ? "dark" : "light") << (quiet ? " quiet " : " vivid ")
+                                                      << side << " at " << ratio);
+                    QImage picture = CountSegmentPainter::trayImage(segments, quiet, side, ratio);
+                    picture.setDevicePixelRatio(1);
+                    const QImage overDark = onTray(picture, trays[0]), overLight = onTray(picture, trays[1]);
+                    const int pixels = picture.width();
+                    const int rows = int(CountSegmentPainter::traySegments(segments, side).size());
+                    for (int row = 0; row < rows; ++row) {
+                        const int top = row * pixels / rows, bottom = (row + 1) * pixels / rows;
+                        const QColor fill = picture.pixelColor(0, (top + bottom) / 2);
+                        const QColor ink =
+                            inkIn(picture, QRect(0, top + int(ratio), pixels, bottom - top - int(ratio)), fill);
+                        EXPECT_GE(tavlin::rows::contrastRatio(ink, fill), 4.5) << "row " << row;
+                        // Clear of the rounded corners.
+                        const int first = row == 0 ? pixels / 4 + 1 : top;
+                        const int last = row == rows - 1 ? pixels - 2 - pixels / 4 : bottom - 1;
+                        for (int y = first; y <= last; ++y)
+                            for (int x = 0; x < pixels; ++x)
+                                ASSERT_EQ(overDark.pixel(x, y), overLight.pixel(x, y))
+                                    << "row " << row << " not opaque at " << x << "," << y;
+                        // The pixels the digits touch, below the divider.
+                        int inkTop = bottom, inkBottom = top - 1;
+                        for (int y = top + int(ratio); y < bottom; ++y)
+                            for (int x = 0; x < pixels; ++x)
+                                if (tavlin::rows::contrastRatio(picture.pixelColor(x, y), fill) >= 1.3)
+                                    inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                        EXPECT_GE(inkBottom - inkTop + 1, 9 * ratio) << "digits of row " << row;
+                    }
+                }
     }
 }
 

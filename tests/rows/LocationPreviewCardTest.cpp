@@ -241,3 +241,39 @@ TEST_F(LocationPreviewCardTest, PickingARadiusInTheMenuReportsItAtOnce) {
     EXPECT_EQ(menu(), (QStringList{u"100 m"_s, u"250 m"_s, u"500 m"_s, u"[1 km]"_s}));
     EXPECT_EQ(caption(), u"Reminds on arrival · 1 km range"_s);
 }
+
+// A map of red tiles: drawn as it is on a light panel, dimmed on a dark one,
+// and left out for a plain area where it is the grid alone (offline).
+TEST_F(LocationPreviewCardTest, AMapIsDimmedInTheDarkAndAGridWithoutTilesIsAPlainArea) {
+    struct Case {
+        const char* name;
+        bool tiled;
+        bool dark;
+        QColor seen;  // in a corner of the map, away from the ring
+    };
+    QPalette light = card.palette();
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(50, 50, 50));
+    dark.setColor(QPalette::WindowText, QColor(242, 242, 242));
+    const Case cases[] = {
+        {"tiles, light", true, false, QColor(255, 0, 0)},
+        {"tiles, dark", true, true, QColor(159, 0, 0)},
+        {"offline, light", false, false, QColor(215, 215, 215)},
+        {"offline, dark", false, true, QColor(69, 69, 69)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        card.setPalette(c.dark ? dark : light);
+        MapSnapshot snapshot = map();
+        snapshot.image.fill(Qt::red);
+        snapshot.tiled = c.tiled;
+        show({.requestedName = u"gym"_s, .resolved = gym(), .snapshot = snapshot});
+        const QImage picture = card.grab().toImage();
+        const QColor seen = picture.pixelColor(card.mapArea().topLeft() + QPoint(12, 12));
+        EXPECT_NEAR(seen.red(), c.seen.red(), 3) << seen.name().toStdString();
+        EXPECT_NEAR(seen.green(), c.seen.green(), 3) << seen.name().toStdString();
+        EXPECT_NEAR(seen.blue(), c.seen.blue(), 3) << seen.name().toStdString();
+    }
+}

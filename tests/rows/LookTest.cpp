@@ -1,47 +1,128 @@
+#include "rows/Contrast.h"
 #include "rows/Look.h"
+#include "rows/ParseChips.h"
 #include "rows/SectionHeader.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::rows;
 
-TEST(Look, TextStylesAreRelativeToTheDesktopFont) {
+TEST(Look, TextStylesAreRelativeToTheDesktopFontAndNeverSmallerThanEightPoints) {
     QFont points(u"DejaVu Sans"_s);
-    points.setPointSizeF(10);
+    points.setPointSizeF(12);
     QFont pixels(u"DejaVu Sans"_s);
-    pixels.setPixelSize(13);
+    pixels.setPixelSize(16);
+    // Qt's default size: the caption would be 6 pt, 8 px.
+    QFont small(u"DejaVu Sans"_s);
+    small.setPointSizeF(9);
+    QFont smallPixels(u"DejaVu Sans"_s);
+    smallPixels.setPixelSize(12);
     struct Case {
         TextStyle style;
         double pointSize;
         int pixelSize;
+        double smallPointSize;
+        int smallPixelSize;  // 8 pt is 10.67 px at 96 dots an inch
     };
-    for (const Case& c : {Case{TextStyle::body, 10, 13}, Case{TextStyle::callout, 9, 12},
-                          Case{TextStyle::caption, 7, 10}, Case{TextStyle::largeTitle, 20, 26}}) {
+    for (const Case& c : {Case{TextStyle::body, 12, 16, 9, 12}, Case{TextStyle::callout, 11, 15, 8, 11},
+                          Case{TextStyle::caption, 9, 13, 8, 11}, Case{TextStyle::largeTitle, 24, 32, 18, 24}}) {
         EXPECT_EQ(font(points, c.style).pointSizeF(), c.pointSize) << int(c.style);
         EXPECT_EQ(font(pixels, c.style).pixelSize(), c.pixelSize) << int(c.style);
+        EXPECT_EQ(font(small, c.style).pointSizeF(), c.smallPointSize) << int(c.style);
+        EXPECT_EQ(font(smallPixels, c.style).pixelSize(), c.smallPixelSize) << int(c.style);
     }
     EXPECT_EQ(font(pixels, TextStyle::caption, QFont::DemiBold).weight(), QFont::DemiBold);
 }
 
 TEST(Look, TheTonesComeFromThePalette) {
     QPalette palette;
-    palette.setColor(QPalette::WindowText, QColor(20, 30, 40));
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::Highlight, QColor(0, 100, 200));
-    EXPECT_EQ(color(palette, Tone::primary), QColor(20, 30, 40));
-    for (const auto& [tone, alpha] :
-         {std::pair{Tone::secondary, 0.5}, {Tone::tertiary, 0.25}, {Tone::quaternary, 0.1}}) {
-        EXPECT_EQ(color(palette, tone).rgb(), QColor(20, 30, 40).rgb());
-        EXPECT_NEAR(color(palette, tone).alphaF(), alpha, 0.01);
-    }
+    EXPECT_EQ(color(palette, Tone::primary), QColor(Qt::white));
+    // Over black the secondary shade is readable as it is: the text at half.
+    EXPECT_EQ(color(palette, Tone::secondary).rgb(), QColor(128, 128, 128).rgb());
+    EXPECT_EQ(color(palette, Tone::secondary).alpha(), 255);
+    EXPECT_EQ(color(palette, Tone::quaternary).rgb(), QColor(Qt::white).rgb());
+    EXPECT_NEAR(color(palette, Tone::quaternary).alphaF(), 0.1, 0.01);
     EXPECT_EQ(color(palette, Tone::accent), QColor(0, 100, 200));
     palette.setColor(QPalette::Window, Qt::white);
     const QColor lightRed = color(palette, Tone::red);
     palette.setColor(QPalette::Window, QColor(30, 30, 30));
     EXPECT_TRUE(isDark(palette));
     EXPECT_NE(color(palette, Tone::red), lightRed);
+}
+
+// Every text the views draw, against what it is drawn on, in Qt's light
+// palette and in Tavlin's dark one: WCAG AA, 4.5:1.
+TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    const QPalette light = fusion->standardPalette();
+    const QPalette dark = darkPalette(light);
+    struct Pair {
+        const char* text;
+        std::function<QColor(const QPalette&)> foreground;
+        std::function<QColor(const QPalette&)> background;
+    };
+    const auto tone = [](Tone tone) { return [tone](const QPalette& palette) { return color(palette, tone); }; };
+    const auto text = [](Tone tone) { return [tone](const QPalette& palette) { return textColor(palette, tone); }; };
+    const auto role = [](QPalette::ColorRole role) {
+        return [role](const QPalette& palette) { return palette.color(role); };
+    };
+    const auto white = [](const QPalette&) { return QColor(Qt::white); };
+    const auto swipe = [](Tone tone) {
+        return [tone](const QPalette& palette) { return fillUnderWhite(palette, tone); };
+    };
+    const Pair pairs[]{
+        {"body text", role(QPalette::WindowText), role(QPalette::Window)},
+        {"secondary text: captions, headers, the undo message", tone(Tone::secondary), role(QPalette::Window)},
+        {"hints: the legend, \"Return saves · Esc cancels\", a list's key", tone(Tone::tertiary),
+         role(QPalette::Window)},
+        {"the footer's error", tone(Tone::red), role(QPalette::Window)},
+        {"\"✓ N done today\"", tone(Tone::green), role(QPalette::Window)},
+        {"priority marks", tone(Tone::orange), role(QPalette::Window)},
+        {"the Undo link", text(Tone::accent), role(QPalette::Window)},
+        {"a chip's text", [](const QPalette& palette) { return ParseChips::colours(palette).text; },
+         [](const QPalette& palette) { return ParseChips::colours(palette).fill; }},
+        {"settings' help text", tone(Tone::secondary), sectionFill},
+        {"settings' errors", tone(Tone::red), sectionFill},
+        {"the swipe's Edit", white, swipe(Tone::accent)},
+        {"the swipe's Delete", white, swipe(Tone::red)},
+    };
+    for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", dark}})
+        for (const Pair& pair : pairs) {
+            const QColor background = pair.background(palette);
+            const double ratio = contrastRatio(over(pair.foreground(palette), background), background);
+            EXPECT_GE(ratio, kTextContrast) << pair.text << " in the " << scheme << " look";
+        }
+}
+
+TEST(Contrast, MeasuresAsWCAGDoesAndMovesAColourOnlyAsFarAsItMust) {
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    EXPECT_EQ(contrastRatio(Qt::red, Qt::red), 1);
+    struct Case {
+        QColor colour;
+        QColor against;
+    };
+    for (const Case& c : {Case{QColor(255, 149, 0), Qt::white}, Case{QColor(0, 0, 255), QColor(30, 30, 30)},
+                          Case{QColor(128, 128, 128), QColor(128, 128, 128)}, Case{QColor(0, 0, 0, 64), Qt::white}}) {
+        const QColor moved = readableOn(c.colour, c.against);
+        EXPECT_GE(contrastRatio(moved, c.against), kTextContrast) << c.colour.name().toStdString();
+        EXPECT_LT(contrastRatio(moved, c.against), kTextContrast + 0.05) << "no farther than it must";
+        if (c.colour.saturation() > 0) {
+            EXPECT_NEAR(moved.hslHue(), c.colour.hslHue(), 2) << "the same hue";
+        }
+    }
+    EXPECT_EQ(readableOn(Qt::black, Qt::white), QColor(Qt::black)) << "readable already";
 }
 
 TEST(Look, AToneFollowsItsParentsPalette) {

@@ -1,5 +1,7 @@
 #include "rows/PanelBackground.h"
 
+#include "rows/Contrast.h"
+
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
@@ -71,5 +73,43 @@ TEST(PanelBackground, PaintsTheWindowColourInsideRoundCorners) {
         EXPECT_EQ(image.pixelColor(100, 50), QColor(0x32, 0x32, 0x32));
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), radius > 0 ? 0 : 255) << radius;
         EXPECT_EQ(qAlpha(image.pixel(199, 99)), radius > 0 ? 0 : 255) << radius;
+    }
+}
+
+// In a translucent window the corners are smooth (partly covered pixels
+// along the arc) and a hairline in the faint text colour runs along the
+// edge; in an opaque one, cut to its mask, there is no outline.
+TEST(PanelBackground, InATranslucentWindowTheEdgeIsSmoothAndOutlined) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(239, 239, 239));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    const QColor line = tavlin::rows::over(PanelBackground::outlineColor(palette), QColor(239, 239, 239));
+    for (const bool translucent : {true, false}) {
+        SCOPED_TRACE(translucent ? "translucent" : "opaque");
+        QWidget window;
+        if (translucent) window.setAttribute(Qt::WA_TranslucentBackground);
+        window.setPalette(palette);
+        window.resize(200, 100);
+        auto* background = new PanelBackground(&window);
+        background->setGeometry(window.rect());
+        background->setCornerRadius(16);
+        EXPECT_EQ(background->isOutlined(), translucent);
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        background->render(&image, {}, {}, QWidget::DrawChildren);
+        const QColor edge = image.pixelColor(100, 0), inside = image.pixelColor(100, 1);
+        EXPECT_EQ(inside, QColor(239, 239, 239));
+        if (translucent) {
+            EXPECT_NEAR(edge.red(), line.red(), 3) << edge.name().toStdString();
+            EXPECT_EQ(image.pixelColor(0, 50).rgb(), image.pixelColor(100, 0).rgb()) << "all the way round";
+        } else {
+            EXPECT_EQ(edge, QColor(239, 239, 239));
+        }
+        int partly = 0;
+        for (int x = 0; x < 16; ++x) {
+            const int alpha = qAlpha(image.pixel(x, 4));
+            if (alpha > 0 && alpha < 255) ++partly;
+        }
+        EXPECT_GT(partly, 0) << "the arc's pixels are partly covered";
     }
 }

@@ -132,7 +132,9 @@ void CaptureViews::render() {
     leftOut_->setText(u"· %1 more left out"_s.arg(leftOut));
     finding_->setVisible(!candidates);
     emptyRow_->setVisible(candidates && candidates->empty());
-    add_->setText(u"Add %1"_s.arg(found));
+    // A disabled "Add 0" would read as a broken button: it says instead what
+    // the capture is doing.
+    add_->setText(!candidates ? u"Finding…"_s : found == 0 ? u"Nothing to add"_s : u"Add %1"_s.arg(found));
     add_->setEnabled(found > 0);
     showRows(*model);
     measure();

@@ -31,7 +31,8 @@ class FocusBinder;
 // "No reminders found in the selection" when it held none, else a row per
 // candidate with the chips of its reading, its field known to the focus
 // binder), whose height goes to the model, and the footer (the hint, and
-// "Add N", unusable while there is nothing to add; Return anywhere but in a
+// "Add N", unusable while there is nothing to add and saying so, "Finding…"
+// or "Nothing to add"; Return anywhere but in a
 // field does the same through the model's list keys).
 //
 // The rows are kept by candidate across renders, so that an edit keeps its

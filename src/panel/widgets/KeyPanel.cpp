@@ -69,7 +69,9 @@ bool isOwnTransientWindow(const QWindow* window) {
 KeyPanel::KeyPanel(RootViewFactory rootView, std::optional<bool> translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       makeRootView_(rootView ? std::move(rootView) : PanelWidget::factory()),
-      translucent_(translucent.value_or(platform::hasCompositingManager())),
+      // A Wayland compositor blends every window; on X11 one may run or not.
+      translucent_(translucent.value_or(QGuiApplication::platformName().startsWith(QLatin1StringView("wayland")) ||
+                                        platform::hasCompositingManager())),
       layout_(new QVBoxLayout(this)),
       edges_([this] { return QSizeF(size()); }, callbacks_),
       longPress_(platform::Clock::main(),

@@ -31,9 +31,9 @@ namespace tavlin::panel::widgets {
 // that takes the focus (a field, a button, a list) is that widget's; a
 // widget may say otherwise with the property "tavlinMovesWindow".
 //
-// Its background is translucent with smooth corners when a compositing
-// manager runs; otherwise it is opaque and its shape is cut to the rounded
-// outline.
+// Its background is translucent with smooth, outlined corners when a
+// compositing manager runs (on Wayland one always does); otherwise it is
+// opaque and its shape is cut to the rounded outline.
 class KeyPanel final : public QWidget, public PanelWindow {
     Q_OBJECT
     Q_PROPERTY(QRectF animatedFrame READ frame WRITE setFrame)

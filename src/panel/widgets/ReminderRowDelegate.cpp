@@ -181,8 +181,8 @@ void ReminderRowDelegate::paintSwipeActions(QPainter& painter, const QRectF& row
         painter.drawText(QRectF(area.left(), top + side + 2, area.width(), metrics.height()), Qt::AlignHCenter, label);
     };
     button(QRectF(remove.left() - RowSwipe::actionWidth, row.top(), RowSwipe::actionWidth, row.height()),
-           rows::color(palette, rows::Tone::accent), rows::Symbol::pencil, tr("Edit"));
-    button(remove, rows::color(palette, rows::Tone::red), rows::Symbol::trash, tr("Delete"));
+           rows::fillUnderWhite(palette, rows::Tone::accent), rows::Symbol::pencil, tr("Edit"));
+    button(remove, rows::fillUnderWhite(palette, rows::Tone::red), rows::Symbol::trash, tr("Delete"));
     painter.restore();
 }
 

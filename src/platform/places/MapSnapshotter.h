@@ -33,6 +33,9 @@ public:
         std::function<QPointF(GeoCoordinate)> point;
         // What the map's makers ask to be shown with it; empty for none.
         QString attribution;
+        // Whether any of the map itself is in the picture; false for the
+        // plain grid alone, as when the tiles cannot be had (offline).
+        bool tiled = false;
     };
 
     virtual ~MapSnapshotter() = default;

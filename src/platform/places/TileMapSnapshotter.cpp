@@ -135,6 +135,7 @@ Task<std::optional<MapSnapshotter::Snapshot>> TileMapSnapshotter::snapshot(MapRe
         failures_.succeeded();
     // The tiles' licence asks for it wherever they are shown.
     if (drawn) map->attribution = attribution.toString();
+    map->tiled = drawn;
     co_return map;
 }
 

@@ -90,6 +90,7 @@ TEST_F(TileMapSnapshotterTest, TheTilesAreStitchedTwoAtATimeForAllMapsAndCredite
     EXPECT_EQ(map->image.size(), cardSize);
     expectTilesShown(map->image, [](const TileKey&) { return true; });
     EXPECT_EQ(map->attribution, u"© OpenStreetMap contributors"_s);
+    EXPECT_TRUE(map->tiled);
     const QPointF middle = map->point(amsterdam.center);
     EXPECT_NEAR(middle.x(), cardSize.width() / 2.0, 1e-6);
     EXPECT_NEAR(middle.y(), cardSize.height() / 2.0, 1e-6);
@@ -125,6 +126,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
         ASSERT_TRUE(map);
         EXPECT_EQ(map->image, grid->image);
         EXPECT_TRUE(map->attribution.isEmpty());
+        EXPECT_FALSE(map->tiled);
         EXPECT_TRUE(server.requests().empty()) << "turned off, nothing asked";
     }
     // Refused, not a picture, or a picture of another size (which might
@@ -147,6 +149,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     expectTilesShown(partly->image,
                      [&](const TileKey& key) { return !(key == refused || key == page || key == large); });
     EXPECT_FALSE(partly->attribution.isEmpty());
+    EXPECT_TRUE(partly->tiled);
     draw(maps);
     EXPECT_EQ(server.requests().size(), tiles.size() + 3) << "only the three missing tiles asked again";
     EXPECT_EQ(log.take(), (QStringList{u"Map tiles failed: HTTP status 429"_s,
@@ -160,6 +163,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     ASSERT_TRUE(map);
     EXPECT_EQ(map->image, grid->image);
     EXPECT_TRUE(map->attribution.isEmpty());
+    EXPECT_FALSE(map->tiled) << "offline: the grid alone";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/desktop/DesktopAppearance.h"
 #include "platform/desktop/ReduceMotion.h"
 
 #include "support/MainLoop.h"
@@ -10,7 +11,7 @@
 #include <QDBusVariant>
 
 using namespace Qt::StringLiterals;
-using tavlin::platform::DesktopMotionPreference;
+using tavlin::platform::DesktopAppearance;
 
 namespace {
 
@@ -36,7 +37,7 @@ public slots:
 };
 
 // A session bus of the test's own, with or without the portal on it.
-class ReduceMotionTest : public ::testing::Test {
+class DesktopAppearanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!PrivateSessionBus::isAvailable())
@@ -54,9 +55,9 @@ protected:
         ASSERT_TRUE(portalBus.registerService(u"org.freedesktop.portal.Desktop"_s));
     }
     // Waits for the preference's first answer (or the bus's refusal).
-    bool answered(DesktopMotionPreference& preference) {
+    bool answered(DesktopAppearance& preference) {
         bool changed = false;
-        QObject::connect(&preference, &DesktopMotionPreference::changed, [&] { changed = true; });
+        QObject::connect(&preference, &DesktopAppearance::changed, [&] { changed = true; });
         runMainLoopUntil([&] { return changed; });
         return changed;
     }
@@ -75,31 +76,36 @@ protected:
 
 }  // namespace
 
-TEST_F(ReduceMotionTest, TheDesktopsAnswers) {
+TEST_F(DesktopAppearanceTest, TheDesktopsAnswers) {
     struct Case {
         const char* name;
         SettingGroups settings;
         bool reduce;
+        bool dark = false;
     };
     const Case cases[] = {
         {"GNOME's animations off", {{u"org.gnome.desktop.interface"_s, {{u"enable-animations"_s, false}}}}, true},
         {"GNOME's animations on", {{u"org.gnome.desktop.interface"_s, {{u"enable-animations"_s, true}}}}, false},
         {"the portal's reduced motion", {{u"org.freedesktop.appearance"_s, {{u"reduced-motion"_s, 1u}}}}, true},
         {"no preference", {{u"org.freedesktop.appearance"_s, {{u"reduced-motion"_s, 0u}}}}, false},
+        {"dark", {{u"org.freedesktop.appearance"_s, {{u"color-scheme"_s, 1u}}}}, false, true},
+        {"light", {{u"org.freedesktop.appearance"_s, {{u"color-scheme"_s, 2u}}}}, false, false},
+        {"no colour preference", {{u"org.freedesktop.appearance"_s, {{u"color-scheme"_s, 0u}}}}, false, false},
     };
     startPortal();
     for (const Case& c : cases) {
         portal.settings = c.settings;
-        DesktopMotionPreference preference(listener);
+        DesktopAppearance preference(listener);
         EXPECT_TRUE(answered(preference)) << c.name;
         EXPECT_EQ(preference.reduceMotion(), c.reduce) << c.name;
+        EXPECT_EQ(preference.prefersDark(), c.dark) << c.name;
     }
     EXPECT_EQ(portal.asked, (QStringList{u"org.gnome.desktop.interface"_s, u"org.freedesktop.appearance"_s}));
 }
 
-TEST_F(ReduceMotionTest, FollowsTheSettingAsItChanges) {
+TEST_F(DesktopAppearanceTest, FollowsTheSettingAsItChanges) {
     startPortal();
-    DesktopMotionPreference preference(listener);
+    DesktopAppearance preference(listener);
     ASSERT_TRUE(runMainLoopUntil([&] { return !portal.asked.isEmpty(); }));
     EXPECT_FALSE(preference.reduceMotion());
     announce(u"org.gnome.desktop.interface"_s, u"enable-animations"_s, false);
@@ -108,14 +114,22 @@ TEST_F(ReduceMotionTest, FollowsTheSettingAsItChanges) {
     announce(u"org.gnome.desktop.interface"_s, u"enable-animations"_s, true);
     EXPECT_TRUE(answered(preference));
     EXPECT_FALSE(preference.reduceMotion());
+    announce(u"org.freedesktop.appearance"_s, u"color-scheme"_s, 1u);
+    EXPECT_TRUE(answered(preference));
+    EXPECT_TRUE(preference.prefersDark());
+    announce(u"org.freedesktop.appearance"_s, u"color-scheme"_s, 0u);
+    EXPECT_TRUE(answered(preference));
+    EXPECT_FALSE(preference.prefersDark());
 }
 
-TEST_F(ReduceMotionTest, WithoutAPortalAnimationsStayOn) {
-    DesktopMotionPreference preference(listener);
+TEST_F(DesktopAppearanceTest, WithoutAPortalAnimationsStayOnAndTheLookLight) {
+    DesktopAppearance preference(listener);
     runMainLoopUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_FALSE(preference.reduceMotion());
-    DesktopMotionPreference withoutBus(QDBusConnection(u"no such bus"_s));
+    EXPECT_FALSE(preference.prefersDark());
+    DesktopAppearance withoutBus(QDBusConnection(u"no such bus"_s));
     EXPECT_FALSE(withoutBus.reduceMotion());
+    EXPECT_FALSE(withoutBus.prefersDark());
 }
 
 TEST(ReduceMotion, AnOverrideStandsForTheDesktop) {
@@ -126,4 +140,4 @@ TEST(ReduceMotion, AnOverrideStandsForTheDesktop) {
     tavlin::platform::setReduceMotionOverride(std::nullopt);
 }
 
-#include "ReduceMotionTest.moc"
+#include "DesktopAppearanceTest.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPalette>
+
+#include <functional>
+
+namespace tavlin::app {
+
+// The application's palette where the desktop's theme gives none (Qt without
+// a platform theme draws light whatever the desktop is): the style's own
+// light palette, or Tavlin's dark one while the desktop asks for dark,
+// switched at each follow(). Where a theme gave a palette at the start, it
+// is the theme's, and this leaves it alone. Main thread only.
+class DesktopPalette : public QObject {
+    Q_OBJECT
+
+public:
+    // `prefersDark` is asked now and at each follow().
+    explicit DesktopPalette(std::function<bool()> prefersDark, QObject* parent = nullptr);
+
+    // Whether the palette is Tavlin's to choose: no theme gave one.
+    bool isManaged() const { return managed_; }
+
+public slots:
+    // Takes the light or the dark palette, as the desktop now asks.
+    void follow();
+
+private:
+    std::function<bool()> prefersDark_;
+    QPalette standard_;
+    bool managed_;
+};
+
+}  // namespace tavlin::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+
+// Contrast between colours as WCAG 2 measures it, and colours moved just far
+// enough to be read against another.
+namespace tavlin::rows {
+
+// The least contrast of text against what is behind it: normal text, and
+// text of at least 14 pt bold or 18 pt.
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kLargeTextContrast = 3.0;
+
+// The relative luminance of an sRGB colour, its alpha left out.
+double relativeLuminance(const QColor& colour);
+// (L1 + 0.05) / (L2 + 0.05), the lighter over the darker: 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+// `top` blended over the opaque `bottom`: the colour a viewer sees.
+QColor over(const QColor& top, const QColor& bottom);
+
+// `colour` as seen over the opaque `against`, made darker (against a light
+// colour) or lighter (against a dark one) in the same hue until it has at
+// least `minimum` contrast with `against`; as it is when it has already.
+// Opaque.
+QColor readableOn(const QColor& colour, const QColor& against, double minimum = kTextContrast);
+
+}  // namespace tavlin::rows
