@@ -35,6 +35,8 @@ void FieldActions::handleFieldArrowDown() {
     sources_.focus(FocusTarget::list);
 }
 
+void FieldActions::appendToQuery(const QString& text) { sources_.line->setQuery(sources_.line->query() + text); }
+
 bool FieldActions::handleFieldArrowUp() { return listPickerOpen() && sources_.line->listArrowUp(); }
 
 // An edit offers its own names, and a capture none.

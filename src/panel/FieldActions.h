@@ -61,6 +61,8 @@ public:
     void submit();
     // The field empties, nothing is selected, and the field has the keyboard.
     void clearField();
+    // Text typed elsewhere (on the list) goes on at the end of the line.
+    void appendToQuery(const QString& text);
 
     // Adding one captured candidate, or all, ends the capture once no
     // candidate is left; one without a title is only dropped.

@@ -11,6 +11,9 @@
 #include "store/Settings.h"
 
 #include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
 
@@ -28,6 +31,7 @@ void ListActions::rowSelected(std::optional<int> index, Qt::KeyboardModifiers mo
     RowSelection& selection = *sources_.selection;
     selection.setSelection(panel::select(selection.selection(), index, sources_.list->flatRowCount(), modifiers));
     sources_.focus(FocusTarget::list);
+    spaceCompletes_ = true;
 }
 
 void ListActions::doneRowSelected() {
@@ -45,12 +49,16 @@ void ListActions::handleKey(PanelListKey key) {
         if (key == PanelListKey::return_) sources_.field->createCapturedReminders();
         return;
     }
+    // Every key uses up the Space a move allows; the moves allow it again.
+    const bool spaceCompletes = std::exchange(spaceCompletes_, false);
     switch (key) {
     case PanelListKey::up: return moveSelection(MoveDirection::up);
     case PanelListKey::down: return moveSelection(MoveDirection::down);
     case PanelListKey::extendUp: return extendSelection(-1);
     case PanelListKey::extendDown: return extendSelection(1);
-    case PanelListKey::space: return sources_.rowActions->completeReminders(sources_.list->selectedReminders());
+    case PanelListKey::space:
+        if (!spaceCompletes) return typeIntoField(u" "_s);
+        return sources_.rowActions->completeReminders(sources_.list->selectedReminders());
     case PanelListKey::return_: return returnKey();
     }
 }
@@ -64,6 +72,17 @@ void ListActions::moveSelection(MoveDirection direction) {
     selection.setSelection(move->selection);
     // Up from the first row goes back to the field.
     if (move->toField) sources_.focus(FocusTarget::field);
+    else spaceCompletes_ = true;
+}
+
+void ListActions::typeIntoField(const QString& text) {
+    if (editing() || sources_.showsCapture()) return;
+    spaceCompletes_ = false;
+    // A changed query takes the keyboard to the field and clears the
+    // selection; the focus is asked for all the same should the text be
+    // empty.
+    sources_.field->appendToQuery(text);
+    sources_.focus(FocusTarget::field);
 }
 
 void ListActions::extendSelection(int step) {
@@ -72,6 +91,7 @@ void ListActions::extendSelection(int step) {
     if (const std::optional<ListSelection> extended =
             panel::extendSelection(selection.selection(), step, sources_.list->flatRowCount()))
         selection.setSelection(*extended);
+    spaceCompletes_ = true;
 }
 
 void ListActions::selectAll() {
@@ -79,6 +99,7 @@ void ListActions::selectAll() {
     RowSelection& selection = *sources_.selection;
     if (const std::optional<ListSelection> all = panel::selectAll(selection.selection(), sources_.list->flatRowCount()))
         selection.setSelection(*all);
+    spaceCompletes_ = true;
 }
 
 void ListActions::returnKey() {

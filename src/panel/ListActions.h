@@ -54,8 +54,16 @@ public:
     void rowSelected(std::optional<int> index, Qt::KeyboardModifiers modifiers);
     // A click on a done row: nothing is selected.
     void doneRowSelected();
-    // A key sent to the list.
+    // A key sent to the list. Space completes the selected reminders only as
+    // the first key after the list took the keyboard or the selection moved;
+    // later it is typed into the field, so that a sentence typed on the list
+    // never completes a reminder.
     void handleKey(PanelListKey key);
+    // Text typed while the list has the keyboard goes on in the field (the
+    // field then takes the keyboard), as typing in a list view searches it.
+    void typeIntoField(const QString& text);
+    // The list took the keyboard: the next Space completes.
+    void listTookKeyboard() { spaceCompletes_ = true; }
     void moveSelection(MoveDirection direction);
     void extendSelection(int step);
     void selectAll();
@@ -88,6 +96,7 @@ private:
     bool editing() const;
 
     Sources sources_;
+    bool spaceCompletes_ = false;
 };
 
 }  // namespace tavlin::panel

@@ -156,6 +156,7 @@ CreateAreaContent PanelModel::createAreaContent() const {
 // The panel-wide state.
 
 void PanelModel::setFocus(std::optional<FocusTarget> focus) {
+    if (focus == FocusTarget::list && focus_ != FocusTarget::list) listActions_.listTookKeyboard();
     store::publish(this, focus_, focus, &PanelModel::focusChanged);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/desktop/X11Windows.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/SettingsTabSelection.h"
+#include "rows/FocusRing.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -113,6 +115,29 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);
     setCentralWidget(view_);
+    // Tab reaches the tabs, before the tab's own controls, each with its ring.
+    QWidget* previous = nullptr;
+    for (QAction* action : tabs_->actions()) {
+        QWidget* button = toolbar_->widgetForAction(action);
+        rows::showFocusRing(*button);
+        if (previous) setTabOrder(previous, button);
+        previous = button;
+    }
+
+    // The tabs in turn, as tabbed windows switch them.
+    const auto switcher = [this](const QString& name, std::initializer_list<QKeySequence> keys, int step) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(QList<QKeySequence>(keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step] { selectNeighbourTab(step); });
+        addAction(action);
+    };
+    switcher(u"next-tab"_s, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    switcher(u"previous-tab"_s,
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
 
     // Closed as windows close here: Escape, Ctrl+W and the desktop's own
     // Close keys. A shortcut being recorded takes its keys first.
@@ -179,6 +204,13 @@ void PreferencesWindow::center() {
     QRect frame = geometry().marginsAdded(decoration);
     frame.moveCenter(available->center());
     setClientGeometry(frame.marginsRemoved(decoration));
+}
+
+void PreferencesWindow::selectNeighbourTab(int step) {
+    const QList<QAction*> actions = tabs_->actions();
+    const qsizetype count = actions.size();
+    const qsizetype current = std::max<qsizetype>(0, actions.indexOf(tabs_->checkedAction()));
+    actions.at((current + step + count) % count)->trigger();
 }
 
 void PreferencesWindow::setTitle(const QString& title) { setWindowTitle(title); }

@@ -392,6 +392,14 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
         painter.setBrush(withAlpha(color(palette, Tone::accent), selectionOpacity));
         painter.drawRoundedRect(row.adjusted(inset, 0, -inset, 0), cornerRadius, cornerRadius);
     }
+    if (state.isSelected && state.listHasFocus) {
+        // Where the keyboard is: the highlight alone looks the same unfocused.
+        constexpr double ring = 2;
+        painter.setPen(QPen(color(palette, Tone::accent), ring));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(row.adjusted(inset + ring / 2, ring / 2, -inset - ring / 2, -ring / 2), cornerRadius,
+                                cornerRadius);
+    }
     const QRectF area = content(row);
     const double baseline = titleBaseline(area);
     paintCheckbox(painter, {area.left() + checkboxSide / 2, baseline - checkboxRaise}, state, palette);

@@ -95,8 +95,9 @@ struct ReminderRowState {
     bool isSelected = false;
     bool isCompleting = false;
     bool isDone = false;
-    bool menuOpen = false;  // its menu is on screen: it looks selected
-    double fill = 1;        // 0…1: how far the checkbox's dot has grown
+    bool menuOpen = false;      // its menu is on screen: it looks selected
+    bool listHasFocus = false;  // a selected row then wears the focus ring
+    double fill = 1;            // 0…1: how far the checkbox's dot has grown
     // 0…1 of the completion burst; none when it does not play.
     std::optional<double> burst;
 };

@@ -313,13 +313,16 @@ TEST(FooterContent, AFailureComesBeforeTheDoneTodayMessage) {
 TEST_F(PanelModelTest, TheGearMenu) {
     const auto titles = [](const std::vector<GearMenuItem>& items) {
         QStringList all;
-        for (const GearMenuItem& item : items) all << (item.isSeparator() ? u"—"_s : item.title);
+        for (const GearMenuItem& item : items)
+            all << (item.isSeparator()        ? u"—"_s
+                    : item.shortcut.isEmpty() ? item.title
+                                              : item.title + u'\t' + item.shortcut.toString());
         return all;
     };
     PanelModel& plain = makeModel();
     const std::vector<GearMenuItem> items = plain.gearMenu();
     EXPECT_EQ(titles(items),
-              (QStringList{u"Settings…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin"_s}));
+              (QStringList{u"Settings…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin\tCtrl+Q"_s}));
     for (const GearMenuItem& item : items)
         if (!item.isSeparator()) item.action();
     EXPECT_EQ(take(), (QStringList{u"preferences"_s, u"open https://quorvandell.com/tavlin/"_s, u"quit"_s}));
@@ -328,7 +331,7 @@ TEST_F(PanelModelTest, TheGearMenu) {
     PanelModel& updating = makeModel(
         {.onCheckForUpdates = [this] { heard << u"update"_s; }, .pendingUpdateVersion = [&] { return pending; }});
     EXPECT_EQ(titles(updating.gearMenu()), (QStringList{u"Settings…"_s, u"Check for Updates…"_s, u"—"_s,
-                                                        u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin"_s}));
+                                                        u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin\tCtrl+Q"_s}));
     pending = u"2.4"_s;
     const std::vector<GearMenuItem> later = updating.gearMenu();
     EXPECT_EQ(later[1].title, u"Update to 2.4…"_s);

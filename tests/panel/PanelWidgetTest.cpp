@@ -323,14 +323,14 @@ TEST_F(PanelWidgetTest, TheGearMenuIsBuiltAsItOpens) {
     const auto titles = [&] {
         emit menu.aboutToShow();
         QStringList all;
-        for (const QAction* action : menu.actions()) {
-            all << (action->isSeparator() ? u"—"_s : action->text());
-            EXPECT_TRUE(action->shortcut().isEmpty());
-        }
+        for (const QAction* action : menu.actions())
+            all << (action->isSeparator()          ? u"—"_s
+                    : action->shortcut().isEmpty() ? action->text()
+                                                   : action->text() + u'\t' + action->shortcut().toString());
         return all;
     };
     EXPECT_EQ(titles(), (QStringList{u"Settings…"_s, u"Check for Updates…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s,
-                                     u"Quit Tavlin"_s}));
+                                     u"Quit Tavlin\tCtrl+Q"_s}));
     pending = u"2.4"_s;
     EXPECT_EQ(titles().at(1), u"Update to 2.4…"_s);
     menu.actions().at(1)->trigger();
@@ -646,6 +646,59 @@ TEST_F(PanelActionsTest, TheUndoBarTellsWhatWasDoneAndTakesItBack) {
     EXPECT_TRUE(shown.undoSlot()->graphicsEffect());
     EXPECT_TRUE(runMainLoopUntil([&] { return !shown.undoSlot()->isVisible(); }));
     EXPECT_TRUE(store->reminders().empty());
+}
+
+// Ctrl+Z takes back what the bar offers, once a press, wherever the focus
+// is; typing in the field is undone first.
+TEST_F(PanelActionsTest, CtrlZTakesBackWhatTheUndoBarOffers) {
+    PanelWidget& shown = openWithReminders();
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    advance(1s);
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    ASSERT_EQ(store->reminders().size(), 1u);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().size() == 2; }));
+    EXPECT_FALSE(model->undoWindow().undoItem());
+
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    field()->setFocus();
+    type(u"abc"_s);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field()->text(), u""_s) << "the field's typing first";
+    EXPECT_TRUE(model->undoWindow().undoItem());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(model->undoWindow().undoItem());
+    EXPECT_EQ(store->reminders().size(), 2u);
+}
+
+// A sentence typed on the list goes on in the field, Space and all: only a
+// first Space after a move completes.
+TEST_F(PanelActionsTest, TypingOnTheListGoesOnInTheField) {
+    openWithReminders();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(reminders()->hasFocus());
+    type(u"renew the"_s);
+    EXPECT_EQ(field()->text(), u"renew the"_s);
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_EQ(field()->cursorPosition(), 9);
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 2u);
+    EXPECT_FALSE(model->undoWindow().undoItem());
+
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Space);
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 1u) << "the first key after a move";
 }
 
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {

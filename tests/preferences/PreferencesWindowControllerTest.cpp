@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
 #include <QToolBar>
@@ -361,14 +362,31 @@ TEST_F(PreferencesWindowControllerTest, DelayedWorkDoesNothingOnceTheControllerI
 }
 
 // The real window, offscreen.
-TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
-    PreferencesWorld world(PreferencesWorld::numberedLists(2));
+struct RealWindow {
+    PreferencesWorld world{PreferencesWorld::numberedLists(2)};
     SettingsTabSelection selection;
-    PreferencesWindowController controller(world.store, world.settings, world.notifications.function(), world.location,
-                                           world.server, nullptr, selection, world.contacts, world.renderer.renderer(),
-                                           PreferencesWindow::factory());
-    controller.show();
-    auto* window = dynamic_cast<PreferencesWindow*>(controller.window());
+    PreferencesWindowController controller{world.store,
+                                           world.settings,
+                                           world.notifications.function(),
+                                           world.location,
+                                           world.server,
+                                           nullptr,
+                                           selection,
+                                           world.contacts,
+                                           world.renderer.renderer(),
+                                           PreferencesWindow::factory()};
+
+    // Shown; nothing when the controller made another kind of window.
+    PreferencesWindow* shown() {
+        controller.show();
+        return dynamic_cast<PreferencesWindow*>(controller.window());
+    }
+};
+
+TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
+    RealWindow real;
+    PreferencesWindowController& controller = real.controller;
+    PreferencesWindow* window = real.shown();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), u"General"_s);
     EXPECT_EQ(window->width(), 460);
@@ -413,11 +431,8 @@ TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
 }
 
 TEST(PreferencesWindowTest, EscapeAndControlWCloseTheWindow) {
-    PreferencesWorld world(PreferencesWorld::numberedLists(2));
-    SettingsTabSelection selection;
-    PreferencesWindowController controller(world.store, world.settings, world.notifications.function(), world.location,
-                                           world.server, nullptr, selection, world.contacts, world.renderer.renderer(),
-                                           PreferencesWindow::factory());
+    RealWindow real;
+    PreferencesWindowController& controller = real.controller;
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Escape, Qt::NoModifier},
                                                               {Qt::Key_W, Qt::ControlModifier}};
     for (const auto& [key, modifiers] : keys) {
@@ -429,5 +444,48 @@ TEST(PreferencesWindowTest, EscapeAndControlWCloseTheWindow) {
         ASSERT_TRUE(runMainLoopUntil([&] { return window->isActiveWindow(); }));
         QTest::keyClick(window, key, modifiers);
         EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// The tabs by keyboard: Tab reaches each of them, and Ctrl+Tab, Ctrl+Page
+// Down and their reverses step through them, round the ends.
+TEST(PreferencesWindowTest, TheTabsAreReachedAndSwitchedByKeyboard) {
+    RealWindow real;
+    PreferencesWindow* window = real.shown();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(runMainLoopUntil([&] { return window->isActiveWindow(); }));
+
+    const QList<QAction*> tabs = window->toolbar().actions();
+    QList<QWidget*> buttons;
+    for (QAction* tab : tabs) buttons << window->toolbar().widgetForAction(tab);
+    QList<QWidget*> reached;
+    buttons.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* button : buttons) EXPECT_TRUE(reached.contains(button)) << "Tab reaches every tab";
+    EXPECT_GT(reached.size(), 3) << "and the tab's controls after them";
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        SettingsTab tab;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, SettingsTab::reminders},
+        {Qt::Key_PageDown, Qt::ControlModifier, SettingsTab::mcp},
+        {Qt::Key_PageDown, Qt::ControlModifier, SettingsTab::general},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, SettingsTab::mcp},
+        {Qt::Key_PageUp, Qt::ControlModifier, SettingsTab::reminders},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(real.selection.tab(), step.tab);
+        EXPECT_TRUE(tabs.at(qsizetype(std::find(tavlin::preferences::allSettingsTabs.begin(),
+                                                tavlin::preferences::allSettingsTabs.end(), step.tab) -
+                                      tavlin::preferences::allSettingsTabs.begin()))
+                        ->isChecked());
     }
 }

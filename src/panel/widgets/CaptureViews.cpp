@@ -3,6 +3,7 @@
 #include "panel/PanelModel.h"
 #include "panel/widgets/FocusBinder.h"
 #include "rows/CaptureCandidateRow.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/ParseChip.h"
 #include "rows/Spinner.h"
@@ -99,9 +100,10 @@ CaptureViews::CaptureViews(PanelModel& model, FocusBinder& focus, QWidget& heade
     bottom->addStretch();
     // Drawn as the one Return answers: in a candidate's field Return is the
     // row's submit, elsewhere a list key that the model takes for this
-    // button. The keyboard stays in the candidates' fields.
+    // button. A click leaves the keyboard in the candidates' fields; Tab
+    // reaches it.
     add_->setDefault(true);
-    add_->setFocusPolicy(Qt::NoFocus);
+    rows::showFocusRing(*add_);
     bottom->addWidget(add_);
     connect(add_, &QPushButton::clicked, this, [this] {
         if (PanelModel* panel = live()) panel->fieldActions().createCapturedReminders();

@@ -2,6 +2,7 @@
 
 #include "panel/PanelModel.h"
 #include "rows/ElidedLabel.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/ContinuousObservation.h"
@@ -49,6 +50,7 @@ PanelFooter::PanelFooter(PanelModel& model, QWidget* parent)
     gear_->setPopupMode(QToolButton::InstantPopup);
     gear_->setStyleSheet(u"QToolButton { border: none; padding: 0px; } QToolButton::menu-indicator { image: none; }"_s);
     gear_->setMenu(menu_);
+    rows::showFocusRing(*gear_);
     paintGear();
     connect(menu_, &QMenu::aboutToShow, this, &PanelFooter::rebuildMenu);
 
@@ -83,6 +85,9 @@ void PanelFooter::rebuildMenu() {
         }
         // Titles are plain: an ampersand is no mnemonic.
         QAction* action = menu_->addAction(QString(item.title).replace(u'&', u"&&"_s));
+        // Shown beside the title; the main menu's filter carries the key out.
+        action->setShortcut(item.shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, [run = item.action] {
             if (run) run();
         });

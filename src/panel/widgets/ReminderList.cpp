@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlin::panel::widgets {
@@ -430,6 +431,17 @@ void ReminderList::resizeEvent(QResizeEvent* event) {
     reportMetrics();
 }
 
+// The selected rows show whether the list has the keyboard.
+void ReminderList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ReminderList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
 void ReminderList::keyPressEvent(QKeyEvent* event) {
     PanelModel* model = live();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -443,6 +455,13 @@ void ReminderList::keyPressEvent(QKeyEvent* event) {
     }
     if (model && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
         emit PanelNotifications::instance().tavlinDeleteSelection();
+        return event->accept();
+    }
+    // Typed text goes on in the field, as typing in a list searches it.
+    const QString text = event->text();
+    if (model && !text.isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
+        model->listActions().typeIntoField(text);
         return event->accept();
     }
     // The window gives the arrows, Space and Return to the model; the view's

@@ -2,6 +2,7 @@
 
 #include "panel/PanelTexts.h"
 #include "rows/ElidedLabel.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 
 #include <QHBoxLayout>
@@ -28,8 +29,8 @@ UndoBar::UndoBar(QWidget* parent)
     undo_->setCursor(Qt::PointingHandCursor);
     // A click leaves the keyboard where it is: the button goes with the
     // bar, and the keyboard would fall to whatever comes next.
-    undo_->setFocusPolicy(Qt::NoFocus);
     rows::setTone(*undo_, rows::Tone::accent);
+    rows::showFocusRing(*undo_);
     layout->addWidget(message_, 0);
     layout->addWidget(count_);
     layout->addStretch(1);
