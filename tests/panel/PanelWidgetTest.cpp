@@ -701,6 +701,31 @@ TEST_F(PanelActionsTest, TypingOnTheListGoesOnInTheField) {
     EXPECT_EQ(store->reminders().size(), 1u) << "the first key after a move";
 }
 
+// Tab goes from the field to the list, Undo and the gear, in that order; a
+// Space on Undo is Undo's, not a completion of the selected row.
+TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
+    PanelWidget& shown = openWithReminders();
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    field()->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    const QList<QWidget*> order{reminders(), shown.undoBar()->undoButton(), shown.footer()->gearButton()};
+    for (QWidget* widget : order) EXPECT_TRUE(reached.contains(widget)) << widget->metaObject()->className();
+    EXPECT_LT(reached.indexOf(order[0]), reached.indexOf(order[1]));
+    EXPECT_LT(reached.indexOf(order[1]), reached.indexOf(order[2]));
+
+    shown.undoBar()->undoButton()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 2u) << "the deletion taken back, nothing completed";
+}
+
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     openWithReminders();
     key(Qt::Key_Down);
