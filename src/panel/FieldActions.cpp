@@ -10,6 +10,8 @@
 #include "panel/TypedLine.h"
 #include "parsing/TaskSplitter.h"
 
+#include <QPointer>
+
 namespace tavlin::panel {
 
 FieldActions::FieldActions(Sources sources) : sources_(std::move(sources)) {
@@ -72,7 +74,7 @@ void FieldActions::submit() {
     // of all it needs.
     clearField();
     platform::detach(
-        createAndRefine(sources_.commitStore, std::move(parsed), std::move(resolved), parsedByModel, text));
+        createAndRefine(selectingCommitStore(), std::move(parsed), std::move(resolved), parsedByModel, text));
 }
 
 void FieldActions::commitParts() {
@@ -88,7 +90,16 @@ void FieldActions::commitParts() {
     line.cancelSmartParse();
     line.setSmartPartsInFlight({});
     clearField();
-    platform::detach(createPartsAndRefine(sources_.commitStore, std::move(parts), context.listTitles));
+    platform::detach(createPartsAndRefine(selectingCommitStore(), std::move(parts), context.listTitles));
+}
+
+std::shared_ptr<CommitStore> FieldActions::selectingCommitStore() const {
+    auto added = std::make_shared<QStringList>();
+    return reportingAdds(sources_.commitStore, [added, line = QPointer<const TypedLine>(sources_.line),
+                                                select = sources_.selectReminders](const QString& identifier) {
+        added->append(identifier);
+        if (line && line->query().isEmpty() && select) select(*added);
+    });
 }
 
 void FieldActions::clearField() {

@@ -10,6 +10,8 @@
 #include "store/ReminderStore.h"
 #include "store/Settings.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <utility>
 
@@ -17,9 +19,21 @@ using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
 
+std::function<void(const QStringList&)> rowSelector(RowSelection& selection, const PanelList& list) {
+    return [selection = QPointer(&selection), list = QPointer(&list)](const QStringList& identifiers) {
+        if (!selection || !list) return;
+        QStringList rowIDs;
+        for (const RowItem& row : list->flatRows()) rowIDs << row.id();
+        // The list keeps its cursor in view.
+        if (const std::optional<ListSelection> shown = selectionOf(rowIDs, identifiers))
+            selection->setSelection(*shown);
+    };
+}
+
 ListActions::ListActions(Sources sources) : sources_(std::move(sources)) {
     Q_ASSERT(sources_.store && sources_.settings && sources_.line && sources_.selection && sources_.edit &&
-             sources_.list && sources_.rowActions && sources_.field && sources_.showsCapture && sources_.focus);
+             sources_.list && sources_.rowActions && sources_.field && sources_.showsCapture && sources_.focus &&
+             sources_.selectReminders);
 }
 
 bool ListActions::editing() const { return sources_.edit->editingID().has_value(); }
@@ -172,7 +186,8 @@ void ListActions::saveEdit(const platform::Reminder& reminder) {
     // The edit closes whatever comes of it.
     const std::optional<parsing::ParsedQuickAdd> saved = sources_.edit->finish(sources_.line->readingContext());
     sources_.focus(FocusTarget::list);
-    if (saved) platform::detach(saveEditTask(*sources_.store, *saved, reminder));
+    // Where the edit took it, the reminder stays selected and in view.
+    if (saved) platform::detach(saveEditTask(*sources_.store, *saved, reminder, sources_.selectReminders));
 }
 
 void ListActions::commitPendingEdit() {
@@ -183,8 +198,12 @@ void ListActions::commitPendingEdit() {
 }
 
 platform::Task<> ListActions::saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,
-                                           platform::Reminder reminder) {
-    co_await store.update(std::move(parsed), std::move(reminder));
+                                           platform::Reminder reminder,
+                                           std::function<void(const QStringList&)> written) {
+    const QString identifier = reminder.identifier;
+    [[maybe_unused]] const store::ReminderStore::UpdateOutcome outcome =
+        co_await store.update(std::move(parsed), std::move(reminder));
+    if (written) written({identifier});
 }
 
 }  // namespace tavlin::panel

@@ -51,7 +51,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .commitStore = environment_.commitStore,
               .listTitles = [this] { return listTitles(); },
               .showsCapture = [this] { return showsCapture(); },
-              .focus = [this](FocusTarget target) { setFocus(target); }}),
+              .focus = [this](FocusTarget target) { setFocus(target); },
+              .selectReminders = rowSelector(selection_, list_)}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -61,7 +62,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
                     .rowActions = &actions_,
                     .field = &field_,
                     .showsCapture = [this] { return showsCapture(); },
-                    .focus = [this](FocusTarget target) { setFocus(target); }}) {
+                    .focus = [this](FocusTarget target) { setFocus(target); },
+                    .selectReminders = rowSelector(selection_, list_)}) {
     Q_ASSERT(inputs_.store && inputs_.settings && inputs_.locationProvider);
     wireParts();
     connect(inputs_.store, &store::ReminderStore::authorizationChanged, this, &PanelModel::updateContentShown);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::panel;
@@ -372,4 +373,48 @@ TEST_F(PanelModelTest, AnEditIsSavedAsThePanelClosesAndTheSaveIsTheStores) {
     clock.runDueActions();
     ASSERT_TRUE(refused.isDone());
     EXPECT_TRUE(store->lastError().has_value());
+}
+
+// After Return the new reminders are selected, and with that kept in view
+// by the list; a saved edit keeps its reminder selected where it went.
+TEST_F(PanelModelTest, CreatedAndEditedRemindersAreSelectedWhereTheyShow) {
+    storeWith({reminder("R1", "L1", day(2026, 3, 4)), reminder("R2"), reminder("R3")}, {list("L1", "Home")});
+    PanelModel& panel = makeModel();
+    const auto selected = [&] {
+        QStringList titles;
+        for (const tavlin::platform::Reminder& reminder : panel.list().selectedReminders()) titles << reminder.title;
+        return titles;
+    };
+    const auto settleUntil = [&](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 50 && !done(); ++turn) {
+            clock.runDueActions();
+            QCoreApplication::processEvents();
+        }
+        return done();
+    };
+
+    panel.typedLine().setQuery(u"buy a kettle"_s);
+    panel.fieldActions().submit();
+    ASSERT_TRUE(settleUntil([&] { return !selected().isEmpty(); }));
+    EXPECT_EQ(selected(), QStringList{u"buy a kettle"_s});
+    EXPECT_EQ(panel.focus(), FocusTarget::field) << "the next line can be typed at once";
+
+    panel.typedLine().setQuery(u"milk; bread"_s);
+    panel.fieldActions().submit();
+    ASSERT_TRUE(settleUntil([&] { return selected().size() == 2; }));
+    const QStringList both = selected();
+    EXPECT_EQ(QSet<QString>(both.begin(), both.end()), (QSet<QString>{u"milk"_s, u"bread"_s}));
+
+    // R3 goes from No Due Date up to Tomorrow, before R2.
+    const auto find = [&](const QString& id) {
+        for (const tavlin::platform::Reminder& reminder : store->reminders())
+            if (reminder.identifier == id) return reminder;
+        return tavlin::platform::Reminder{};
+    };
+    panel.listActions().startEdit(find(u"R3"_s));
+    panel.inlineEdit().setEditingText(u"R3 tomorrow"_s);
+    panel.listActions().editSave(find(u"R3"_s));
+    ASSERT_TRUE(settleUntil([&] { return find(u"R3"_s).dueDateComponents.has_value(); }));
+    ASSERT_TRUE(settleUntil([&] { return selected() == QStringList{u"R3"_s}; }))
+        << selected().join(u", "_s).toStdString();
 }
