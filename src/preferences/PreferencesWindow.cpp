@@ -5,6 +5,8 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/FocusRing.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -76,6 +79,44 @@ QIcon tabIcon(SettingsTab tab, const QColor& color) {
     return themed.isNull() ? drawnIcon(tab, color) : themed;
 }
 
+// The toolbar of the tabs is a tab list to assistive technology, and each
+// of its buttons a tab, selected while it shows.
+class SettingsTabAccessible final : public QAccessibleWidget {
+public:
+    explicit SettingsTabAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? button()->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = button()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) button()->click();
+        else QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* tabsInterface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    const auto isTabBar = [](const QObject* candidate) {
+        return candidate && qobject_cast<const QToolBar*>(candidate) &&
+               candidate->objectName() == QLatin1StringView(PreferencesWindow::toolbarName);
+    };
+    if (!widget) return nullptr;
+    if (isTabBar(widget)) return new QAccessibleWidget(widget, QAccessible::PageTabList);
+    if (auto* button = qobject_cast<QToolButton*>(widget); button && isTabBar(button->parent()))
+        return new SettingsTabAccessible(button);
+    return nullptr;
+}
+
 }  // namespace
 
 PreferencesWindowController::WindowFactory PreferencesWindow::factory() {
@@ -96,6 +137,8 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setContextMenuPolicy(Qt::NoContextMenu);
 
+    static const bool accessible = (QAccessible::installFactory(&tabsInterface), true);
+    Q_UNUSED(accessible);
     toolbar_->setObjectName(QLatin1StringView(toolbarName));
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);

@@ -514,4 +514,30 @@ double ReminderRowPainter::paintSummary(QPainter& painter, const std::vector<Sum
     return lineHeight;
 }
 
+QString spokenSummary(const ReminderRowPresentation& presentation, bool isDone) {
+    QStringList parts;
+    const QString& mark = presentation.text.priorityMark;
+    if (mark == u"!!!"_s) parts << u"high priority"_s;
+    else if (mark == u"!!"_s) parts << u"medium priority"_s;
+    else if (mark == u"!"_s) parts << u"low priority"_s;
+    for (const SummaryElement& element : presentation.summary) {
+        switch (element.kind) {
+        case SummaryElement::Kind::separator: break;
+        case SummaryElement::Kind::overduePill: parts << element.text << u"overdue"_s; break;
+        case SummaryElement::Kind::due: parts << element.text; break;
+        case SummaryElement::Kind::repeat: parts << element.text; break;
+        case SummaryElement::Kind::list: parts << u"list "_s + element.text; break;
+        case SummaryElement::Kind::place: parts << element.text; break;
+        }
+    }
+    if (!presentation.text.notes.isEmpty()) parts << presentation.text.notes;
+    if (isDone) parts << u"done"_s;
+    return parts.join(u", "_s);
+}
+
+QString completionLabel(bool isDone, bool isCompleting) {
+    if (isDone) return u"Mark as not done"_s;
+    return isCompleting ? u"Completing"_s : u"Complete reminder"_s;
+}
+
 }  // namespace tavlin::rows

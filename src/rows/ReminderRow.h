@@ -90,6 +90,15 @@ ReminderRowText reminderRowText(const platform::Reminder& reminder, const Remind
 ReminderRowPresentation reminderRowPresentation(const platform::Reminder& reminder, bool isDone,
                                                 const ReminderRowContext& context);
 
+// What a screen reader says of the row beyond its title: the priority, the
+// due text (and that it is overdue), the repeat, the list, the place, the
+// notes, and "done", in the row's own words, joined by commas.
+QString spokenSummary(const ReminderRowPresentation& presentation, bool isDone);
+
+// The completion control's name: "Complete reminder", "Completing" while it
+// plays, "Mark as not done" on a done row.
+QString completionLabel(bool isDone, bool isCompleting);
+
 // The row's state as the list hands it.
 struct ReminderRowState {
     bool isSelected = false;

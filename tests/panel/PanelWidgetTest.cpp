@@ -9,6 +9,7 @@
 #include "panel/widgets/ReminderRowDelegate.h"
 #include "panel/widgets/UndoBar.h"
 #include "parsing/SmartParsedReminder.h"
+#include "rows/AccessibleEvents.h"
 #include "rows/CaptureCandidateRow.h"
 #include "rows/CreateLegend.h"
 #include "rows/CreateRow.h"
@@ -28,12 +29,14 @@
 #include "support/ScriptedLanguageModel.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -724,6 +727,59 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
     advance(1s);
     settle();
     EXPECT_EQ(store->reminders().size(), 2u) << "the deletion taken back, nothing completed";
+}
+
+// What a screen reader reads of the panel: the list's rows as list items
+// and headings, the moves of its cursor as focus and selection events, the
+// completion control by its own words, and what the undo bar says.
+TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
+    std::vector<std::pair<QAccessible::Event, int>> events;
+    tavlin::rows::AccessibleEvents::setRecorder(
+        [&](QAccessibleEvent& event) { events.emplace_back(event.type(), event.child()); });
+    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    PanelWidget& shown = openWithReminders();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->text(QAccessible::Name), u"Tavlin"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown.footer()->gearButton())->text(QAccessible::Name),
+              u"Tavlin menu"_s);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(reminders());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::Heading);
+    EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), u"call the bank"_s);
+    EXPECT_TRUE(list->child(1)->text(QAccessible::Description).contains(u"list Home"_s))
+        << list->child(1)->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(list->indexOfChild(list->child(2)), 2);
+
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        events.clear();
+        key(Qt::Key_Down);
+        EXPECT_NE(std::find(events.begin(), events.end(), std::pair(QAccessible::Focus, row)), events.end());
+        EXPECT_NE(std::find(events.begin(), events.end(), std::pair(QAccessible::Selection, row)), events.end());
+        EXPECT_TRUE(list->child(row)->state().focused);
+        EXPECT_TRUE(list->child(row)->state().selected);
+        EXPECT_FALSE(list->child(0)->state().focused) << "never the header";
+    }
+    EXPECT_FALSE(list->child(1)->state().selected);
+
+    QAccessibleInterface* completion = list->child(1)->child(0);
+    ASSERT_TRUE(completion);
+    EXPECT_EQ(completion->role(), QAccessible::CheckBox);
+    EXPECT_EQ(completion->text(QAccessible::Name), u"Complete reminder"_s);
+    events.clear();
+    completion->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 1u);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(shown.undoBar());
+    EXPECT_EQ(bar->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(bar->text(QAccessible::Name), u"Completed \u201Ccall the bank\u201D"_s);
+    EXPECT_NE(std::find_if(events.begin(), events.end(), [](const auto& e) { return e.first == QAccessible::Alert; }),
+              events.end())
+        << "the completion is announced";
 }
 
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {

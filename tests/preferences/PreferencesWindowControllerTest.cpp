@@ -10,11 +10,14 @@
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QWindow>
 
@@ -488,4 +491,42 @@ TEST(PreferencesWindowTest, TheTabsAreReachedAndSwitchedByKeyboard) {
                                       tavlin::preferences::allSettingsTabs.begin()))
                         ->isChecked());
     }
+}
+
+// The settings as a screen reader reads them: the tabs as a tab list, each
+// tab selected while it shows; the count pickers and the summary's time by
+// their labels, not by their values.
+TEST(PreferencesWindowTest, AssistiveTechnologyReadsTheTabsAndNamesTheControls) {
+    RealWindow real;
+    PreferencesWindow* window = real.shown();
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(&window->toolbar());
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    QStringList names;
+    for (QAction* action : window->toolbar().actions()) {
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(window->toolbar().widgetForAction(action));
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->state().selected, action->isChecked());
+        names << tab->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{u"General"_s, u"Reminders"_s, u"MCP"_s}));
+    QAccessibleInterface* reminders =
+        QAccessible::queryAccessibleInterface(window->toolbar().widgetForAction(window->toolbar().actions().at(1)));
+    reminders->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(real.selection.tab(), SettingsTab::reminders);
+    EXPECT_TRUE(reminders->state().selected);
+
+    // Labelled by their rows' labels, as assistive technology on Linux reads
+    // a combo box (Qt names it by its value there).
+    QStringList labels;
+    for (QWidget* control : window->view().findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QTimeEdit*>(control)) continue;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+        for (const auto& [label, relation] : read->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        if (qobject_cast<QTimeEdit*>(control)) labels << read->text(QAccessible::Name);
+    }
+    for (const QString& name : {u"First count"_s, u"Second count"_s, u"Daily summary time"_s})
+        EXPECT_TRUE(labels.contains(name)) << labels.join(u", "_s).toStdString();
 }

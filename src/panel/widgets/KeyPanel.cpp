@@ -75,6 +75,7 @@ KeyPanel::KeyPanel(RootViewFactory rootView, std::optional<bool> translucent)
                  }) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    setAccessibleName(u"Tavlin"_s);
     // A translucent window needs its visual chosen before it is created.
     if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating, false);

@@ -51,6 +51,7 @@ PanelFooter::PanelFooter(PanelModel& model, QWidget* parent)
     gear_->setStyleSheet(u"QToolButton { border: none; padding: 0px; } QToolButton::menu-indicator { image: none; }"_s);
     gear_->setMenu(menu_);
     rows::showFocusRing(*gear_);
+    gear_->setAccessibleName(u"Tavlin menu"_s);
     paintGear();
     connect(menu_, &QMenu::aboutToShow, this, &PanelFooter::rebuildMenu);
 

@@ -3,13 +3,16 @@
 #include "panel/PanelModel.h"
 #include "panel/PanelNotifications.h"
 #include "panel/ReminderListModel.h"
+#include "panel/widgets/ReminderListAccessible.h"
 #include "panel/widgets/ReminderRowDelegate.h"
+#include "rows/AccessibleEvents.h"
 #include "rows/EditReminderRow.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
 #include "rows/RowMenu.h"
 #include "store/ContinuousObservation.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -39,6 +42,8 @@ constexpr int layoutBatch = 100;
 
 ReminderList::ReminderList(PanelModel& model, QWidget* parent, std::shared_ptr<RowHeights> keptHeights)
     : QListView(parent), model_(&model), rows_(new ReminderListModel(this)), swipeRelease_(new QTimer(this)) {
+    static const bool accessible = (QAccessible::installFactory(&ReminderListAccessible::factory), true);
+    Q_UNUSED(accessible);
     delegate_ = new ReminderRowDelegate(
         [this] {
             rows::ReminderRowContext context;
@@ -162,7 +167,28 @@ void ReminderList::render() {
     if (model->rowSelection().selectedIndex() != shownCursor_) {
         shownCursor_ = model->rowSelection().selectedIndex();
         scrollCursorIntoView();
+        announceCursor();
     }
+}
+
+void ReminderList::announceCursor() {
+    if (!shownCursor_) return;
+    const int row = rows_->indexOfFlatRow(*shownCursor_);
+    if (row < 0) return;
+    // The view's own current row follows, quietly (it would scroll, and it
+    // would take the first row, a header, as current when it takes the
+    // keyboard).
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(row);
+    rows::AccessibleEvents::send(selection);
+    if (!hasFocus()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    rows::AccessibleEvents::send(focus);
 }
 
 void ReminderList::followCompletions() {
@@ -435,6 +461,7 @@ void ReminderList::resizeEvent(QResizeEvent* event) {
 void ReminderList::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     viewport()->update();
+    announceCursor();
 }
 
 void ReminderList::focusOutEvent(QFocusEvent* event) {
