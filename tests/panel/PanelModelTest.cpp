@@ -286,6 +286,18 @@ TEST(PanelTexts, TheStoresFailuresReadAsTheyShould) {
     const ReminderStore::Error refused = underlying;
     EXPECT_EQ(editFailureMessage(refused), u"Couldn’t talk to the reminders store — The disk is full."_s);
     EXPECT_EQ(editFailureDetail(refused), u"The disk is full.\ncom.quorvandell.tavlin.reminders 5"_s);
+
+    // A file's failure says its cause first; the path is in the detail.
+    const QString path = u"/home/anna/.local/share/Tavlin/Reminders/Reminders/8f0c2d.ics"_s;
+    const ReminderStore::Error unwritten =
+        StoreError{.code = StoreError::writeFailed,
+                   .description = u"Couldn’t write “"_s + path + u"”: No space left on device."_s,
+                   .cause = u"No space left on device"_s};
+    EXPECT_EQ(editFailureMessage(unwritten), u"Couldn’t save: no space left on device"_s);
+    EXPECT_TRUE(editFailureDetail(unwritten).contains(path));
+    const ReminderStore::Error unremoved =
+        StoreError{.code = StoreError::removeFailed, .description = u"x"_s, .cause = u"Permission denied"_s};
+    EXPECT_EQ(editFailureMessage(unremoved), u"Couldn’t delete: permission denied"_s);
 }
 
 TEST(PanelTexts, TheDoneTodayMessageGrowsWithTheCount) {
