@@ -281,6 +281,16 @@ TEST_F(StatusItemTest, WithoutATrayItIsShownAfreshAtOneSecondAndReportedAtFivePo
     EXPECT_EQ(StatusItemPlacementWatcher::takePendingOverflowAlert(), std::nullopt);
 }
 
+// The alert waits for the panel's next opening only while there is really
+// no tray: a tray that comes later takes it back.
+TEST_F(StatusItemTest, ATrayThatComesAfterTheReportTakesBackTheWaitingAlert) {
+    installed(noTray);
+    runTo(5.3);
+    trays.present = statusNotifierTray;
+    runTo(30);
+    EXPECT_EQ(StatusItemPlacementWatcher::takePendingOverflowAlert(), std::nullopt);
+}
+
 TEST_F(StatusItemTest, ATrayThatTakesTheItemWhileItIsWatchedEndsTheWatch) {
     installed(noTray);
     runTo(1.2);
