@@ -120,7 +120,11 @@ enum class ReminderRowPart { none, checkbox, text };
 class ReminderRowPainter {
 public:
     static constexpr double inset = 8;
+    static constexpr double padding = 8;        // inside the highlight, across
     static constexpr double checkboxSide = 24;  // the square that takes the click
+    static constexpr double columnGap = 8;      // checkbox to text
+    // Where the title starts, from the row's left.
+    static constexpr double textLeft = inset + padding + checkboxSide + columnGap;
     static constexpr double ringSide = 16;
     static constexpr double dotSide = 10;
     static constexpr double burstSeconds = 0.35;

@@ -20,6 +20,7 @@
 #include "rows/ParseChips.h"
 #include "rows/PermissionDeniedView.h"
 #include "rows/PermissionPromptView.h"
+#include "rows/ReminderRow.h"
 #include "rows/SearchField.h"
 #include "rows/SymbolButton.h"
 
@@ -791,6 +792,15 @@ TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     EXPECT_EQ(model->focus(), std::nullopt) << "neither the field nor the list";
     EXPECT_TRUE(model->inlineEdit().editFieldFocused());
     EXPECT_EQ(editField()->text(), u"call the bank #home"_s);
+    EXPECT_EQ(editField()->cursorPosition(), 0) << "a long line opens showing its start";
+    // The line starts where the title stood: the text does not jump.
+    const int textLeft =
+        editField()
+            ->mapTo(reminders()->viewport(), editField()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
+            .x();
+    const int titleLeft = reminders()->visualRect(reminders()->indexOfRow(store->reminders().at(0).identifier)).left() +
+                          int(tavlin::rows::ReminderRowPainter::textLeft);
+    EXPECT_NEAR(textLeft, titleLeft, 2);
     EXPECT_EQ(editField()->placeholderText(), u"Reminder"_s);
     EXPECT_GT(editField()->width(), reminders()->viewport()->width() / 2) << "the field spans the row";
     EXPECT_EQ(reminders()->editRow()->hint()->text(), u"Return saves \u00B7 Esc cancels"_s);

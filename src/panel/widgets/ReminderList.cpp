@@ -237,6 +237,7 @@ void ReminderList::followEdit() {
     const QModelIndex index = id ? indexOfRow(*id) : QModelIndex();
     if (editor_ && (!index.isValid() || editorID_ != *id)) closeEditRow();
     if (!index.isValid()) return;
+    const bool opening = !editor_;
     if (!editor_) {
         editorID_ = *id;
         editor_ = new rows::EditReminderRow(viewport());
@@ -271,6 +272,8 @@ void ReminderList::followEdit() {
     chips->setChips(rows::parseChips(model->listActions().buildEditedReminder(), model->wallClock().now(),
                                      model->wallClock().calendar));
     editor_->setText(model->inlineEdit().editingText());
+    // A long line opens showing its start, as the row showed it.
+    if (opening) editor_->lineEdit()->home(false);
     editor_->setListSuggestions(model->inlineEdit().editListSuggestions(),
                                 model->inlineEdit().editListSuggestionIndex());
 }
