@@ -411,8 +411,11 @@ TEST_F(PanelWidgetTest, ACaptureShowsItsCandidatesOnceFoundAndAddsThemWithReturn
     EXPECT_EQ(QApplication::focusWidget(), rows[0]->field());
     EXPECT_GT(model->capture().captureContentHeight(), 3 * rows[0]->sizeHint().height());
 
+    EXPECT_EQ(rows[2]->field()->cursorPosition(), 0) << "a long line opens showing its start";
+
     // Typing in a row edits its candidate; the row and its keyboard stay.
     rows[1]->field()->setFocus();
+    QTest::keyClick(rows[1]->field(), Qt::Key_End);
     QTest::keyClicks(rows[1]->field(), u" tomorrow"_s);
     settle();
     EXPECT_EQ(three.rows(), rows);
@@ -510,6 +513,7 @@ TEST_F(PanelWidgetTest, ACandidatesChipsFollowEachReadingOfItsLine) {
 
     // An edit is read again as it is typed, down to no chips at all.
     shown[1]->field()->setFocus();
+    QTest::keyClick(shown[1]->field(), Qt::Key_End);
     QTest::keyClicks(shown[1]->field(), u" !!"_s);
     settle();
     EXPECT_EQ(chipTexts(shown[1]), (QStringList{u"Tomorrow"_s, u"!!"_s}));

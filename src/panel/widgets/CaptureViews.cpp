@@ -155,6 +155,7 @@ void CaptureViews::showRows(const PanelModel& model) {
     for (std::size_t at = 0; at < candidates.size(); ++at) {
         const CaptureCandidate& candidate = candidates[at];
         rows::CaptureCandidateRow* row = rows_.value(candidate.id);
+        const bool made = !row;
         if (!row) {
             row = makeRow(candidate.id);
             focusNew = focusNew || model.capture().captureFocusID() == candidate.id;
@@ -164,6 +165,8 @@ void CaptureViews::showRows(const PanelModel& model) {
             column->insertWidget(first + int(at), row);
         }
         row->setText(candidate.text);
+        // A long line opens showing its start.
+        if (made) row->field()->home(false);
         const store::WallClock& clock = model.wallClock();
         row->setChips(rows::parseChips(candidate.parsed, clock.now(), clock.calendar));
     }
