@@ -74,12 +74,12 @@ QMenu* buildMenu(const std::vector<RowMenuEntry>& entries, QWidget* parent) {
             menu->addMenu(submenu);
             continue;
         }
-        QAction* item = menu->addAction(entry.title);
+        // The key is only shown (after a tab, as menus show keys): a shortcut
+        // of the open menu would take Space from the highlighted line.
+        QAction* item = menu->addAction(entry.shortcut.isEmpty()
+                                            ? entry.title
+                                            : entry.title + u'\t' + entry.shortcut.toString(QKeySequence::NativeText));
         item->setEnabled(entry.isEnabled);
-        // Shown, and taken while the menu is open; the list's own keys do
-        // the rest of the time.
-        item->setShortcut(entry.shortcut);
-        item->setShortcutContext(Qt::WidgetShortcut);
         QObject::connect(item, &QAction::triggered, menu, [action = entry.action] {
             if (action) action();
         });

@@ -327,10 +327,10 @@ TEST_F(PanelWidgetTest, TheGearMenuIsBuiltAsItOpens) {
     const auto titles = [&] {
         emit menu.aboutToShow();
         QStringList all;
-        for (const QAction* action : menu.actions())
-            all << (action->isSeparator()          ? u"—"_s
-                    : action->shortcut().isEmpty() ? action->text()
-                                                   : action->text() + u'\t' + action->shortcut().toString());
+        for (const QAction* action : menu.actions()) {
+            all << (action->isSeparator() ? u"—"_s : action->text());
+            EXPECT_TRUE(action->shortcut().isEmpty()) << "shown, not a shortcut of the open menu";
+        }
         return all;
     };
     EXPECT_EQ(titles(), (QStringList{u"Settings…"_s, u"Check for Updates…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s,
@@ -620,7 +620,7 @@ protected:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_TRUE(menu) << "no menu shows";
             for (QAction* item : menu->actions())
-                if (item->text() == title) item->trigger();
+                if (item->text().section(u'\t', 0, 0) == title) item->trigger();
             menu->close();
         });
     }

@@ -97,10 +97,11 @@ TEST(RowMenuTest, TheMenuKeepsEachLinesStateAndTellsWhenItIsShown) {
     std::unique_ptr<QMenu> menu(tavlin::rows::buildMenu(entries, nullptr));
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 6);
-    EXPECT_EQ(items[1]->text(), u"Edit"_s);
+    EXPECT_EQ(items[1]->text(), u"Edit\tReturn"_s);
     EXPECT_FALSE(items[1]->isEnabled());
-    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_Space)) << "the menu shows the list's keys";
-    EXPECT_EQ(items[5]->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(items[0]->text(), u"Mark 2 as Done\tSpace"_s) << "the menu shows the list's keys";
+    EXPECT_EQ(items[5]->text(), u"Delete 2 Reminders\tDel"_s);
+    EXPECT_TRUE(items[0]->shortcut().isEmpty()) << "shown only: Space in the open menu is the menu's";
     EXPECT_TRUE(items[4]->isSeparator());
     ASSERT_TRUE(items[2]->menu());
     EXPECT_EQ(items[2]->menu()->actions().size(), 6);

@@ -85,10 +85,11 @@ void PanelFooter::rebuildMenu() {
             continue;
         }
         // Titles are plain: an ampersand is no mnemonic.
-        QAction* action = menu_->addAction(QString(item.title).replace(u'&', u"&&"_s));
-        // Shown beside the title; the main menu's filter carries the key out.
-        action->setShortcut(item.shortcut);
-        action->setShortcutContext(Qt::WidgetShortcut);
+        // The key is only shown, after a tab; the main menu's filter carries
+        // it out in every window.
+        QString title = QString(item.title).replace(u'&', u"&&"_s);
+        if (!item.shortcut.isEmpty()) title += u'\t' + item.shortcut.toString(QKeySequence::NativeText);
+        QAction* action = menu_->addAction(title);
         connect(action, &QAction::triggered, this, [run = item.action] {
             if (run) run();
         });
