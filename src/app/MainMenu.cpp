@@ -1,6 +1,8 @@
 #include "app/MainMenu.h"
 
-#include <QCoreApplication>
+#include "rows/TextInput.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace tavlin::app {
@@ -34,6 +36,11 @@ bool MainMenu::eventFilter(QObject*, QEvent* event) {
     }
     const std::optional<Command> found = command(key.key(), key.modifiers());
     if (!found) return false;
+    if (*found == Command::deleteReminder && rows::takesText(QApplication::focusWidget())) {
+        // The field's: kept from every shortcut, its press deletes a word.
+        if (type == QEvent::ShortcutOverride) key.accept();
+        return type == QEvent::ShortcutOverride;
+    }
     if (type == QEvent::ShortcutOverride) {
         // Accepted, it keeps every shortcut from firing; its press comes next.
         key.accept();

@@ -12,11 +12,13 @@ namespace tavlin::app {
 // The keys of Tavlin's main menu. The desktop gives Tavlin no menu bar of
 // its own, so one application event filter gives the keys to every Tavlin
 // window: Ctrl+H hides Tavlin, Ctrl+Q quits it, and Ctrl+Backspace deletes
-// the selected reminders, also while no panel is open. The editing keys
-// (Ctrl+Z, Ctrl+Shift+Z, Ctrl+X, C, V, A) stay with the focused field.
+// the selected reminders, also while no panel is open, unless a text input
+// has the focus: there it deletes the previous word, as in every text
+// field. The editing keys (Ctrl+Z, Ctrl+Shift+Z, Ctrl+X, C, V, A) stay with
+// the focused field.
 //
-// A key of the menu is taken at its shortcut override, before a text field
-// claims it (Ctrl+Backspace deletes a word there) or a shortcut fires, and
+// A key of the menu is taken at its shortcut override, before a shortcut
+// fires, and
 // the press that follows is swallowed; a held key does its command once.
 // The panel's window, whose filter is made with each panel and so runs
 // before this one, takes Ctrl+Backspace in the panel itself; a recorder of

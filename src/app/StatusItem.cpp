@@ -104,6 +104,12 @@ void StatusItem::showMenuAsked() {
 
 void StatusItem::rebuildMenu() {
     menu_->clear();
+    // Some hosts (GNOME's AppIndicator extension among them) open the menu
+    // on a left click too: the panel is then the menu's first item.
+    menu_->addAction(u"Open Tavlin"_s, this, [this] {
+        if (togglePanel_) togglePanel_();
+    });
+    menu_->addSeparator();
     menu_->addAction(u"Settings…"_s, this, [this] {
         if (openPreferences_) openPreferences_();
     });

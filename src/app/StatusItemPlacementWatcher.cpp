@@ -213,6 +213,9 @@ platform::Task<platform::TrayHosts> StatusItemPlacementWatcher::askHosts() {
     const QPointer<StatusItemPlacementWatcher> self(this);
     const platform::Task<platform::TrayHosts> asked = placement_.trayHost->hosts();
     const platform::TrayHosts hosts = co_await asked;
+    // A tray is there after all: an alert still waiting for the panel's
+    // next opening would say otherwise.
+    if (hosts.any()) pendingOverflowAlert().reset();
     if (self) {
         lastHosts_ = hosts;
         if (!itemIsStatusNotifier_ && self->item_.isMade()) itemIsStatusNotifier_ = hosts.statusNotifierHost;

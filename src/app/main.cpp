@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace {
 
 // Without a display server Tavlin still runs (the AI tools server and the
@@ -36,10 +38,26 @@ int runBridge(int argc, char** argv) {
     return tavlin::mcp::MCPStdioBridge::run(tavlin::mcp::MCPConfiguration::filePath());
 }
 
+// The answer to "--help" or "--version", on standard output; nothing else
+// runs.
+int answer(tavlin::app::ProgramEntry::Request request) {
+    const QString text = request == tavlin::app::ProgramEntry::Request::Version
+                             ? QStringLiteral("tavlin " TAVLIN_VERSION "\n")
+                             : tavlin::app::ProgramEntry::usage(tavlin::devmodes::developerSwitchUsage());
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, bytes.size(), stdout) == std::size_t(bytes.size()) &&
+                   std::fflush(stdout) == 0
+               ? 0
+               : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     tavlin::platform::installLogHandler();
+    if (const auto request = tavlin::app::ProgramEntry::request(argumentList(argc, argv));
+        request != tavlin::app::ProgramEntry::Request::Run)
+        return answer(request);
     if (tavlin::app::ProgramEntry::runsTheBridge(argumentList(argc, argv))) return runBridge(argc, argv);
     const bool isRunningTests = tavlin::app::ProgramEntry::isRunningTests();
     chooseOffscreenWithoutDisplay();

@@ -48,32 +48,33 @@ namespace {
 struct KnownSwitch {
     QStringView name;
     qsizetype reads;
+    QStringView arguments;  // what it reads, as the usage names it
 };
 constexpr qsizetype restOfTheLine = -1;
 constexpr KnownSwitch knownSwitches[] = {
-    {u"--mcp", 0},
-    {u"--self-test", 0},
-    {u"--parse", 1},
-    {u"--reschedule-test", 0},
-    {u"--move-list-test", 0},
-    {u"--edit-focus-test", 0},
-    {u"--parse-edit", restOfTheLine},
-    {u"--ghost-test", 1},
-    {u"--nearby-test", 1},
-    {u"--add-batch", 1},
-    {u"--capture", 2},
-    {u"--focus-test", 2},
-    {u"--parse-batch", 1},
-    {u"--parse-json", 1},
-    {u"--parse-lists", 1},
-    {u"--contacts-test", 1},
-    {u"--contacts-log", 1},
-    {u"--preferences-test", 0},
-    {u"--front-test", 0},
-    {u"--service-watch", 1},
-    {u"--open-timing", 0},
-    {u"--open-loop", 0},
-    {u"--open-panel", 0},
+    {u"--mcp", 0, u""},
+    {u"--self-test", 0, u""},
+    {u"--parse", 1, u"TEXT"},
+    {u"--reschedule-test", 0, u""},
+    {u"--move-list-test", 0, u""},
+    {u"--edit-focus-test", 0, u""},
+    {u"--parse-edit", restOfTheLine, u"TEXT PREVIOUS-DATE|- [LIST...]"},
+    {u"--ghost-test", 1, u"[MODE]"},
+    {u"--nearby-test", 1, u"[MODE]"},
+    {u"--add-batch", 1, u"TEXT"},
+    {u"--capture", 2, u"TEXT [SECONDS]"},
+    {u"--focus-test", 2, u"[MODE [SECONDS]]"},
+    {u"--parse-batch", 1, u"FILE"},
+    {u"--parse-json", 1, u"FILE"},
+    {u"--parse-lists", 1, u"LISTS"},
+    {u"--contacts-test", 1, u"NAME"},
+    {u"--contacts-log", 1, u"FILE"},
+    {u"--preferences-test", 0, u"[WORDS...]"},
+    {u"--front-test", 0, u""},
+    {u"--service-watch", 1, u"[COUNT]"},
+    {u"--open-timing", 0, u""},
+    {u"--open-loop", 0, u""},
+    {u"--open-panel", 0, u""},
 };
 
 // A switch's problems are named on standard error, so that nobody waits on
@@ -217,6 +218,15 @@ PanelSwitches readPanelSwitches(const QStringList& arguments) {
     found.openLoop = arguments.contains(u"--open-loop"_s);
     found.openPanel = arguments.contains(u"--open-panel"_s);
     return found;
+}
+
+QStringList developerSwitchUsage() {
+    QStringList lines;
+    for (const KnownSwitch& known : knownSwitches)
+        if (known.name != u"--mcp")
+            lines.append(known.arguments.isEmpty() ? known.name.toString()
+                                                   : known.name.toString() + u' ' + known.arguments.toString());
+    return lines;
 }
 
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate) {

@@ -19,6 +19,10 @@ namespace tavlin::devmodes {
 // standard error, once; that switch then does nothing and the run goes on.
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate);
 
+// The developer switches a line each, with what each reads after itself, for
+// the usage that "--help" prints.
+QStringList developerSwitchUsage();
+
 // A number of seconds given on the command line: a decimal number, finite
 // and not negative; nothing for any other word.
 std::optional<double> secondsValue(const QString& word);

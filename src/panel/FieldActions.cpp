@@ -10,6 +10,8 @@
 #include "panel/TypedLine.h"
 #include "parsing/TaskSplitter.h"
 
+#include <QPointer>
+
 namespace tavlin::panel {
 
 FieldActions::FieldActions(Sources sources) : sources_(std::move(sources)) {
@@ -34,6 +36,8 @@ void FieldActions::handleFieldArrowDown() {
     selection.setSelectionAnchor(0);
     sources_.focus(FocusTarget::list);
 }
+
+void FieldActions::appendToQuery(const QString& text) { sources_.line->setQuery(sources_.line->query() + text); }
 
 bool FieldActions::handleFieldArrowUp() { return listPickerOpen() && sources_.line->listArrowUp(); }
 
@@ -73,7 +77,7 @@ void FieldActions::submit() {
     // The field empties before the reminder is added; the task has copies
     // of all it needs.
     clearField();
-    platform::detach(createAndRefine(sources_.commitStore, std::move(parsed), std::move(resolved), parsedByModel, text,
+    platform::detach(createAndRefine(selectingCommitStore(), std::move(parsed), std::move(resolved), parsedByModel, text,
                                      std::move(readingOut)));
 }
 
@@ -90,7 +94,16 @@ void FieldActions::commitParts() {
     line.cancelSmartParse();
     line.setSmartPartsInFlight({});
     clearField();
-    platform::detach(createPartsAndRefine(sources_.commitStore, std::move(parts), context.listTitles));
+    platform::detach(createPartsAndRefine(selectingCommitStore(), std::move(parts), context.listTitles));
+}
+
+std::shared_ptr<CommitStore> FieldActions::selectingCommitStore() const {
+    auto added = std::make_shared<QStringList>();
+    return reportingAdds(sources_.commitStore, [added, line = QPointer<const TypedLine>(sources_.line),
+                                                select = sources_.selectReminders](const QString& identifier) {
+        added->append(identifier);
+        if (line && line->query().isEmpty() && select) select(*added);
+    });
 }
 
 void FieldActions::clearField() {

@@ -36,6 +36,8 @@ public:
         std::function<QStringList()> listTitles;
         std::function<bool()> showsCapture;  // the captured text is shown and not yet finished
         std::function<void(FocusTarget)> focus;
+        // Selects the shown rows of some reminders (see ListActions).
+        std::function<void(const QStringList&)> selectReminders;
     };
 
     explicit FieldActions(Sources sources);
@@ -61,6 +63,8 @@ public:
     void submit();
     // The field empties, nothing is selected, and the field has the keyboard.
     void clearField();
+    // Text typed elsewhere (on the list) goes on at the end of the line.
+    void appendToQuery(const QString& text);
 
     // Adding one captured candidate, or all, ends the capture once no
     // candidate is left; one without a title is only dropped.
@@ -72,6 +76,9 @@ public:
 private:
     // A line of several tasks becomes one reminder each.
     void commitParts();
+    // The commit store, with each reminder added selected and in view as
+    // it comes, while no new line is typed.
+    std::shared_ptr<CommitStore> selectingCommitStore() const;
     bool listPickerOpen() const;
 
     Sources sources_;

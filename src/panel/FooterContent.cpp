@@ -22,7 +22,7 @@ std::vector<GearMenuItem> gearMenu(const GearMenuActions& actions) {
     items.push_back({});
     items.push_back({u"Visit Tavlin Website"_s, actions.openWebsite});
     items.push_back({});
-    items.push_back({u"Quit Tavlin"_s, actions.quit});
+    items.push_back({u"Quit Tavlin"_s, actions.quit, QKeySequence(Qt::ControlModifier | Qt::Key_Q)});
     return items;
 }
 

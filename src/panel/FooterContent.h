@@ -3,6 +3,7 @@
 #include "panel/PanelTexts.h"
 #include "store/ReminderStore.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,7 @@ FooterStatus footerStatus(const std::optional<store::ReminderStore::Error>& last
 struct GearMenuItem {
     QString title;
     std::function<void()> action;
+    QKeySequence shortcut;  // the key that does it in every Tavlin window, shown beside it
 
     bool isSeparator() const { return title.isEmpty(); }
 };
@@ -44,7 +46,7 @@ struct GearMenuActions {
 
 // Settings…, the update item (only with an update check; "Update to
 // <version>…" while an update waits), the web site and Quit, with
-// separators. No item has a shortcut.
+// separators. Quit shows its key, Ctrl+Q (the main menu's).
 std::vector<GearMenuItem> gearMenu(const GearMenuActions& actions);
 
 }  // namespace tavlin::panel

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,11 @@ using CommitStore = store::QuickAdd::Store;
 // The commits' way to `store`, for as long as it lives: once it is gone,
 // nothing is added.
 std::shared_ptr<CommitStore> commitStoreOver(store::ReminderStore& store);
+
+// `store`, telling `added` the identifier of each reminder it adds, as
+// soon as it is added.
+std::shared_ptr<CommitStore> reportingAdds(std::shared_ptr<CommitStore> store,
+                                           std::function<void(const QString& identifier)> added);
 
 // One task of a line of several, ready to be added.
 using PreparedPart = store::QuickAdd::Entry;

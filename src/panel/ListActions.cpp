@@ -10,13 +10,30 @@
 #include "store/ReminderStore.h"
 #include "store/Settings.h"
 
+#include <QPointer>
+
 #include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
 
+std::function<void(const QStringList&)> rowSelector(RowSelection& selection, const PanelList& list) {
+    return [selection = QPointer(&selection), list = QPointer(&list)](const QStringList& identifiers) {
+        if (!selection || !list) return;
+        QStringList rowIDs;
+        for (const RowItem& row : list->flatRows()) rowIDs << row.id();
+        // The list keeps its cursor in view.
+        if (const std::optional<ListSelection> shown = selectionOf(rowIDs, identifiers))
+            selection->setSelection(*shown);
+    };
+}
+
 ListActions::ListActions(Sources sources) : sources_(std::move(sources)) {
     Q_ASSERT(sources_.store && sources_.settings && sources_.line && sources_.selection && sources_.edit &&
-             sources_.list && sources_.rowActions && sources_.field && sources_.showsCapture && sources_.focus);
+             sources_.list && sources_.rowActions && sources_.field && sources_.showsCapture && sources_.focus &&
+             sources_.selectReminders);
 }
 
 bool ListActions::editing() const { return sources_.edit->editingID().has_value(); }
@@ -28,6 +45,7 @@ void ListActions::rowSelected(std::optional<int> index, Qt::KeyboardModifiers mo
     RowSelection& selection = *sources_.selection;
     selection.setSelection(panel::select(selection.selection(), index, sources_.list->flatRowCount(), modifiers));
     sources_.focus(FocusTarget::list);
+    spaceCompletes_ = true;
 }
 
 void ListActions::doneRowSelected() {
@@ -45,12 +63,16 @@ void ListActions::handleKey(PanelListKey key) {
         if (key == PanelListKey::return_) sources_.field->createCapturedReminders();
         return;
     }
+    // Every key uses up the Space a move allows; the moves allow it again.
+    const bool spaceCompletes = std::exchange(spaceCompletes_, false);
     switch (key) {
     case PanelListKey::up: return moveSelection(MoveDirection::up);
     case PanelListKey::down: return moveSelection(MoveDirection::down);
     case PanelListKey::extendUp: return extendSelection(-1);
     case PanelListKey::extendDown: return extendSelection(1);
-    case PanelListKey::space: return sources_.rowActions->completeReminders(sources_.list->selectedReminders());
+    case PanelListKey::space:
+        if (!spaceCompletes) return typeIntoField(u" "_s);
+        return sources_.rowActions->completeReminders(sources_.list->selectedReminders());
     case PanelListKey::return_: return returnKey();
     }
 }
@@ -64,6 +86,17 @@ void ListActions::moveSelection(MoveDirection direction) {
     selection.setSelection(move->selection);
     // Up from the first row goes back to the field.
     if (move->toField) sources_.focus(FocusTarget::field);
+    else spaceCompletes_ = true;
+}
+
+void ListActions::typeIntoField(const QString& text) {
+    if (editing() || sources_.showsCapture()) return;
+    spaceCompletes_ = false;
+    // A changed query takes the keyboard to the field and clears the
+    // selection; the focus is asked for all the same should the text be
+    // empty.
+    sources_.field->appendToQuery(text);
+    sources_.focus(FocusTarget::field);
 }
 
 void ListActions::extendSelection(int step) {
@@ -72,6 +105,7 @@ void ListActions::extendSelection(int step) {
     if (const std::optional<ListSelection> extended =
             panel::extendSelection(selection.selection(), step, sources_.list->flatRowCount()))
         selection.setSelection(*extended);
+    spaceCompletes_ = true;
 }
 
 void ListActions::selectAll() {
@@ -79,6 +113,7 @@ void ListActions::selectAll() {
     RowSelection& selection = *sources_.selection;
     if (const std::optional<ListSelection> all = panel::selectAll(selection.selection(), sources_.list->flatRowCount()))
         selection.setSelection(*all);
+    spaceCompletes_ = true;
 }
 
 void ListActions::returnKey() {
@@ -151,7 +186,8 @@ void ListActions::saveEdit(const platform::Reminder& reminder) {
     // The edit closes whatever comes of it.
     const std::optional<parsing::ParsedQuickAdd> saved = sources_.edit->finish(sources_.line->readingContext());
     sources_.focus(FocusTarget::list);
-    if (saved) platform::detach(saveEditTask(*sources_.store, *saved, reminder));
+    // Where the edit took it, the reminder stays selected and in view.
+    if (saved) platform::detach(saveEditTask(*sources_.store, *saved, reminder, sources_.selectReminders));
 }
 
 void ListActions::commitPendingEdit() {
@@ -162,8 +198,12 @@ void ListActions::commitPendingEdit() {
 }
 
 platform::Task<> ListActions::saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,
-                                           platform::Reminder reminder) {
-    co_await store.update(std::move(parsed), std::move(reminder));
+                                           platform::Reminder reminder,
+                                           std::function<void(const QStringList&)> written) {
+    const QString identifier = reminder.identifier;
+    [[maybe_unused]] const store::ReminderStore::UpdateOutcome outcome =
+        co_await store.update(std::move(parsed), std::move(reminder));
+    if (written) written({identifier});
 }
 
 }  // namespace tavlin::panel

@@ -8,6 +8,7 @@
 #include "platform/eventstore/Reminder.h"
 #include "store/PanelSection.h"
 
+#include <QStringList>
 #include <Qt>
 
 #include <functional>
@@ -32,6 +33,11 @@ class TypedLine;
 // a row they open and save. No key reaches the list while a row is edited,
 // and none but Return (the capture's Add) while the capture stands in its
 // place. Main thread only.
+// The selection of the shown rows of `identifiers` in `list` (see
+// selectionOf), for as long as `selection` and `list` live: for tasks that
+// end after the panel may have gone.
+std::function<void(const QStringList& identifiers)> rowSelector(RowSelection& selection, const PanelList& list);
+
 class ListActions {
 public:
     struct Sources {
@@ -45,6 +51,9 @@ public:
         FieldActions* field = nullptr;       // Return on the create row, the capture's Add
         std::function<bool()> showsCapture;  // the captured text is shown and not yet finished
         std::function<void(FocusTarget)> focus;
+        // Selects the shown rows of some reminders, by identifier; it works
+        // after the panel has gone too (then it does nothing).
+        std::function<void(const QStringList&)> selectReminders;
     };
 
     explicit ListActions(Sources sources);
@@ -54,8 +63,16 @@ public:
     void rowSelected(std::optional<int> index, Qt::KeyboardModifiers modifiers);
     // A click on a done row: nothing is selected.
     void doneRowSelected();
-    // A key sent to the list.
+    // A key sent to the list. Space completes the selected reminders only as
+    // the first key after the list took the keyboard or the selection moved;
+    // later it is typed into the field, so that a sentence typed on the list
+    // never completes a reminder.
     void handleKey(PanelListKey key);
+    // Text typed while the list has the keyboard goes on in the field (the
+    // field then takes the keyboard), as typing in a list view searches it.
+    void typeIntoField(const QString& text);
+    // The list took the keyboard: the next Space completes.
+    void listTookKeyboard() { spaceCompletes_ = true; }
     void moveSelection(MoveDirection direction);
     void extendSelection(int step);
     void selectAll();
@@ -77,9 +94,10 @@ public:
     // Saves an open edit; nothing when its reminder is gone.
     void commitPendingEdit();
     // Writes a parsed edit; a failure is the store's last error, shown in the
-    // footer.
+    // footer. Once written, `written` hears the reminder's identifier.
     static platform::Task<> saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,
-                                         platform::Reminder reminder);
+                                         platform::Reminder reminder,
+                                         std::function<void(const QStringList&)> written = {});
 
 private:
     // Closes the edit of `reminder`, the list takes the keyboard, and a
@@ -88,6 +106,7 @@ private:
     bool editing() const;
 
     Sources sources_;
+    bool spaceCompletes_ = false;
 };
 
 }  // namespace tavlin::panel

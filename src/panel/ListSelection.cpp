@@ -89,4 +89,17 @@ ReturnAction returnKey(const ListSelection& selection, FlatRowCount count) {
     return selection.indexes.size() < 2 ? ReturnAction::edit : ReturnAction::nothing;
 }
 
+std::optional<ListSelection> selectionOf(const QStringList& rowIDs, const QStringList& identifiers) {
+    ListSelection selection;
+    for (int i = 0; i < int(rowIDs.size()); ++i)
+        if (identifiers.contains(rowIDs[i])) selection.indexes.insert(i);
+    for (const QString& identifier : identifiers) {
+        if (const qsizetype at = rowIDs.indexOf(identifier); at >= 0) {
+            selection.cursor = selection.anchor = int(at);
+            return selection;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace tavlin::panel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <Qt>
 
 #include <optional>
@@ -33,6 +34,11 @@ struct FlatRowCount {
 
     int rows() const { return reminders + (createRow ? 1 : 0); }
 };
+
+// The rows (`rowIDs`, the flat rows' identifiers in order) whose
+// identifiers are among `identifiers`, the cursor and the anchor on the
+// first of them in the order of `identifiers`; nothing when none shows.
+std::optional<ListSelection> selectionOf(const QStringList& rowIDs, const QStringList& identifiers);
 
 inline bool isValidRowIndex(int index, int count) { return index >= 0 && index < count; }
 

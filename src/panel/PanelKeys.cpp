@@ -20,26 +20,38 @@ std::optional<PanelListKey> listKey(int key, Qt::KeyboardModifiers modifiers, bo
     }
 }
 
-bool isDeleteSelectionKey(int key, Qt::KeyboardModifiers modifiers) {
-    return (key == Qt::Key_Backspace || key == Qt::Key_Delete) && modifiers == Qt::ControlModifier;
+bool isDeleteSelectionKey(int key, Qt::KeyboardModifiers modifiers, bool textHasFocus) {
+    return !textHasFocus && (key == Qt::Key_Backspace || key == Qt::Key_Delete) && modifiers == Qt::ControlModifier;
 }
 
+namespace {
+
+bool isUndoKey(int key, Qt::KeyboardModifiers modifiers) {
+    return key == Qt::Key_Z && modifiers == Qt::ControlModifier;
+}
+
+}  // namespace
+
 KeyRoute KeyRouter::route(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool isAutoRepeat,
-                          bool wantsListKeys, bool textHasFocus) {
+                          bool wantsListKeys, bool textHasFocus, bool offersUndo) {
+    const bool deletes = isDeleteSelectionKey(key, modifiers, textHasFocus);
+    const bool undoes = offersUndo && isUndoKey(key, modifiers);
+    const KeyRoute taken = deletes ? KeyRoute::deleteSelection : KeyRoute::undo;
     if (type == QEvent::ShortcutOverride) {
-        if (!isDeleteSelectionKey(key, modifiers)) return KeyRoute::none;
-        deleteTakenAtOverride_ = key;
-        return isAutoRepeat ? KeyRoute::swallow : KeyRoute::deleteSelection;
+        if (textHasFocus && isDeleteSelectionKey(key, modifiers, false)) return KeyRoute::editText;
+        if (!deletes && !undoes) return KeyRoute::none;
+        takenAtOverride_ = key;
+        return isAutoRepeat ? KeyRoute::swallow : taken;
     }
     if (type == QEvent::KeyRelease) return KeyRoute::none;
     if (type != QEvent::KeyPress) return KeyRoute::none;
 
-    if (deleteTakenAtOverride_) {
-        const bool taken = *deleteTakenAtOverride_ == key;
-        deleteTakenAtOverride_.reset();
-        if (taken) return KeyRoute::swallow;
+    if (takenAtOverride_) {
+        const bool pressOfTaken = *takenAtOverride_ == key;
+        takenAtOverride_.reset();
+        if (pressOfTaken) return KeyRoute::swallow;
     }
-    if (isDeleteSelectionKey(key, modifiers)) return isAutoRepeat ? KeyRoute::swallow : KeyRoute::deleteSelection;
+    if (deletes || undoes) return isAutoRepeat ? KeyRoute::swallow : taken;
     if (key == Qt::Key_Escape && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return KeyRoute::cancel;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & Qt::ControlModifier))

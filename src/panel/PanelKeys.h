@@ -20,9 +20,10 @@ enum class PanelListKey { up, down, extendUp, extendDown, space, return_ };
 // or Meta held, or with Shift on Space or Return.
 std::optional<PanelListKey> listKey(int key, Qt::KeyboardModifiers modifiers, bool textHasFocus);
 
-// Ctrl+Backspace or Ctrl+Delete with no other modifier: delete the selected
-// reminders, whatever has the focus.
-bool isDeleteSelectionKey(int key, Qt::KeyboardModifiers modifiers);
+// Ctrl+Backspace or Ctrl+Delete with no other modifier while no text input
+// has the focus: delete the selected reminders. In a text input they delete
+// a word, as in every text field.
+bool isDeleteSelectionKey(int key, Qt::KeyboardModifiers modifiers, bool textHasFocus);
 
 // What the panel does with a key event it sees first.
 enum class KeyRoute {
@@ -32,22 +33,27 @@ enum class KeyRoute {
     swallow,          // keep the event (the rest of a delete already taken)
     cancel,           // Escape: the view first, else the window's cancel
     commandReturn,    // Ctrl+Return: the view's, before the focused widget's
+    undo,             // Ctrl+Z: take back what the undo bar offers
+    editText,         // accept the shortcut override and keep it: the press goes to the field, no shortcut fires
 };
 
-// Ctrl+Backspace and Ctrl+Delete are taken at their shortcut override, so
-// that neither a text field (which deletes a word with them) nor a menu
-// shortcut sees them, and their key press is swallowed; a repeat of a held
+// Ctrl+Backspace and Ctrl+Delete outside a text input are taken at their
+// shortcut override, so that no menu shortcut sees them, and their key
+// press is swallowed; in a text input their override is kept from every
+// shortcut and their press goes to the field, which deletes a word; a repeat of a held
 // key asks for nothing more. Ctrl+Return (with any other modifier) goes to
 // the view before a field could take it as a plain Return; its repeats are
-// swallowed. `wantsListKeys` says whether the reminders may be used (full
-// access).
+// swallowed. Ctrl+Z while `offersUndo` (the undo bar shows and the focused
+// field has no typing of its own to undo) is taken at its shortcut
+// override the same way, once a press. `wantsListKeys` says whether the
+// reminders may be used (full access).
 class KeyRouter {
 public:
     KeyRoute route(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool isAutoRepeat, bool wantsListKeys,
-                   bool textHasFocus);
+                   bool textHasFocus, bool offersUndo = false);
 
 private:
-    std::optional<int> deleteTakenAtOverride_;  // its press is still to come
+    std::optional<int> takenAtOverride_;  // its press is still to come
 };
 
 }  // namespace tavlin::panel

@@ -51,7 +51,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .commitStore = environment_.commitStore,
               .listTitles = [this] { return listTitles(); },
               .showsCapture = [this] { return showsCapture(); },
-              .focus = [this](FocusTarget target) { setFocus(target); }}),
+              .focus = [this](FocusTarget target) { setFocus(target); },
+              .selectReminders = rowSelector(selection_, list_)}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -61,7 +62,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
                     .rowActions = &actions_,
                     .field = &field_,
                     .showsCapture = [this] { return showsCapture(); },
-                    .focus = [this](FocusTarget target) { setFocus(target); }}) {
+                    .focus = [this](FocusTarget target) { setFocus(target); },
+                    .selectReminders = rowSelector(selection_, list_)}) {
     Q_ASSERT(inputs_.store && inputs_.settings && inputs_.locationProvider);
     wireParts();
     connect(inputs_.store, &store::ReminderStore::authorizationChanged, this, &PanelModel::updateContentShown);
@@ -156,6 +158,7 @@ CreateAreaContent PanelModel::createAreaContent() const {
 // The panel-wide state.
 
 void PanelModel::setFocus(std::optional<FocusTarget> focus) {
+    if (focus == FocusTarget::list && focus_ != FocusTarget::list) listActions_.listTookKeyboard();
     store::publish(this, focus_, focus, &PanelModel::focusChanged);
 }
 

@@ -12,7 +12,17 @@ QString undoMessage(qsizetype count, const QString& title, UndoItem::Kind kind) 
 
 QString editFailureMessage(const store::ReminderStore::Error& error) {
     if (const auto* refused = std::get_if<store::ReminderStore::ListMoveRefused>(&error)) return refused->description();
-    return u"Couldn’t talk to the reminders store — "_s + std::get<platform::StoreError>(error).description;
+    const platform::StoreError& failure = std::get<platform::StoreError>(error);
+    // A file that could not be written or removed: the cause first, short
+    // enough for the footer's line; the path is in the detail.
+    if (!failure.cause.isEmpty() &&
+        (failure.code == platform::StoreError::writeFailed || failure.code == platform::StoreError::removeFailed)) {
+        QString cause = failure.cause;
+        if (cause.size() > 1 && cause[0].isUpper() && cause[1].isLower()) cause[0] = cause[0].toLower();
+        return (failure.code == platform::StoreError::writeFailed ? u"Couldn’t save: "_s : u"Couldn’t delete: "_s) +
+               cause;
+    }
+    return u"Couldn’t talk to the reminders store — "_s + failure.description;
 }
 
 QString editFailureDetail(const store::ReminderStore::Error& error) {

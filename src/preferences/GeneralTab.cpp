@@ -103,6 +103,7 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
     FormSection* summary = addSection(u"Daily summary"_s);
     dailySummary_ = summary->addSwitch(u"Send a daily summary"_s);
     time_->setDisplayFormat(u"HH:mm"_s);
+    time_->setAccessibleName(u"Daily summary time"_s);
     summary->addRow(u"Time"_s, time_);
     notificationsCaption_ =
         summary->addCaption(u"Notifications are turned off for Tavlin in Settings → Notifications."_s);

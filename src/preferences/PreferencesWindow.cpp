@@ -3,7 +3,10 @@
 #include "platform/desktop/X11Windows.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/SettingsTabSelection.h"
+#include "rows/FocusRing.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -13,8 +16,10 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -74,6 +79,44 @@ QIcon tabIcon(SettingsTab tab, const QColor& color) {
     return themed.isNull() ? drawnIcon(tab, color) : themed;
 }
 
+// The toolbar of the tabs is a tab list to assistive technology, and each
+// of its buttons a tab, selected while it shows.
+class SettingsTabAccessible final : public QAccessibleWidget {
+public:
+    explicit SettingsTabAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? button()->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = button()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) button()->click();
+        else QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* tabsInterface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    const auto isTabBar = [](const QObject* candidate) {
+        return candidate && qobject_cast<const QToolBar*>(candidate) &&
+               candidate->objectName() == QLatin1StringView(PreferencesWindow::toolbarName);
+    };
+    if (!widget) return nullptr;
+    if (isTabBar(widget)) return new QAccessibleWidget(widget, QAccessible::PageTabList);
+    if (auto* button = qobject_cast<QToolButton*>(widget); button && isTabBar(button->parent()))
+        return new SettingsTabAccessible(button);
+    return nullptr;
+}
+
 }  // namespace
 
 PreferencesWindowController::WindowFactory PreferencesWindow::factory() {
@@ -94,6 +137,8 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setContextMenuPolicy(Qt::NoContextMenu);
 
+    static const bool accessible = (QAccessible::installFactory(&tabsInterface), true);
+    Q_UNUSED(accessible);
     toolbar_->setObjectName(QLatin1StringView(toolbarName));
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
@@ -113,6 +158,29 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);
     setCentralWidget(view_);
+    // Tab reaches the tabs, before the tab's own controls, each with its ring.
+    QWidget* previous = nullptr;
+    for (QAction* action : tabs_->actions()) {
+        QWidget* button = toolbar_->widgetForAction(action);
+        rows::showFocusRing(*button);
+        if (previous) setTabOrder(previous, button);
+        previous = button;
+    }
+
+    // The tabs in turn, as tabbed windows switch them.
+    const auto switcher = [this](const QString& name, std::initializer_list<QKeySequence> keys, int step) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(QList<QKeySequence>(keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step] { selectNeighbourTab(step); });
+        addAction(action);
+    };
+    switcher(u"next-tab"_s, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    switcher(u"previous-tab"_s,
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
 
     // Closed as windows close here: Escape, Ctrl+W and the desktop's own
     // Close keys. A shortcut being recorded takes its keys first.
@@ -179,6 +247,13 @@ void PreferencesWindow::center() {
     QRect frame = geometry().marginsAdded(decoration);
     frame.moveCenter(available->center());
     setClientGeometry(frame.marginsRemoved(decoration));
+}
+
+void PreferencesWindow::selectNeighbourTab(int step) {
+    const QList<QAction*> actions = tabs_->actions();
+    const qsizetype count = actions.size();
+    const qsizetype current = std::max<qsizetype>(0, actions.indexOf(tabs_->checkedAction()));
+    actions.at((current + step + count) % count)->trigger();
 }
 
 void PreferencesWindow::setTitle(const QString& title) { setWindowTitle(title); }

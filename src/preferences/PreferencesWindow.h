@@ -17,7 +17,9 @@ class PreferencesView;
 // The settings window: a toolbar of the tabs over the settings view. Not
 // resizable by the user (the controller sets its height), minimisable;
 // closing hides it. Its toolbar is named "tavlin-settings-tabs", each tab's
-// action after the tab's toolbar identifier.
+// action after the tab's toolbar identifier. Tab reaches the tabs; Ctrl+Tab
+// and Ctrl+Page Down select the next one, Ctrl+Shift+Tab and Ctrl+Page Up
+// the one before.
 class PreferencesWindow final : public QMainWindow, public PreferencesWindowPort {
     Q_OBJECT
     Q_PROPERTY(QRect clientGeometry READ geometry WRITE setClientGeometry)
@@ -57,6 +59,8 @@ protected:
 private:
     // The window's own area (decoration left out) at once, its size fixed.
     void setClientGeometry(const QRect& client);
+    // The tab `step` places after the selected one, round the ends.
+    void selectNeighbourTab(int step);
     // How far below the window's top the view starts: the toolbar's height.
     int toolbarHeight() const;
 

@@ -105,6 +105,11 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
     row->setMinimumHeight(kRowMinimumHeight);
     layout->addWidget(label, 1, Qt::AlignVCenter);
     if (control) layout->addWidget(control, 0, Qt::AlignVCenter | Qt::AlignRight);
+    // A control is named by its row's label, not by the value it shows.
+    if (auto* text = qobject_cast<QLabel*>(label); text && control) {
+        text->setBuddy(control);
+        if (control->accessibleName().isEmpty()) control->setAccessibleName(text->text());
+    }
     return addRowWidget(row, false);
 }
 

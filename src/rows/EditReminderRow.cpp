@@ -3,6 +3,7 @@
 #include "rows/ListSuggestions.h"
 #include "rows/Look.h"
 #include "rows/PlainField.h"
+#include "rows/ReminderRow.h"
 #include "rows/Symbol.h"
 
 #include <QHBoxLayout>
@@ -79,9 +80,13 @@ EditReminderRow::EditReminderRow(QWidget* parent)
       hint_(new QLabel(hintLine_)),
       suggestionsHolder_(new QWidget(this)) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     row->setSpacing(8);
     auto* pencil = new SymbolView(Symbol::pencilCircle, TextStyle::body, Tone::accent, this);
+    // The line starts where the row's title stood (a frameless field still
+    // keeps its text 2 in from its edge).
+    constexpr int fieldTextInset = 2;
+    const int left = int(ReminderRowPainter::textLeft) - pencil->sizeHint().width() - row->spacing() - fieldTextInset;
+    row->setContentsMargins(left, verticalPadding, horizontalPadding, verticalPadding);
     // On the field's first line.
     row->addWidget(pencil, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;

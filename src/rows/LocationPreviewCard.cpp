@@ -1,5 +1,7 @@
 #include "rows/LocationPreviewCard.h"
 
+#include "rows/FocusRing.h"
+
 #include "platform/desktop/ReduceMotion.h"
 #include "rows/Look.h"
 #include "rows/Spinner.h"
@@ -108,7 +110,7 @@ public:
     explicit MenuButton(QWidget* parent) : QToolButton(parent) {
         setPopupMode(QToolButton::InstantPopup);
         setAutoRaise(true);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         setFont(captionFont());
         setAttribute(Qt::WA_Hover);
@@ -133,6 +135,8 @@ protected:
         painter.setPen(text);
         painter.setFont(font());
         painter.drawText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignVCenter | Qt::AlignLeft, this->text());
+        painter.end();
+        paintFocusRing(*this);
     }
 
 private:

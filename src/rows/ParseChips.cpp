@@ -37,6 +37,10 @@ ParseChips::ParseChips(QWidget* parent) : QWidget(parent) {
 void ParseChips::setChips(std::vector<ParseChip> chips) {
     if (chips == chips_) return;
     chips_ = std::move(chips);
+    // Painted, so named for assistive technology by what they say.
+    QStringList texts;
+    for (const ParseChip& chip : chips_) texts << chip.text;
+    setAccessibleName(texts.join(u", "_s));
     setVisible(!chips_.empty());
     updateGeometry();
     update();

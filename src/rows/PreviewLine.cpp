@@ -99,10 +99,11 @@ PreviewLine::Want PreviewLine::hintWant() const {
 
 PreviewLine::Widths PreviewLine::share(int room, int title, Want chips, Want hint) {
     Widths widths;
-    widths.title = std::clamp(room - chips.least - hint.least, 0, std::max(0, title));
-    const int left = room - widths.title;
-    widths.hint = std::min(hint.natural, std::max(left - chips.least, std::clamp(left, 0, hint.least)));
-    widths.chips = std::clamp(left - widths.hint, 0, chips.natural);
+    // The chips first (the date is never cut), then the title; the hint
+    // gives way first, down to its least.
+    widths.chips = std::clamp(room - hint.least, 0, chips.natural);
+    widths.title = std::clamp(room - widths.chips - hint.least, 0, std::max(0, title));
+    widths.hint = std::clamp(room - widths.chips - widths.title, 0, hint.natural);
     return widths;
 }
 

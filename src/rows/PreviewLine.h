@@ -20,8 +20,9 @@ class SymbolView;
 // and down, on a highlight of the accent at 0.18 (corner radius 6) while
 // selected, the whole inset 8 from the panel's sides.
 //
-// The title keeps its room first: the hint and the chips give way, down to
-// their least, before the title is cut short.
+// The chips keep their room first, so that a long title is cut short
+// before the date is: the hint gives way, down to its least, then the
+// title.
 class PreviewLine : public QWidget {
     Q_OBJECT
 

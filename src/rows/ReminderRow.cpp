@@ -29,9 +29,9 @@ namespace tavlin::rows {
 
 namespace {
 
-constexpr double padding = 8;
+constexpr double padding = ReminderRowPainter::padding;
 constexpr double verticalPadding = 5;
-constexpr double columnGap = 8;        // checkbox to text
+constexpr double columnGap = ReminderRowPainter::columnGap;
 constexpr double markGap = 4;          // priority mark to title
 constexpr double lineGap = 2;          // between title, notes and summary
 constexpr double elementGap = 4;       // between the summary's parts
@@ -411,6 +411,14 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
         painter.setBrush(withAlpha(color(palette, Tone::accent), selectionOpacity));
         painter.drawRoundedRect(row.adjusted(inset, 0, -inset, 0), cornerRadius, cornerRadius);
     }
+    if (state.isSelected && state.listHasFocus) {
+        // Where the keyboard is: the highlight alone looks the same unfocused.
+        constexpr double ring = 2;
+        painter.setPen(QPen(color(palette, Tone::accent), ring));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(row.adjusted(inset + ring / 2, ring / 2, -inset - ring / 2, -ring / 2), cornerRadius,
+                                cornerRadius);
+    }
     const QRectF area = content(row);
     const double baseline = titleBaseline(area);
     paintCheckbox(painter, {area.left() + checkboxSide / 2, baseline - checkboxRaise}, state, palette);
@@ -524,6 +532,32 @@ double ReminderRowPainter::paintSummary(QPainter& painter, const std::vector<Sum
         x += callout.horizontalAdvance(shown) + elementGap;
     }
     return lineHeight;
+}
+
+QString spokenSummary(const ReminderRowPresentation& presentation, bool isDone) {
+    QStringList parts;
+    const QString& mark = presentation.text.priorityMark;
+    if (mark == u"!!!"_s) parts << u"high priority"_s;
+    else if (mark == u"!!"_s) parts << u"medium priority"_s;
+    else if (mark == u"!"_s) parts << u"low priority"_s;
+    for (const SummaryElement& element : presentation.summary) {
+        switch (element.kind) {
+        case SummaryElement::Kind::separator: break;
+        case SummaryElement::Kind::overduePill: parts << element.text << u"overdue"_s; break;
+        case SummaryElement::Kind::due: parts << element.text; break;
+        case SummaryElement::Kind::repeat: parts << element.text; break;
+        case SummaryElement::Kind::list: parts << u"list "_s + element.text; break;
+        case SummaryElement::Kind::place: parts << element.text; break;
+        }
+    }
+    if (!presentation.text.notes.isEmpty()) parts << presentation.text.notes;
+    if (isDone) parts << u"done"_s;
+    return parts.join(u", "_s);
+}
+
+QString completionLabel(bool isDone, bool isCompleting) {
+    if (isDone) return u"Mark as not done"_s;
+    return isCompleting ? u"Completing"_s : u"Complete reminder"_s;
 }
 
 }  // namespace tavlin::rows

@@ -95,13 +95,23 @@ ReminderRowText reminderRowText(const platform::Reminder& reminder, const Remind
 ReminderRowPresentation reminderRowPresentation(const platform::Reminder& reminder, bool isDone,
                                                 const ReminderRowContext& context);
 
+// What a screen reader says of the row beyond its title: the priority, the
+// due text (and that it is overdue), the repeat, the list, the place, the
+// notes, and "done", in the row's own words, joined by commas.
+QString spokenSummary(const ReminderRowPresentation& presentation, bool isDone);
+
+// The completion control's name: "Complete reminder", "Completing" while it
+// plays, "Mark as not done" on a done row.
+QString completionLabel(bool isDone, bool isCompleting);
+
 // The row's state as the list hands it.
 struct ReminderRowState {
     bool isSelected = false;
     bool isCompleting = false;
     bool isDone = false;
-    bool menuOpen = false;  // its menu is on screen: it looks selected
-    double fill = 1;        // 0…1: how far the checkbox's dot has grown
+    bool menuOpen = false;      // its menu is on screen: it looks selected
+    bool listHasFocus = false;  // a selected row then wears the focus ring
+    double fill = 1;            // 0…1: how far the checkbox's dot has grown
     // 0…1 of the completion burst; none when it does not play.
     std::optional<double> burst;
 };
@@ -115,7 +125,11 @@ enum class ReminderRowPart { none, checkbox, text };
 class ReminderRowPainter {
 public:
     static constexpr double inset = 8;
+    static constexpr double padding = 8;        // inside the highlight, across
     static constexpr double checkboxSide = 24;  // the square that takes the click
+    static constexpr double columnGap = 8;      // checkbox to text
+    // Where the title starts, from the row's left.
+    static constexpr double textLeft = inset + padding + checkboxSide + columnGap;
     static constexpr double ringSide = 16;
     static constexpr double dotSide = 10;
     static constexpr double burstSeconds = 0.35;

@@ -12,8 +12,11 @@ namespace {
 
 void nothing() {}
 
-RowMenuEntry entry(QString title, std::function<void()> action, bool enabled = true) {
-    return {.title = std::move(title), .isEnabled = enabled, .action = action ? std::move(action) : nothing};
+RowMenuEntry entry(QString title, std::function<void()> action, bool enabled = true, QKeySequence shortcut = {}) {
+    return {.title = std::move(title),
+            .shortcut = std::move(shortcut),
+            .isEnabled = enabled,
+            .action = action ? std::move(action) : nothing};
 }
 
 }  // namespace
@@ -46,12 +49,14 @@ std::vector<RowMenuEntry> menuEntries(const RowMenuRow& row, const RowMenuAction
     RowMenuEntry reschedule = entry(several ? u"Reschedule "_s + count + u" Reminders"_s : u"Reschedule"_s, nothing);
     reschedule.children = rescheduleEntries(several || row.hasDueDate, actions);
     return {
-        entry(several ? u"Mark "_s + count + u" as Done"_s : u"Mark as Done"_s, actions.toggleCompletion),
-        entry(u"Edit"_s, actions.edit, !several),
+        entry(several ? u"Mark "_s + count + u" as Done"_s : u"Mark as Done"_s, actions.toggleCompletion, true,
+              QKeySequence(Qt::Key_Space)),
+        entry(u"Edit"_s, actions.edit, !several, QKeySequence(Qt::Key_Return)),
         std::move(reschedule),
         entry(u"Show in Folder"_s, actions.open, !several),
         RowMenuEntry::separator(),
-        entry(several ? u"Delete "_s + count + u" Reminders"_s : u"Delete Reminder"_s, actions.deleteSelection),
+        entry(several ? u"Delete "_s + count + u" Reminders"_s : u"Delete Reminder"_s, actions.deleteSelection, true,
+              QKeySequence(Qt::Key_Delete)),
     };
 }
 
@@ -69,7 +74,11 @@ QMenu* buildMenu(const std::vector<RowMenuEntry>& entries, QWidget* parent) {
             menu->addMenu(submenu);
             continue;
         }
-        QAction* item = menu->addAction(entry.title);
+        // The key is only shown (after a tab, as menus show keys): a shortcut
+        // of the open menu would take Space from the highlighted line.
+        QAction* item = menu->addAction(entry.shortcut.isEmpty()
+                                            ? entry.title
+                                            : entry.title + u'\t' + entry.shortcut.toString(QKeySequence::NativeText));
         item->setEnabled(entry.isEnabled);
         QObject::connect(item, &QAction::triggered, menu, [action = entry.action] {
             if (action) action();

@@ -2,6 +2,7 @@
 
 #include "store/RescheduleTarget.h"
 
+#include <QKeySequence>
 #include <QPoint>
 #include <QString>
 
@@ -20,6 +21,7 @@ namespace tavlin::rows {
 // children opens a submenu and its own action never runs.
 struct RowMenuEntry {
     QString title;
+    QKeySequence shortcut;  // the list's key for it, shown beside the title
     bool isEnabled = true;
     bool isSeparator = false;
     std::function<void()> action;
@@ -49,7 +51,8 @@ struct RowMenuRow {
 
 // A done row: "Mark as To Do", "Show in Folder". An open reminder: mark
 // done, Edit, Reschedule, Open, a separator and Delete, worded for the
-// selection from two on (with Edit and Open disabled).
+// selection from two on (with Edit and Open disabled); marking done, Edit
+// and Delete show the list's keys for them (Space, Return, Delete).
 std::vector<RowMenuEntry> menuEntries(const RowMenuRow& row, const RowMenuActions& actions);
 // Today, Tomorrow, This Weekend, Next Week, and with `withRemoval` a
 // separator and "Remove Due Date".

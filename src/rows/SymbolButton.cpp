@@ -1,5 +1,7 @@
 #include "rows/SymbolButton.h"
 
+#include "rows/FocusRing.h"
+
 #include <QPainter>
 
 namespace tavlin::rows {
@@ -12,7 +14,7 @@ constexpr double pressedOpacity = 0.5;
 
 SymbolButton::SymbolButton(Symbol symbol, TextStyle size, Tone tone, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol), side_(symbolSide(rows::font(size))), tone_(tone) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -23,6 +25,8 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     if (isDown()) painter.setOpacity(pressedOpacity);
     const QRectF box((width() - side_) / 2.0, (height() - side_) / 2.0, side_, side_);
     paintSymbol(painter, symbol_, box, color(palette(), tone_));
+    painter.end();
+    paintFocusRing(*this);
 }
 
 }  // namespace tavlin::rows

@@ -10,7 +10,8 @@ namespace tavlin::rows {
 // A symbol that is a button, as a plain button is drawn: no frame and no
 // fill, the symbol in one tone of the palette, dimmed while pressed. As
 // large as the text style's font, centred in whatever height it is given.
-// It never takes the keyboard: the fields beside it keep it.
+// Tab reaches it and it shows the focus ring then; a click leaves the
+// keyboard in the fields beside it.
 class SymbolButton : public QAbstractButton {
     Q_OBJECT
 

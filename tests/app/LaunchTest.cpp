@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,34 @@ TEST(Launch, PointsTheLaunchAtLoginEntryAtItself) {
     EXPECT_EQ(tavlin::platform::LoginItem(entry, {}).entryExecutable(),
               QFileInfo(QStringLiteral(TAVLIN_BINARY)).canonicalFilePath());
     EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
+}
+
+// Asking for help or the version starts nothing: no reminders folder, no
+// settings, no "unknown switch".
+TEST(Launch, PrintsUsageOrVersionAndEnds) {
+    const struct {
+        QString argument;
+        QString output;  // what standard output starts with
+        QString line;    // a line it holds
+    } cases[] = {
+        {QStringLiteral("--help"), QStringLiteral("Usage:\n"), QStringLiteral("\n  tavlin --mcp ")},
+        {QStringLiteral("-h"), QStringLiteral("Usage:\n"), QStringLiteral("\n  tavlin --parse TEXT\n")},
+        {QStringLiteral("--version"), QStringLiteral("tavlin " TAVLIN_VERSION "\n"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        QTemporaryDir home;
+        TavlinProcess tavlin(
+            {.arguments = {c.argument},
+             .environment = {QStringLiteral("XDG_DATA_HOME=") + home.filePath(QStringLiteral("data")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config"))}});
+        ASSERT_TRUE(tavlin.finish());
+        EXPECT_EQ(tavlin.exitCode(), 0);
+        EXPECT_TRUE(tavlin.standardOutput().startsWith(c.output)) << tavlin.standardOutput().toStdString();
+        EXPECT_TRUE(tavlin.standardOutput().contains(c.line)) << tavlin.standardOutput().toStdString();
+        EXPECT_EQ(tavlin.standardError(), QString());
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
 }
 
 TEST(Launch, RunsOffscreenWhenThereIsNoDisplay) {

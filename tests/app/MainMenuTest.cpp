@@ -11,6 +11,7 @@
 #include "panel/PanelNotifications.h"
 #include "preferences/PreferencesWindowController.h"
 #include "preferences/PreferencesWindowPort.h"
+#include "rows/TextInput.h"
 #include "store/ReminderStore.h"
 #include "support/MainLoop.h"
 
@@ -110,9 +111,9 @@ protected:
 
 }  // namespace
 
-// Each key of the menu does its command once and goes no further: not to
-// the field (where Ctrl+Backspace deletes a word), nor to a shortcut;
-// whatever has the focus.
+// Each key of the menu does its command once and goes no further, to no
+// shortcut; but in a text field Ctrl+Backspace and Ctrl+Delete are the
+// field's, which delete a word with them.
 TEST_F(MainMenuTest, TakesItsKeysBeforeTheFieldAndEveryShortcut) {
     ASSERT_TRUE(window.showActive());
     const struct {
@@ -121,7 +122,7 @@ TEST_F(MainMenuTest, TakesItsKeysBeforeTheFieldAndEveryShortcut) {
         QStringList heard;
         QString field;
     } cases[] = {
-        {Qt::Key_Backspace, Qt::ControlModifier, {u"delete"_s}, u"one two"_s},
+        {Qt::Key_Backspace, Qt::ControlModifier, {}, u"one "_s},
         {Qt::Key_H, Qt::ControlModifier, {u"hide"_s}, u"one two"_s},
         {Qt::Key_Q, Qt::ControlModifier, {u"quit"_s}, u"one two"_s},
         // Not the menu's: the field's.
@@ -137,6 +138,10 @@ TEST_F(MainMenuTest, TakesItsKeysBeforeTheFieldAndEveryShortcut) {
         EXPECT_EQ(take(), c.heard);
         EXPECT_EQ(window.field->text(), c.field);
     }
+    window.field->setText(u"one two"_s);
+    window.field->setCursorPosition(0);
+    window.key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(window.field->text(), u"two"_s);
     window.button->setFocus();
     window.key(Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(take(), QStringList{u"delete"_s});
@@ -162,6 +167,7 @@ TEST_F(MainMenuTest, LeavesTheEditingKeysToTheField) {
 // A held Ctrl+Backspace deletes one selection, not one per repeat.
 TEST_F(MainMenuTest, AHeldKeyDoesItsCommandOnce) {
     ASSERT_TRUE(window.showActive());
+    window.button->setFocus();
     QTest::keyPress(window.windowHandle(), Qt::Key_Control);
     for (const bool repeat : {false, true, true, true})
         QTest::simulateEvent(window.windowHandle(), true, Qt::Key_Backspace, Qt::ControlModifier, QString(), repeat);
@@ -173,28 +179,38 @@ TEST_F(MainMenuTest, AHeldKeyDoesItsCommandOnce) {
 
 // Delete Reminder asks the panel to delete its selection from any window,
 // with no panel open too, and once per press while the panel's own window
-// takes the key in the panel.
+// takes the key in the panel's list; in the panel's field the key deletes a
+// word.
 TEST_F(MainMenuInTavlinTest, CtrlBackspaceAsksOncePerPressWithOrWithoutThePanel) {
     launch();
     DeleteRequests requests;
     OtherWindow other;
     ASSERT_TRUE(other.showActive());
+    other.button->setFocus();
     other.key(Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(requests.take(), 1) << "no panel open";
-    EXPECT_EQ(other.field->text(), u"one two"_s);
 
     tavlin::panel::PanelController& panel = delegate->panelController();
     delegate->togglePanel(true);
     ASSERT_TRUE(panel.panel());
     auto* panelWindow = dynamic_cast<QWidget*>(panel.panel());
     ASSERT_TRUE(panelWindow && QTest::qWaitForWindowActive(panelWindow));
+    QTest::keyClicks(panelWindow->focusWidget(), u"xyz one two"_s);
     QTest::keyClick(panelWindow->windowHandle(), Qt::Key_Backspace, Qt::ControlModifier);
-    EXPECT_EQ(requests.take(), 1) << "in the panel";
+    EXPECT_EQ(requests.take(), 0) << "in the panel's field";
+    EXPECT_EQ(tavlin::rows::inputText(*panelWindow->focusWidget()), u"xyz one "_s);
+    QTest::keyClick(panelWindow->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(panelWindow->windowHandle(), Qt::Key_Backspace);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !delegate->store().reminders().empty(); }));
+    QTest::keyClick(panelWindow->windowHandle(), Qt::Key_Down);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !tavlin::rows::takesText(panelWindow->focusWidget()); }));
+    QTest::keyClick(panelWindow->windowHandle(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(requests.take(), 1) << "in the panel's list";
 
     ASSERT_TRUE(other.showActive());
+    other.button->setFocus();
     other.key(Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(requests.take(), 1) << "in another window while the panel is open";
-    EXPECT_EQ(other.field->text(), u"one two"_s);
 }
 
 TEST_F(MainMenuInTavlinTest, CtrlHClosesThePanelAndHidesTavlinsWindows) {

@@ -56,3 +56,21 @@ TEST(ProgramEntry, KnowsATestHostByEitherVariable) {
         EXPECT_EQ(ProgramEntry::isRunningTests(), c.host);
     }
 }
+
+TEST(ProgramEntry, AnswersHelpAndVersionBeforeAnythingRuns) {
+    using Request = ProgramEntry::Request;
+    const std::pair<QStringList, Request> cases[] = {
+        {{u"tavlin"_s}, Request::Run},
+        {{u"tavlin"_s, u"--help"_s}, Request::Usage},
+        {{u"tavlin"_s, u"-h"_s}, Request::Usage},
+        {{u"tavlin"_s, u"--version"_s}, Request::Version},
+        {{u"tavlin"_s, u"--mcp"_s, u"--help"_s}, Request::Usage},  // before the bridge
+        {{u"tavlin"_s, u"--version"_s, u"--help"_s}, Request::Version},
+        {{u"tavlin"_s, u"--helpx"_s, u"-hh"_s}, Request::Run},
+        {{u"--help"_s}, Request::Run},  // the program path is no argument
+    };
+    for (const auto& [arguments, request] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_EQ(ProgramEntry::request(arguments), request);
+    }
+}

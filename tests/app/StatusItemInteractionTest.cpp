@@ -199,11 +199,13 @@ TEST_F(StatusItemTest, TheMenuOffersTheUpdateOnlyWithACheckAndNamesAPendingVersi
         std::optional<QString> pending;
         QStringList items;
     };
+    const QStringList head{u"Open Tavlin"_s, u"-"_s};
     const QStringList tail{u"-"_s, u"Visit Tavlin Website"_s, u"-"_s, u"Quit Tavlin"_s};
     const Case cases[]{
-        {"no check for updates", false, u"2.1"_s, QStringList{u"Settings…"_s} + tail},
-        {"a check, nothing pending", true, std::nullopt, QStringList{u"Settings…"_s, u"Check for Updates…"_s} + tail},
-        {"a check, 2.1 pending", true, u"2.1"_s, QStringList{u"Settings…"_s, u"Update to 2.1…"_s} + tail},
+        {"no check for updates", false, u"2.1"_s, head + QStringList{u"Settings…"_s} + tail},
+        {"a check, nothing pending", true, std::nullopt,
+         head + QStringList{u"Settings…"_s, u"Check for Updates…"_s} + tail},
+        {"a check, 2.1 pending", true, u"2.1"_s, head + QStringList{u"Settings…"_s, u"Update to 2.1…"_s} + tail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +218,9 @@ TEST_F(StatusItemTest, TheMenuOffersTheUpdateOnlyWithACheckAndNamesAPendingVersi
 
         const QList<QAction*> actions = item.menu().actions();
         actions.front()->trigger();
-        if (c.canCheck) actions.at(1)->trigger();
+        EXPECT_EQ(std::exchange(toggles, 0), 1) << "the first item opens the panel";
+        actions.at(2)->trigger();
+        if (c.canCheck) actions.at(3)->trigger();
         EXPECT_EQ(checks, c.canCheck ? 1 : 0);
         EXPECT_EQ(actions.back()->shortcut(), QKeySequence(u"Ctrl+Q"_s));
     }
@@ -231,19 +235,19 @@ TEST_F(StatusItemTest, TheMenuFollowsAnUpdateFoundWhileItIsClosed) {
         tavlin::app::UpdateConfiguration{u"https://example.invalid/feed"_s, u"c2lnbmluZyBrZXk="_s});
     StatusItemController& item =
         make({}, updates.checkForUpdatesAction(), [&] { return updates.pendingUpdateVersion(); });
-    EXPECT_EQ(items(item.menu()).at(1), u"Check for Updates…"_s);
+    EXPECT_EQ(items(item.menu()).at(3), u"Check for Updates…"_s);
 
     // Some trays never say they are about to show the menu.
     updater->find("2.1", false);
     clock.runDueActions();
-    EXPECT_EQ(items(item.menu()).at(1), u"Update to 2.1…"_s);
-    item.menu().actions().at(1)->trigger();
+    EXPECT_EQ(items(item.menu()).at(3), u"Update to 2.1…"_s);
+    item.menu().actions().at(3)->trigger();
     EXPECT_EQ(updater->checks, 1);
 
     // A check the user asked for leaves the menu as it was.
     updater->find("2.2", true);
     clock.runDueActions();
-    EXPECT_EQ(items(item.menu()).at(1), u"Update to 2.1…"_s);
+    EXPECT_EQ(items(item.menu()).at(3), u"Update to 2.1…"_s);
 }
 
 // ---------------------------------------------------------------- the notice's words
@@ -314,6 +318,16 @@ TEST_F(StatusItemTest, WithoutATrayItIsShownAfreshAtOneSecondAndReportedAtFivePo
     EXPECT_EQ(askedAt().size(), 12u);
     EXPECT_EQ(askedAt().back(), 18.3);
     EXPECT_EQ(log.take(), QStringList{kNoSlot});
+    EXPECT_EQ(StatusItemPlacementWatcher::takePendingOverflowAlert(), std::nullopt);
+}
+
+// The alert waits for the panel's next opening only while there is really
+// no tray: a tray that comes later takes it back.
+TEST_F(StatusItemTest, ATrayThatComesAfterTheReportTakesBackTheWaitingAlert) {
+    installed(noTray);
+    runTo(5.3);
+    trays.present = statusNotifierTray;
+    runTo(30);
     EXPECT_EQ(StatusItemPlacementWatcher::takePendingOverflowAlert(), std::nullopt);
 }
 

@@ -165,8 +165,8 @@ TEST_F(StatusItemX11Test, ATrayHostGetsTheItemItsMenuAndItsClicks) {
     ASSERT_FALSE(menu.isEmpty());
     const QString layout =
         gdbus(item->service, menu, u"com.canonical.dbusmenu.GetLayout"_s, {u"0"_s, u"-1"_s, u"[]"_s});
-    EXPECT_EQ(menuItems(layout),
-              (QStringList{u"Settings…"_s, u"-"_s, u"Visit Tavlin Website"_s, u"-"_s, u"Quit Tavlin"_s}))
+    EXPECT_EQ(menuItems(layout), (QStringList{u"Open Tavlin"_s, u"-"_s, u"Settings…"_s, u"-"_s,
+                                              u"Visit Tavlin Website"_s, u"-"_s, u"Quit Tavlin"_s}))
         << layout.toStdString();
 
     const auto activate = [&] {

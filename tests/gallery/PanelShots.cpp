@@ -219,7 +219,8 @@ const platform::StoreError longFailure{
     .code = platform::StoreError::writeFailed,
     .description =
         u"Couldn’t write “/home/anna/.local/share/Tavlin/Reminders/Reminders/8f0c2d.ics”: "
-        u"No space left on device."_s};
+        u"No space left on device."_s,
+    .cause = u"No space left on device"_s};
 
 platform::Reminder shown(const panel::PanelModel& model, const QString& id) {
     for (const platform::Reminder& reminder : model.store().reminders())

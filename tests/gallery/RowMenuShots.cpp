@@ -20,8 +20,8 @@ void describe(const std::vector<rows::RowMenuEntry>& entries, int depth, QString
             lines << indent + u"----"_s;
             continue;
         }
-        lines << indent + entry.title + (entry.isEnabled ? QString() : u"  (disabled)"_s) +
-                     (entry.children ? u"  \u25B8"_s : QString());
+        lines << indent + entry.title + (entry.shortcut.isEmpty() ? QString() : u"    "_s + entry.shortcut.toString()) +
+                     (entry.isEnabled ? QString() : u"  (disabled)"_s) + (entry.children ? u"  \u25B8"_s : QString());
         if (entry.children) describe(*entry.children, depth + 1, lines);
     }
 }

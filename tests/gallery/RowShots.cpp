@@ -95,6 +95,8 @@ const Shots shots{[] {
     };
     add(u"row-plain"_s, [](Scheme scheme) { return row(dentist(), {}, scheme); });
     add(u"row-selected"_s, [](Scheme scheme) { return row(dentist(), {.isSelected = true}, scheme); });
+    add(u"row-selected-list-focused"_s,
+        [](Scheme scheme) { return row(dentist(), {.isSelected = true, .listHasFocus = true}, scheme); });
     add(u"row-done"_s, [](Scheme scheme) {
         platform::Reminder done = dentist();
         done.priority = 5;

@@ -174,7 +174,9 @@ TEST_F(KeyPanelTest, AFocusedFieldGetsEveryKey) {
     EXPECT_EQ(root->field->text(), u"a b"_s);
 }
 
-TEST_F(KeyPanelTest, CtrlBackspaceDeletesTheSelectionOncePerPressWhateverHasTheFocus) {
+// In the field Ctrl+Backspace and Ctrl+Delete delete a word, as in every
+// text field; elsewhere Ctrl+Backspace deletes the selection, once a press.
+TEST_F(KeyPanelTest, CtrlBackspaceEditsTheFieldAndDeletesTheSelectionElsewhere) {
     int shortcuts = 0;
     QAction deleteReminder(&panel);
     deleteReminder.setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Backspace));
@@ -183,20 +185,25 @@ TEST_F(KeyPanelTest, CtrlBackspaceDeletesTheSelectionOncePerPressWhateverHasTheF
     QObject::connect(&deleteReminder, &QAction::triggered, [&] { ++shortcuts; });
 
     root->field->setFocus();
-    root->field->setText(u"one two"_s);
+    root->field->setText(u"one two three"_s);
     key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(root->field->text(), u"one two "_s);
+    root->field->setCursorPosition(0);
     key(Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(take(), (QStringList{u"delete"_s, u"delete"_s}));
-    EXPECT_EQ(root->field->text(), u"one two"_s);
+    EXPECT_EQ(root->field->text(), u"two "_s);
+    EXPECT_EQ(take(), QStringList());
     EXPECT_EQ(shortcuts, 0);
 
     root->list->setFocus();
     key(Qt::Key_Backspace, Qt::ControlModifier);
-    EXPECT_EQ(take(), QStringList{u"delete"_s});
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(take(), (QStringList{u"delete"_s, u"delete"_s}));
     EXPECT_TRUE(root->list->keys.empty());
+    EXPECT_EQ(shortcuts, 0);
 
     // Other Backspaces are the field's.
     root->field->setFocus();
+    root->field->setText(u"one two"_s);
     key(Qt::Key_Backspace);
     EXPECT_EQ(root->field->text(), u"one tw"_s);
     key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);

@@ -51,22 +51,26 @@ TEST(PanelKeys, ListKeys) {
             << std::hex << c.key << " " << c.modifiers.toInt() << " " << c.textHasFocus;
 }
 
-TEST(PanelKeys, DeleteSelectionIsCtrlWithBackspaceOrDeleteAlone) {
+// In a text input Ctrl+Backspace and Ctrl+Delete delete a word, never the
+// reminders.
+TEST(PanelKeys, DeleteSelectionIsCtrlWithBackspaceOrDeleteAloneOutsideText) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
+        bool textHasFocus;
         bool deletes;
     };
     const Case cases[] = {
-        {Qt::Key_Backspace, ctrl, true},          {Qt::Key_Delete, ctrl, true},
-        {Qt::Key_Backspace, none, false},         {Qt::Key_Delete, none, false},
-        {Qt::Key_Backspace, ctrl | shift, false}, {Qt::Key_Backspace, ctrl | alt, false},
-        {Qt::Key_Delete, ctrl | meta, false},     {Qt::Key_Delete, ctrl | keypad, false},
-        {Qt::Key_Backspace, alt, false},          {Qt::Key_D, ctrl, false},
+        {Qt::Key_Backspace, ctrl, false, true},          {Qt::Key_Delete, ctrl, false, true},
+        {Qt::Key_Backspace, ctrl, true, false},          {Qt::Key_Delete, ctrl, true, false},
+        {Qt::Key_Backspace, none, false, false},         {Qt::Key_Delete, none, false, false},
+        {Qt::Key_Backspace, ctrl | shift, false, false}, {Qt::Key_Backspace, ctrl | alt, false, false},
+        {Qt::Key_Delete, ctrl | meta, false, false},     {Qt::Key_Delete, ctrl | keypad, false, false},
+        {Qt::Key_Backspace, alt, false, false},          {Qt::Key_D, ctrl, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isDeleteSelectionKey(c.key, c.modifiers), c.deletes)
-            << std::hex << c.key << " " << c.modifiers.toInt();
+        EXPECT_EQ(isDeleteSelectionKey(c.key, c.modifiers, c.textHasFocus), c.deletes)
+            << std::hex << c.key << " " << c.modifiers.toInt() << " " << c.textHasFocus;
 }
 
 TEST(PanelKeys, ADeleteIsTakenAtItsShortcutOverrideOncePerPress) {
@@ -91,11 +95,16 @@ TEST(PanelKeys, ADeleteIsTakenAtItsShortcutOverrideOncePerPress) {
         {QEvent::KeyPress, Qt::Key_Delete, ctrl, false, KeyRoute::swallow},
         {QEvent::KeyPress, Qt::Key_Delete, none, false, KeyRoute::none},
         {QEvent::ShortcutOverride, Qt::Key_A, ctrl, false, KeyRoute::none},
+        // Ctrl+Z while the bar offers an undo, the same way.
+        {QEvent::ShortcutOverride, Qt::Key_Z, ctrl, false, KeyRoute::undo},
+        {QEvent::KeyPress, Qt::Key_Z, ctrl, false, KeyRoute::swallow},
+        {QEvent::KeyPress, Qt::Key_Z, ctrl, false, KeyRoute::undo},
+        {QEvent::ShortcutOverride, Qt::Key_Z, ctrl | shift, false, KeyRoute::none},
     };
     KeyRouter router;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
-        EXPECT_EQ(router.route(s.type, s.key, s.modifiers, s.repeat, true, true), s.route) << "step " << i;
+        EXPECT_EQ(router.route(s.type, s.key, s.modifiers, s.repeat, true, false, true), s.route) << "step " << i;
     }
 }
 
@@ -115,8 +124,12 @@ TEST(PanelKeys, RoutesOfKeyPresses) {
         {"a list key", Qt::Key_Down, none, true, false, KeyRoute::listKey},
         {"without full access", Qt::Key_Down, none, false, false, KeyRoute::none},
         {"in a field", Qt::Key_Down, none, true, true, KeyRoute::none},
-        {"Ctrl+Backspace in a field, without access", Qt::Key_Backspace, ctrl, false, true, KeyRoute::deleteSelection},
+        {"Ctrl+Backspace in the list, without access", Qt::Key_Backspace, ctrl, false, false,
+         KeyRoute::deleteSelection},
+        {"Ctrl+Backspace in a field", Qt::Key_Backspace, ctrl, true, true, KeyRoute::none},
+        {"Ctrl+Delete in a field", Qt::Key_Delete, ctrl, true, true, KeyRoute::none},
         {"a letter", Qt::Key_K, none, true, false, KeyRoute::none},
+        {"Ctrl+Z with nothing offered", Qt::Key_Z, ctrl, true, true, KeyRoute::none},
     };
     for (const Case& c : cases) {
         KeyRouter router;

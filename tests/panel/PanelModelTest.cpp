@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::panel;
@@ -285,6 +286,18 @@ TEST(PanelTexts, TheStoresFailuresReadAsTheyShould) {
     const ReminderStore::Error refused = underlying;
     EXPECT_EQ(editFailureMessage(refused), u"Couldn’t talk to the reminders store — The disk is full."_s);
     EXPECT_EQ(editFailureDetail(refused), u"The disk is full.\ncom.quorvandell.tavlin.reminders 5"_s);
+
+    // A file's failure says its cause first; the path is in the detail.
+    const QString path = u"/home/anna/.local/share/Tavlin/Reminders/Reminders/8f0c2d.ics"_s;
+    const ReminderStore::Error unwritten =
+        StoreError{.code = StoreError::writeFailed,
+                   .description = u"Couldn’t write “"_s + path + u"”: No space left on device."_s,
+                   .cause = u"No space left on device"_s};
+    EXPECT_EQ(editFailureMessage(unwritten), u"Couldn’t save: no space left on device"_s);
+    EXPECT_TRUE(editFailureDetail(unwritten).contains(path));
+    const ReminderStore::Error unremoved =
+        StoreError{.code = StoreError::removeFailed, .description = u"x"_s, .cause = u"Permission denied"_s};
+    EXPECT_EQ(editFailureMessage(unremoved), u"Couldn’t delete: permission denied"_s);
 }
 
 TEST(PanelTexts, TheDoneTodayMessageGrowsWithTheCount) {
@@ -313,13 +326,16 @@ TEST(FooterContent, AFailureComesBeforeTheDoneTodayMessage) {
 TEST_F(PanelModelTest, TheGearMenu) {
     const auto titles = [](const std::vector<GearMenuItem>& items) {
         QStringList all;
-        for (const GearMenuItem& item : items) all << (item.isSeparator() ? u"—"_s : item.title);
+        for (const GearMenuItem& item : items)
+            all << (item.isSeparator()        ? u"—"_s
+                    : item.shortcut.isEmpty() ? item.title
+                                              : item.title + u'\t' + item.shortcut.toString());
         return all;
     };
     PanelModel& plain = makeModel();
     const std::vector<GearMenuItem> items = plain.gearMenu();
     EXPECT_EQ(titles(items),
-              (QStringList{u"Settings…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin"_s}));
+              (QStringList{u"Settings…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin\tCtrl+Q"_s}));
     for (const GearMenuItem& item : items)
         if (!item.isSeparator()) item.action();
     EXPECT_EQ(take(), (QStringList{u"preferences"_s, u"open https://quorvandell.com/tavlin/"_s, u"quit"_s}));
@@ -328,7 +344,7 @@ TEST_F(PanelModelTest, TheGearMenu) {
     PanelModel& updating = makeModel(
         {.onCheckForUpdates = [this] { heard << u"update"_s; }, .pendingUpdateVersion = [&] { return pending; }});
     EXPECT_EQ(titles(updating.gearMenu()), (QStringList{u"Settings…"_s, u"Check for Updates…"_s, u"—"_s,
-                                                        u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin"_s}));
+                                                        u"Visit Tavlin Website"_s, u"—"_s, u"Quit Tavlin\tCtrl+Q"_s}));
     pending = u"2.4"_s;
     const std::vector<GearMenuItem> later = updating.gearMenu();
     EXPECT_EQ(later[1].title, u"Update to 2.4…"_s);
@@ -369,4 +385,48 @@ TEST_F(PanelModelTest, AnEditIsSavedAsThePanelClosesAndTheSaveIsTheStores) {
     clock.runDueActions();
     ASSERT_TRUE(refused.isDone());
     EXPECT_TRUE(store->lastError().has_value());
+}
+
+// After Return the new reminders are selected, and with that kept in view
+// by the list; a saved edit keeps its reminder selected where it went.
+TEST_F(PanelModelTest, CreatedAndEditedRemindersAreSelectedWhereTheyShow) {
+    storeWith({reminder("R1", "L1", day(2026, 3, 4)), reminder("R2"), reminder("R3")}, {list("L1", "Home")});
+    PanelModel& panel = makeModel();
+    const auto selected = [&] {
+        QStringList titles;
+        for (const tavlin::platform::Reminder& reminder : panel.list().selectedReminders()) titles << reminder.title;
+        return titles;
+    };
+    const auto settleUntil = [&](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 50 && !done(); ++turn) {
+            clock.runDueActions();
+            QCoreApplication::processEvents();
+        }
+        return done();
+    };
+
+    panel.typedLine().setQuery(u"buy a kettle"_s);
+    panel.fieldActions().submit();
+    ASSERT_TRUE(settleUntil([&] { return !selected().isEmpty(); }));
+    EXPECT_EQ(selected(), QStringList{u"buy a kettle"_s});
+    EXPECT_EQ(panel.focus(), FocusTarget::field) << "the next line can be typed at once";
+
+    panel.typedLine().setQuery(u"milk; bread"_s);
+    panel.fieldActions().submit();
+    ASSERT_TRUE(settleUntil([&] { return selected().size() == 2; }));
+    const QStringList both = selected();
+    EXPECT_EQ(QSet<QString>(both.begin(), both.end()), (QSet<QString>{u"milk"_s, u"bread"_s}));
+
+    // R3 goes from No Due Date up to Tomorrow, before R2.
+    const auto find = [&](const QString& id) {
+        for (const tavlin::platform::Reminder& reminder : store->reminders())
+            if (reminder.identifier == id) return reminder;
+        return tavlin::platform::Reminder{};
+    };
+    panel.listActions().startEdit(find(u"R3"_s));
+    panel.inlineEdit().setEditingText(u"R3 tomorrow"_s);
+    panel.listActions().editSave(find(u"R3"_s));
+    ASSERT_TRUE(settleUntil([&] { return find(u"R3"_s).dueDateComponents.has_value(); }));
+    ASSERT_TRUE(settleUntil([&] { return selected() == QStringList{u"R3"_s}; }))
+        << selected().join(u", "_s).toStdString();
 }

@@ -9,6 +9,7 @@
 #include "panel/widgets/ReminderRowDelegate.h"
 #include "panel/widgets/UndoBar.h"
 #include "parsing/SmartParsedReminder.h"
+#include "rows/AccessibleEvents.h"
 #include "rows/CaptureCandidateRow.h"
 #include "rows/CreateLegend.h"
 #include "rows/CreateRow.h"
@@ -19,6 +20,7 @@
 #include "rows/ParseChips.h"
 #include "rows/PermissionDeniedView.h"
 #include "rows/PermissionPromptView.h"
+#include "rows/ReminderRow.h"
 #include "rows/SearchField.h"
 #include "rows/SymbolButton.h"
 
@@ -28,12 +30,14 @@
 #include "support/ScriptedLanguageModel.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -325,12 +329,12 @@ TEST_F(PanelWidgetTest, TheGearMenuIsBuiltAsItOpens) {
         QStringList all;
         for (const QAction* action : menu.actions()) {
             all << (action->isSeparator() ? u"—"_s : action->text());
-            EXPECT_TRUE(action->shortcut().isEmpty());
+            EXPECT_TRUE(action->shortcut().isEmpty()) << "shown, not a shortcut of the open menu";
         }
         return all;
     };
     EXPECT_EQ(titles(), (QStringList{u"Settings…"_s, u"Check for Updates…"_s, u"—"_s, u"Visit Tavlin Website"_s, u"—"_s,
-                                     u"Quit Tavlin"_s}));
+                                     u"Quit Tavlin\tCtrl+Q"_s}));
     pending = u"2.4"_s;
     EXPECT_EQ(titles().at(1), u"Update to 2.4…"_s);
     menu.actions().at(1)->trigger();
@@ -407,8 +411,11 @@ TEST_F(PanelWidgetTest, ACaptureShowsItsCandidatesOnceFoundAndAddsThemWithReturn
     EXPECT_EQ(QApplication::focusWidget(), rows[0]->field());
     EXPECT_GT(model->capture().captureContentHeight(), 3 * rows[0]->sizeHint().height());
 
+    EXPECT_EQ(rows[2]->field()->cursorPosition(), 0) << "a long line opens showing its start";
+
     // Typing in a row edits its candidate; the row and its keyboard stay.
     rows[1]->field()->setFocus();
+    QTest::keyClick(rows[1]->field(), Qt::Key_End);
     QTest::keyClicks(rows[1]->field(), u" tomorrow"_s);
     settle();
     EXPECT_EQ(three.rows(), rows);
@@ -507,6 +514,7 @@ TEST_F(PanelWidgetTest, ACandidatesChipsFollowEachReadingOfItsLine) {
 
     // An edit is read again as it is typed, down to no chips at all.
     shown[1]->field()->setFocus();
+    QTest::keyClick(shown[1]->field(), Qt::Key_End);
     QTest::keyClicks(shown[1]->field(), u" !!"_s);
     settle();
     EXPECT_EQ(chipTexts(shown[1]), (QStringList{u"Tomorrow"_s, u"!!"_s}));
@@ -613,7 +621,7 @@ protected:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_TRUE(menu) << "no menu shows";
             for (QAction* item : menu->actions())
-                if (item->text() == title) item->trigger();
+                if (item->text().section(u'\t', 0, 0) == title) item->trigger();
             menu->close();
         });
     }
@@ -649,6 +657,137 @@ TEST_F(PanelActionsTest, TheUndoBarTellsWhatWasDoneAndTakesItBack) {
     EXPECT_TRUE(store->reminders().empty());
 }
 
+// Ctrl+Z takes back what the bar offers, once a press, wherever the focus
+// is; typing in the field is undone first.
+TEST_F(PanelActionsTest, CtrlZTakesBackWhatTheUndoBarOffers) {
+    PanelWidget& shown = openWithReminders();
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    advance(1s);
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    ASSERT_EQ(store->reminders().size(), 1u);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().size() == 2; }));
+    EXPECT_FALSE(model->undoWindow().undoItem());
+
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    field()->setFocus();
+    type(u"abc"_s);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field()->text(), u""_s) << "the field's typing first";
+    EXPECT_TRUE(model->undoWindow().undoItem());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(model->undoWindow().undoItem());
+    EXPECT_EQ(store->reminders().size(), 2u);
+}
+
+// A sentence typed on the list goes on in the field, Space and all: only a
+// first Space after a move completes.
+TEST_F(PanelActionsTest, TypingOnTheListGoesOnInTheField) {
+    openWithReminders();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(reminders()->hasFocus());
+    type(u"renew the"_s);
+    EXPECT_EQ(field()->text(), u"renew the"_s);
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_EQ(field()->cursorPosition(), 9);
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 2u);
+    EXPECT_FALSE(model->undoWindow().undoItem());
+
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Space);
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 1u) << "the first key after a move";
+}
+
+// Tab goes from the field to the list, Undo and the gear, in that order; a
+// Space on Undo is Undo's, not a completion of the selected row.
+TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
+    PanelWidget& shown = openWithReminders();
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    field()->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    const QList<QWidget*> order{reminders(), shown.undoBar()->undoButton(), shown.footer()->gearButton()};
+    for (QWidget* widget : order) EXPECT_TRUE(reached.contains(widget)) << widget->metaObject()->className();
+    EXPECT_LT(reached.indexOf(order[0]), reached.indexOf(order[1]));
+    EXPECT_LT(reached.indexOf(order[1]), reached.indexOf(order[2]));
+
+    shown.undoBar()->undoButton()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 2u) << "the deletion taken back, nothing completed";
+}
+
+// What a screen reader reads of the panel: the list's rows as list items
+// and headings, the moves of its cursor as focus and selection events, the
+// completion control by its own words, and what the undo bar says.
+TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
+    std::vector<std::pair<QAccessible::Event, int>> events;
+    tavlin::rows::AccessibleEvents::setRecorder(
+        [&](QAccessibleEvent& event) { events.emplace_back(event.type(), event.child()); });
+    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    PanelWidget& shown = openWithReminders();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->text(QAccessible::Name), u"Tavlin"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown.footer()->gearButton())->text(QAccessible::Name),
+              u"Tavlin menu"_s);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(reminders());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::Heading);
+    EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), u"call the bank"_s);
+    EXPECT_TRUE(list->child(1)->text(QAccessible::Description).contains(u"list Home"_s))
+        << list->child(1)->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(list->indexOfChild(list->child(2)), 2);
+
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        events.clear();
+        key(Qt::Key_Down);
+        EXPECT_NE(std::find(events.begin(), events.end(), std::pair(QAccessible::Focus, row)), events.end());
+        EXPECT_NE(std::find(events.begin(), events.end(), std::pair(QAccessible::Selection, row)), events.end());
+        EXPECT_TRUE(list->child(row)->state().focused);
+        EXPECT_TRUE(list->child(row)->state().selected);
+        EXPECT_FALSE(list->child(0)->state().focused) << "never the header";
+    }
+    EXPECT_FALSE(list->child(1)->state().selected);
+
+    QAccessibleInterface* completion = list->child(1)->child(0);
+    ASSERT_TRUE(completion);
+    EXPECT_EQ(completion->role(), QAccessible::CheckBox);
+    EXPECT_EQ(completion->text(QAccessible::Name), u"Complete reminder"_s);
+    events.clear();
+    completion->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    advance(1s);
+    settle();
+    EXPECT_EQ(store->reminders().size(), 1u);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(shown.undoBar());
+    EXPECT_EQ(bar->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(bar->text(QAccessible::Name), u"Completed \u201Ccall the bank\u201D"_s);
+    EXPECT_NE(std::find_if(events.begin(), events.end(), [](const auto& e) { return e.first == QAccessible::Alert; }),
+              events.end())
+        << "the completion is announced";
+}
+
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     openWithReminders();
     key(Qt::Key_Down);
@@ -658,6 +797,15 @@ TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     EXPECT_EQ(model->focus(), std::nullopt) << "neither the field nor the list";
     EXPECT_TRUE(model->inlineEdit().editFieldFocused());
     EXPECT_EQ(editField()->text(), u"call the bank #home"_s);
+    EXPECT_EQ(editField()->cursorPosition(), 0) << "a long line opens showing its start";
+    // The line starts where the title stood: the text does not jump.
+    const int textLeft =
+        editField()
+            ->mapTo(reminders()->viewport(), editField()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
+            .x();
+    const int titleLeft = reminders()->visualRect(reminders()->indexOfRow(store->reminders().at(0).identifier)).left() +
+                          int(tavlin::rows::ReminderRowPainter::textLeft);
+    EXPECT_NEAR(textLeft, titleLeft, 2);
     EXPECT_EQ(editField()->placeholderText(), u"Reminder"_s);
     EXPECT_GT(editField()->width(), reminders()->viewport()->width() / 2) << "the field spans the row";
     EXPECT_EQ(reminders()->editRow()->hint()->text(), u"Return saves \u00B7 Esc cancels"_s);

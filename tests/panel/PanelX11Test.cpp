@@ -2,6 +2,7 @@
 // X client of another program holding the focus, and the hot key, clicks
 // and drags made by xdotool.
 
+#include "support/PrivateSessionBus.h"
 #include "support/SelectionOwner.h"
 #include "support/XSession.h"
 
@@ -615,6 +616,47 @@ TEST_F(PanelListX11Test, ADragToTheTopOfASectionIsStoredAndKept) {
 
     // A new probe shows the same order.
     EXPECT_EQ(rows(opened()), expected);
+}
+
+// The list as a screen reader reads it over AT-SPI, on a bus of the test's
+// own that starts the accessibility bus: the rows, the headings, and the
+// row the cursor moved to, focused and selected.
+TEST_F(PanelListX11Test, AScreenReaderReadsTheListOverAtSpi) {
+    const QString launcher = u"/usr/libexec/at-spi-bus-launcher"_s;
+    if (!QFile::exists(launcher)) GTEST_SKIP() << "at-spi2-core not installed";
+    if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import pyatspi"_s}) != 0)
+        GTEST_SKIP() << "pyatspi not installed (python3-pyatspi)";
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon not installed";
+    PrivateSessionBus bus({.serviceFiles = {{u"org.a11y.Bus.service"_s,
+                                             u"[D-BUS Service]\nName=org.a11y.Bus\nExec="_s + launcher + u"\n"_s}}});
+    ASSERT_TRUE(bus.isRunning());
+    QProcessEnvironment environment;
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    startProbe({}, environment);
+    xdotool(u"key ctrl+alt+k"_s);
+    ASSERT_TRUE(openAndActive(stateWhen([](const ProbeState& s) { return openAndActive(s); })));
+    xdotool(u"key Down"_s);
+    ASSERT_EQ(stateWhen([](const ProbeState& s) { return s.field(u"cursor"_s) == u"0"_s; }).field(u"cursor"_s), u"0"_s);
+
+    QString tree;
+    waitFor([&] {
+        QProcess reader;
+        QProcessEnvironment readerEnvironment = QProcessEnvironment::systemEnvironment();
+        readerEnvironment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        reader.setProcessEnvironment(readerEnvironment);
+        reader.start(u"/usr/bin/python3"_s,
+                     {QStringLiteral(TAVLIN_TESTS_PANEL) + u"/read_accessibility_tree.py"_s, u"Reminders"_s});
+        reader.waitForFinished(20000);
+        tree = QString::fromUtf8(reader.readAllStandardOutput());
+        return tree.contains(u"list item | Pay the rent"_s) && tree.contains(u"focused"_s);
+    });
+    EXPECT_TRUE(tree.contains(u"heading | "_s)) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(u"check box | Complete reminder"_s)) << tree.toStdString();
+    const QStringList rent = tree.split(u'\n').filter(u"list item | Pay the rent"_s);
+    ASSERT_EQ(rent.size(), 1) << tree.toStdString();
+    EXPECT_TRUE(rent[0].endsWith(u"focused selected"_s)) << rent[0].toStdString();
+    EXPECT_TRUE(rent[0].contains(u"overdue"_s)) << rent[0].toStdString();
 }
 
 // Acting on the reminders: completion, deletion and its undo, the inline edit.

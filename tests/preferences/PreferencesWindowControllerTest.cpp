@@ -10,10 +10,14 @@
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QWindow>
 
@@ -361,14 +365,31 @@ TEST_F(PreferencesWindowControllerTest, DelayedWorkDoesNothingOnceTheControllerI
 }
 
 // The real window, offscreen.
-TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
-    PreferencesWorld world(PreferencesWorld::numberedLists(2));
+struct RealWindow {
+    PreferencesWorld world{PreferencesWorld::numberedLists(2)};
     SettingsTabSelection selection;
-    PreferencesWindowController controller(world.store, world.settings, world.notifications.function(), world.location,
-                                           world.server, nullptr, selection, world.contacts, world.renderer.renderer(),
-                                           PreferencesWindow::factory());
-    controller.show();
-    auto* window = dynamic_cast<PreferencesWindow*>(controller.window());
+    PreferencesWindowController controller{world.store,
+                                           world.settings,
+                                           world.notifications.function(),
+                                           world.location,
+                                           world.server,
+                                           nullptr,
+                                           selection,
+                                           world.contacts,
+                                           world.renderer.renderer(),
+                                           PreferencesWindow::factory()};
+
+    // Shown; nothing when the controller made another kind of window.
+    PreferencesWindow* shown() {
+        controller.show();
+        return dynamic_cast<PreferencesWindow*>(controller.window());
+    }
+};
+
+TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
+    RealWindow real;
+    PreferencesWindowController& controller = real.controller;
+    PreferencesWindow* window = real.shown();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), u"Tavlin Settings"_s);
     EXPECT_EQ(window->width(), 460);
@@ -413,11 +434,8 @@ TEST(PreferencesWindowTest, ToolbarOfTabsOverTheViewHiddenOnClose) {
 }
 
 TEST(PreferencesWindowTest, EscapeAndControlWCloseTheWindow) {
-    PreferencesWorld world(PreferencesWorld::numberedLists(2));
-    SettingsTabSelection selection;
-    PreferencesWindowController controller(world.store, world.settings, world.notifications.function(), world.location,
-                                           world.server, nullptr, selection, world.contacts, world.renderer.renderer(),
-                                           PreferencesWindow::factory());
+    RealWindow real;
+    PreferencesWindowController& controller = real.controller;
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Escape, Qt::NoModifier},
                                                               {Qt::Key_W, Qt::ControlModifier}};
     for (const auto& [key, modifiers] : keys) {
@@ -430,4 +448,85 @@ TEST(PreferencesWindowTest, EscapeAndControlWCloseTheWindow) {
         QTest::keyClick(window, key, modifiers);
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// The tabs by keyboard: Tab reaches each of them, and Ctrl+Tab, Ctrl+Page
+// Down and their reverses step through them, round the ends.
+TEST(PreferencesWindowTest, TheTabsAreReachedAndSwitchedByKeyboard) {
+    RealWindow real;
+    PreferencesWindow* window = real.shown();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(runMainLoopUntil([&] { return window->isActiveWindow(); }));
+
+    const QList<QAction*> tabs = window->toolbar().actions();
+    QList<QWidget*> buttons;
+    for (QAction* tab : tabs) buttons << window->toolbar().widgetForAction(tab);
+    QList<QWidget*> reached;
+    buttons.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* button : buttons) EXPECT_TRUE(reached.contains(button)) << "Tab reaches every tab";
+    EXPECT_GT(reached.size(), 3) << "and the tab's controls after them";
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        SettingsTab tab;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, SettingsTab::reminders},
+        {Qt::Key_PageDown, Qt::ControlModifier, SettingsTab::mcp},
+        {Qt::Key_PageDown, Qt::ControlModifier, SettingsTab::general},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, SettingsTab::mcp},
+        {Qt::Key_PageUp, Qt::ControlModifier, SettingsTab::reminders},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(real.selection.tab(), step.tab);
+        EXPECT_TRUE(tabs.at(qsizetype(std::find(tavlin::preferences::allSettingsTabs.begin(),
+                                                tavlin::preferences::allSettingsTabs.end(), step.tab) -
+                                      tavlin::preferences::allSettingsTabs.begin()))
+                        ->isChecked());
+    }
+}
+
+// The settings as a screen reader reads them: the tabs as a tab list, each
+// tab selected while it shows; the count pickers and the summary's time by
+// their labels, not by their values.
+TEST(PreferencesWindowTest, AssistiveTechnologyReadsTheTabsAndNamesTheControls) {
+    RealWindow real;
+    PreferencesWindow* window = real.shown();
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(&window->toolbar());
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    QStringList names;
+    for (QAction* action : window->toolbar().actions()) {
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(window->toolbar().widgetForAction(action));
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->state().selected, action->isChecked());
+        names << tab->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{u"General"_s, u"Reminders"_s, u"MCP"_s}));
+    QAccessibleInterface* reminders =
+        QAccessible::queryAccessibleInterface(window->toolbar().widgetForAction(window->toolbar().actions().at(1)));
+    reminders->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(real.selection.tab(), SettingsTab::reminders);
+    EXPECT_TRUE(reminders->state().selected);
+
+    // Labelled by their rows' labels, as assistive technology on Linux reads
+    // a combo box (Qt names it by its value there).
+    QStringList labels;
+    for (QWidget* control : window->view().findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QTimeEdit*>(control)) continue;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+        for (const auto& [label, relation] : read->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        if (qobject_cast<QTimeEdit*>(control)) labels << read->text(QAccessible::Name);
+    }
+    for (const QString& name : {u"First count"_s, u"Second count"_s, u"Daily summary time"_s})
+        EXPECT_TRUE(labels.contains(name)) << labels.join(u", "_s).toStdString();
 }

@@ -27,7 +27,7 @@ void click(QWidget& widget, QPoint at) { QTest::mouseClick(&widget, Qt::LeftButt
 
 }  // namespace
 
-TEST(PreviewLine, TheTitleKeepsItsRoomWhileTheChipsAndTheHintGiveWay) {
+TEST(PreviewLine, TheChipsKeepTheirRoomWhileTheHintAndTheTitleGiveWay) {
     using Want = PreviewLine::Want;
     struct Case {
         const char* name;
@@ -37,19 +37,18 @@ TEST(PreviewLine, TheTitleKeepsItsRoomWhileTheChipsAndTheHintGiveWay) {
     // A title of 200, chips 150 (least 60), a hint 40 (least 20).
     const Case cases[] = {
         {"room for all", 400, {200, 150, 40}},
-        {"the chips give way first", 360, {200, 120, 40}},
-        {"down to their least", 300, {200, 60, 40}},
-        {"then the hint", 290, {200, 60, 30}},
-        {"both at their least, the title whole", 280, {200, 60, 20}},
-        {"the title cut only now", 230, {150, 60, 20}},
-        {"nothing left for the title", 70, {0, 50, 20}},
+        {"the hint gives way first", 380, {200, 150, 30}},
+        {"down to its least", 370, {200, 150, 20}},
+        {"then the title", 300, {130, 150, 20}},
+        {"the title gone, the chips whole", 170, {0, 150, 20}},
+        {"only then the chips", 70, {0, 50, 20}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreviewLine::share(c.room, 200, Want{150, 60}, Want{40, 20}), c.widths) << c.name;
     EXPECT_EQ(PreviewLine::share(300, 200, Want{}, Want{40, 20}), (PreviewLine::Widths{200, 0, 40})) << "without chips";
 }
 
-TEST(CreateRow, ALongTitleIsCutOnlyOnceTheChipsAreAtTheirLeast) {
+TEST(CreateRow, ALongTitleIsCutBeforeTheChips) {
     CreateRow row;
     row.setInputs({.title = u"call mom"_s, .chips = twoChips});
     row.resize(440, row.sizeHint().height());
@@ -60,7 +59,7 @@ TEST(CreateRow, ALongTitleIsCutOnlyOnceTheChipsAreAtTheirLeast) {
     const QString longTitle = u"ask the landlord about the broken radiator in the back bedroom before it gets cold"_s;
     row.setInputs({.title = longTitle, .chips = twoChips});
     EXPECT_TRUE(shown(*row.titleLabel()).endsWith(u"…"_s));
-    EXPECT_EQ(row.chipsView()->width(), row.chipsView()->minimumSizeHint().width());
+    EXPECT_EQ(row.chipsView()->width(), row.chipsView()->sizeHint().width()) << "the date is never cut";
     // Every part stays inside the highlight.
     for (const QWidget* part :
          {static_cast<const QWidget*>(row.titleLabel()), static_cast<const QWidget*>(row.chipsView()),

@@ -143,6 +143,13 @@ TEST(ParseChips, WithoutChipsTheRowTakesNoRoom) {
     EXPECT_EQ(view.chipWidths(view.sizeHint().width()), std::vector<int>{view.sizeHint().width()});
 }
 
+// Painted chips are named by what they say.
+TEST(ParseChips, AreNamedByTheirTexts) {
+    ParseChips view;
+    view.setChips({{Symbol::calendar, u"Tomorrow"_s}, {Symbol::listBullet, u"Groceries"_s}});
+    EXPECT_EQ(view.accessibleName(), u"Tomorrow, Groceries"_s);
+}
+
 TEST(ParseChips, ANarrowRowSqueezesEveryChipAlikeThenLeavesOutTheLast) {
     struct Case {
         const char* name;

@@ -215,3 +215,25 @@ TEST(ReminderRow, HeightsFollowTheTextAndTheClicksFallOnTheCheckboxOrTheText) {
 }
 
 }  // namespace
+
+// What a screen reader says of a row beyond its title, and its completion
+// control's name.
+TEST(ReminderRow, SpokenSummaryAndCompletionLabel) {
+    using Kind = SummaryElement::Kind;
+    const ReminderRowPresentation full{
+        .text = {.priorityMark = u"!!"_s, .title = u"Pay rent"_s, .notes = u"by transfer"_s},
+        .summary = {{Kind::place, u"Bank"_s},
+                    {Kind::separator, u"·"_s},
+                    {Kind::overduePill, u"Yesterday"_s},
+                    {Kind::repeat, u"Monthly"_s},
+                    {Kind::list, u"Home"_s}},
+        .overdue = true};
+    EXPECT_EQ(spokenSummary(full, false),
+              u"medium priority, Bank, Yesterday, overdue, Monthly, list Home, by transfer"_s);
+    EXPECT_EQ(spokenSummary({.text = {.title = u"x"_s}}, true), u"done"_s);
+    EXPECT_EQ(spokenSummary({.text = {.priorityMark = u"!!!"_s}, .summary = {{Kind::due, u"Today"_s}}}, false),
+              u"high priority, Today"_s);
+    EXPECT_EQ(completionLabel(false, false), u"Complete reminder"_s);
+    EXPECT_EQ(completionLabel(false, true), u"Completing"_s);
+    EXPECT_EQ(completionLabel(true, false), u"Mark as not done"_s);
+}

@@ -18,8 +18,9 @@ using tavlin::store::RescheduleTarget;
 
 namespace {
 
-// "Title" for an enabled line, "(Title)" for a disabled one, "-" for a
-// separator, and a submenu's lines in brackets after its title.
+// "Title" for an enabled line, "(Title)" for a disabled one, its key after
+// a tab, "-" for a separator, and a submenu's lines in brackets after its
+// title.
 QString shape(const std::vector<RowMenuEntry>& entries) {
     QStringList lines;
     for (const RowMenuEntry& entry : entries) {
@@ -28,6 +29,7 @@ QString shape(const std::vector<RowMenuEntry>& entries) {
             continue;
         }
         QString line = entry.isEnabled ? entry.title : u"("_s + entry.title + u")"_s;
+        if (!entry.shortcut.isEmpty()) line += u'\t' + entry.shortcut.toString();
         if (entry.children) line += u" ["_s + shape(*entry.children) + u"]"_s;
         lines << line;
     }
@@ -57,15 +59,17 @@ TEST(RowMenuTest, TheThreeShapes) {
     } cases[] = {
         {{.isDone = true, .selectedCount = 3}, u"Mark as To Do | Show in Folder"_s},
         {{.selectedCount = 0},
-         u"Mark as Done | Edit | Reschedule ["_s + dates + u"] | Show in Folder | - | Delete Reminder"_s},
+         u"Mark as Done\tSpace | Edit\tReturn | Reschedule ["_s + dates +
+             u"] | Show in Folder | - | Delete Reminder\tDel"_s},
         {{.selectedCount = 1, .hasDueDate = true},
-         u"Mark as Done | Edit | Reschedule ["_s + removal + u"] | Show in Folder | - | Delete Reminder"_s},
+         u"Mark as Done\tSpace | Edit\tReturn | Reschedule ["_s + removal +
+             u"] | Show in Folder | - | Delete Reminder\tDel"_s},
         {{.selectedCount = 3},
-         u"Mark 3 as Done | (Edit) | Reschedule 3 Reminders ["_s + removal +
-             u"] | (Show in Folder) | - | Delete 3 Reminders"_s},
+         u"Mark 3 as Done\tSpace | (Edit)\tReturn | Reschedule 3 Reminders ["_s + removal +
+             u"] | (Show in Folder) | - | Delete 3 Reminders\tDel"_s},
         {{.selectedCount = 1200},
-         u"Mark 1200 as Done | (Edit) | Reschedule 1200 Reminders ["_s + removal +
-             u"] | (Show in Folder) | - | Delete 1200 Reminders"_s},
+         u"Mark 1200 as Done\tSpace | (Edit)\tReturn | Reschedule 1200 Reminders ["_s + removal +
+             u"] | (Show in Folder) | - | Delete 1200 Reminders\tDel"_s},
     };
     Heard heard;
     for (const auto& c : cases) EXPECT_EQ(shape(menuEntries(c.row, heard.actions())), c.menu);
@@ -93,8 +97,11 @@ TEST(RowMenuTest, TheMenuKeepsEachLinesStateAndTellsWhenItIsShown) {
     std::unique_ptr<QMenu> menu(tavlin::rows::buildMenu(entries, nullptr));
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 6);
-    EXPECT_EQ(items[1]->text(), u"Edit"_s);
+    EXPECT_EQ(items[1]->text(), u"Edit\tReturn"_s);
     EXPECT_FALSE(items[1]->isEnabled());
+    EXPECT_EQ(items[0]->text(), u"Mark 2 as Done\tSpace"_s) << "the menu shows the list's keys";
+    EXPECT_EQ(items[5]->text(), u"Delete 2 Reminders\tDel"_s);
+    EXPECT_TRUE(items[0]->shortcut().isEmpty()) << "shown only: Space in the open menu is the menu's";
     EXPECT_TRUE(items[4]->isSeparator());
     ASSERT_TRUE(items[2]->menu());
     EXPECT_EQ(items[2]->menu()->actions().size(), 6);

@@ -3,6 +3,7 @@
 #include "panel/PanelModel.h"
 #include "panel/widgets/FocusBinder.h"
 #include "rows/CaptureCandidateRow.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/ParseChip.h"
 #include "rows/Spinner.h"
@@ -99,9 +100,10 @@ CaptureViews::CaptureViews(PanelModel& model, FocusBinder& focus, QWidget& heade
     bottom->addStretch();
     // Drawn as the one Return answers: in a candidate's field Return is the
     // row's submit, elsewhere a list key that the model takes for this
-    // button. The keyboard stays in the candidates' fields.
+    // button. A click leaves the keyboard in the candidates' fields; Tab
+    // reaches it.
     add_->setDefault(true);
-    add_->setFocusPolicy(Qt::NoFocus);
+    rows::showFocusRing(*add_);
     bottom->addWidget(add_);
     connect(add_, &QPushButton::clicked, this, [this] {
         if (PanelModel* panel = live()) panel->fieldActions().createCapturedReminders();
@@ -155,6 +157,7 @@ void CaptureViews::showRows(const PanelModel& model) {
     for (std::size_t at = 0; at < candidates.size(); ++at) {
         const CaptureCandidate& candidate = candidates[at];
         rows::CaptureCandidateRow* row = rows_.value(candidate.id);
+        const bool made = !row;
         if (!row) {
             row = makeRow(candidate.id);
             focusNew = focusNew || model.capture().captureFocusID() == candidate.id;
@@ -164,6 +167,8 @@ void CaptureViews::showRows(const PanelModel& model) {
             column->insertWidget(first + int(at), row);
         }
         row->setText(candidate.text);
+        // A long line opens showing its start.
+        if (made) row->field()->home(false);
         const store::WallClock& clock = model.wallClock();
         row->setChips(rows::parseChips(candidate.parsed, clock.now(), clock.calendar));
     }

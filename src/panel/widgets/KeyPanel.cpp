@@ -6,17 +6,16 @@
 #include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/X11Windows.h"
 #include "rows/PanelBackground.h"
+#include "rows/TextInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QEasingCurve>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPlainTextEdit>
 #include <QPropertyAnimation>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -36,13 +35,6 @@ QEasingCurve easeInEaseOut() {
     return curve;
 }
 
-// The whole text of a text input; nothing for any other widget.
-std::optional<QString> inputText(const QWidget& widget) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) return line->text();
-    if (const auto* text = qobject_cast<const QTextEdit*>(&widget)) return text->toPlainText();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) return plain->toPlainText();
-    return std::nullopt;
-}
 
 Qt::Edges qtEdges(PanelResizeEdges edges) {
     Qt::Edges qt;
@@ -85,6 +77,7 @@ KeyPanel::KeyPanel(RootViewFactory rootView, std::optional<bool> translucent)
                  }) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    setAccessibleName(u"Tavlin"_s);
     // A translucent window needs its visual chosen before it is created.
     if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -205,11 +198,7 @@ void KeyPanel::invalidateShadow() {
     else setMask(rows::PanelBackground::mask(size(), cornerRadius_));
 }
 
-bool KeyPanel::textHasFocus() const {
-    const QWidget* focus = focusWidget();
-    if (!focus) return false;
-    return inputText(*focus) || focus->testAttribute(Qt::WA_InputMethodEnabled);
-}
+bool KeyPanel::textHasFocus() const { return rows::takesText(focusWidget()); }
 
 void KeyPanel::discard() {
     qApp->removeEventFilter(this);
@@ -232,7 +221,7 @@ std::optional<PanelWindow::Responder> KeyPanel::firstResponder() const {
     const QWidget* focus = focusWidget();
     if (!focus) return std::nullopt;
     const QString className = QString::fromLatin1(focus->metaObject()->className());
-    return Responder{className.section(u"::"_s, -1), inputText(*focus)};
+    return Responder{className.section(u"::"_s, -1), rows::inputText(*focus)};
 }
 
 void KeyPanel::sendShortcutKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -269,18 +258,27 @@ bool KeyPanel::routeEvent(QEvent* event) {
 
 bool KeyPanel::routeKey(QKeyEvent& event) {
     const bool wantsListKeys = callbacks_.wantsListKeys && callbacks_.wantsListKeys();
+    // A field's own typing is undone before what the bar offers.
+    const bool offersUndo = rootView_ && rootView_->offersUndo() && !rows::hasOwnUndo(focusWidget());
+    // A button reached by Tab keeps Space and Return, as a field does.
+    const bool focusKeepsKeys = textHasFocus() || qobject_cast<const QAbstractButton*>(focusWidget());
     switch (keys_.route(event.type(), event.key(), event.modifiers(), event.isAutoRepeat(), wantsListKeys,
-                        textHasFocus())) {
+                        focusKeepsKeys, offersUndo)) {
     case KeyRoute::none: return false;
     case KeyRoute::listKey:
-        emit PanelNotifications::instance().tavlinListKey(*listKey(event.key(), event.modifiers(), textHasFocus()));
+        emit PanelNotifications::instance().tavlinListKey(*listKey(event.key(), event.modifiers(), focusKeepsKeys));
         return true;
     case KeyRoute::deleteSelection:
         // Taken here, the key reaches neither the field nor a shortcut.
         event.accept();
         emit PanelNotifications::instance().tavlinDeleteSelection();
         return true;
-    case KeyRoute::swallow: event.accept(); return true;
+    case KeyRoute::undo:
+        event.accept();
+        rootView_->undo();
+        return true;
+    case KeyRoute::swallow:
+    case KeyRoute::editText: event.accept(); return true;
     case KeyRoute::cancel:
         if (rootView_ && rootView_->handleExitCommand()) return true;
         call(callbacks_.onCancel);

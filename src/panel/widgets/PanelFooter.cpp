@@ -2,6 +2,7 @@
 
 #include "panel/PanelModel.h"
 #include "rows/ElidedLabel.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/ContinuousObservation.h"
@@ -49,6 +50,8 @@ PanelFooter::PanelFooter(PanelModel& model, QWidget* parent)
     gear_->setPopupMode(QToolButton::InstantPopup);
     gear_->setStyleSheet(u"QToolButton { border: none; padding: 0px; } QToolButton::menu-indicator { image: none; }"_s);
     gear_->setMenu(menu_);
+    rows::showFocusRing(*gear_);
+    gear_->setAccessibleName(u"Tavlin menu"_s);
     paintGear();
     connect(menu_, &QMenu::aboutToShow, this, &PanelFooter::rebuildMenu);
 
@@ -82,7 +85,11 @@ void PanelFooter::rebuildMenu() {
             continue;
         }
         // Titles are plain: an ampersand is no mnemonic.
-        QAction* action = menu_->addAction(QString(item.title).replace(u'&', u"&&"_s));
+        // The key is only shown, after a tab; the main menu's filter carries
+        // it out in every window.
+        QString title = QString(item.title).replace(u'&', u"&&"_s);
+        if (!item.shortcut.isEmpty()) title += u'\t' + item.shortcut.toString(QKeySequence::NativeText);
+        QAction* action = menu_->addAction(title);
         connect(action, &QAction::triggered, this, [run = item.action] {
             if (run) run();
         });

@@ -24,6 +24,9 @@ public:
     // Ctrl+Return reached the panel: true when the view took it; otherwise
     // it goes on to the focused widget.
     virtual bool commandReturn(Qt::KeyboardModifiers) { return false; }
+    // Whether the undo bar offers something back, which Ctrl+Z then takes.
+    virtual bool offersUndo() const { return false; }
+    virtual void undo() {}
     // The height the content wants at the view's width; 0 when it has none.
     virtual double contentHeight() const;
 };

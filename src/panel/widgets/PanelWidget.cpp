@@ -120,9 +120,7 @@ QWidget* PanelWidget::makeOrdinaryContent() {
     undo->addWidget(new rows::Divider(undoSlot_));
     undoBar_ = new UndoBar(undoSlot_);
     undo->addWidget(undoBar_);
-    connect(undoBar_, &UndoBar::undoRequested, this, [this] {
-        if (PanelModel* model = live()) model->performUndo();
-    });
+    connect(undoBar_, &UndoBar::undoRequested, this, &PanelWidget::undo);
     undoSlot_->hide();
     layout->addWidget(undoSlot_);
 
@@ -202,6 +200,15 @@ bool PanelWidget::handleExitCommand() {
 bool PanelWidget::commandReturn(Qt::KeyboardModifiers modifiers) {
     PanelModel* model = live();
     return model && model->commandReturn(modifiers);
+}
+
+bool PanelWidget::offersUndo() const {
+    const PanelModel* model = live();
+    return undoShown_ && model && model->undoWindow().undoItem().has_value();
+}
+
+void PanelWidget::undo() {
+    if (PanelModel* model = live()) model->performUndo();
 }
 
 double PanelWidget::contentHeight() const {

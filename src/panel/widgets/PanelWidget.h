@@ -81,6 +81,8 @@ public:
 
     bool handleExitCommand() override;
     bool commandReturn(Qt::KeyboardModifiers modifiers) override;
+    bool offersUndo() const override;
+    void undo() override;
     double contentHeight() const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, 0}; }

@@ -3,13 +3,16 @@
 #include "panel/PanelModel.h"
 #include "panel/PanelNotifications.h"
 #include "panel/ReminderListModel.h"
+#include "panel/widgets/ReminderListAccessible.h"
 #include "panel/widgets/ReminderRowDelegate.h"
+#include "rows/AccessibleEvents.h"
 #include "rows/EditReminderRow.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
 #include "rows/RowMenu.h"
 #include "store/ContinuousObservation.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlin::panel::widgets {
@@ -38,6 +42,8 @@ constexpr int layoutBatch = 100;
 
 ReminderList::ReminderList(PanelModel& model, QWidget* parent, std::shared_ptr<RowHeights> keptHeights)
     : QListView(parent), model_(&model), rows_(new ReminderListModel(this)), swipeRelease_(new QTimer(this)) {
+    static const bool accessible = (QAccessible::installFactory(&ReminderListAccessible::factory), true);
+    Q_UNUSED(accessible);
     delegate_ = new ReminderRowDelegate(
         [this] {
             rows::ReminderRowContext context;
@@ -161,7 +167,28 @@ void ReminderList::render() {
     if (model->rowSelection().selectedIndex() != shownCursor_) {
         shownCursor_ = model->rowSelection().selectedIndex();
         scrollCursorIntoView();
+        announceCursor();
     }
+}
+
+void ReminderList::announceCursor() {
+    if (!shownCursor_) return;
+    const int row = rows_->indexOfFlatRow(*shownCursor_);
+    if (row < 0) return;
+    // The view's own current row follows, quietly (it would scroll, and it
+    // would take the first row, a header, as current when it takes the
+    // keyboard).
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(row);
+    rows::AccessibleEvents::send(selection);
+    if (!hasFocus()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    rows::AccessibleEvents::send(focus);
 }
 
 void ReminderList::followCompletions() {
@@ -210,6 +237,7 @@ void ReminderList::followEdit() {
     const QModelIndex index = id ? indexOfRow(*id) : QModelIndex();
     if (editor_ && (!index.isValid() || editorID_ != *id)) closeEditRow();
     if (!index.isValid()) return;
+    const bool opening = !editor_;
     if (!editor_) {
         editorID_ = *id;
         editor_ = new rows::EditReminderRow(viewport());
@@ -244,6 +272,8 @@ void ReminderList::followEdit() {
     chips->setChips(rows::parseChips(model->listActions().buildEditedReminder(), model->wallClock().now(),
                                      model->wallClock().calendar));
     editor_->setText(model->inlineEdit().editingText());
+    // A long line opens showing its start, as the row showed it.
+    if (opening) editor_->lineEdit()->home(false);
     editor_->setListSuggestions(model->inlineEdit().editListSuggestions(),
                                 model->inlineEdit().editListSuggestionIndex());
 }
@@ -430,6 +460,18 @@ void ReminderList::resizeEvent(QResizeEvent* event) {
     reportMetrics();
 }
 
+// The selected rows show whether the list has the keyboard.
+void ReminderList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    viewport()->update();
+    announceCursor();
+}
+
+void ReminderList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
 void ReminderList::keyPressEvent(QKeyEvent* event) {
     PanelModel* model = live();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -443,6 +485,13 @@ void ReminderList::keyPressEvent(QKeyEvent* event) {
     }
     if (model && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
         emit PanelNotifications::instance().tavlinDeleteSelection();
+        return event->accept();
+    }
+    // Typed text goes on in the field, as typing in a list searches it.
+    const QString text = event->text();
+    if (model && !text.isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
+        model->listActions().typeIntoField(text);
         return event->accept();
     }
     // The window gives the arrows, Space and Return to the model; the view's

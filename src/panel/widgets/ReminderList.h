@@ -51,6 +51,9 @@ public:
     // The item of the list row with `id`.
     QModelIndex indexOfRow(const QString& id) const;
 
+    // The flat row of the model's cursor, as last shown.
+    std::optional<int> cursor() const { return shownCursor_; }
+
     // The edit's row while an edit is open.
     rows::EditReminderRow* editRow() const { return editor_; }
     // The row's menu at `globalPosition`, a turn later.
@@ -65,6 +68,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,6 +103,9 @@ private:
     void menuForCursor();
     std::pair<double, std::optional<double>> animation(const QString& id) const;
     void scrollCursorIntoView();
+    // Tells assistive technology which row the cursor is on (focus, while
+    // the list has the keyboard) and that the selection changed.
+    void announceCursor();
     void reportMetrics();
     // The rows of the dragged reminder's section: the first and the count.
     std::pair<int, int> sectionRows(const QModelIndex& source) const;

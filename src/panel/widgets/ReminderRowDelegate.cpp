@@ -144,6 +144,7 @@ void ReminderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         .isCompleting = row.isCompleting,
         .isDone = row.isDone,
         .menuOpen = menuRow_ == row.id,
+        .listHasFocus = option.widget && option.widget->hasFocus(),
     };
     if (row.isCompleting && animation_) std::tie(state.fill, state.burst) = animation_(row.id);
     this->painter(option.font).paint(*painter, rowRect(row, option.rect), presentation(index), state, palette);

@@ -66,6 +66,8 @@ public:
     rows::ReminderRowPart hitTest(const ListRow& row, const QRect& rect, const QPoint& point, const QFont& font) const;
     // The row's own rectangle inside its item: its paddings off.
     static QRectF rowRect(const ListRow& row, const QRect& item);
+    // What the row at `index` shows, worked out once per change of the row.
+    const rows::ReminderRowPresentation& presentation(const QModelIndex& index) const;
 
 signals:
     void selectRequested(int flatIndex, Qt::KeyboardModifiers modifiers);
@@ -77,7 +79,6 @@ signals:
 private:
     struct Cached;
     const rows::ReminderRowPainter& painter(const QFont& font) const;
-    const rows::ReminderRowPresentation& presentation(const QModelIndex& index) const;
     void paintSwipeActions(QPainter& painter, const QRectF& row, double offset, const QPalette& palette) const;
 
     std::function<rows::ReminderRowContext()> context_;

@@ -35,6 +35,9 @@ struct StoreError {
     QString domain = defaultDomain();
     int code = 0;
     QString description;
+    // The cause alone, without the file's path ("No space left on device"),
+    // where a file could not be written or removed; empty otherwise.
+    QString cause;
 
     static QString defaultDomain() { return QStringLiteral("com.quorvandell.tavlin.reminders"); }
 

@@ -112,12 +112,15 @@ std::optional<QByteArray> readWholeFile(const QString& path, long long expectedS
 }
 
 StoreError writeError(const QString& path, const QString& reason) {
-    return {.code = StoreError::writeFailed, .description = u"Couldn’t write “%1”: %2."_s.arg(path, reason)};
+    return {.code = StoreError::writeFailed,
+            .description = u"Couldn’t write “%1”: %2."_s.arg(path, reason),
+            .cause = reason};
 }
 
 StoreError removeError(const QString& path, int error) {
     return {.code = StoreError::removeFailed,
-            .description = u"Couldn’t remove “%1”: %2."_s.arg(path, errorText(error))};
+            .description = u"Couldn’t remove “%1”: %2."_s.arg(path, errorText(error)),
+            .cause = errorText(error)};
 }
 
 }  // namespace

@@ -389,6 +389,8 @@ TEST_F(VdirEventStoreTest, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
     const auto error = store->save(reminder);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, StoreError::writeFailed);
+    EXPECT_EQ(error->cause, u"interrupted"_s) << "the cause alone, for the panel's line";
+    EXPECT_TRUE(error->description.contains(path)) << "the path, for its detail";
     EXPECT_EQ(readTestFile(path), kForeignTodo);
     EXPECT_TRUE(temporary.endsWith(u".tmp"_s));
     EXPECT_TRUE(QFile::exists(temporary));  // as a crash would leave it

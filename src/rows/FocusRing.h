@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+// The ring that shows which control has the keyboard, painted in the
+// palette's selection colour, as Qt's styles leave frameless buttons
+// without one.
+namespace tavlin::rows {
+
+// Paints the ring just inside `widget`'s rectangle; nothing unless the
+// widget has the focus. For a widget's own paint event, at its end.
+void paintFocusRing(QWidget& widget);
+
+// Makes `widget` (a button that Qt paints) reached by Tab alone, so that a
+// click leaves the keyboard where it was, and paints the ring over it while
+// it has the keyboard.
+void showFocusRing(QWidget& widget);
+
+}  // namespace tavlin::rows
