@@ -77,8 +77,8 @@ void FieldActions::submit() {
     // The field empties before the reminder is added; the task has copies
     // of all it needs.
     clearField();
-    platform::detach(createAndRefine(selectingCommitStore(), std::move(parsed), std::move(resolved), parsedByModel, text,
-                                     std::move(readingOut)));
+    platform::detach(createAndRefine(selectingCommitStore(), std::move(parsed), std::move(resolved), parsedByModel,
+                                     text, std::move(readingOut)));
 }
 
 void FieldActions::commitParts() {

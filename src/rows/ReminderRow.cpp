@@ -545,6 +545,7 @@ QString spokenSummary(const ReminderRowPresentation& presentation, bool isDone) 
         case SummaryElement::Kind::separator: break;
         case SummaryElement::Kind::overduePill: parts << element.text << u"overdue"_s; break;
         case SummaryElement::Kind::due: parts << element.text; break;
+        case SummaryElement::Kind::snoozed: parts << element.text; break;
         case SummaryElement::Kind::repeat: parts << element.text; break;
         case SummaryElement::Kind::list: parts << u"list "_s + element.text; break;
         case SummaryElement::Kind::place: parts << element.text; break;

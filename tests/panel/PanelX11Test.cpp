@@ -761,7 +761,8 @@ TEST_F(PanelActionsX11Test, AnEditTypedInTheRowMovesTheReminderToTheListItNames)
         return false;
     };
     EXPECT_TRUE(waitFor(saved));
-    EXPECT_FALSE(QFile::exists(file(ids[0]))) << "it moved to the Work list's folder";
+    // A move writes the new file before it removes the old one.
+    EXPECT_TRUE(waitFor([&] { return !QFile::exists(file(ids[0])); })) << "it moved to the Work list's folder";
     const ProbeState after = state();
     EXPECT_EQ(after.field(u"focus"_s), u"list"_s) << after.line.toStdString();
 }

@@ -35,7 +35,6 @@ QEasingCurve easeInEaseOut() {
     return curve;
 }
 
-
 Qt::Edges qtEdges(PanelResizeEdges edges) {
     Qt::Edges qt;
     if (edges & PanelResizeEdge::top) qt |= Qt::TopEdge;
