@@ -192,11 +192,8 @@ QString removeStandalonePhrase(const QString& phrase, const QString& text) {
 }
 
 bool detectedTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary) {
-    return match.timeWritten && containsTimeExpression(textAt(line, match.range), vocabulary);
-}
-
-bool hidesItsTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary) {
-    return match.timeWritten && !match.partOfDay && !containsTimeExpression(textAt(line, match.range), vocabulary);
+    if (!match.timeWritten) return false;
+    return !match.partOfDay || containsTimeExpression(textAt(line, match.range), vocabulary);
 }
 
 bool detectorReadsDay(const QString& text, const BoundDetector& detector) {

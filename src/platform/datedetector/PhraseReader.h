@@ -105,8 +105,9 @@ private:
         LanguageMask languages = ~LanguageMask{0};  // of the words
     };
     std::optional<LexiconMatch> spanWordAt(qsizetype position, bool beforeCount, LanguageMask languages) const;
-    // Whether a count stands right before `position`, blanks between.
-    bool followsACount(qsizetype position) const;
+    // Whether a count stands right before `position`, blanks between, and
+    // the same count again at `countAt`.
+    bool repeatsACount(qsizetype position, qsizetype countAt) const;
     std::optional<Count> countAt(qsizetype position, bool asHour) const;
 
     // Times (TimeReading.cpp).

@@ -67,12 +67,14 @@ std::optional<PhraseReader::Count> PhraseReader::countAt(qsizetype position, boo
                  .languages = number->entry->languages};
 }
 
-bool PhraseReader::followsACount(qsizetype position) const {
-    const int token = text_.tokenStartingAt(position);
-    if (token <= 0) return false;
+bool PhraseReader::repeatsACount(qsizetype position, qsizetype countAt) const {
+    const int token = text_.tokenStartingAt(position), next = text_.tokenStartingAt(countAt);
+    if (token <= 0 || next < 0) return false;
     const Token& previous = text_.tokens()[static_cast<size_t>(token - 1)];
     if (text_.skipBlanks(previous.end) != position) return false;
-    return previous.isNumber || word(previous.start, Lex::numberWord) || word(previous.start, Lex::oneWord);
+    if (!previous.isNumber && !word(previous.start, Lex::numberWord) && !word(previous.start, Lex::oneWord))
+        return false;
+    return previous.folded == text_.tokens()[static_cast<size_t>(next)].folded;
 }
 
 std::optional<LexiconMatch> PhraseReader::spanWordAt(qsizetype position, bool beforeCount,
@@ -94,20 +96,19 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     LanguageMask languages = active_;
     qsizetype at = position;
     const std::optional<LexiconMatch> lead = word(position, Lex::durationLead);
-    if (lead && followsACount(position)) return std::nullopt;  // Romanian "din două în două săptămâni" is a cadence
     if (lead) {
         const std::optional<qsizetype> next = afterWord(*lead);
         if (!next) return std::nullopt;
+        // Romanian "din două în două săptămâni" is a cadence; a count of the
+        // title before a span is not ("mikate 3 baada ya dakika 5").
+        if (repeatsACount(position, *next)) return std::nullopt;
         languages &= lead->entry->languages;
         at = *next;
     }
     std::optional<LexiconMatch> unit = spanWordAt(at, true, languages);
-    if (unit) {
-        const std::optional<qsizetype> next = afterBlanks(unit->end);
-        if (!next) return std::nullopt;
-        at = *next;
-    }
-    std::optional<Count> count = countAt(at, false);
+    std::optional<qsizetype> countStart = at;
+    if (unit) countStart = afterBlanks(unit->end);  // none at the end: "baada ya nusu saa" holds its count
+    std::optional<Count> count = countStart ? countAt(*countStart, false) : std::nullopt;
     if (count) {
         languages &= count->languages;
         if (!unit) {

@@ -31,6 +31,8 @@ const DetectorLanguage& finnishDates() {
         .weekdayPartJoins = {u"-"_s},
         .dialWords = {{u"puoli"_s, -30}, {u"varttia yli"_s, 15}, {u"varttia vaille"_s, -15}},
         .durationTrails = {u"kuluttua"_s},
+        // Half an hour and a quarter, in the genitive the trail asks for.
+        .spanWords = {{u"puolen tunnin"_s, Span::minute, false, 30}, {u"vartin"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"puolentoista"_s},
         .countMayBeLeftOut = true,
         .weekendWords = {{u"viikonloppuna"_s, 0}, {u"tänä viikonloppuna"_s, 0}},

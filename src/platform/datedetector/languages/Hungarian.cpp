@@ -26,6 +26,7 @@ const DetectorLanguage& hungarianDates() {
                              {u"előző"_s, WeekdayMode::past}},
         .numberWords = {{u"két"_s, 2}},
         .dialWords = {{u"fél"_s, -30}, {u"negyed"_s, -45}, {u"háromnegyed"_s, -15}},
+        .spanWords = {{u"fél óra"_s, Span::minute, false, 30}, {u"negyed óra"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"másfél"_s},
         .weekendWords = {{u"hétvégén"_s, 0}, {u"a hétvégén"_s, 0}, {u"ezen a hétvégén"_s, 0}},
         .relativeMonths = {{u"jövő hónapban"_s, 1}, {u"a jövő hónapban"_s, 1}},

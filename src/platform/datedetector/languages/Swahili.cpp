@@ -22,6 +22,8 @@ const DetectorLanguage& swahiliDates() {
                       {u"kasoro robo"_s, -15, false},
                       {u"kasorobo"_s, -15, false}},
         .hoursCountFromSix = true,
+        // "baada ya nusu saa": half and a quarter of an hour, before no count.
+        .spanWords = {{u"nusu saa"_s, Span::minute, true, 30}, {u"robo saa"_s, Span::minute, true, 15}},
         .spanHalves = {u"na nusu"_s},
         .weekendWords = {{u"wikendi hii"_s, 0}, {u"mwisho wa wiki"_s, 0}},
         .dayNumberWords = {u"tarehe"_s},

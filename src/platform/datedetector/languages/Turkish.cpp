@@ -50,6 +50,11 @@ const DetectorLanguage& turkishDates() {
                       {u"çeyrek kala"_s, -15, false},
                       {u"çeyrek var"_s, -15, false}},
         .durationTrails = {u"içinde"_s},
+        // The short minute, and the half and quarter of an hour said whole.
+        .spanWords = {{u"dk"_s, Span::minute},
+                      {u"dk."_s, Span::minute},
+                      {u"yarım saat"_s, Span::minute, false, 30},
+                      {u"çeyrek saat"_s, Span::minute, false, 15}},
         .spanHalves = {u"buçuk"_s},
         .weekendWords = {{u"bu hafta sonu"_s, 0}, {u"hafta sonunda"_s, 0}},
         .relativeMonths = {{u"önümüzdeki ay"_s, 1}},
