@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <set>
 
 using namespace tavlin;
@@ -114,6 +116,22 @@ struct SpanLanguage {
     Title title;
 };
 
+DateComponents dayOf(int year, int month, int day) { return {.year = year, .month = month, .day = day}; }
+
+// The last day of the month named, read in March 2026: this year's from
+// March on, next year's before.
+DateComponents endOfMonth(int month) {
+    const int year = month < 3 ? 2027 : 2026;
+    return dayOf(year, month, QDate(year, month, 1).daysInMonth());
+}
+
+struct PeriodLanguage {
+    QString code;
+    QStringList months, weeks, years;  // the end of this month, of this week, of this year
+    QStringList monthLeads;            // "{m}" where the month's name goes
+    Title title;
+};
+
 QString withCount(QString phrase, int count) { return phrase.replace(u"{n}"_s, QString::number(count)); }
 
 }  // namespace
@@ -152,5 +170,150 @@ TEST(GeneratedLines, SpansFromNowWhereTheVocabularyHasNoDurationWords) {
         for (const FixedSpan& span : language.fixed)
             for (const Line& line : placed(span.phrase, language.title))
                 reader.expect(span.phrase, line, minutesAhead(span.minutes));
+    }
+}
+
+// The end of this month, of this week (its Friday) and of this year, and of
+// every month by its name, in all twenty languages, anywhere in the line:
+// the last day of the period, without a time.
+TEST(GeneratedLines, EndsOfPeriods) {
+    const PeriodLanguage languages[] = {
+        {u"en"_s,
+         {u"by the end of the month"_s, u"end of month"_s, u"before the end of this month"_s},
+         {u"by the end of the week"_s, u"end of week"_s},
+         {u"by the end of the year"_s, u"year-end"_s},
+         {u"by the end of {m}"_s, u"end of {m}"_s},
+         {u"pay 3 invoices"_s, u"to Tom"_s}},
+        {u"de"_s,
+         {u"bis Ende des Monats"_s, u"zum Monatsende"_s, u"Monatsende"_s},
+         {u"bis Ende der Woche"_s, u"Ende dieser Woche"_s},
+         {u"bis Ende des Jahres"_s, u"zum Jahresende"_s},
+         {u"Ende {m}"_s, u"bis Ende {m}"_s},
+         {u"3 Rechnungen"_s, u"an Tom zahlen"_s}},
+        {u"nl"_s,
+         {u"voor het eind van de maand"_s, u"eind deze maand"_s},
+         {u"voor het einde van de week"_s, u"eind deze week"_s},
+         {u"voor het eind van het jaar"_s, u"eind dit jaar"_s},
+         {u"eind {m}"_s, u"voor eind {m}"_s},
+         {u"3 facturen"_s, u"betalen aan Tom"_s}},
+        {u"fr"_s,
+         {u"avant la fin du mois"_s, u"fin du mois"_s},
+         {u"avant la fin de la semaine"_s},
+         {u"avant la fin de l'année"_s, u"fin d'année"_s},
+         {u"fin {m}"_s, u"avant la fin {m}"_s},
+         {u"payer 3 factures"_s, u"à Tom"_s}},
+        {u"es"_s,
+         {u"antes de fin de mes"_s, u"a finales de mes"_s},
+         {u"a finales de la semana"_s},
+         {u"a finales de año"_s},
+         {u"a finales de {m}"_s, u"fin de {m}"_s},
+         {u"pagar 3 facturas"_s, u"a Tom"_s}},
+        {u"it"_s,
+         {u"entro fine mese"_s, u"a fine mese"_s},
+         {u"entro la fine della settimana"_s},
+         {u"entro fine anno"_s},
+         {u"fine {m}"_s, u"entro fine {m}"_s},
+         {u"pagare 3 fatture"_s, u"a Tom"_s}},
+        {u"pt"_s,
+         {u"até o fim do mês"_s, u"no final do mês"_s},
+         {u"até o final da semana"_s},
+         {u"até o fim do ano"_s},
+         {u"no fim de {m}"_s, u"até o final de {m}"_s},
+         {u"pagar 3 faturas"_s, u"ao Tom"_s}},
+        {u"pl"_s,
+         {u"do końca miesiąca"_s, u"na koniec miesiąca"_s},
+         {u"do końca tygodnia"_s},
+         {u"do końca roku"_s},
+         {u"do końca {m}"_s, u"pod koniec {m}"_s},
+         {u"zapłacić 3 faktury"_s, u"Tomkowi"_s}},
+        {u"da"_s,
+         {u"inden udgangen af måneden"_s, u"sidst på måneden"_s},
+         {u"sidst på ugen"_s},
+         {u"inden udgangen af året"_s},
+         {u"i slutningen af {m}"_s, u"ultimo {m}"_s},
+         {u"betal 3 regninger"_s, u"til Tom"_s}},
+        {u"sv"_s,
+         {u"innan månadens slut"_s, u"i slutet av månaden"_s},
+         {u"i slutet av veckan"_s},
+         {u"i slutet av året"_s},
+         {u"i slutet av {m}"_s},
+         {u"betala 3 räkningar"_s, u"till Tom"_s}},
+        {u"nb"_s,
+         {u"innen utgangen av måneden"_s, u"i slutten av måneden"_s},
+         {u"i slutten av uka"_s},
+         {u"innen utgangen av året"_s},
+         {u"i slutten av {m}"_s},
+         {u"betal 3 regninger"_s, u"til Tom"_s}},
+        {u"cs"_s,
+         {u"do konce měsíce"_s, u"koncem měsíce"_s},
+         {u"do konce týdne"_s},
+         {u"do konce roku"_s},
+         {u"do konce {m}"_s, u"koncem {m}"_s},
+         {u"zaplatit 3 faktury"_s, u"Tomovi"_s}},
+        {u"ro"_s,
+         {u"până la sfârșitul lunii"_s, u"la finalul lunii"_s},
+         {u"până la sfârșitul săptămânii"_s},
+         {u"până la sfârșitul anului"_s},
+         {u"până la sfârșitul lui {m}"_s},
+         {u"plătește 3 facturi"_s, u"lui Tom"_s}},
+        {u"hr"_s,
+         {u"do kraja mjeseca"_s, u"krajem mjeseca"_s},
+         {u"do kraja tjedna"_s},
+         {u"do kraja godine"_s},
+         {u"do kraja {m}"_s, u"krajem {m}"_s},
+         {u"platiti 3 računa"_s, u"Tomu"_s}},
+        {u"el"_s,
+         {u"μέχρι το τέλος του μήνα"_s, u"στο τέλος του μήνα"_s},
+         {u"μέχρι το τέλος της εβδομάδας"_s},
+         {u"μέχρι το τέλος του χρόνου"_s},
+         {u"τέλος {m}"_s, u"στα τέλη {m}"_s},
+         {u"πλήρωσε 3 λογαριασμούς"_s, u"στον Τομ"_s}},
+        {u"tr"_s,
+         {u"ay sonuna kadar"_s, u"ayın sonunda"_s},
+         {u"haftanın sonuna kadar"_s},
+         {u"yıl sonuna kadar"_s},
+         {u"{m} sonuna kadar"_s, u"{m} sonunda"_s},
+         {u"3 faturayı"_s, u"Tom'a öde"_s}},
+        {u"fi"_s,
+         {u"kuun loppuun mennessä"_s, u"kuukauden lopussa"_s},
+         {u"viikon loppuun mennessä"_s},
+         {u"vuoden loppuun mennessä"_s},
+         {},
+         {u"maksa 3 laskua"_s, u"Tomille"_s}},
+        {u"hu"_s,
+         {u"a hónap végéig"_s, u"hó végén"_s},
+         {u"a hét végéig"_s},
+         {u"az év végéig"_s},
+         {u"{m} végéig"_s, u"{m} végén"_s},
+         {u"fizesd ki a 3 számlát"_s, u"Tomnak"_s}},
+        {u"he"_s,
+         {u"עד סוף החודש"_s, u"בסוף החודש"_s},
+         {},
+         {u"עד סוף השנה"_s},
+         {u"עד סוף {m}"_s, u"בסוף {m}"_s},
+         {u"לשלם 3 חשבונות"_s, u"לתום"_s}},
+        {u"sw"_s,
+         {u"kabla ya mwisho wa mwezi"_s, u"mwishoni mwa mwezi"_s},
+         {},
+         {u"kabla ya mwisho wa mwaka"_s},
+         {u"mwishoni mwa {m}"_s, u"kabla ya mwisho wa {m}"_s},
+         {u"lipa ankara 3"_s, u"kwa Tom"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const PeriodLanguage& language : languages) {
+        Reader reader(language.code);
+        const auto expectAll = [&](const QStringList& phrases, const DateComponents& due) {
+            for (const QString& phrase : phrases)
+                for (const Line& line : placed(phrase, language.title)) reader.expect(phrase, line, due);
+        };
+        expectAll(language.months, dayOf(2026, 3, 31));
+        expectAll(language.weeks, dayOf(2026, 3, 6));
+        expectAll(language.years, dayOf(2026, 12, 31));
+        const QLocale locale(language.code);
+        for (const QString& lead : language.monthLeads)
+            for (int month = 1; month <= 12; ++month) {
+                const QString phrase = QString(lead).replace(u"{m}"_s, locale.monthName(month));
+                for (const Line& line : placed(phrase, language.title)) reader.expect(lead, line, endOfMonth(month));
+            }
     }
 }

@@ -33,6 +33,7 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
         return best;
     }
     std::optional<Atom> best = relativeDayAt(position);
+    keepLonger(best, periodEndAt(position));
     keepLonger(best, weekdayAt(position));
     keepLonger(best, monthFirstDateAt(position));
     keepLonger(best, dayOfMonthAt(position));
@@ -117,6 +118,35 @@ std::optional<Atom> PhraseReader::relativeDayAt(qsizetype position) const {
                                    .start = position,
                                    .end = period->end,
                                    .day = WrittenDay{.kind = dayKind, .offset = period->entry->number}});
+    }
+    return found;
+}
+
+// The last day of a period: "the end of the month", "Monatsende", "Ende
+// März", "end of January 2027", Turkish "Mart sonu".
+std::optional<Atom> PhraseReader::periodEndAt(qsizetype position) const {
+    const auto atom = [&](qsizetype end, Period period, int month) {
+        // "end of January 2027": the year the month is in.
+        const std::optional<int> year = month != 0 ? yearAfter(&end) : std::nullopt;
+        return Atom{
+            .kind = Atom::Kind::day,
+            .start = position,
+            .end = end,
+            .day = WrittenDay{.kind = WrittenDay::Kind::periodEnd, .year = year, .month = month, .period = period}};
+    };
+    std::optional<Atom> found;
+    if (const std::optional<LexiconMatch> whole = word(position, Lex::periodEnd))
+        found = atom(whole->end, static_cast<Period>(whole->entry->number), 0);
+    if (const std::optional<LexiconMatch> lead = word(position, Lex::monthEndLead)) {
+        const std::optional<qsizetype> next = afterWord(*lead);
+        if (const std::optional<LexiconMatch> month = next ? word(*next, Lex::month) : std::nullopt)
+            keepLonger(found, atom(afterAbbreviationDot(month->end), Period::month, month->entry->number));
+    }
+    if (const std::optional<LexiconMatch> month = word(position, Lex::month)) {
+        const std::optional<qsizetype> next = afterBlanks(month->end);
+        if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::monthEndTrail) : std::nullopt;
+            trail && (trail->entry->languages & month->entry->languages))
+            keepLonger(found, atom(trail->end, Period::month, month->entry->number));
     }
     return found;
 }

@@ -43,6 +43,15 @@ struct WeekdayModifier {
     bool followsWeekday = false;  // "vendredi prochain"
 };
 
+// A period whose last day a phrase names ("end of the month"). The week
+// ends on Friday, the last day of the working week.
+enum class Period { week, month, year };
+
+struct PeriodEnd {
+    QString word;
+    Period period = Period::month;
+};
+
 // Which of a clock time's forms the parser's own rules read, so that the
 // detector leaves them to the rules unless a part of the day goes with
 // them ("heute Abend um halb 8" is the detector's, "morgen um halb 5" the
@@ -115,6 +124,9 @@ struct DetectorLanguage {
     // Days beyond ICU's names and phrases.
     std::vector<NumberedWord> weekendWords;    // the coming weekend: "this weekend" 0
     std::vector<NumberedWord> relativeMonths;  // "mese prossimo" 1
+    std::vector<PeriodEnd> periodEnds;         // "the end of the month", "Monatsende", "fine mese"
+    QStringList monthEndLeads;                 // before a month's name: "end of" March, "Ende" März
+    QStringList monthEndTrails;                // after it: Turkish "Mart sonu", Hungarian "március végéig"
     QStringList dayNumberLeads;                // before a bare day of the month: "am" 15., "le" 15
     QStringList dayNumberWords;                // the same, and part of the phrase: "dia" 15, "tarehe" 15
     // The marks a day and month are written with when no year follows and

@@ -468,6 +468,10 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::relativeMonth, .languages = bit, .number = month.number}, month.word);
     for (const NumberedWord& weekend : language.weekendWords)
         add({.kind = Lex::weekend, .languages = bit, .number = weekend.number}, weekend.word);
+    for (const PeriodEnd& end : language.periodEnds)
+        add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period)}, end.word);
+    addWords(Lex::monthEndLead, language.monthEndLeads);
+    addWords(Lex::monthEndTrail, language.monthEndTrails);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {

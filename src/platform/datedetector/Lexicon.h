@@ -55,6 +55,9 @@ enum class Lex : std::uint8_t {
     dayNumberLead,    // "am" 15.
     dayNumberWord,    // "dia" 15
     weekdayWithPart,  // number: weekday; minute: the part's hour ("zondagmiddag")
+    periodEnd,        // number: Period ("the end of the month")
+    monthEndLead,     // "end of" March
+    monthEndTrail,    // Turkish "Mart sonu"
 };
 
 struct LexiconEntry {

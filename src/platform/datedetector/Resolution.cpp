@@ -23,6 +23,7 @@ constexpr double kGraceSeconds = 60;
 // second says nothing about whether one has passed.
 Date wholeSecond(Date date) { return Date::fromSecondsSince1970(std::floor(date.secondsSince1970())); }
 constexpr int kDaysPerWeek = 7;
+constexpr int kFriday = 6;
 
 }  // namespace
 
@@ -186,6 +187,7 @@ private:
         }
         case WrittenDay::Kind::monthsAhead: return monthsAhead(written.offset);
         case WrittenDay::Kind::weekend: return weekend(written.offset);
+        case WrittenDay::Kind::periodEnd: return periodEnd(written.period, written.month, written.year);
         }
         return std::nullopt;
     }
@@ -199,6 +201,23 @@ private:
     }
 
     // The Saturday of the weekend under way or coming, so many weekends on.
+    // The last day of this week (its Friday, from today on), of this month
+    // or of the month named (in the year written, else this year's, or next
+    // year's once it is past), or of this year.
+    std::optional<CivilDate> periodEnd(Period period, int month, std::optional<int> writtenYear) const {
+        switch (period) {
+        case Period::week: return weekday(kFriday, WeekdayMode::fromToday);
+        case Period::month: {
+            const int named = month == 0 ? today_.month : month;
+            const int year = writtenYear ? *writtenYear : named < today_.month ? today_.year + 1 : today_.year;
+            if (year < 1 || year > 9999) return std::nullopt;
+            return CivilDate{year, named, CivilDate::daysInMonth(year, named)};
+        }
+        case Period::year: return CivilDate{today_.year, 12, 31};
+        }
+        return std::nullopt;
+    }
+
     CivilDate weekend(int weekendsAhead) const {
         constexpr int kSunday = 1, kSaturday = 7;
         const CivilDate saturday =
