@@ -317,3 +317,61 @@ TEST(GeneratedLines, EndsOfPeriods) {
             }
     }
 }
+
+// A dotted number after a word that names a version, a room, a page, a
+// platform, or an amount, and a number before a street, are no times: the
+// line keeps them in its title, and a day written beside them stands.
+TEST(GeneratedLines, NumbersThatAreNoTimes) {
+    struct Language {
+        QString code;
+        QStringList nouns;
+        QString tomorrow;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s, {u"version"_s, u"room"_s, u"page"_s}, u"tomorrow"_s, {u"check 2 things"_s, u"for Tom"_s}},
+        {u"de"_s, {u"Version"_s, u"Raum"_s, u"Gleis"_s}, u"morgen"_s, {u"2 Sachen prüfen"_s, u"für Tom"_s}},
+        {u"nl"_s, {u"versie"_s, u"kamer"_s, u"perron"_s}, u"morgen"_s, {u"2 dingen nakijken"_s, u"voor Tom"_s}},
+        {u"fr"_s, {u"version"_s, u"salle"_s, u"page"_s}, u"demain"_s, {u"vérifier 2 choses"_s, u"pour Tom"_s}},
+        {u"es"_s, {u"versión"_s, u"sala"_s, u"página"_s}, u"mañana"_s, {u"revisar 2 cosas"_s, u"para Tom"_s}},
+        {u"it"_s, {u"versione"_s, u"stanza"_s, u"binario"_s}, u"domani"_s, {u"controllare 2 cose"_s, u"per Tom"_s}},
+        {u"pt"_s, {u"versão"_s, u"sala"_s, u"página"_s}, u"amanhã"_s, {u"verificar 2 coisas"_s, u"para o Tom"_s}},
+        {u"pl"_s, {u"wersja"_s, u"sala"_s, u"strona"_s}, u"jutro"_s, {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
+        {u"da"_s, {u"version"_s, u"lokale"_s, u"side"_s}, u"i morgen"_s, {u"tjek 2 ting"_s, u"for Tom"_s}},
+        {u"sv"_s, {u"version"_s, u"sal"_s, u"sidan"_s}, u"i morgon"_s, {u"kolla 2 saker"_s, u"åt Tom"_s}},
+        {u"nb"_s, {u"versjon"_s, u"rom"_s, u"side"_s}, u"i morgen"_s, {u"sjekk 2 ting"_s, u"for Tom"_s}},
+        {u"cs"_s, {u"verze"_s, u"místnost"_s, u"strana"_s}, u"zítra"_s, {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
+        {u"ro"_s, {u"versiunea"_s, u"sala"_s, u"pagina"_s}, u"mâine"_s, {u"verifică 2 lucruri"_s, u"pentru Tom"_s}},
+        {u"hr"_s, {u"verzija"_s, u"dvorana"_s, u"stranica"_s}, u"sutra"_s, {u"provjeri 2 stvari"_s, u"za Toma"_s}},
+        {u"el"_s, {u"έκδοση"_s, u"αίθουσα"_s, u"σελίδα"_s}, u"αύριο"_s, {u"έλεγξε 2 πράγματα"_s, u"για τον Τομ"_s}},
+        {u"tr"_s, {u"sürüm"_s, u"oda"_s, u"sayfa"_s}, u"yarın"_s, {u"Tom'a 2 şeyi"_s, u"sor"_s}},
+        {u"fi"_s, {u"versio"_s, u"huone"_s, u"sivu"_s}, u"huomenna"_s, {u"tarkista 2 asiaa"_s, u"Tomille"_s}},
+        {u"hu"_s, {u"verzió"_s, u"terem"_s, u"oldal"_s}, u"holnap"_s, {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
+        {u"he"_s, {u"גרסה"_s, u"חדר"_s, u"עמוד"_s}, u"מחר"_s, {u"לבדוק 2 דברים"_s, u"בשביל תום"_s}},
+        {u"sw"_s, {u"toleo"_s, u"chumba"_s, u"ukurasa"_s}, u"kesho"_s, {u"angalia mambo 2"_s, u"kwa Tom"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& noun : language.nouns)
+            for (int minute = 13; minute <= 59; ++minute) {
+                // Hours from 1 to 23, each minute with another.
+                const QString number = QString::number(minute % 23 + 1) + u'.' + QString::number(minute);
+                for (const Line& line : placed(noun + u' ' + number, language.title)) {
+                    reader.expect(noun, {line.text, line.text}, std::nullopt);
+                    reader.expect(noun, {line.text + u' ' + language.tomorrow, line.text}, dayOf(2026, 3, 5));
+                }
+            }
+    }
+    Reader english(u"en"_s);
+    for (const QString& amount : {u"€{n}.50"_s, u"{n}.45 EUR"_s, u"$ {n}.30"_s})
+        for (int count = 1; count <= 23; ++count)
+            for (const Line& line : placed(u"pay "_s + withCount(amount, count), {u"Tom"_s, u"back"_s}))
+                english.expect(amount, {line.text, line.text}, std::nullopt);
+    for (const QString& street : {u"at {n} Mill Lane"_s, u"at {n} Baker Street"_s})
+        for (int count = 1; count <= 59; ++count) {
+            const QString line = u"drop the keys "_s + withCount(street, count);
+            english.expect(street, {line, line}, std::nullopt);
+            english.expect(street, {line + u" tomorrow"_s, line}, dayOf(2026, 3, 5));
+        }
+}

@@ -311,7 +311,8 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     else if (thirdDigits == 2 && separator == '/') year = 2000 + third;
     else if (thirdDigits != 0) return std::nullopt;
     else if (separator != (closed ? '.' : '/')) {
-        loose = !closed && looseDayMonth(separator, firstDigits, secondDigits, ending ? ending->end : end);
+        loose = !closed && looseDayMonth(separator, firstDigits, secondDigits, ending ? ending->end : end) &&
+                !namesACount(position, end);  // "Version 15.04"
         if (!loose) return std::nullopt;
     }
     if (ending) end = ending->end;

@@ -151,6 +151,10 @@ struct DetectorLanguage {
     QStringList weekdayDateJoiners;  // between a weekday and a day number: "the"
     QStringList ordinalSuffixes;     // "th" of "5th"
     QStringList ordinalConnectors;   // before an ordinal day that a time follows: "on", "the"
+
+    // Numbers that are no times.
+    QStringList numberNouns;  // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
+    QStringList streetWords;  // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
 };
 
 // The twenty tables, in the order of the parser's language codes.

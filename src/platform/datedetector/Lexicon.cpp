@@ -472,6 +472,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period)}, end.word);
     addWords(Lex::monthEndLead, language.monthEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
+    addWords(Lex::numberNoun, language.numberNouns);
+    addWords(Lex::streetWord, language.streetWords);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {

@@ -117,6 +117,8 @@ private:
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
                                       bool afterArticle = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
+    bool namesACount(qsizetype start, qsizetype end) const;
+    bool streetFollows(qsizetype end) const;
     std::optional<WrittenTime> dialAt(qsizetype position, bool afterMarker, qsizetype* end, bool* rulesRead) const;
     void readDialAfter(WrittenTime* time, qsizetype* end, bool* rulesRead, bool afterMarker) const;
     Atom withTrailingPartOfDay(Atom atom) const;

@@ -49,6 +49,10 @@ const DetectorLanguage& croatianDates() {
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"u"_s, u"do"_s},
+        .numberNouns = {u"verzija"_s, u"verziju"_s, u"verziji"_s,   u"soba"_s,      u"sobi"_s,      u"dvorana"_s,
+                        u"dvorani"_s, u"kat"_s,     u"katu"_s,      u"stranica"_s,  u"stranici"_s,  u"str"_s,
+                        u"peron"_s,   u"peronu"_s,  u"kolosijek"_s, u"poglavlje"_s, u"poglavlju"_s, u"odjeljak"_s,
+                        u"broj"_s,    u"br"_s,      u"vježba"_s,    u"lekcija"_s,   u"iznos"_s,     u"cijena"_s},
     };
     return table;
 }

@@ -55,6 +55,10 @@ const DetectorLanguage& czechDates() {
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
+        .numberNouns = {u"verze"_s,  u"verzi"_s,      u"místnost"_s, u"místnosti"_s, u"pokoj"_s,    u"pokoji"_s,
+                        u"učebna"_s, u"učebně"_s,     u"patro"_s,    u"patře"_s,     u"strana"_s,   u"straně"_s,
+                        u"str"_s,    u"nástupiště"_s, u"kolej"_s,    u"kapitola"_s,  u"kapitole"_s, u"oddíl"_s,
+                        u"číslo"_s,  u"cvičení"_s,    u"lekce"_s,    u"částka"_s,    u"cena"_s},
     };
     return table;
 }

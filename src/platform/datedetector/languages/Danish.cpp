@@ -57,6 +57,9 @@ const DetectorLanguage& danishDates() {
         .dayNumberLeads = {u"den"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"på"_s, u"inden"_s},
+        .numberNouns = {u"version"_s, u"lokale"_s, u"rum"_s, u"værelse"_s, u"etage"_s, u"sal"_s, u"side"_s, u"perron"_s,
+                        u"spor"_s, u"kapitel"_s, u"afsnit"_s, u"nummer"_s, u"nr"_s, u"opgave"_s, u"lektion"_s,
+                        u"beløb"_s, u"pris"_s},
     };
     return table;
 }

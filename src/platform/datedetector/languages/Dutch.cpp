@@ -70,6 +70,10 @@ const DetectorLanguage& dutchDates() {
         .ordinalSuffixes = {u"e"_s, u"de"_s, u"ste"_s},
         .ordinalConnectors = {u"bij"_s, u"om"_s, u"op"_s, u"voor"_s, u"naar"_s, u"tegen"_s, u"uiterlijk"_s, u"tot"_s,
                               u"van"_s, u"de"_s},
+        .numberNouns = {u"versie"_s, u"kamer"_s,     u"zaal"_s,      u"lokaal"_s, u"verdieping"_s, u"etage"_s,
+                        u"pagina"_s, u"blz"_s,       u"bladzijde"_s, u"perron"_s, u"spoor"_s,      u"hoofdstuk"_s,
+                        u"sectie"_s, u"paragraaf"_s, u"nummer"_s,    u"nr"_s,     u"oefening"_s,   u"les"_s,
+                        u"bedrag"_s, u"prijs"_s,     u"release"_s},
     };
     return table;
 }

@@ -64,6 +64,17 @@ const DetectorLanguage& englishDates() {
         .ordinalConnectors = {u"on"_s, u"at"_s, u"by"_s, u"due"_s, u"for"_s, u"until"_s, u"when"_s, u"while"_s,
                               u"before"_s, u"after"_s, u"to"_s, u"the"_s, u"a"_s, u"an"_s, u"i'm"_s, u"im"_s,
                               u"i am"_s},
+        .numberNouns = {u"version"_s, u"ver"_s,    u"room"_s,      u"rm"_s,       u"floor"_s,   u"page"_s,
+                        u"pg"_s,      u"pp"_s,     u"platform"_s,  u"gate"_s,     u"chapter"_s, u"ch"_s,
+                        u"section"_s, u"sec"_s,    u"step"_s,      u"level"_s,    u"track"_s,   u"building"_s,
+                        u"bldg"_s,    u"apt"_s,    u"apartment"_s, u"suite"_s,    u"unit"_s,    u"flat"_s,
+                        u"nr"_s,      u"number"_s, u"item"_s,      u"exercise"_s, u"table"_s,   u"figure"_s,
+                        u"fig"_s,     u"lesson"_s, u"verse"_s,     u"slide"_s,    u"price"_s,   u"cost"_s,
+                        u"total"_s,   u"amount"_s, u"release"_s,   u"build"_s},
+        .streetWords = {u"lane"_s,     u"ln"_s,      u"street"_s,  u"st"_s,        u"road"_s,  u"rd"_s,
+                        u"avenue"_s,   u"ave"_s,     u"drive"_s,   u"way"_s,       u"court"_s, u"ct"_s,
+                        u"place"_s,    u"square"_s,  u"sq"_s,      u"boulevard"_s, u"blvd"_s,  u"close"_s,
+                        u"crescent"_s, u"terrace"_s, u"parkway"_s, u"highway"_s,   u"hwy"_s},
     };
     return table;
 }

@@ -64,6 +64,11 @@ const DetectorLanguage& finnishDates() {
                        {u"vuoden lopulla"_s, Period::year}},
         .monthEndTrails = {u"lopussa"_s, u"loppuun"_s, u"loppuun mennessä"_s, u"lopulla"_s, u"loppu"_s},
         .dayMonthMarks = u"."_s,
+        .numberNouns = {u"versio"_s,     u"versioon"_s,  u"versiota"_s,  u"huone"_s,      u"huoneessa"_s,
+                        u"huoneeseen"_s, u"sali"_s,      u"salissa"_s,   u"kerros"_s,     u"kerroksessa"_s,
+                        u"sivu"_s,       u"sivulla"_s,   u"laituri"_s,   u"laiturilta"_s, u"raide"_s,
+                        u"raiteelta"_s,  u"luku"_s,      u"luvussa"_s,   u"kappale"_s,    u"numero"_s,
+                        u"nro"_s,        u"harjoitus"_s, u"oppitunti"_s, u"summa"_s,      u"hinta"_s},
     };
     return table;
 }

@@ -55,6 +55,11 @@ const DetectorLanguage& frenchDates() {
         .ordinalSuffixes = {u"er"_s},
         .ordinalConnectors = {u"à"_s, u"au"_s, u"aux"_s, u"de"_s, u"du"_s, u"des"_s, u"la"_s, u"le"_s, u"les"_s,
                               u"avant"_s, u"après"_s, u"pour"_s, u"vers"_s, u"en"_s, u"dans"_s, u"jusqu'à"_s},
+        .numberNouns = {u"version"_s, u"salle"_s, u"chambre"_s, u"étage"_s, u"page"_s, u"quai"_s, u"voie"_s,
+                        u"chapitre"_s, u"section"_s, u"bureau"_s, u"pièce"_s, u"porte"_s, u"exercice"_s, u"leçon"_s,
+                        u"numéro"_s, u"montant"_s, u"prix"_s},
+        .streetWords = {u"rue"_s, u"avenue"_s, u"av"_s, u"boulevard"_s, u"bd"_s, u"place"_s, u"allée"_s, u"chemin"_s,
+                        u"impasse"_s, u"quai"_s, u"route"_s, u"cours"_s},
     };
     return table;
 }

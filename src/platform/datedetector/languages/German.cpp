@@ -61,6 +61,10 @@ const DetectorLanguage& germanDates() {
         .dayNumberLeads = {u"am"_s, u"zum"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"am"_s},
+        .numberNouns = {u"version"_s, u"raum"_s,   u"zimmer"_s,  u"etage"_s,     u"stock"_s,     u"stockwerk"_s,
+                        u"seite"_s,   u"gleis"_s,  u"kapitel"_s, u"abschnitt"_s, u"bahnsteig"_s, u"wohnung"_s,
+                        u"nr"_s,      u"nummer"_s, u"betrag"_s,  u"preis"_s,     u"aufgabe"_s,   u"übung"_s,
+                        u"lektion"_s, u"band"_s,   u"folie"_s,   u"tabelle"_s,   u"abbildung"_s, u"release"_s},
     };
     return table;
 }

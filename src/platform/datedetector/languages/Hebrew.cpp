@@ -42,6 +42,9 @@ const DetectorLanguage& hebrewDates() {
         // Glued before a word: in, on, at ("ביום שישי"); to, for; and.
         .prefixes = {u"ב"_s, u"ל"_s, u"ו"_s, u"וב"_s, u"ול"_s},
         .joiners = {u"ב-"_s, u"ב־"_s, u"עד"_s},
+        .numberNouns = {u"גרסה"_s, u"גרסא"_s,  u"לגרסה"_s, u"חדר"_s,   u"בחדר"_s, u"אולם"_s, u"באולם"_s,
+                        u"קומה"_s, u"בקומה"_s, u"עמוד"_s,  u"בעמוד"_s, u"רציף"_s, u"פרק"_s,  u"בפרק"_s,
+                        u"סעיף"_s, u"מספר"_s,  u"תרגיל"_s, u"שיעור"_s, u"סכום"_s, u"מחיר"_s},
     };
     return table;
 }

@@ -51,6 +51,10 @@ const DetectorLanguage& hungarianDates() {
         .endings = {u"-ig"_s, u"-tól"_s, u"-től"_s},
         .dayEndings = {u"-án"_s, u"-én"_s, u"-ján"_s, u"-jén"_s, u"-a"_s, u"-e"_s, u"-je"_s, u"-ja"_s, u"-i"_s},
         .clockEndings = {u"-kor"_s},
+        .numberNouns = {u"verzió"_s,  u"verzióra"_s, u"verziót"_s, u"terem"_s,    u"teremben"_s,
+                        u"szoba"_s,   u"szobában"_s, u"emelet"_s,  u"emeleten"_s, u"oldal"_s,
+                        u"oldalon"_s, u"vágány"_s,   u"peron"_s,   u"fejezet"_s,  u"szakasz"_s,
+                        u"szám"_s,    u"feladat"_s,  u"lecke"_s,   u"összeg"_s,   u"ár"_s},
     };
     return table;
 }

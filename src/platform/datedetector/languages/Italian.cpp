@@ -59,6 +59,9 @@ const DetectorLanguage& italianDates() {
         .monthEndLeads = {u"fine"_s, u"a fine"_s, u"entro fine"_s, u"fine di"_s},
         .dayNumberLeads = {u"il"_s},
         .joiners = {u"a"_s, u"entro le"_s, u"entro"_s},
+        .numberNouns = {u"versione"_s, u"stanza"_s, u"sala"_s, u"camera"_s, u"piano"_s, u"pagina"_s, u"pag"_s,
+                        u"binario"_s, u"capitolo"_s, u"sezione"_s, u"ufficio"_s, u"aula"_s, u"numero"_s, u"esercizio"_s,
+                        u"lezione"_s, u"importo"_s, u"prezzo"_s},
     };
     return table;
 }

@@ -55,6 +55,9 @@ const DetectorLanguage& norwegianDates() {
         .dayNumberLeads = {u"den"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"på"_s, u"innen"_s},
+        .numberNouns = {u"versjon"_s, u"rom"_s, u"sal"_s, u"etasje"_s, u"side"_s, u"perrong"_s, u"spor"_s,
+                        u"kapittel"_s, u"avsnitt"_s, u"nummer"_s, u"nr"_s, u"oppgave"_s, u"leksjon"_s, u"beløp"_s,
+                        u"pris"_s},
     };
     return table;
 }

@@ -55,6 +55,11 @@ const DetectorLanguage& polishDates() {
         .endings = {u"-go"_s},
         .dayEndings = {u"-go"_s},
         .joiners = {u"w"_s, u"we"_s, u"do"_s},
+        .numberNouns = {u"wersja"_s,    u"wersji"_s, u"wersję"_s,  u"pokój"_s,   u"pokoju"_s, u"sala"_s,
+                        u"sali"_s,      u"sale"_s,   u"piętro"_s,  u"piętrze"_s, u"strona"_s, u"stronie"_s,
+                        u"str"_s,       u"peron"_s,  u"peronie"_s, u"tor"_s,     u"torze"_s,  u"rozdział"_s,
+                        u"rozdziale"_s, u"sekcja"_s, u"sekcji"_s,  u"numer"_s,   u"nr"_s,     u"ćwiczenie"_s,
+                        u"lekcja"_s,    u"kwota"_s,  u"cena"_s},
     };
     return table;
 }

@@ -65,6 +65,9 @@ const DetectorLanguage& portugueseDates() {
         .dayNumberWords = {u"dia"_s},
         .joiners = {u"na"_s, u"no"_s, u"ao"_s, u"até"_s},
         .dateJoiners = {u"de"_s},
+        .numberNouns = {u"versão"_s, u"sala"_s, u"quarto"_s, u"andar"_s, u"página"_s, u"pág"_s, u"plataforma"_s,
+                        u"linha"_s, u"capítulo"_s, u"secção"_s, u"seção"_s, u"escritório"_s, u"número"_s,
+                        u"exercício"_s, u"lição"_s, u"valor"_s, u"preço"_s},
     };
     return table;
 }

@@ -71,6 +71,10 @@ const DetectorLanguage& romanianDates() {
         .dayNumberLeads = {u"pe"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"la"_s, u"pe"_s, u"până"_s},
+        .numberNouns = {u"versiunea"_s, u"versiune"_s,   u"versiunii"_s, u"sala"_s,      u"sală"_s,
+                        u"camera"_s,    u"etajul"_s,     u"etaj"_s,      u"pagina"_s,    u"pag"_s,
+                        u"peronul"_s,   u"linia"_s,      u"capitolul"_s, u"secțiunea"_s, u"numărul"_s,
+                        u"nr"_s,        u"exercițiul"_s, u"lecția"_s,    u"suma"_s,      u"prețul"_s},
     };
     return table;
 }

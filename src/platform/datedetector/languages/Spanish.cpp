@@ -67,6 +67,9 @@ const DetectorLanguage& spanishDates() {
         .dayNumberWords = {u"día"_s},
         .joiners = {u"el"_s, u"a"_s, u"al"_s, u"antes de"_s},
         .dateJoiners = {u"de"_s},
+        .numberNouns = {u"versión"_s, u"sala"_s, u"habitación"_s, u"planta"_s, u"piso"_s, u"página"_s, u"pág"_s,
+                        u"andén"_s, u"vía"_s, u"capítulo"_s, u"sección"_s, u"oficina"_s, u"aula"_s, u"número"_s,
+                        u"núm"_s, u"ejercicio"_s, u"lección"_s, u"importe"_s, u"precio"_s},
     };
     return table;
 }

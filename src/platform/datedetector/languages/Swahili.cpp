@@ -48,6 +48,8 @@ const DetectorLanguage& swahiliDates() {
                           u"mpaka mwisho wa"_s, u"mwisho wa mwezi wa"_s, u"mwishoni mwa mwezi wa"_s},
         .dayNumberWords = {u"tarehe"_s},
         .joiners = {u"kabla ya"_s},
+        .numberNouns = {u"toleo"_s, u"chumba"_s, u"chumbani"_s, u"ukumbi"_s, u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s,
+                        u"sura"_s, u"sehemu"_s, u"namba"_s, u"nambari"_s, u"zoezi"_s, u"somo"_s, u"kiasi"_s, u"bei"_s},
     };
     return table;
 }

@@ -48,6 +48,10 @@ const DetectorLanguage& swedishDates() {
         .endings = {u":e"_s, u":a"_s},
         .dayEndings = {u":e"_s, u":a"_s},
         .joiners = {u"på"_s, u"före"_s},
+        .numberNouns = {u"version"_s, u"versionen"_s, u"rum"_s,     u"sal"_s,     u"salen"_s,
+                        u"lokal"_s,   u"våning"_s,    u"plan"_s,    u"sida"_s,    u"sidan"_s,
+                        u"perrong"_s, u"spår"_s,      u"kapitel"_s, u"avsnitt"_s, u"nummer"_s,
+                        u"nr"_s,      u"övning"_s,    u"lektion"_s, u"belopp"_s,  u"pris"_s},
     };
     return table;
 }

@@ -98,6 +98,10 @@ const DetectorLanguage& turkishDates() {
                     u"'u"_s, u"'ü"_s, u"'yi"_s, u"'yı"_s, u"'yu"_s, u"'yü"_s},
         .dayEndings = {u"'inde"_s, u"'ında"_s, u"'unda"_s, u"'ünde"_s, u"'sinde"_s, u"'sında"_s},
         .timeEndings = {u"'de"_s, u"'da"_s, u"'te"_s, u"'ta"_s},
+        .numberNouns = {u"sürüm"_s,   u"sürümü"_s, u"sürümüne"_s, u"versiyon"_s, u"versiyonu"_s, u"versiyonuna"_s,
+                        u"oda"_s,     u"odası"_s,  u"salon"_s,    u"salonu"_s,   u"kat"_s,       u"sayfa"_s,
+                        u"sayfası"_s, u"peron"_s,  u"bölüm"_s,    u"numara"_s,   u"no"_s,        u"alıştırma"_s,
+                        u"ders"_s,    u"tutar"_s,  u"fiyat"_s},
     };
     return table;
 }
