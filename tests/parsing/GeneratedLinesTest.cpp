@@ -375,3 +375,68 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
             english.expect(street, {line + u" tomorrow"_s, line}, dayOf(2026, 3, 5));
         }
 }
+
+// A postposition that closes a date (Turkish "kadar", Finnish "mennessä")
+// and a year written first (Hungarian "2026.04.10-ig", "2026. április
+// 10-ig") go out of the title with the date, for every day and month.
+TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
+    const auto dueOn = [](int month, int day) {
+        return dayOf(month < 3 || (month == 3 && day < 4) ? 2027 : 2026, month, day);
+    };
+    {
+        Reader turkish(u"tr"_s);
+        const Title title{u"3 faturayı"_s, u"öde"_s};
+        // The dative after the number as it is said, and after each month's name.
+        const QString numberDatives[] = {u"'e"_s,  u"'ye"_s, u"'e"_s, u"'e"_s, u"'e"_s, u"'ya"_s,
+                                         u"'ye"_s, u"'e"_s,  u"'a"_s, u"'a"_s, u"'e"_s, u"'ye"_s};
+        const QString months[] = {u"Ocak'a"_s,  u"Şubat'a"_s,   u"Mart'a"_s,   u"Nisan'a"_s,
+                                  u"Mayıs'a"_s, u"Haziran'a"_s, u"Temmuz'a"_s, u"Ağustos'a"_s,
+                                  u"Eylül'e"_s, u"Ekim'e"_s,    u"Kasım'a"_s,  u"Aralık'a"_s};
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 28; day += 3) {
+                const QString numeric =
+                    u"%1.%2"_s.arg(day).arg(month, 2, 10, QChar(u'0')) + numberDatives[month - 1] + u" kadar"_s;
+                for (const Line& line : placed(numeric, title))
+                    turkish.expect(u"15.04'e kadar"_s, line, dueOn(month, day));
+                const QString named = QString::number(day) + u' ' + months[month - 1] + u" kadar"_s;
+                for (const Line& line : placed(named, title))
+                    turkish.expect(u"15 Nisan'a kadar"_s, line, dueOn(month, day));
+            }
+        const QString weekdays[] = {u"pazartesiye"_s, u"salıya"_s,      u"çarşambaya"_s, u"perşembeye"_s,
+                                    u"cumaya"_s,      u"cumartesiye"_s, u"pazara"_s};
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(weekdays[index] + u" kadar"_s, title))
+                turkish.expect(u"cumaya kadar"_s, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+    }
+    {
+        Reader finnish(u"fi"_s);
+        const Title title{u"maksa 3 laskua"_s, u"Villelle"_s};
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 28; day += 3)
+                for (const Line& line : placed(u"%1.%2. mennessä"_s.arg(day).arg(month), title))
+                    finnish.expect(u"15.4. mennessä"_s, line, dueOn(month, day));
+        const QString weekdays[] = {u"maanantaihin"_s, u"tiistaihin"_s,  u"keskiviikkoon"_s, u"torstaihin"_s,
+                                    u"perjantaihin"_s, u"lauantaihin"_s, u"sunnuntaihin"_s};
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(weekdays[index] + u" mennessä"_s, title))
+                finnish.expect(u"perjantaihin mennessä"_s, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+    }
+    {
+        Reader hungarian(u"hu"_s);
+        const Title title{u"fizesd ki a 3 számlát"_s, u"Péternek"_s};
+        const QString months[] = {u"január"_s,     u"február"_s, u"március"_s,  u"április"_s,
+                                  u"május"_s,      u"június"_s,  u"július"_s,   u"augusztus"_s,
+                                  u"szeptember"_s, u"október"_s, u"november"_s, u"december"_s};
+        // Written with this year: only the days still ahead.
+        for (int month = 4; month <= 12; ++month)
+            for (int day = 1; day <= 28; day += 3) {
+                const QString numeric = u"2026.%1.%2"_s.arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
+                for (const QString& written : {numeric + u"-ig"_s, numeric + u'.'})
+                    for (const Line& line : placed(written, title))
+                        hungarian.expect(u"2026.04.10-ig"_s, line, dayOf(2026, month, day));
+                const QString named = u"2026. "_s + months[month - 1] + u' ' + QString::number(day) + u"-ig"_s;
+                for (const Line& line : placed(named, title))
+                    hungarian.expect(u"2026. április 10-ig"_s, line, dayOf(2026, month, day));
+            }
+    }
+}

@@ -127,6 +127,7 @@ struct DetectorLanguage {
     std::vector<PeriodEnd> periodEnds;         // "the end of the month", "Monatsende", "fine mese"
     QStringList monthEndLeads;                 // before a month's name: "end of" March, "Ende" März
     QStringList monthEndTrails;                // after it: Turkish "Mart sonu", Hungarian "március végéig"
+    QStringList dayTrails;                     // after a day, closing it: Turkish "kadar", Finnish "mennessä"
     QStringList dayNumberLeads;                // before a bare day of the month: "am" 15., "le" 15
     QStringList dayNumberWords;                // the same, and part of the phrase: "dia" 15, "tarehe" 15
     // The marks a day and month are written with when no year follows and

@@ -472,6 +472,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period)}, end.word);
     addWords(Lex::monthEndLead, language.monthEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
+    addWords(Lex::dayTrail, language.dayTrails);
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
 }

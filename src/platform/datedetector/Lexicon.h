@@ -58,6 +58,7 @@ enum class Lex : std::uint8_t {
     periodEnd,        // number: Period ("the end of the month")
     monthEndLead,     // "end of" March
     monthEndTrail,    // Turkish "Mart sonu"
+    dayTrail,         // Turkish "cumaya kadar"
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
 };

@@ -129,6 +129,8 @@ private:
     // Days (DayReading.cpp).
     std::optional<Atom> relativeDayAt(qsizetype position) const;
     std::optional<Atom> periodEndAt(qsizetype position) const;
+    std::optional<Atom> withDayTrail(std::optional<Atom> atom) const;
+    std::optional<Atom> yearFirstNamedDateAt(qsizetype position) const;
     std::optional<Atom> dayOfMonthAt(qsizetype position) const;
     std::optional<Atom> weekdayAt(qsizetype position) const;
     std::optional<Atom> namedWeekdayAt(qsizetype position) const;

@@ -89,6 +89,7 @@ const DetectorLanguage& turkishDates() {
                        {u"bu yılın sonuna kadar"_s, Period::year}},
         .monthEndTrails = {u"sonu"_s, u"sonunda"_s, u"sonuna"_s, u"sonuna kadar"_s, u"ayı sonu"_s, u"ayı sonunda"_s,
                            u"ayı sonuna kadar"_s, u"ayının sonu"_s, u"ayının sonunda"_s, u"ayının sonuna kadar"_s},
+        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s},
         .dayNumberWords = {u"ayın"_s},
         .dayMonthMarks = u"."_s,
         // Case endings after an apostrophe: dative, ablative, accusative;
