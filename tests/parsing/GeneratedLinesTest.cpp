@@ -118,6 +118,10 @@ struct SpanLanguage {
 
 DateComponents dayOf(int year, int month, int day) { return {.year = year, .month = month, .day = day}; }
 
+DateComponents timeOf(int month, int day, int hour, int minute) {
+    return {.year = 2026, .month = month, .day = day, .hour = hour, .minute = minute};
+}
+
 // The last day of the month named, read in March 2026: this year's from
 // March on, next year's before.
 DateComponents endOfMonth(int month) {
@@ -438,5 +442,119 @@ TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
                 for (const Line& line : placed(named, title))
                     hungarian.expect(u"2026. április 10-ig"_s, line, dayOf(2026, month, day));
             }
+    }
+}
+
+namespace {
+
+// A time said on the dial, with "{h}" where its hour goes, and how far it
+// lies from that hour ("halb 5" is -30: 4:30).
+struct DialTime {
+    QString phrase;
+    int minutesFromHour;
+};
+
+struct DialLanguage {
+    QString code;
+    std::vector<std::pair<QString, int>> days;  // a day of March 2026 as the language says it
+    std::vector<DialTime> times;
+    QStringList hourWords;  // "{h}" as a word of each hour from 1 to 12, or digits when empty
+    Title title;
+};
+
+// On another day than today a time on the dial without its half of the
+// day is read as said from six in the morning on: 4:30 is 16:30, 7:30
+// stays.
+DateComponents onTheDial(int day, int hour, int minutesFromHour) {
+    const int onDial = ((hour * 60 + minutesFromHour) % 720 + 720) % 720;
+    const int dialHour = onDial / 60 == 0 ? 12 : onDial / 60;
+    return timeOf(3, day, dialHour <= 5 ? dialHour + 12 : dialHour, onDial % 60);
+}
+
+}  // namespace
+
+// A day is never lost because of the way its time is said: every hour of
+// the dial, with its half and quarters as the language says them, after a
+// day, in every position of the line.
+TEST(GeneratedLines, DaysWithTimesOnTheDial) {
+    const DialLanguage languages[] = {
+        {u"en"_s,
+         {{u"tomorrow"_s, 5}, {u"on Friday"_s, 6}},
+         {{u"at half past {h}"_s, 30},
+          {u"half past {h}"_s, 30},
+          {u"at quarter past {h}"_s, 15},
+          {u"at quarter to {h}"_s, -15}},
+         {},
+         {u"call mum about 2 tickets"_s, u"please"_s}},
+        {u"de"_s,
+         {{u"morgen"_s, 5}, {u"am Freitag"_s, 6}},
+         {{u"um halb {h}"_s, -30}, {u"um Viertel nach {h}"_s, 15}, {u"um Viertel vor {h}"_s, -15}},
+         {},
+         {u"Mama wegen 2 Karten"_s, u"anrufen"_s}},
+        {u"nl"_s,
+         {{u"morgen"_s, 5}, {u"vrijdag"_s, 6}},
+         {{u"om half {h}"_s, -30}, {u"om kwart over {h}"_s, 15}, {u"om kwart voor {h}"_s, -15}},
+         {},
+         {u"mama bellen over 2 kaartjes"_s, u"graag"_s}},
+        {u"pl"_s,
+         {{u"jutro"_s, 5}, {u"w piątek"_s, 6}},
+         {{u"o wpół do {h}"_s, -30}},
+         {u"pierwszej"_s, u"drugiej"_s, u"trzeciej"_s, u"czwartej"_s, u"piątej"_s, u"szóstej"_s, u"siódmej"_s,
+          u"ósmej"_s, u"dziewiątej"_s, u"dziesiątej"_s, u"jedenastej"_s, u"dwunastej"_s},
+         {u"zadzwonić do mamy w sprawie 2 biletów"_s, u"pilnie"_s}},
+        {u"cs"_s,
+         {{u"zítra"_s, 5}, {u"v pátek"_s, 6}},
+         {{u"v půl {h}"_s, -30}},
+         {u"jedné"_s, u"druhé"_s, u"třetí"_s, u"čtvrté"_s, u"páté"_s, u"šesté"_s, u"sedmé"_s, u"osmé"_s, u"deváté"_s,
+          u"desáté"_s, u"jedenácté"_s, u"dvanácté"_s},
+         {u"zavolat mámě kvůli 2 lístkům"_s, u"hned"_s}},
+        {u"hr"_s,
+         {{u"sutra"_s, 5}, {u"u petak"_s, 6}},
+         {{u"u pola {h}"_s, -30}},
+         {},
+         {u"nazvati mamu zbog 2 karte"_s, u"hitno"_s}},
+        {u"hu"_s,
+         {{u"holnap"_s, 5}, {u"pénteken"_s, 6}},
+         {{u"fél {h}-kor"_s, -30}, {u"negyed {h}-kor"_s, -45}, {u"háromnegyed {h}-kor"_s, -15}},
+         {},
+         {u"hívd fel anyát a 2 jegy miatt"_s, u"sürgősen"_s}},
+        {u"fi"_s,
+         {{u"huomenna"_s, 5}, {u"perjantaina"_s, 6}},
+         {{u"klo puoli {h}"_s, -30}},
+         {u"yksi"_s, u"kaksi"_s, u"kolme"_s, u"neljä"_s, u"viisi"_s, u"kuusi"_s, u"seitsemän"_s, u"kahdeksan"_s,
+          u"yhdeksän"_s, u"kymmenen"_s, u"yksitoista"_s, u"kaksitoista"_s},
+         {u"soita äidille 2 lipusta"_s, u"heti"_s}},
+        {u"he"_s,
+         {{u"מחר"_s, 5}},
+         {{u"ב-{h} וחצי"_s, 30}, {u"ב-{h} ורבע"_s, 15}},
+         {},
+         {u"להתקשר לאמא על 2 כרטיסים"_s, u"דחוף"_s}},
+        {u"es"_s,
+         {{u"mañana"_s, 5}, {u"el viernes"_s, 6}},
+         {{u"a las {h} y media"_s, 30}, {u"a las {h} y cuarto"_s, 15}},
+         {},
+         {u"llamar a mamá por 2 entradas"_s, u"urgente"_s}},
+        {u"it"_s,
+         {{u"domani"_s, 5}, {u"venerdì"_s, 6}},
+         {{u"alle {h} e mezza"_s, 30}, {u"alle {h} e un quarto"_s, 15}},
+         {},
+         {u"chiamare mamma per 2 biglietti"_s, u"subito"_s}},
+        {u"pt"_s,
+         {{u"amanhã"_s, 5}, {u"na sexta-feira"_s, 6}},
+         {{u"às {h} e meia"_s, 30}, {u"às {h} e um quarto"_s, 15}},
+         {},
+         {u"ligar para a mãe sobre 2 bilhetes"_s, u"já"_s}},
+    };
+    for (const DialLanguage& language : languages) {
+        Reader reader(language.code);
+        for (const auto& [day, dayOfMarch] : language.days)
+            for (const DialTime& time : language.times)
+                for (int hour = 1; hour <= 12; ++hour) {
+                    const QString said =
+                        language.hourWords.isEmpty() ? QString::number(hour) : language.hourWords[hour - 1];
+                    const QString phrase = day + u' ' + QString(time.phrase).replace(u"{h}"_s, said);
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
+                }
     }
 }
