@@ -245,16 +245,20 @@ void Lexicon::addCalendarNames(const DetectorLanguage& language, LanguageMask bi
             add({.kind = Lex::weekday, .languages = bit, .number = static_cast<int>(index) + 1}, *name);
         }
     }
-    // A weekday and a part of the day written as one word.
+    // A weekday and a part of the day written as one word, or a time of
+    // day that is one ("Samstagmittag").
     if (language.gluesWeekdayAndPart) {
         QStringList joins = language.weekdayPartJoins;
         joins.prepend(QString());
+        std::vector<TimedWord> parts = language.dayParts;
+        for (const TimedWord& time : language.timeWords)
+            if (time.hour < kMidnight && time.minute == 0) parts.push_back(time);
         QSet<QString> names;  // the standalone names are mostly the others again
         for (const QStringList* list : {&symbols.weekdaySymbols, &symbols.standaloneWeekdaySymbols}) {
             for (qsizetype index = 0; index < list->size(); ++index) {
                 if (names.contains(list->at(index))) continue;
                 names.insert(list->at(index));
-                for (const TimedWord& part : language.dayParts)
+                for (const TimedWord& part : parts)
                     for (const QString& join : std::as_const(joins))
                         add({.kind = Lex::weekdayWithPart,
                              .languages = bit,
@@ -473,6 +477,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::monthEndLead, language.monthEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
     addWords(Lex::dayTrail, language.dayTrails);
+    for (const NumberedWord& hour : language.hourWords)
+        add({.kind = Lex::hourWord, .languages = bit, .number = hour.number}, hour.word);
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
 }

@@ -59,6 +59,7 @@ enum class Lex : std::uint8_t {
     monthEndLead,     // "end of" March
     monthEndTrail,    // Turkish "Mart sonu"
     dayTrail,         // Turkish "cumaya kadar"
+    hourWord,         // number: the hour on the dial ("yhdeksältä" 9)
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
 };

@@ -159,6 +159,12 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
     } else {
         time = dialAt(core, afterMarker, &end, &rulesRead);
         if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
+        // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
+        if (const std::optional<LexiconMatch> hour = time ? std::nullopt : word(core, Lex::hourWord)) {
+            time = onTheDial(hour->entry->number, 0, true);
+            time->rollsForward = true;
+            end = hour->end;
+        }
         if (!time && (!afterLead || afterMarker)) {
             if (const std::optional<LexiconMatch> timeWord = word(core, Lex::timeWord)) {
                 const bool midnight = timeWord->entry->number == kMidnight;
