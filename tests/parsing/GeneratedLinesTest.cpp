@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <unicode/rbnf.h>
+
 #include <set>
 
 using namespace tavlin;
@@ -556,5 +558,93 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
                     for (const Line& line : placed(phrase, language.title))
                         reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
                 }
+    }
+}
+
+namespace {
+
+// A count as ICU spells it in a language, in the named rule set (a case)
+// or the default.
+QString spelled(const QString& code, int count, const QString& ruleSet = {}) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale(code.toUtf8().constData());
+    icu::RuleBasedNumberFormat format(icu::URBNF_SPELLOUT, locale, status);
+    if (!ruleSet.isEmpty())
+        format.setDefaultRuleSet(
+            icu::UnicodeString(reinterpret_cast<const UChar*>(ruleSet.utf16()), static_cast<int32_t>(ruleSet.size())),
+            status);
+    icu::UnicodeString text;
+    format.format(count, text);
+    if (U_FAILURE(status)) return {};
+    // ICU marks where a long word may break ("tjugo\u00ADett"); nobody types that.
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length()).remove(QChar(0x00AD));
+}
+
+}  // namespace
+
+// Spans counted in words, every count from 1 to 59 as the language spells
+// it, and hours said in the form that makes them a time, read whole and
+// gone from the title.
+TEST(GeneratedLines, HoursAndSpansInWords) {
+    struct Language {
+        QString code;
+        QString phrase;  // "{w}" where the count goes
+        QString ruleSet;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s, u"in {w} minutes"_s, {}, {u"call 2 plumbers"_s, u"now"_s}},
+        {u"de"_s, u"in {w} Minuten"_s, {}, {u"2 Klempner"_s, u"anrufen"_s}},
+        {u"sv"_s, u"om {w} minuter"_s, {}, {u"ring 2 rörmokare"_s, u"nu"_s}},
+        {u"tr"_s, u"{w} dakika sonra"_s, {}, {u"2 tesisatçıyı"_s, u"ara"_s}},
+        {u"hu"_s, u"{w} perc múlva"_s, {}, {u"hívj fel 2 szerelőt"_s, u"most"_s}},
+        {u"fi"_s, u"{w} minuutin päästä"_s, u"%spellout-cardinal-genitive"_s, {u"soita 2 putkimiehelle"_s, u"nyt"_s}},
+        {u"sw"_s, u"baada ya dakika {w}"_s, {}, {u"mpigie fundi 2"_s, u"sasa"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        // From two: one takes the singular unit ("in einer Minute"), which
+        // ICU's plain "eins" before the plural is not.
+        for (int count = 2; count <= 59; ++count) {
+            const QString word = spelled(language.code, count, language.ruleSet);
+            ASSERT_FALSE(word.isEmpty()) << language.code.toStdString() << " " << count;
+            const QString phrase = QString(language.phrase).replace(u"{w}"_s, word);
+            for (const Line& line : placed(phrase, language.title))
+                reader.expect(language.phrase, line, minutesAhead(count));
+        }
+    }
+    struct Hours {
+        QString code;
+        QStringList words;  // of each hour from 1 to 12
+        QString tonight;    // the evening of today, which places the hour
+        Title title;
+    };
+    const Hours hours[] = {
+        {u"fi"_s,
+         {u"yhdeltä"_s, u"kahdelta"_s, u"kolmelta"_s, u"neljältä"_s, u"viideltä"_s, u"kuudelta"_s, u"seitsemältä"_s,
+          u"kahdeksalta"_s, u"yhdeksältä"_s, u"kymmeneltä"_s, u"yhdeltätoista"_s, u"kahdeltatoista"_s},
+         u"tänä iltana"_s,
+         {u"sauna 2 kaverin"_s, u"kanssa"_s}},
+        {u"he"_s,
+         {u"באחת"_s, u"בשתיים"_s, u"בשלוש"_s, u"בארבע"_s, u"בחמש"_s, u"בשש"_s, u"בשבע"_s, u"בשמונה"_s, u"בתשע"_s,
+          u"בעשר"_s, u"באחת עשרה"_s, u"בשתים עשרה"_s},
+         u"הערב"_s,
+         {u"פגישה עם 2 חברים"_s, u"בקפה"_s}},
+    };
+    for (const Hours& language : hours) {
+        Reader reader(language.code);
+        for (int hour = 1; hour <= 12; ++hour) {
+            const QString& word = language.words[hour - 1];
+            // At 10:00, the hour as said from six in the morning on: today's
+            // from ten on, else tomorrow's.
+            for (const Line& line : placed(word, language.title)) {
+                const int onDial = hour <= 5 ? hour + 12 : hour;
+                reader.expect(u"the hour"_s, line, onDial >= 10 ? timeOf(3, 4, onDial, 0) : timeOf(3, 5, onDial, 0));
+            }
+            // This evening: from five in the afternoon on.
+            if (hour >= 5 && hour <= 11)
+                for (const Line& line : placed(language.tonight + u' ' + word, language.title))
+                    reader.expect(u"this evening"_s, line, timeOf(3, 4, hour + 12, 0));
+        }
     }
 }

@@ -109,7 +109,10 @@ struct DetectorLanguage {
 
     // Clock times said in words.
     std::vector<NumberedWord> numberWords;  // beyond CLDR's cardinals: Polish hours "piątej" 5, Hungarian "két" 2
-    std::vector<NumberedWord> hourWords;    // an hour in the form that makes it a time: Finnish "yhdeksältä" 9
+    // Words that are others written without their marks: Hungarian "fél"
+    // (half), where "fel" (up) stands after so many verbs ("hívd fel").
+    QStringList markedWords;
+    std::vector<NumberedWord> hourWords;  // an hour in the form that makes it a time: Finnish "yhdeksältä" 9
     std::vector<DialWord> dialWords;
     bool hoursCountFromSix = false;  // after a clock marker: Swahili "saa tisa" is three o'clock
 

@@ -158,7 +158,8 @@ LexiconParts lexiconParts(const LexiconTable& table) {
                                  .rules = row.rules,
                                  .countsFromSix = (row.flags & LexiconTableFlag::countsFromSix) != 0,
                                  .beforeCount = (row.flags & LexiconTableFlag::beforeCount) != 0,
-                                 .singular = (row.flags & LexiconTableFlag::singular) != 0});
+                                 .singular = (row.flags & LexiconTableFlag::singular) != 0,
+                                 .marked = (row.flags & LexiconTableFlag::marked) != 0});
     }
     for (const char16_t* code : table.codes) parts.codes.append(tableText(code));
     for (const LexiconTableEnding& ending : table.endings) parts.endings.insert(tableText(ending.key), ending.ending);
@@ -466,7 +467,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = dial.beforeHour ? Lex::dialBefore : Lex::dialAfter,
              .languages = bit,
              .minute = dial.minutes,
-             .rules = dial.rules},
+             .rules = dial.rules,
+             .marked = language.markedWords.contains(dial.word)},
             dial.word);
     for (const NumberedWord& month : language.relativeMonths)
         add({.kind = Lex::relativeMonth, .languages = bit, .number = month.number}, month.word);
@@ -542,6 +544,11 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
     for (const std::uint32_t id : *ids) {
         const LexiconEntry& entry = parts_.entries[id];
         if (!(entry.languages & active)) continue;
+        if (entry.marked) {  // written without its marks, it is another word
+            const Token& written = tokens[static_cast<size_t>(tokenIndex)];
+            if (QStringView(text.text()).mid(written.start, written.length()).toString().toLower() == written.folded)
+                continue;
+        }
         const size_t last = static_cast<size_t>(tokenIndex) + static_cast<size_t>(entry.tokens.size()) - 1;
         if (last >= tokens.size()) continue;
         bool same = true;

@@ -80,6 +80,7 @@ struct LexiconEntry {
     bool countsFromSix = false;              // clock markers
     bool beforeCount = false;                // span words
     bool singular = false;                   // span words
+    bool marked = false;                     // must be written with its marks: Hungarian "fél", never "fel"
 
     friend bool operator==(const LexiconEntry&, const LexiconEntry&) = default;
 };

@@ -4885,7 +4885,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{4}, u"elozo", u"", u"", 0x20000u, 0, 0, 0, WeekdayMode{3}, ReadByRules{0}, 0},
     {Lex{22}, u"masfel", u"", u"", 0x20000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{20}, u"ket", u"", u"", 0x20000u, 2, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
-    {Lex{24}, u"fel", u"", u"", 0x20000u, 0, -30, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{24}, u"fel", u"", u"", 0x20000u, 0, -30, 0, WeekdayMode{0}, ReadByRules{0}, 32},
     {Lex{24}, u"negyed", u"", u"", 0x20000u, 0, -45, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{24}, u"haromnegyed", u"", u"", 0x20000u, 0, -15, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{26}, u"jovo\u001Fhonapban", u" ", u"", 0x20000u, 1, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},

@@ -25,6 +25,7 @@ const DetectorLanguage& hungarianDates() {
                              {u"múlt"_s, WeekdayMode::past},
                              {u"előző"_s, WeekdayMode::past}},
         .numberWords = {{u"két"_s, 2}},
+        .markedWords = {u"fél"_s},
         .dialWords = {{u"fél"_s, -30}, {u"negyed"_s, -45}, {u"háromnegyed"_s, -15}},
         .spanWords = {{u"fél óra"_s, Span::minute, false, 30}, {u"negyed óra"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"másfél"_s},
