@@ -117,6 +117,26 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
     return PairedDate{withTime(chosen.components, time), partner->range};
 }
 
+// A day the detector read without a time takes a time on the dial that the
+// rules read right beside it: "at quarter to 4 tomorrow" pairs as
+// "tomorrow at quarter to 4" does, rather than leave its time in the title.
+std::optional<PairedDate> neighbouringClock(const ChosenDate& chosen, const QString& text,
+                                            const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
+                                            const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
+    std::vector<TimeCandidate> partners;
+    for (const DateCandidate& candidate : candidates)
+        if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate))
+            if (rule->kind == RuleDateCandidate::Kind::clock && !rule->range.intersects(chosen.range) &&
+                rule->components.hour && rule->components.minute &&
+                areNeighbours(rule->range, chosen.range, text, vocabulary))
+                partners.push_back(
+                    {rule->range, rule->dialReadings, {*rule->components.hour, *rule->components.minute}});
+    const TimeCandidate* partner = nearest(partners, chosen.range);
+    if (!partner) return std::nullopt;
+    const DialReading time = timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar);
+    return PairedDate{withTime(chosen.components, time), partner->range};
+}
+
 std::optional<PairedDate> ordinalStep(const ChosenDate& chosen, const std::vector<DateCandidate>& candidates,
                                       platform::Date referenceDate, const platform::Calendar& calendar) {
     std::vector<RuleDateCandidate> ordinals;
@@ -176,6 +196,7 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
                                           bool uses24HourClock) {
     using Kind = RuleDateCandidate::Kind;
     if (!chosen.kind) {
+        if (!chosen.hasTime) return neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary);
         if (!isTimeOnly(chosen.hasTime, textAt(text, chosen.range), detector, vocabulary)) return std::nullopt;
         return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
     }

@@ -433,6 +433,11 @@ TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
         const QString months[] = {u"január"_s,     u"február"_s, u"március"_s,  u"április"_s,
                                   u"május"_s,      u"június"_s,  u"július"_s,   u"augusztus"_s,
                                   u"szeptember"_s, u"október"_s, u"november"_s, u"december"_s};
+        const QString weekdays[] = {u"hétfőig"_s,  u"keddig"_s,    u"szerdáig"_s,  u"csütörtökig"_s,
+                                    u"péntekig"_s, u"szombatig"_s, u"vasárnapig"_s};
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(weekdays[index], title))
+                hungarian.expect(u"péntekig"_s, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
         // Written with this year: only the days still ahead.
         for (int month = 4; month <= 12; ++month)
             for (int day = 1; day <= 28; day += 3) {
@@ -554,9 +559,15 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
                 for (int hour = 1; hour <= 12; ++hour) {
                     const QString said =
                         language.hourWords.isEmpty() ? QString::number(hour) : language.hourWords[hour - 1];
-                    const QString phrase = day + u' ' + QString(time.phrase).replace(u"{h}"_s, said);
-                    for (const Line& line : placed(phrase, language.title))
-                        reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
+                    const QString timeSaid = QString(time.phrase).replace(u"{h}"_s, said);
+                    // The day first, and the time first ("at quarter to 4 tomorrow"),
+                    // but in German and Spanish "morgen" and "mañana" after a time
+                    // are its morning.
+                    QStringList phrases = {day + u' ' + timeSaid};
+                    if (language.code != u"de"_s && language.code != u"es"_s) phrases.append(timeSaid + u' ' + day);
+                    for (const QString& phrase : phrases)
+                        for (const Line& line : placed(phrase, language.title))
+                            reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
                 }
     }
 }
@@ -612,6 +623,20 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
             for (const Line& line : placed(phrase, language.title))
                 reader.expect(language.phrase, line, minutesAhead(count));
         }
+    }
+    // Half an hour and a quarter said whole, after the language's marker.
+    const std::pair<QString, std::vector<FixedSpan>> wholeSpans[] = {
+        {u"pl"_s, {{u"za pół godziny"_s, 30}, {u"za kwadrans"_s, 15}}},
+        {u"cs"_s, {{u"za půl hodiny"_s, 30}, {u"za čtvrt hodiny"_s, 15}}},
+        {u"hr"_s, {{u"za pola sata"_s, 30}, {u"za četvrt sata"_s, 15}}},
+        {u"he"_s, {{u"בעוד חצי שעה"_s, 30}, {u"בעוד רבע שעה"_s, 15}}},
+    };
+    for (const auto& [code, spans] : wholeSpans) {
+        Reader reader(code);
+        for (const FixedSpan& span : spans)
+            // Not a number first: "za kwadrans 2" is a quarter to two.
+            for (const Line& line : placed(span.phrase, {u"kup 2 bilety"_s, u"dla Ani"_s}))
+                reader.expect(span.phrase, line, minutesAhead(span.minutes));
     }
     struct Hours {
         QString code;

@@ -31,6 +31,8 @@ const DetectorLanguage& croatianDates() {
                       {u"i pol"_s, 30, false},
                       {u"i četvrt"_s, 15, false},
                       {u"manje četvrt"_s, -15, false}},
+        // Half an hour and a quarter, said whole.
+        .spanWords = {{u"pola sata"_s, Span::minute, false, 30}, {u"četvrt sata"_s, Span::minute, false, 15}},
         .spanHalves = {u"i pol"_s, u"i po"_s},
         .countMayBeLeftOut = true,
         .weekendWords = {{u"ovaj vikend"_s, 0}, {u"ovog vikenda"_s, 0}, {u"za vikend"_s, 0}},

@@ -27,6 +27,10 @@ const DetectorLanguage& czechDates() {
                         {u"jedenácté"_s, 11},
                         {u"dvanácté"_s, 12}},
         .dialWords = {{u"půl"_s, -30}, {u"čtvrt na"_s, -45}, {u"tři čtvrtě na"_s, -15}},
+        // Half an hour and a quarter, said whole.
+        .spanWords = {{u"půl hodiny"_s, Span::minute, false, 30},
+                      {u"čtvrt hodiny"_s, Span::minute, false, 15},
+                      {u"čtvrthodinu"_s, Span::minute, false, 15}},
         .spanHalves = {u"a půl"_s},
         .countMayBeLeftOut = true,
         .weekendWords = {{u"o víkendu"_s, 0}, {u"tento víkend"_s, 0}, {u"na víkend"_s, 0}},

@@ -32,6 +32,8 @@ const DetectorLanguage& hebrewDates() {
                       {u"בשתים עשרה"_s, 12}},
         .dialWords = {{u"וחצי"_s, 30, false}, {u"ורבע"_s, 15, false}, {u"רבע ל-"_s, -15}, {u"רבע ל־"_s, -15}},
         .durationLeads = {u"תוך"_s, u"בתוך"_s},
+        // Half an hour and a quarter, said whole.
+        .spanWords = {{u"חצי שעה"_s, Span::minute, false, 30}, {u"רבע שעה"_s, Span::minute, false, 15}},
         .spanHalves = {u"וחצי"_s},
         .weekendWords = {{u"סוף השבוע"_s, 0}, {u"סופ״ש"_s, 0}, {u"סופ\"ש"_s, 0}},
         .relativeMonths = {{u"חודש הבא"_s, 1}},

@@ -28,6 +28,8 @@ const DetectorLanguage& polishDates() {
                         {u"piąta"_s, 5},      {u"szósta"_s, 6},      {u"siódma"_s, 7},      {u"ósma"_s, 8},
                         {u"dziewiąta"_s, 9},  {u"dziesiąta"_s, 10},  {u"jedenasta"_s, 11},  {u"dwunasta"_s, 12}},
         .dialWords = {{u"wpół do"_s, -30}, {u"kwadrans po"_s, 15}, {u"za kwadrans"_s, -15}},
+        // Half an hour and a quarter, said whole.
+        .spanWords = {{u"pół godziny"_s, Span::minute, false, 30}, {u"kwadrans"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"półtorej"_s, u"półtora"_s},
         .countMayBeLeftOut = true,
         .weekendWords = {{u"w ten weekend"_s, 0}, {u"w weekend"_s, 0}, {u"w najbliższy weekend"_s, 0}},
