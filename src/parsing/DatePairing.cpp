@@ -99,7 +99,7 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
         const DetectedDate& detected = std::get<DetectedDate>(candidate);
         const QString matched = textAt(text, detected.range);
         if (detected.range.intersects(chosen.range) ||
-            !isTimeOnly(detectedTime(detected, text, vocabulary), matched, detector, vocabulary))
+            !isTimeOnly(shownTime(detected, text, vocabulary), matched, detector, vocabulary))
             continue;
         const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
         const DialReading resolved = hourAndMinute(calendar, date);
@@ -197,7 +197,9 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
     using Kind = RuleDateCandidate::Kind;
     if (!chosen.kind) {
         if (!chosen.hasTime) return neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary);
-        if (!isTimeOnly(chosen.hasTime, textAt(text, chosen.range), detector, vocabulary)) return std::nullopt;
+        const QString matched = textAt(text, chosen.range);
+        if (!isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
+            return std::nullopt;
         return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
     }
     switch (*chosen.kind) {

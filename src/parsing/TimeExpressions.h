@@ -27,6 +27,10 @@ bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, 
 // Danish "i morgen" is tomorrow, though "morgen" is also the morning.
 bool detectedTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary);
 
+// Whether the detector read a time in a match that the text shows as the
+// vocabulary reads it: the pairing's test of a partner or of a chosen time.
+bool shownTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary);
+
 // Whether the detector reads a day anywhere in the text: "9:00" and "at
 // noon" are times alone, "tomorrow 9:00" is not.
 bool detectorReadsDay(const QString& text, const BoundDetector& detector);

@@ -158,15 +158,26 @@ std::optional<Atom> PhraseReader::periodEndAt(qsizetype position) const {
             .end = end,
             .day = WrittenDay{.kind = WrittenDay::Kind::periodEnd, .year = year, .month = month, .period = period}};
     };
-    std::optional<Atom> found;
-    if (const std::optional<LexiconMatch> whole = word(position, Lex::periodEnd))
-        found = atom(whole->end, static_cast<Period>(whole->entry->number), 0);
-    if (const std::optional<LexiconMatch> lead = word(position, Lex::monthEndLead)) {
-        const std::optional<qsizetype> next = afterWord(*lead);
-        if (const std::optional<LexiconMatch> month = next ? word(*next, Lex::month) : std::nullopt)
-            keepLonger(found, atom(afterAbbreviationDot(month->end), Period::month, month->entry->number));
+    // One look at the word's readings: most words of a line are none of these.
+    const int token = text_.tokenStartingAt(position);
+    if (token < 0) return std::nullopt;
+    std::optional<LexiconMatch> whole, lead, month;
+    for (const LexiconMatch& match : words_[static_cast<size_t>(token)]) {
+        std::optional<LexiconMatch>* kept = match.entry->kind == Lex::periodEnd      ? &whole
+                                            : match.entry->kind == Lex::monthEndLead ? &lead
+                                            : match.entry->kind == Lex::month        ? &month
+                                                                                     : nullptr;
+        if (kept && !*kept) *kept = match;
     }
-    if (const std::optional<LexiconMatch> month = word(position, Lex::month)) {
+    if (!whole && !lead && !month) return std::nullopt;
+    std::optional<Atom> found;
+    if (whole) found = atom(whole->end, static_cast<Period>(whole->entry->number), 0);
+    if (lead) {
+        const std::optional<qsizetype> next = afterWord(*lead);
+        if (const std::optional<LexiconMatch> named = next ? word(*next, Lex::month) : std::nullopt)
+            keepLonger(found, atom(afterAbbreviationDot(named->end), Period::month, named->entry->number));
+    }
+    if (month) {
         const std::optional<qsizetype> next = afterBlanks(month->end);
         if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::monthEndTrail) : std::nullopt;
             trail && (trail->entry->languages & month->entry->languages))
