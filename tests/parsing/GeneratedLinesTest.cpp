@@ -382,6 +382,18 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         }
 }
 
+namespace {
+
+// Phrases of each weekday from Monday to Sunday, read on Wednesday 4 March:
+// this week's from today on, next week's Monday and Tuesday.
+void expectWeekdays(Reader& reader, const QString& group, const QStringList& mondayToSunday, const Title& title) {
+    for (int index = 0; index < 7; ++index)
+        for (const Line& line : placed(mondayToSunday[index], title))
+            reader.expect(group, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+}
+
+}  // namespace
+
 // A postposition that closes a date (Turkish "kadar", Finnish "mennessä")
 // and a year written first (Hungarian "2026.04.10-ig", "2026. április
 // 10-ig") go out of the title with the date, for every day and month.
@@ -408,11 +420,10 @@ TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
                 for (const Line& line : placed(named, title))
                     turkish.expect(u"15 Nisan'a kadar"_s, line, dueOn(month, day));
             }
-        const QString weekdays[] = {u"pazartesiye"_s, u"salıya"_s,      u"çarşambaya"_s, u"perşembeye"_s,
-                                    u"cumaya"_s,      u"cumartesiye"_s, u"pazara"_s};
-        for (int index = 0; index < 7; ++index)
-            for (const Line& line : placed(weekdays[index] + u" kadar"_s, title))
-                turkish.expect(u"cumaya kadar"_s, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+        expectWeekdays(turkish, u"cumaya kadar"_s,
+                       {u"pazartesiye kadar"_s, u"salıya kadar"_s, u"çarşambaya kadar"_s, u"perşembeye kadar"_s,
+                        u"cumaya kadar"_s, u"cumartesiye kadar"_s, u"pazara kadar"_s},
+                       title);
     }
     {
         Reader finnish(u"fi"_s);
@@ -421,11 +432,11 @@ TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
             for (int day = 1; day <= 28; day += 3)
                 for (const Line& line : placed(u"%1.%2. mennessä"_s.arg(day).arg(month), title))
                     finnish.expect(u"15.4. mennessä"_s, line, dueOn(month, day));
-        const QString weekdays[] = {u"maanantaihin"_s, u"tiistaihin"_s,  u"keskiviikkoon"_s, u"torstaihin"_s,
-                                    u"perjantaihin"_s, u"lauantaihin"_s, u"sunnuntaihin"_s};
-        for (int index = 0; index < 7; ++index)
-            for (const Line& line : placed(weekdays[index] + u" mennessä"_s, title))
-                finnish.expect(u"perjantaihin mennessä"_s, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+        expectWeekdays(finnish, u"perjantaihin mennessä"_s,
+                       {u"maanantaihin mennessä"_s, u"tiistaihin mennessä"_s, u"keskiviikkoon mennessä"_s,
+                        u"torstaihin mennessä"_s, u"perjantaihin mennessä"_s, u"lauantaihin mennessä"_s,
+                        u"sunnuntaihin mennessä"_s},
+                       title);
     }
     {
         Reader hungarian(u"hu"_s);
@@ -433,11 +444,10 @@ TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
         const QString months[] = {u"január"_s,     u"február"_s, u"március"_s,  u"április"_s,
                                   u"május"_s,      u"június"_s,  u"július"_s,   u"augusztus"_s,
                                   u"szeptember"_s, u"október"_s, u"november"_s, u"december"_s};
-        const QString weekdays[] = {u"hétfőig"_s,  u"keddig"_s,    u"szerdáig"_s,  u"csütörtökig"_s,
-                                    u"péntekig"_s, u"szombatig"_s, u"vasárnapig"_s};
-        for (int index = 0; index < 7; ++index)
-            for (const Line& line : placed(weekdays[index], title))
-                hungarian.expect(u"péntekig"_s, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+        expectWeekdays(hungarian, u"péntekig"_s,
+                       {u"hétfőig"_s, u"keddig"_s, u"szerdáig"_s, u"csütörtökig"_s, u"péntekig"_s, u"szombatig"_s,
+                        u"vasárnapig"_s},
+                       title);
         // Written with this year: only the days still ahead.
         for (int month = 4; month <= 12; ++month)
             for (int day = 1; day <= 28; day += 3) {
