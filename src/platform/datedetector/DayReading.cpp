@@ -44,7 +44,7 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
 // A postposition that closes a day goes with it: Turkish "cumaya kadar",
 // "15.04'e kadar", Finnish "perjantaihin mennessä".
 std::optional<Atom> PhraseReader::withDayTrail(std::optional<Atom> atom) const {
-    if (!atom || !atom->day || atom->time) return atom;
+    if (!atom || !atom->day || atom->time || !(lexicon_.closesDays() & active_)) return atom;
     const std::optional<qsizetype> next = afterBlanks(atom->end);
     if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::dayTrail) : std::nullopt)
         atom->end = trail->end;

@@ -507,8 +507,18 @@ void Lexicon::add(LexiconEntry entry, const QString& written) {
 }
 
 void Lexicon::index() {
-    for (std::uint32_t id = 0; id < parts_.entries.size(); ++id)
-        byFirstToken_[parts_.entries[id].tokens.front()].push_back(id);
+    for (std::uint32_t id = 0; id < parts_.entries.size(); ++id) {
+        const LexiconEntry& entry = parts_.entries[id];
+        // Words that name what a number counts are common title words
+        // ("room", "way"): looked up only beside a number, not at every word.
+        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord) {
+            if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
+            continue;
+        }
+        byFirstToken_[entry.tokens.front()].push_back(id);
+        if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
+        if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
+    }
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
             const LexiconEntry& x = parts_.entries[a];
@@ -517,6 +527,16 @@ void Lexicon::index() {
             return x.trailing.size() > y.trailing.size();
         });
     }
+}
+
+bool Lexicon::countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const {
+    const Token& token = text.tokens()[static_cast<size_t>(tokenIndex)];
+    const auto found = countWords_.constFind(token.folded);
+    if (found == countWords_.constEnd() || !text.canEnd(token.end)) return false;
+    return std::any_of(found->begin(), found->end(), [&](std::uint32_t id) {
+        const LexiconEntry& entry = parts_.entries[id];
+        return entry.kind == kind && (entry.languages & active);
+    });
 }
 
 std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int tokenIndex, LanguageMask active) const {

@@ -144,13 +144,12 @@ PhraseReader::PhraseReader(const TokenizedText& text, const Lexicon& lexicon, La
 
 bool PhraseReader::mayStartAtom(int tokenIndex) const {
     if (text_.tokens()[static_cast<size_t>(tokenIndex)].isNumber) return true;
-    // Words that only ever follow a number or a date ("version", "Lane",
-    // "kadar") are common in titles: no reader starts at them.
+    // Words that only ever follow a day ("kadar", Turkish "Mart sonu")
+    // start no phrase.
     const std::vector<LexiconMatch>& words = words_[static_cast<size_t>(tokenIndex)];
     return std::any_of(words.begin(), words.end(), [](const LexiconMatch& match) {
         const Lex kind = match.entry->kind;
-        return kind != Lex::numberNoun && kind != Lex::streetWord && kind != Lex::dayTrail &&
-               kind != Lex::monthEndTrail;
+        return kind != Lex::dayTrail && kind != Lex::monthEndTrail;
     });
 }
 

@@ -160,7 +160,8 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
         time = dialAt(core, afterMarker, &end, &rulesRead);
         if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
         // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
-        if (const std::optional<LexiconMatch> hour = time ? std::nullopt : word(core, Lex::hourWord)) {
+        if (const std::optional<LexiconMatch> hour =
+                time || !(lexicon_.saysHoursAsTimes() & active_) ? std::nullopt : word(core, Lex::hourWord)) {
             time = onTheDial(hour->entry->number, 0, true);
             time->rollsForward = true;
             end = hour->end;
@@ -326,7 +327,9 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int token = text_.tokenStartingAt(start);
     if (token > 0) {
         const Token& previous = text_.tokens()[static_cast<size_t>(token - 1)];
-        if (text_.skipBlanks(previous.end) == start && word(previous.start, Lex::numberNoun)) return true;
+        if (text_.skipBlanks(previous.end) == start && !previous.isNumber &&
+            lexicon_.countWordAt(text_, token - 1, Lex::numberNoun, active_))
+            return true;
     }
     qsizetype before = start;
     while (before > 0 && isBlank(text_.text().at(before - 1).unicode())) --before;
@@ -349,9 +352,11 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
 bool PhraseReader::streetFollows(qsizetype end) const {
     std::optional<qsizetype> next = afterBlanks(end);
     for (int names = 0; next && names <= 3; ++names) {
-        if (word(*next, Lex::streetWord)) return true;
         const int token = text_.tokenStartingAt(*next);
         if (token < 0) return false;
+        if (!text_.tokens()[static_cast<size_t>(token)].isNumber &&
+            lexicon_.countWordAt(text_, token, Lex::streetWord, active_))
+            return true;
         const Token& name = text_.tokens()[static_cast<size_t>(token)];
         if (name.isNumber || !QChar(text_.at(name.start)).isUpper()) return false;
         next = afterBlanks(name.end);
