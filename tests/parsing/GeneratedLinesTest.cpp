@@ -541,6 +541,19 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"yksi"_s, u"kaksi"_s, u"kolme"_s, u"neljä"_s, u"viisi"_s, u"kuusi"_s, u"seitsemän"_s, u"kahdeksan"_s,
           u"yhdeksän"_s, u"kymmenen"_s, u"yksitoista"_s, u"kaksitoista"_s},
          {u"soita äidille 2 lipusta"_s, u"heti"_s}},
+        // Hours in the form of a time, after the half and the quarters.
+        {u"fi"_s,
+         {{u"huomenna"_s, 5}, {u"perjantaina"_s, 6}},
+         {{u"puoli {h}"_s, -30}},
+         {u"yhdeltä"_s, u"kahdelta"_s, u"kolmelta"_s, u"neljältä"_s, u"viideltä"_s, u"kuudelta"_s, u"seitsemältä"_s,
+          u"kahdeksalta"_s, u"yhdeksältä"_s, u"kymmeneltä"_s, u"yhdeltätoista"_s, u"kahdeltatoista"_s},
+         {u"soita äidille 2 lipusta"_s, u"heti"_s}},
+        {u"hu"_s,
+         {{u"holnap"_s, 5}, {u"pénteken"_s, 6}},
+         {{u"fél {h}"_s, -30}, {u"negyed {h}"_s, -45}, {u"háromnegyed {h}"_s, -15}},
+         {u"egykor"_s, u"kettőkor"_s, u"háromkor"_s, u"négykor"_s, u"ötkor"_s, u"hatkor"_s, u"hétkor"_s, u"nyolckor"_s,
+          u"kilenckor"_s, u"tízkor"_s, u"tizenegykor"_s, u"tizenkettőkor"_s},
+         {u"hívd fel anyát a 2 jegy miatt"_s, u"sürgősen"_s}},
         {u"he"_s,
          {{u"מחר"_s, 5}},
          {{u"ב-{h} וחצי"_s, 30}, {u"ב-{h} ורבע"_s, 15}},
@@ -634,12 +647,25 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
                 reader.expect(language.phrase, line, minutesAhead(count));
         }
     }
-    // Half an hour and a quarter said whole, after the language's marker.
+    // Half an hour and a quarter said whole, after the language's marker, in
+    // every language.
     const std::pair<QString, std::vector<FixedSpan>> wholeSpans[] = {
         {u"pl"_s, {{u"za pół godziny"_s, 30}, {u"za kwadrans"_s, 15}}},
         {u"cs"_s, {{u"za půl hodiny"_s, 30}, {u"za čtvrt hodiny"_s, 15}}},
         {u"hr"_s, {{u"za pola sata"_s, 30}, {u"za četvrt sata"_s, 15}}},
         {u"he"_s, {{u"בעוד חצי שעה"_s, 30}, {u"בעוד רבע שעה"_s, 15}}},
+        {u"el"_s, {{u"σε μισή ώρα"_s, 30}, {u"σε ένα τέταρτο"_s, 15}}},
+        {u"ro"_s, {{u"peste o jumătate de oră"_s, 30}, {u"peste un sfert de oră"_s, 15}}},
+        {u"sv"_s, {{u"om en halvtimme"_s, 30}, {u"om en kvart"_s, 15}}},
+        {u"nb"_s, {{u"om en halvtime"_s, 30}, {u"om et kvarter"_s, 15}}},
+        {u"da"_s, {{u"om en halv time"_s, 30}, {u"om et kvarter"_s, 15}}},
+        {u"nl"_s, {{u"over een half uur"_s, 30}, {u"over een kwartier"_s, 15}}},
+        {u"it"_s, {{u"tra mezz'ora"_s, 30}, {u"tra un quarto d'ora"_s, 15}}},
+        {u"pt"_s, {{u"daqui a meia hora"_s, 30}, {u"daqui a um quarto de hora"_s, 15}}},
+        {u"fr"_s, {{u"dans une demi-heure"_s, 30}, {u"dans un quart d'heure"_s, 15}}},
+        {u"es"_s, {{u"dentro de media hora"_s, 30}, {u"dentro de un cuarto de hora"_s, 15}}},
+        {u"de"_s, {{u"in einer halben Stunde"_s, 30}, {u"in einer Viertelstunde"_s, 15}}},
+        {u"en"_s, {{u"in half an hour"_s, 30}, {u"in a quarter of an hour"_s, 15}}},
     };
     for (const auto& [code, spans] : wholeSpans) {
         Reader reader(code);

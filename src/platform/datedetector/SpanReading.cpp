@@ -106,8 +106,13 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
         at = *next;
     }
     std::optional<LexiconMatch> unit = spanWordAt(at, true, languages);
+    // "en halvtimme", "une demi-heure": a span said whole, its count in it.
+    if (std::optional<LexiconMatch> whole = unit ? std::nullopt : spanWordAt(at, false, languages);
+        whole && whole->entry->minute > 0)
+        unit = whole;
     std::optional<qsizetype> countStart = at;
-    if (unit) countStart = afterBlanks(unit->end);  // none at the end: "baada ya nusu saa" holds its count
+    // The count after a unit that leads it; none at the end: "baada ya nusu saa" holds its count.
+    if (unit) countStart = unit->entry->beforeCount ? afterBlanks(unit->end) : std::nullopt;
     std::optional<Count> count = countStart ? countAt(*countStart, false) : std::nullopt;
     if (count) {
         languages &= count->languages;

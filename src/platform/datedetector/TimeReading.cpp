@@ -190,7 +190,10 @@ std::optional<WrittenTime> PhraseReader::dialAt(qsizetype position, bool afterMa
                                                 bool* rulesRead) const {
     const std::optional<LexiconMatch> dial = word(position, Lex::dialBefore);
     const std::optional<qsizetype> next = dial ? afterWord(*dial) : std::nullopt;
-    const std::optional<Count> hour = next ? countAt(*next, true) : std::nullopt;
+    std::optional<Count> hour = next ? countAt(*next, true) : std::nullopt;
+    // Finnish "puoli viideltä", Hungarian "fél ötkor": the hour in the form of a time.
+    if (const std::optional<LexiconMatch> said = hour || !next ? std::nullopt : word(*next, Lex::hourWord))
+        hour = Count{.value = said->entry->number, .end = said->end, .inWords = true};
     if (!hour || hour->value < 1 || hour->value > 12) return std::nullopt;
     const ReadByRules rules = dial->entry->rules;
     *rulesRead = rules == ReadByRules::always || (rules == ReadByRules::afterMarker && afterMarker);

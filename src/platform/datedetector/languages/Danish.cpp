@@ -27,6 +27,7 @@ const DetectorLanguage& danishDates() {
         .dialWords = {{u"kvart over"_s, 15, true, ReadByRules::always},
                       {u"kvart i"_s, -15, true, ReadByRules::always},
                       {u"halv"_s, -30, true, ReadByRules::afterMarker}},
+        .spanWords = {{u"et kvarter"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"halvanden"_s, u"halvandet"_s},
         .weekendWords = {{u"i weekenden"_s, 0}, {u"denne weekend"_s, 0}, {u"til weekenden"_s, 0}},
         .periodEnds = {{u"slutningen af måneden"_s, Period::month},

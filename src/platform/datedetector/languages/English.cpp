@@ -30,6 +30,8 @@ const DetectorLanguage& englishDates() {
                       {u"quarter to"_s, -15, true, ReadByRules::always},
                       {u"half past"_s, 30, true}},
         .durationLeads = {u"within"_s},
+        .spanWords = {{u"a quarter of an hour"_s, Span::minute, false, 15},
+                      {u"quarter of an hour"_s, Span::minute, false, 15}},
         .oneWords = {u"a"_s, u"an"_s},
         .spanHalves = {u"and a half"_s},
         .weekendWords = {{u"this weekend"_s, 0},

@@ -40,6 +40,8 @@ const DetectorLanguage& germanDates() {
                       {u"Viertel vor"_s, -15, true, ReadByRules::always},
                       {u"halb"_s, -30, true, ReadByRules::afterMarker},
                       {u"dreiviertel"_s, -15, true}},
+        .spanWords = {{u"einer Viertelstunde"_s, Span::minute, false, 15},
+                      {u"eine Viertelstunde"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"anderthalb"_s, u"eineinhalb"_s},
         .weekendWords = {{u"am Wochenende"_s, 0}, {u"dieses Wochenende"_s, 0}, {u"kommendes Wochenende"_s, 0}},
         .relativeMonths = {{u"kommenden Monat"_s, 1}},

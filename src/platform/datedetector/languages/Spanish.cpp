@@ -21,6 +21,7 @@ const DetectorLanguage& spanishDates() {
                              {u"pasado"_s, WeekdayMode::past, true}},
         .dialWords = {{u"y media"_s, 30, false}, {u"y cuarto"_s, 15, false}, {u"menos cuarto"_s, -15, false}},
         .durationLeads = {u"en"_s},
+        .spanWords = {{u"un cuarto de hora"_s, Span::minute, false, 15}},
         .spanHalves = {u"y media"_s, u"y medio"_s},
         .weekendWords = {{u"este fin de semana"_s, 0}, {u"este finde"_s, 0}},
         .relativeMonths = {{u"el mes que viene"_s, 1}, {u"próximo mes"_s, 1}},
