@@ -382,6 +382,48 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         }
 }
 
+// The end of next week (its Friday), of next month and of next year, in
+// every language that says them so, anywhere in the line.
+TEST(GeneratedLines, EndsOfTheNextPeriods) {
+    struct Language {
+        QString code;
+        QStringList weeks, months, years;
+    };
+    const Language languages[] = {
+        {u"en"_s, {u"by the end of next week"_s}, {u"by the end of next month"_s}, {u"end of next year"_s}},
+        {u"de"_s, {u"bis Ende nächster Woche"_s}, {u"bis Ende nächsten Monats"_s}, {u"Ende des nächsten Jahres"_s}},
+        {u"nl"_s, {u"eind volgende week"_s}, {u"eind volgende maand"_s}, {u"eind volgend jaar"_s}},
+        {u"fr"_s, {u"fin de la semaine prochaine"_s}, {u"avant la fin du mois prochain"_s}, {}},
+        {u"es"_s, {u"a finales de la próxima semana"_s}, {u"a finales del mes que viene"_s}, {}},
+        {u"it"_s, {u"entro la fine della prossima settimana"_s}, {u"entro fine mese prossimo"_s}, {}},
+        {u"pt"_s, {u"até o fim da próxima semana"_s}, {u"até o final do próximo mês"_s}, {}},
+        {u"pl"_s, {u"do końca przyszłego tygodnia"_s}, {u"do końca przyszłego miesiąca"_s}, {}},
+        {u"cs"_s, {u"do konce příštího týdne"_s}, {u"do konce příštího měsíce"_s}, {}},
+        {u"sv"_s, {u"i slutet av nästa vecka"_s}, {u"i slutet av nästa månad"_s}, {}},
+        {u"da"_s, {u"i slutningen af næste uge"_s}, {u"i slutningen af næste måned"_s}, {}},
+        {u"nb"_s, {u"i slutten av neste uke"_s}, {u"i slutten av neste måned"_s}, {}},
+        {u"hu"_s, {u"jövő hét végéig"_s}, {u"a jövő hónap végéig"_s}, {}},
+        {u"tr"_s, {u"gelecek haftanın sonuna kadar"_s}, {u"gelecek ayın sonuna kadar"_s}, {}},
+        {u"fi"_s, {u"ensi viikon loppuun mennessä"_s}, {u"ensi kuun loppuun mennessä"_s}, {}},
+        {u"hr"_s, {u"do kraja idućeg tjedna"_s}, {u"do kraja sljedećeg mjeseca"_s}, {}},
+        {u"ro"_s, {u"până la sfârșitul săptămânii viitoare"_s}, {u"până la sfârșitul lunii viitoare"_s}, {}},
+        {u"el"_s, {u"μέχρι το τέλος της επόμενης εβδομάδας"_s}, {u"μέχρι το τέλος του επόμενου μήνα"_s}, {}},
+        {u"he"_s, {}, {u"עד סוף החודש הבא"_s}, {}},
+        {u"sw"_s, {}, {u"kabla ya mwisho wa mwezi ujao"_s}, {}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        const std::pair<const QStringList*, DateComponents> periods[] = {{&language.weeks, dayOf(2026, 3, 13)},
+                                                                         {&language.months, dayOf(2026, 4, 30)},
+                                                                         {&language.years, dayOf(2027, 12, 31)}};
+        for (const auto& [phrases, due] : periods)
+            for (const QString& phrase : *phrases)
+                for (const Line& line : placed(phrase, {u"3 Rechnungen 2026"_s, u"Tom"_s}))
+                    reader.expect(phrase, line, due);
+    }
+}
+
 namespace {
 
 // Phrases of each weekday from Monday to Sunday, read on Wednesday 4 March:

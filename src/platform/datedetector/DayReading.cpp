@@ -149,14 +149,15 @@ std::optional<Atom> PhraseReader::relativeDayAt(qsizetype position) const {
 // The last day of a period: "the end of the month", "Monatsende", "Ende
 // März", "end of January 2027", Turkish "Mart sonu".
 std::optional<Atom> PhraseReader::periodEndAt(qsizetype position) const {
-    const auto atom = [&](qsizetype end, Period period, int month) {
+    const auto atom = [&](qsizetype end, Period period, int month, int ahead = 0) {
         // "end of January 2027": the year the month is in.
         const std::optional<int> year = month != 0 ? yearAfter(&end) : std::nullopt;
         return Atom{
             .kind = Atom::Kind::day,
             .start = position,
             .end = end,
-            .day = WrittenDay{.kind = WrittenDay::Kind::periodEnd, .year = year, .month = month, .period = period}};
+            .day = WrittenDay{
+                .kind = WrittenDay::Kind::periodEnd, .offset = ahead, .year = year, .month = month, .period = period}};
     };
     // One look at the word's readings: most words of a line are none of these.
     const int token = text_.tokenStartingAt(position);
@@ -171,7 +172,7 @@ std::optional<Atom> PhraseReader::periodEndAt(qsizetype position) const {
     }
     if (!whole && !lead && !month) return std::nullopt;
     std::optional<Atom> found;
-    if (whole) found = atom(whole->end, static_cast<Period>(whole->entry->number), 0);
+    if (whole) found = atom(whole->end, static_cast<Period>(whole->entry->number), 0, whole->entry->minute);
     if (lead) {
         const std::optional<qsizetype> next = afterWord(*lead);
         if (const std::optional<LexiconMatch> named = next ? word(*next, Lex::month) : std::nullopt)

@@ -50,6 +50,7 @@ enum class Period { week, month, year };
 struct PeriodEnd {
     QString word;
     Period period = Period::month;
+    int ahead = 0;  // "the end of next month" 1
 };
 
 // Which of a clock time's forms the parser's own rules read, so that the

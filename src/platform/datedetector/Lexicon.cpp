@@ -475,7 +475,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     for (const NumberedWord& weekend : language.weekendWords)
         add({.kind = Lex::weekend, .languages = bit, .number = weekend.number}, weekend.word);
     for (const PeriodEnd& end : language.periodEnds)
-        add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period)}, end.word);
+        add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period), .minute = end.ahead},
+            end.word);
     addWords(Lex::monthEndLead, language.monthEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
     addWords(Lex::dayTrail, language.dayTrails);

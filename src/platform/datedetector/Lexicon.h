@@ -55,7 +55,7 @@ enum class Lex : std::uint8_t {
     dayNumberLead,    // "am" 15.
     dayNumberWord,    // "dia" 15
     weekdayWithPart,  // number: weekday; minute: the part's hour ("zondagmiddag")
-    periodEnd,        // number: Period ("the end of the month")
+    periodEnd,        // number: Period; minute: periods ahead ("the end of next month" 1)
     monthEndLead,     // "end of" March
     monthEndTrail,    // Turkish "Mart sonu"
     dayTrail,         // Turkish "cumaya kadar"
