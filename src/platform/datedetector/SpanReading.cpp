@@ -158,7 +158,8 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     if ((!lead && !trailed) || !languages) return std::nullopt;
     const LexiconEntry& span = *unit->entry;
     int amount = 0;
-    if (span.minute > 0 && !count) amount = span.minute;  // Hebrew "יומיים"
+    // Hebrew "יומיים"; "en halvtimme", "un quart d'heure": one of a span that holds its count.
+    if (span.minute > 0 && (!count || (count->inWords && count->value == 1 && !count->half))) amount = span.minute;
     else if (count && span.minute == 0) amount = count->value;
     else if (!count && span.singular && (lexicon_.leavesCountOut() & languages)) amount = 1;
     if (amount < 1) return std::nullopt;

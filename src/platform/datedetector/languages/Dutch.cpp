@@ -38,7 +38,7 @@ const DetectorLanguage& dutchDates() {
         .dialWords = {{u"kwart over"_s, 15, true, ReadByRules::always},
                       {u"kwart voor"_s, -15, true, ReadByRules::always},
                       {u"half"_s, -30, true, ReadByRules::afterMarker}},
-        .spanWords = {{u"een kwartier"_s, Span::minute, false, 15}, {u"kwartier"_s, Span::minute, false, 15}},
+        .spanWords = {{u"kwartier"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"anderhalf"_s, u"anderhalve"_s},
         .weekendWords = {{u"dit weekend"_s, 0}, {u"komend weekend"_s, 0}, {u"in het weekend"_s, 0}},
         .periodEnds = {{u"eind van de maand"_s, Period::month},

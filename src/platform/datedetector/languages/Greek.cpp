@@ -23,7 +23,7 @@ const DetectorLanguage& greekDates() {
                       {u"βδομάδα"_s, Span::week, false, 0, true},
                       {u"βδομάδες"_s, Span::week},
                       {u"μισή ώρα"_s, Span::minute, false, 30},
-                      {u"ένα τέταρτο"_s, Span::minute, false, 15}},
+                      {u"τέταρτο"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"μιάμιση"_s, u"ενάμιση"_s},
         .weekendWords = {{u"το Σαββατοκύριακο"_s, 0}, {u"αυτό το Σαββατοκύριακο"_s, 0}},
         .relativeMonths = {{u"τον επόμενο μήνα"_s, 1}, {u"τον άλλο μήνα"_s, 1}},
