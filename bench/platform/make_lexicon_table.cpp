@@ -21,7 +21,7 @@ std::string joined(const QStringList& items) { return literal(items.join(QChar(0
 
 unsigned flagsOf(const LexiconEntry& entry) {
     return (entry.needsCompanion ? 1u : 0u) | (entry.followsWeekday ? 2u : 0u) | (entry.countsFromSix ? 4u : 0u) |
-           (entry.beforeCount ? 8u : 0u) | (entry.singular ? 16u : 0u);
+           (entry.beforeCount ? 8u : 0u) | (entry.singular ? 16u : 0u) | (entry.marked ? 32u : 0u);
 }
 
 }  // namespace

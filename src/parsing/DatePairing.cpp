@@ -98,8 +98,8 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
         }
         const DetectedDate& detected = std::get<DetectedDate>(candidate);
         const QString matched = textAt(text, detected.range);
-        if (detected.range.intersects(chosen.range) || hidesItsTime(detected, text, vocabulary) ||
-            !isTimeOnly(detectedTime(detected, text, vocabulary), matched, detector, vocabulary))
+        if (detected.range.intersects(chosen.range) ||
+            !isTimeOnly(shownTime(detected, text, vocabulary), matched, detector, vocabulary))
             continue;
         const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
         const DialReading resolved = hourAndMinute(calendar, date);
@@ -113,6 +113,26 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
         if (!date) return std::nullopt;
         return PairedDate{*date, partner->range};
     }
+    const DialReading time = timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar);
+    return PairedDate{withTime(chosen.components, time), partner->range};
+}
+
+// A day the detector read without a time takes a time on the dial that the
+// rules read right beside it: "at quarter to 4 tomorrow" pairs as
+// "tomorrow at quarter to 4" does, rather than leave its time in the title.
+std::optional<PairedDate> neighbouringClock(const ChosenDate& chosen, const QString& text,
+                                            const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
+                                            const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
+    std::vector<TimeCandidate> partners;
+    for (const DateCandidate& candidate : candidates)
+        if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate))
+            if (rule->kind == RuleDateCandidate::Kind::clock && !rule->range.intersects(chosen.range) &&
+                rule->components.hour && rule->components.minute &&
+                areNeighbours(rule->range, chosen.range, text, vocabulary))
+                partners.push_back(
+                    {rule->range, rule->dialReadings, {*rule->components.hour, *rule->components.minute}});
+    const TimeCandidate* partner = nearest(partners, chosen.range);
+    if (!partner) return std::nullopt;
     const DialReading time = timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar);
     return PairedDate{withTime(chosen.components, time), partner->range};
 }
@@ -150,7 +170,7 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
                 continue;
             }
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
-            if (detected.range.intersects(chosen.range) || hidesItsTime(detected, text, vocabulary) ||
+            if (detected.range.intersects(chosen.range) ||
                 !isDayOnly(detectedTime(detected, text, vocabulary), textAt(text, detected.range), detector,
                            vocabulary))
                 continue;
@@ -176,7 +196,10 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
                                           bool uses24HourClock) {
     using Kind = RuleDateCandidate::Kind;
     if (!chosen.kind) {
-        if (!isTimeOnly(chosen.hasTime, textAt(text, chosen.range), detector, vocabulary)) return std::nullopt;
+        if (!chosen.hasTime) return neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary);
+        const QString matched = textAt(text, chosen.range);
+        if (!isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
+            return std::nullopt;
         return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
     }
     switch (*chosen.kind) {

@@ -116,7 +116,6 @@ struct Stage {
         if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate))
             return ChosenDate{rule->range, rule->components, rule->hasTime, rule->kind, rule->dialReadings};
         const DetectedDate& match = std::get<DetectedDate>(candidate);
-        if (hidesItsTime(match, text, vocabulary)) return std::nullopt;
         const std::optional<Date> date = acceptedDate(match, ordinals);
         if (!date) return std::nullopt;
         const bool hasTime = detectedTime(match, text, vocabulary);

@@ -192,11 +192,11 @@ QString removeStandalonePhrase(const QString& phrase, const QString& text) {
 }
 
 bool detectedTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary) {
-    return match.timeWritten && containsTimeExpression(textAt(line, match.range), vocabulary);
+    return match.timeWritten && (!match.partOfDay || shownTime(match, line, vocabulary));
 }
 
-bool hidesItsTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary) {
-    return match.timeWritten && !match.partOfDay && !containsTimeExpression(textAt(line, match.range), vocabulary);
+bool shownTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary) {
+    return match.timeWritten && containsTimeExpression(textAt(line, match.range), vocabulary);
 }
 
 bool detectorReadsDay(const QString& text, const BoundDetector& detector) {

@@ -18,18 +18,18 @@ bool containsTimeExpression(const QString& text, const ParserVocabulary& vocabul
 // "5pm" or "at 9.05" alone is a time and nothing more.
 bool hasDateBesideClockTime(const QString& text, const BoundDetector& detector, const ParserVocabulary& vocabulary);
 
-// Whether a detector match of `line` gives a time: the text must show one
-// (as above) and the detector must have read one. The second keeps a day
-// word that holds a time word from counting as a time: Danish "i morgen" is
-// tomorrow, though "morgen" is also the morning.
+// Whether a detector match of `line` gives a time: the detector must have
+// read one. A clock time counts however it is written ("klo puoli viisi",
+// "fél 5-kor", "30 dakika sonra"), whether or not the vocabulary's words
+// show it: dropping it would lose the day the user wrote, keeping the day
+// alone its time. A part of the day counts only where the text shows a
+// time as the vocabulary reads it: "morgen früh" is the day alone, and
+// Danish "i morgen" is tomorrow, though "morgen" is also the morning.
 bool detectedTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary);
 
-// Whether the detector read a time in a match that the text, as the
-// vocabulary reads it, does not show ("klo puoli viisi" in a vocabulary
-// without "puoli"): taken, the match would keep its day and lose its time,
-// so it is no date at all. A part of the day ("morgen früh") is no clock
-// time to lose: its day stands alone.
-bool hidesItsTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary);
+// Whether the detector read a time in a match that the text shows as the
+// vocabulary reads it: the pairing's test of a partner or of a chosen time.
+bool shownTime(const platform::DetectedDate& match, const QString& line, const ParserVocabulary& vocabulary);
 
 // Whether the detector reads a day anywhere in the text: "9:00" and "at
 // noon" are times alone, "tomorrow 9:00" is not.

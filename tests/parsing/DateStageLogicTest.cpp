@@ -61,6 +61,8 @@ DateComponents timeOf(int day, int hour, int minute, int month = 3) {
     return {.year = 2026, .month = month, .day = day, .hour = hour, .minute = minute};
 }
 
+DateComponents dayOf(int day, int month = 3) { return {.year = 2026, .month = month, .day = day}; }
+
 }  // namespace
 
 TEST(DateStageLogic, PastTimesAndTheSixtySecondLimit) {
@@ -90,16 +92,22 @@ TEST(DateStageLogic, TheSixtySecondLimitCountsWholeSeconds) {
     }
 }
 
-// A match whose time the words of the vocabulary do not show would keep its
-// day and lose its time: it is no date, and the rules inside it are gone
-// with it, so the line keeps its words.
-TEST(DateStageLogic, ADetectorTimeTheWordsDoNotShowIsNoDate) {
+// A clock time the detector read counts though the words of the vocabulary
+// do not show it: dropped, the match would lose the day the user wrote. A
+// part of the day the words do not show leaves the day alone.
+TEST(DateStageLogic, ADetectorTimeTheWordsDoNotShowStillCounts) {
     Fixture f;
     QString line = u"call mum tomorrow at half past 4"_s;
     f.detector.script[line] = {
         DetectedDate{.range = {9, 23}, .date = f.at(5, 16, 30), .dayWritten = true, .timeWritten = true}};
-    EXPECT_EQ(f.read(line).components, std::nullopt);
-    EXPECT_EQ(line, u"call mum tomorrow at half past 4"_s);
+    EXPECT_EQ(f.read(line).components, timeOf(5, 16, 30));
+    EXPECT_EQ(line, u"call mum"_s);
+
+    QString part = u"call mum tomorrow early"_s;
+    f.detector.script[part] = {DetectedDate{
+        .range = {9, 14}, .date = f.at(5, 9, 0), .dayWritten = true, .timeWritten = true, .partOfDay = true}};
+    EXPECT_EQ(f.read(part).components, dayOf(5));
+    EXPECT_EQ(part, u"call mum"_s);
 }
 
 // For a 24-hour clock a written "5h" the detector guessed to be 17:00 is

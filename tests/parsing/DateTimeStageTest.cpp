@@ -217,16 +217,16 @@ TEST(DateTimeStage, PartsOfTheDayGiveTheirDay) {
 }
 
 // A span counted in words, or by the hour and a half, is read whole or not
-// at all: never its first part with the rest left in the title. Where the
-// language's time words do not show the hour ("in an hour and a half"), the
-// line keeps no date rather than the day without its time.
+// at all: never its first part with the rest left in the title, nor the
+// day without its time where the language's time words do not show the
+// hour ("in an hour and a half").
 TEST(DateTimeStage, SpansInWordsAreReadWhole) {
     expectNativeReadings({
         {u"en", u"renew the passport in thirty days"_s, dayOf(3, 4), u"renew the passport"_s},
-        {u"en", u"leave in an hour and a half"_s, std::nullopt, u"leave in an hour and a half"_s},
+        {u"en", u"leave in an hour and a half"_s, timeOf(4, 11, 30), u"leave"_s},
         {u"fr", u"rappeler Paul dans une heure et demie"_s, timeOf(4, 11, 30), u"rappeler Paul"_s},
         {u"hu", u"hívd fel Pétert másfél óra múlva"_s, timeOf(4, 11, 30), u"hívd fel Pétert"_s},
         {u"tr", u"Ahmet'i bir buçuk saat sonra ara"_s, timeOf(4, 11, 30), u"Ahmet'i ara"_s},
-        {u"it", u"chiamare Marco tra un'ora e mezza"_s, std::nullopt, u"chiamare Marco tra un'ora e mezza"_s},
+        {u"it", u"chiamare Marco tra un'ora e mezza"_s, timeOf(4, 11, 30), u"chiamare Marco"_s},
     });
 }

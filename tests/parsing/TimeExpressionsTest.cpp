@@ -213,10 +213,10 @@ TEST(DetectorAgreementTest, EveryClockWordOfTheDetectorIsATimeToTheParser) {
 }
 
 // A clock word of the detector ("noon") gives a line a date with that time,
-// or no date at all where the parser's words do not show the time: never the
-// day without it. A part of the day ("tonight", "tomorrow evening") gives its
-// day in any case, with the time where the parser's words show one.
-TEST(DetectorAgreementTest, ATimeWordOfTheDetectorGivesItsTimeOrNoDate) {
+// whether or not the parser's words show the time: never the day without
+// it, nor no date. A part of the day ("tonight", "tomorrow evening") gives
+// its day in any case, with the time where the parser's words show one.
+TEST(DetectorAgreementTest, ATimeWordOfTheDetectorGivesItsTime) {
     using namespace tavlin::platform::datedetector;
     const Lexicon lexicon = Lexicon::build().value();
     const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
@@ -243,7 +243,7 @@ TEST(DetectorAgreementTest, ATimeWordOfTheDetectorGivesItsTimeOrNoDate) {
         };
         for (const QString& line : std::as_const(clockLines)) {
             const ParsedQuickAdd parsed = parse(line);
-            EXPECT_TRUE(!parsed.dueDateComponents || parsed.hasTime) << line.toStdString();
+            EXPECT_TRUE(parsed.dueDateComponents && parsed.hasTime) << line.toStdString();
         }
         for (const QString& line : std::as_const(partLines)) {
             const ParsedQuickAdd parsed = parse(line);

@@ -171,6 +171,21 @@ inline const std::vector<Vector>& vectors() {
          {u"en"_s},
          {{0, 12, u"2026-08-22"_s}, {14, 9, u"2026-08-26"_s}, {25, 10, u"2026-09-19"_s}}},
         {u"43c"_s, u"this weekend"_s, 'D', {u"en"_s}, {{0, 12, u"2026-08-16"_s}}},
+        // The last day of a period: the week ends on its Friday (today on a
+        // Friday, the coming one on a Sunday), a month past this year is next
+        // year's, and a written year stands.
+        {u"43d"_s,
+         u"end of the week, end of the month, end of the year"_s,
+         'A',
+         {u"en"_s},
+         {{0, 15, u"2026-08-21"_s}, {17, 16, u"2026-08-31"_s}, {35, 15, u"2026-12-31"_s}}},
+        {u"43e"_s, u"end of the week"_s, 'D', {u"en"_s}, {{0, 15, u"2026-08-21"_s}}},
+        {u"43f"_s, u"end of the week"_s, 'E', {u"en"_s}, {{0, 15, u"2026-08-21"_s}}},
+        {u"43g"_s,
+         u"end of February, end of August 2027"_s,
+         'A',
+         {u"en"_s},
+         {{0, 15, u"2027-02-28"_s}, {17, 18, u"2027-08-31"_s}}},
 
         // Numeric and ISO dates; a slash date follows the region's order.
         {u"44a"_s, u"12/5"_s, 'A', {u"en"_s}, {{0, 4, u"2027-05-12"_s}}},

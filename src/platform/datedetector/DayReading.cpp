@@ -30,13 +30,38 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
     if (text_.isDigitAt(position)) {
         std::optional<Atom> best = calendarDateAt(position);
         keepLonger(best, dayOfMonthAt(position));
-        return best;
+        keepLonger(best, yearFirstNamedDateAt(position));
+        return withDayTrail(best);
     }
     std::optional<Atom> best = relativeDayAt(position);
+    keepLonger(best, periodEndAt(position));
     keepLonger(best, weekdayAt(position));
     keepLonger(best, monthFirstDateAt(position));
     keepLonger(best, dayOfMonthAt(position));
-    return best;
+    return withDayTrail(best);
+}
+
+// A postposition that closes a day goes with it: Turkish "cumaya kadar",
+// "15.04'e kadar", Finnish "perjantaihin mennessä".
+std::optional<Atom> PhraseReader::withDayTrail(std::optional<Atom> atom) const {
+    if (!atom || !atom->day || atom->time || !(lexicon_.closesDays() & active_)) return atom;
+    const std::optional<qsizetype> next = afterBlanks(atom->end);
+    if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::dayTrail) : std::nullopt)
+        atom->end = trail->end;
+    return atom;
+}
+
+// Hungarian "2026. április 10.": the year first, with its dot, then the
+// month and the day.
+std::optional<Atom> PhraseReader::yearFirstNamedDateAt(qsizetype position) const {
+    int year = 0;
+    if (!(lexicon_.writesMonthFirst() & active_) || text_.digitsAt(position, &year, 4) != 4 ||
+        text_.at(position + 4) != '.')
+        return std::nullopt;
+    const std::optional<qsizetype> next = afterBlanks(position + 5);
+    std::optional<Atom> date = next ? monthFirstDateAt(*next) : std::nullopt;
+    if (!date || date->day->year) return std::nullopt;
+    return calendarAtom(position, date->end, year, date->day->month, date->day->day);
 }
 
 // A day of the month alone, where the language marks it as one: a lead
@@ -117,6 +142,47 @@ std::optional<Atom> PhraseReader::relativeDayAt(qsizetype position) const {
                                    .start = position,
                                    .end = period->end,
                                    .day = WrittenDay{.kind = dayKind, .offset = period->entry->number}});
+    }
+    return found;
+}
+
+// The last day of a period: "the end of the month", "Monatsende", "Ende
+// März", "end of January 2027", Turkish "Mart sonu".
+std::optional<Atom> PhraseReader::periodEndAt(qsizetype position) const {
+    const auto atom = [&](qsizetype end, Period period, int month, int ahead = 0) {
+        // "end of January 2027": the year the month is in.
+        const std::optional<int> year = month != 0 ? yearAfter(&end) : std::nullopt;
+        return Atom{
+            .kind = Atom::Kind::day,
+            .start = position,
+            .end = end,
+            .day = WrittenDay{
+                .kind = WrittenDay::Kind::periodEnd, .offset = ahead, .year = year, .month = month, .period = period}};
+    };
+    // One look at the word's readings: most words of a line are none of these.
+    const int token = text_.tokenStartingAt(position);
+    if (token < 0) return std::nullopt;
+    std::optional<LexiconMatch> whole, lead, month;
+    for (const LexiconMatch& match : words_[static_cast<size_t>(token)]) {
+        std::optional<LexiconMatch>* kept = match.entry->kind == Lex::periodEnd      ? &whole
+                                            : match.entry->kind == Lex::monthEndLead ? &lead
+                                            : match.entry->kind == Lex::month        ? &month
+                                                                                     : nullptr;
+        if (kept && !*kept) *kept = match;
+    }
+    if (!whole && !lead && !month) return std::nullopt;
+    std::optional<Atom> found;
+    if (whole) found = atom(whole->end, static_cast<Period>(whole->entry->number), 0, whole->entry->minute);
+    if (lead) {
+        const std::optional<qsizetype> next = afterWord(*lead);
+        if (const std::optional<LexiconMatch> named = next ? word(*next, Lex::month) : std::nullopt)
+            keepLonger(found, atom(afterAbbreviationDot(named->end), Period::month, named->entry->number));
+    }
+    if (month) {
+        const std::optional<qsizetype> next = afterBlanks(month->end);
+        if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::monthEndTrail) : std::nullopt;
+            trail && (trail->entry->languages & month->entry->languages))
+            keepLonger(found, atom(trail->end, Period::month, month->entry->number));
     }
     return found;
 }
@@ -251,7 +317,7 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     const char16_t separator = text_.at(separatorAt);
     if (firstDigits == 4 && separator == '-') return isoDateAt(position, first);
     if (separator != '/' && separator != '.' && separator != '-') return std::nullopt;
-    const bool yearFirst = firstDigits == 4 && separator == '/';
+    const bool yearFirst = firstDigits == 4 && (separator == '/' || separator == '.');
     if (!yearFirst && (firstDigits < 1 || firstDigits > 2)) return std::nullopt;
     int second = 0;
     const int secondDigits = text_.digitsAt(separatorAt + 1, &second, 2);
@@ -264,16 +330,21 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
         thirdDigits = text_.digitsAt(end + 1, &third, 4);
         end += 1 + thirdDigits;
     }
+    // Hungarian "2026.04.10.", "2026.04.10-ig": the year first, closed by a
+    // dot or followed by an ending.
+    const bool dottedYearFirst = yearFirst && separator == '.';
+    if (dottedYearFirst && thirdDigits >= 1 && thirdDigits <= 2 && text_.at(end) == '.' && endsCleanly(end + 1)) ++end;
     // A case ending glued on ("04.15-én", "15.04'te") where the date has
     // no year; one that only follows clock times makes it a time ("10.30-kor").
     std::optional<EndingMatch> ending;
     if (!endsCleanly(end)) {
-        ending = thirdDigits == 0 && !yearFirst ? lexicon_.endingAt(text_, end, active_) : std::nullopt;
+        ending =
+            (thirdDigits == 0 && !yearFirst) || dottedYearFirst ? lexicon_.endingAt(text_, end, active_) : std::nullopt;
         if (!ending || ending->onlyTime) return std::nullopt;
     }
     if (yearFirst) {
         if (thirdDigits < 1 || thirdDigits > 2) return std::nullopt;
-        return calendarAtom(position, end, first, second, third);
+        return calendarAtom(position, ending ? ending->end : end, first, second, third);
     }
     std::optional<int> year;
     bool loose = false;
@@ -281,7 +352,8 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     else if (thirdDigits == 2 && separator == '/') year = 2000 + third;
     else if (thirdDigits != 0) return std::nullopt;
     else if (separator != (closed ? '.' : '/')) {
-        loose = !closed && looseDayMonth(separator, firstDigits, secondDigits, ending ? ending->end : end);
+        loose = !closed && looseDayMonth(separator, firstDigits, secondDigits, ending ? ending->end : end) &&
+                !namesACount(position, end);  // "Version 15.04"
         if (!loose) return std::nullopt;
     }
     if (ending) end = ending->end;

@@ -43,6 +43,16 @@ struct WeekdayModifier {
     bool followsWeekday = false;  // "vendredi prochain"
 };
 
+// A period whose last day a phrase names ("end of the month"). The week
+// ends on Friday, the last day of the working week.
+enum class Period { week, month, year };
+
+struct PeriodEnd {
+    QString word;
+    Period period = Period::month;
+    int ahead = 0;  // "the end of next month" 1
+};
+
 // Which of a clock time's forms the parser's own rules read, so that the
 // detector leaves them to the rules unless a part of the day goes with
 // them ("heute Abend um halb 8" is the detector's, "morgen um halb 5" the
@@ -100,6 +110,10 @@ struct DetectorLanguage {
 
     // Clock times said in words.
     std::vector<NumberedWord> numberWords;  // beyond CLDR's cardinals: Polish hours "piątej" 5, Hungarian "két" 2
+    // Words that are others written without their marks: Hungarian "fél"
+    // (half), where "fel" (up) stands after so many verbs ("hívd fel").
+    QStringList markedWords;
+    std::vector<NumberedWord> hourWords;  // an hour in the form that makes it a time: Finnish "yhdeksältä" 9
     std::vector<DialWord> dialWords;
     bool hoursCountFromSix = false;  // after a clock marker: Swahili "saa tisa" is three o'clock
 
@@ -115,6 +129,10 @@ struct DetectorLanguage {
     // Days beyond ICU's names and phrases.
     std::vector<NumberedWord> weekendWords;    // the coming weekend: "this weekend" 0
     std::vector<NumberedWord> relativeMonths;  // "mese prossimo" 1
+    std::vector<PeriodEnd> periodEnds;         // "the end of the month", "Monatsende", "fine mese"
+    QStringList monthEndLeads;                 // before a month's name: "end of" March, "Ende" März
+    QStringList monthEndTrails;                // after it: Turkish "Mart sonu", Hungarian "március végéig"
+    QStringList dayTrails;                     // after a day, closing it: Turkish "kadar", Finnish "mennessä"
     QStringList dayNumberLeads;                // before a bare day of the month: "am" 15., "le" 15
     QStringList dayNumberWords;                // the same, and part of the phrase: "dia" 15, "tarehe" 15
     // The marks a day and month are written with when no year follows and
@@ -139,6 +157,10 @@ struct DetectorLanguage {
     QStringList weekdayDateJoiners;  // between a weekday and a day number: "the"
     QStringList ordinalSuffixes;     // "th" of "5th"
     QStringList ordinalConnectors;   // before an ordinal day that a time follows: "on", "the"
+
+    // Numbers that are no times.
+    QStringList numberNouns;  // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
+    QStringList streetWords;  // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
 };
 
 // The twenty tables, in the order of the parser's language codes.

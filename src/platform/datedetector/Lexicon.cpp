@@ -158,7 +158,8 @@ LexiconParts lexiconParts(const LexiconTable& table) {
                                  .rules = row.rules,
                                  .countsFromSix = (row.flags & LexiconTableFlag::countsFromSix) != 0,
                                  .beforeCount = (row.flags & LexiconTableFlag::beforeCount) != 0,
-                                 .singular = (row.flags & LexiconTableFlag::singular) != 0});
+                                 .singular = (row.flags & LexiconTableFlag::singular) != 0,
+                                 .marked = (row.flags & LexiconTableFlag::marked) != 0});
     }
     for (const char16_t* code : table.codes) parts.codes.append(tableText(code));
     for (const LexiconTableEnding& ending : table.endings) parts.endings.insert(tableText(ending.key), ending.ending);
@@ -245,16 +246,20 @@ void Lexicon::addCalendarNames(const DetectorLanguage& language, LanguageMask bi
             add({.kind = Lex::weekday, .languages = bit, .number = static_cast<int>(index) + 1}, *name);
         }
     }
-    // A weekday and a part of the day written as one word.
+    // A weekday and a part of the day written as one word, or a time of
+    // day that is one ("Samstagmittag").
     if (language.gluesWeekdayAndPart) {
         QStringList joins = language.weekdayPartJoins;
         joins.prepend(QString());
+        std::vector<TimedWord> parts = language.dayParts;
+        for (const TimedWord& time : language.timeWords)
+            if (time.hour < kMidnight && time.minute == 0) parts.push_back(time);
         QSet<QString> names;  // the standalone names are mostly the others again
         for (const QStringList* list : {&symbols.weekdaySymbols, &symbols.standaloneWeekdaySymbols}) {
             for (qsizetype index = 0; index < list->size(); ++index) {
                 if (names.contains(list->at(index))) continue;
                 names.insert(list->at(index));
-                for (const TimedWord& part : language.dayParts)
+                for (const TimedWord& part : parts)
                     for (const QString& join : std::as_const(joins))
                         add({.kind = Lex::weekdayWithPart,
                              .languages = bit,
@@ -462,12 +467,23 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = dial.beforeHour ? Lex::dialBefore : Lex::dialAfter,
              .languages = bit,
              .minute = dial.minutes,
-             .rules = dial.rules},
+             .rules = dial.rules,
+             .marked = language.markedWords.contains(dial.word)},
             dial.word);
     for (const NumberedWord& month : language.relativeMonths)
         add({.kind = Lex::relativeMonth, .languages = bit, .number = month.number}, month.word);
     for (const NumberedWord& weekend : language.weekendWords)
         add({.kind = Lex::weekend, .languages = bit, .number = weekend.number}, weekend.word);
+    for (const PeriodEnd& end : language.periodEnds)
+        add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period), .minute = end.ahead},
+            end.word);
+    addWords(Lex::monthEndLead, language.monthEndLeads);
+    addWords(Lex::monthEndTrail, language.monthEndTrails);
+    addWords(Lex::dayTrail, language.dayTrails);
+    for (const NumberedWord& hour : language.hourWords)
+        add({.kind = Lex::hourWord, .languages = bit, .number = hour.number}, hour.word);
+    addWords(Lex::numberNoun, language.numberNouns);
+    addWords(Lex::streetWord, language.streetWords);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -492,8 +508,18 @@ void Lexicon::add(LexiconEntry entry, const QString& written) {
 }
 
 void Lexicon::index() {
-    for (std::uint32_t id = 0; id < parts_.entries.size(); ++id)
-        byFirstToken_[parts_.entries[id].tokens.front()].push_back(id);
+    for (std::uint32_t id = 0; id < parts_.entries.size(); ++id) {
+        const LexiconEntry& entry = parts_.entries[id];
+        // Words that name what a number counts are common title words
+        // ("room", "way"): looked up only beside a number, not at every word.
+        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord) {
+            if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
+            continue;
+        }
+        byFirstToken_[entry.tokens.front()].push_back(id);
+        if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
+        if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
+    }
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
             const LexiconEntry& x = parts_.entries[a];
@@ -502,6 +528,16 @@ void Lexicon::index() {
             return x.trailing.size() > y.trailing.size();
         });
     }
+}
+
+bool Lexicon::countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const {
+    const Token& token = text.tokens()[static_cast<size_t>(tokenIndex)];
+    const auto found = countWords_.constFind(token.folded);
+    if (found == countWords_.constEnd() || !text.canEnd(token.end)) return false;
+    return std::any_of(found->begin(), found->end(), [&](std::uint32_t id) {
+        const LexiconEntry& entry = parts_.entries[id];
+        return entry.kind == kind && (entry.languages & active);
+    });
 }
 
 std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int tokenIndex, LanguageMask active) const {
@@ -529,6 +565,11 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
     for (const std::uint32_t id : *ids) {
         const LexiconEntry& entry = parts_.entries[id];
         if (!(entry.languages & active)) continue;
+        if (entry.marked) {  // written without its marks, it is another word
+            const Token& written = tokens[static_cast<size_t>(tokenIndex)];
+            if (QStringView(text.text()).mid(written.start, written.length()).toString().toLower() == written.folded)
+                continue;
+        }
         const size_t last = static_cast<size_t>(tokenIndex) + static_cast<size_t>(entry.tokens.size()) - 1;
         if (last >= tokens.size()) continue;
         bool same = true;

@@ -55,6 +55,13 @@ enum class Lex : std::uint8_t {
     dayNumberLead,    // "am" 15.
     dayNumberWord,    // "dia" 15
     weekdayWithPart,  // number: weekday; minute: the part's hour ("zondagmiddag")
+    periodEnd,        // number: Period; minute: periods ahead ("the end of next month" 1)
+    monthEndLead,     // "end of" March
+    monthEndTrail,    // Turkish "Mart sonu"
+    dayTrail,         // Turkish "cumaya kadar"
+    hourWord,         // number: the hour on the dial ("yhdeksältä" 9)
+    numberNoun,       // "version" 3.21
+    streetWord,       // 14 Mill "Lane"
 };
 
 struct LexiconEntry {
@@ -73,6 +80,7 @@ struct LexiconEntry {
     bool countsFromSix = false;              // clock markers
     bool beforeCount = false;                // span words
     bool singular = false;                   // span words
+    bool marked = false;                     // must be written with its marks: Hungarian "fél", never "fel"
 
     friend bool operator==(const LexiconEntry&, const LexiconEntry&) = default;
 };
@@ -146,10 +154,19 @@ public:
     // The languages that write a day and month without a year with `mark`.
     LanguageMask writesDayMonthWith(char16_t mark) const;
     LanguageMask writesMonthFirst() const { return parts_.monthFirst; }
+    // The languages with words after a day that close it ("kadar"), and
+    // with hours in the form of a time ("yhdeksältä"): the others skip the
+    // look for them.
+    LanguageMask closesDays() const { return dayTrailLanguages_; }
+    LanguageMask saysHoursAsTimes() const { return hourWordLanguages_; }
 
     // The entries of the active languages that start with `tokenIndex` and
     // end where a phrase may end, longest first.
     std::vector<LexiconMatch> matchesAt(const TokenizedText& text, int tokenIndex, LanguageMask active) const;
+    // Whether the token is a word of `kind` that names what a number
+    // counts (Lex::numberNoun, Lex::streetWord) in an active language:
+    // matchesAt leaves those out.
+    bool countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const;
     // The ending of an active language glued on at `position`, up to
     // where a phrase may end.
     std::optional<EndingMatch> endingAt(const TokenizedText& text, qsizetype position, LanguageMask active) const;
@@ -178,9 +195,12 @@ private:
     LexiconParts parts_;
     QHash<QString, size_t> entryIndex_;  // by everything but the languages, while it is made
     QHash<QString, std::vector<std::uint32_t>> byFirstToken_;
+    QHash<QString, std::vector<std::uint32_t>> countWords_;
     // The bit of each language whose code is two lowercase ASCII letters,
     // by those letters: a search looks its languages up at every call.
     std::array<LanguageMask, 26 * 26> bitOfLetters_{};
+    LanguageMask dayTrailLanguages_ = 0;
+    LanguageMask hourWordLanguages_ = 0;
 };
 
 }  // namespace tavlin::platform::datedetector

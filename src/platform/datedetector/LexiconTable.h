@@ -31,6 +31,7 @@ enum LexiconTableFlag : std::uint8_t {
     countsFromSix = 4,
     beforeCount = 8,
     singular = 16,
+    marked = 32,
 };
 
 struct LexiconTableEnding {

@@ -105,8 +105,9 @@ private:
         LanguageMask languages = ~LanguageMask{0};  // of the words
     };
     std::optional<LexiconMatch> spanWordAt(qsizetype position, bool beforeCount, LanguageMask languages) const;
-    // Whether a count stands right before `position`, blanks between.
-    bool followsACount(qsizetype position) const;
+    // Whether a count stands right before `position`, blanks between, and
+    // the same count again at `countAt`.
+    bool repeatsACount(qsizetype position, qsizetype countAt) const;
     std::optional<Count> countAt(qsizetype position, bool asHour) const;
 
     // Times (TimeReading.cpp).
@@ -116,6 +117,8 @@ private:
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
                                       bool afterArticle = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
+    bool namesACount(qsizetype start, qsizetype end) const;
+    bool streetFollows(qsizetype end) const;
     std::optional<WrittenTime> dialAt(qsizetype position, bool afterMarker, qsizetype* end, bool* rulesRead) const;
     void readDialAfter(WrittenTime* time, qsizetype* end, bool* rulesRead, bool afterMarker) const;
     Atom withTrailingPartOfDay(Atom atom) const;
@@ -125,6 +128,9 @@ private:
 
     // Days (DayReading.cpp).
     std::optional<Atom> relativeDayAt(qsizetype position) const;
+    std::optional<Atom> periodEndAt(qsizetype position) const;
+    std::optional<Atom> withDayTrail(std::optional<Atom> atom) const;
+    std::optional<Atom> yearFirstNamedDateAt(qsizetype position) const;
     std::optional<Atom> dayOfMonthAt(qsizetype position) const;
     std::optional<Atom> weekdayAt(qsizetype position) const;
     std::optional<Atom> namedWeekdayAt(qsizetype position) const;

@@ -2,6 +2,8 @@
 
 #include "platform/datedetector/PhraseReader.h"
 
+#include <algorithm>
+
 namespace tavlin::platform::datedetector {
 
 namespace {
@@ -141,7 +143,14 @@ PhraseReader::PhraseReader(const TokenizedText& text, const Lexicon& lexicon, La
 }
 
 bool PhraseReader::mayStartAtom(int tokenIndex) const {
-    return text_.tokens()[static_cast<size_t>(tokenIndex)].isNumber || !words_[static_cast<size_t>(tokenIndex)].empty();
+    if (text_.tokens()[static_cast<size_t>(tokenIndex)].isNumber) return true;
+    // Words that only ever follow a day ("kadar", Turkish "Mart sonu")
+    // start no phrase.
+    const std::vector<LexiconMatch>& words = words_[static_cast<size_t>(tokenIndex)];
+    return std::any_of(words.begin(), words.end(), [](const LexiconMatch& match) {
+        const Lex kind = match.entry->kind;
+        return kind != Lex::dayTrail && kind != Lex::monthEndTrail;
+    });
 }
 
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {

@@ -15,13 +15,14 @@ namespace tavlin::platform::datedetector {
 
 // The day a phrase names, before it is placed against the reference.
 struct WrittenDay {
-    enum class Kind { relative, weekday, calendarDate, dayOfMonth, monthsAhead, weekend };
+    enum class Kind { relative, weekday, calendarDate, dayOfMonth, monthsAhead, weekend, periodEnd };
     Kind kind = Kind::relative;
     int offset = 0;   // relative: days from today; monthsAhead; weekend: weekends ahead
     int weekday = 0;  // weekday: 1 = Sunday … 7 = Saturday; dayOfMonth: the one it must fall on
     WeekdayMode mode = WeekdayMode::fromToday;  // weekday
     std::optional<int> year;                    // calendarDate
-    int month = 0;                              // calendarDate
+    int month = 0;                              // calendarDate; periodEnd: the month named, or 0
+    Period period = Period::month;              // periodEnd
     int day = 0;                                // calendarDate, dayOfMonth
 };
 

@@ -23,6 +23,7 @@ constexpr double kGraceSeconds = 60;
 // second says nothing about whether one has passed.
 Date wholeSecond(Date date) { return Date::fromSecondsSince1970(std::floor(date.secondsSince1970())); }
 constexpr int kDaysPerWeek = 7;
+constexpr int kFriday = 6;
 
 }  // namespace
 
@@ -186,6 +187,7 @@ private:
         }
         case WrittenDay::Kind::monthsAhead: return monthsAhead(written.offset);
         case WrittenDay::Kind::weekend: return weekend(written.offset);
+        case WrittenDay::Kind::periodEnd: return periodEnd(written.period, written.month, written.year, written.offset);
         }
         return std::nullopt;
     }
@@ -199,6 +201,27 @@ private:
     }
 
     // The Saturday of the weekend under way or coming, so many weekends on.
+    // The last day of this week (its Friday, from today on), of this month
+    // or of the month named (in the year written, else this year's, or next
+    // year's once it is past), or of this year; or of the next one of them.
+    std::optional<CivilDate> periodEnd(Period period, int month, std::optional<int> writtenYear, int ahead) const {
+        switch (period) {
+        case Period::week: return weekday(kFriday, ahead > 0 ? WeekdayMode::followingWeek : WeekdayMode::fromToday);
+        case Period::month: {
+            if (month == 0 && ahead > 0) {
+                const CivilDate next = monthsAhead(ahead);
+                return CivilDate{next.year, next.month, CivilDate::daysInMonth(next.year, next.month)};
+            }
+            const int named = month == 0 ? today_.month : month;
+            const int year = writtenYear ? *writtenYear : named < today_.month ? today_.year + 1 : today_.year;
+            if (year < 1 || year > 9999) return std::nullopt;
+            return CivilDate{year, named, CivilDate::daysInMonth(year, named)};
+        }
+        case Period::year: return CivilDate{today_.year + ahead, 12, 31};
+        }
+        return std::nullopt;
+    }
+
     CivilDate weekend(int weekendsAhead) const {
         constexpr int kSunday = 1, kSaturday = 7;
         const CivilDate saturday =

@@ -67,12 +67,14 @@ std::optional<PhraseReader::Count> PhraseReader::countAt(qsizetype position, boo
                  .languages = number->entry->languages};
 }
 
-bool PhraseReader::followsACount(qsizetype position) const {
-    const int token = text_.tokenStartingAt(position);
-    if (token <= 0) return false;
+bool PhraseReader::repeatsACount(qsizetype position, qsizetype countAt) const {
+    const int token = text_.tokenStartingAt(position), next = text_.tokenStartingAt(countAt);
+    if (token <= 0 || next < 0) return false;
     const Token& previous = text_.tokens()[static_cast<size_t>(token - 1)];
     if (text_.skipBlanks(previous.end) != position) return false;
-    return previous.isNumber || word(previous.start, Lex::numberWord) || word(previous.start, Lex::oneWord);
+    if (!previous.isNumber && !word(previous.start, Lex::numberWord) && !word(previous.start, Lex::oneWord))
+        return false;
+    return previous.folded == text_.tokens()[static_cast<size_t>(next)].folded;
 }
 
 std::optional<LexiconMatch> PhraseReader::spanWordAt(qsizetype position, bool beforeCount,
@@ -94,20 +96,24 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     LanguageMask languages = active_;
     qsizetype at = position;
     const std::optional<LexiconMatch> lead = word(position, Lex::durationLead);
-    if (lead && followsACount(position)) return std::nullopt;  // Romanian "din două în două săptămâni" is a cadence
     if (lead) {
         const std::optional<qsizetype> next = afterWord(*lead);
         if (!next) return std::nullopt;
+        // Romanian "din două în două săptămâni" is a cadence; a count of the
+        // title before a span is not ("mikate 3 baada ya dakika 5").
+        if (repeatsACount(position, *next)) return std::nullopt;
         languages &= lead->entry->languages;
         at = *next;
     }
     std::optional<LexiconMatch> unit = spanWordAt(at, true, languages);
-    if (unit) {
-        const std::optional<qsizetype> next = afterBlanks(unit->end);
-        if (!next) return std::nullopt;
-        at = *next;
-    }
-    std::optional<Count> count = countAt(at, false);
+    // "en halvtimme", "une demi-heure": a span said whole, its count in it.
+    if (std::optional<LexiconMatch> whole = unit ? std::nullopt : spanWordAt(at, false, languages);
+        whole && whole->entry->minute > 0)
+        unit = whole;
+    std::optional<qsizetype> countStart = at;
+    // The count after a unit that leads it; none at the end: "baada ya nusu saa" holds its count.
+    if (unit) countStart = unit->entry->beforeCount ? afterBlanks(unit->end) : std::nullopt;
+    std::optional<Count> count = countStart ? countAt(*countStart, false) : std::nullopt;
     if (count) {
         languages &= count->languages;
         if (!unit) {
@@ -152,7 +158,8 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     if ((!lead && !trailed) || !languages) return std::nullopt;
     const LexiconEntry& span = *unit->entry;
     int amount = 0;
-    if (span.minute > 0 && !count) amount = span.minute;  // Hebrew "יומיים"
+    // Hebrew "יומיים"; "en halvtimme", "un quart d'heure": one of a span that holds its count.
+    if (span.minute > 0 && (!count || (count->inWords && count->value == 1 && !count->half))) amount = span.minute;
     else if (count && span.minute == 0) amount = count->value;
     else if (!count && span.singular && (lexicon_.leavesCountOut() & languages)) amount = 1;
     if (amount < 1) return std::nullopt;

@@ -159,6 +159,13 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
     } else {
         time = dialAt(core, afterMarker, &end, &rulesRead);
         if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
+        // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
+        if (const std::optional<LexiconMatch> hour =
+                time || !(lexicon_.saysHoursAsTimes() & active_) ? std::nullopt : word(core, Lex::hourWord)) {
+            time = onTheDial(hour->entry->number, 0, true);
+            time->rollsForward = true;
+            end = hour->end;
+        }
         if (!time && (!afterLead || afterMarker)) {
             if (const std::optional<LexiconMatch> timeWord = word(core, Lex::timeWord)) {
                 const bool midnight = timeWord->entry->number == kMidnight;
@@ -183,7 +190,10 @@ std::optional<WrittenTime> PhraseReader::dialAt(qsizetype position, bool afterMa
                                                 bool* rulesRead) const {
     const std::optional<LexiconMatch> dial = word(position, Lex::dialBefore);
     const std::optional<qsizetype> next = dial ? afterWord(*dial) : std::nullopt;
-    const std::optional<Count> hour = next ? countAt(*next, true) : std::nullopt;
+    std::optional<Count> hour = next ? countAt(*next, true) : std::nullopt;
+    // Finnish "puoli viideltä", Hungarian "fél ötkor": the hour in the form of a time.
+    if (const std::optional<LexiconMatch> said = hour || !next ? std::nullopt : word(*next, Lex::hourWord))
+        hour = Count{.value = said->entry->number, .end = said->end, .inWords = true};
     if (!hour || hour->value < 1 || hour->value > 12) return std::nullopt;
     const ReadByRules rules = dial->entry->rules;
     *rulesRead = rules == ReadByRules::always || (rules == ReadByRules::afterMarker && afterMarker);
@@ -285,7 +295,9 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
         dialFollows = !found && word(*next, Lex::dialAfter);
     }
     if (!afterLead && !hourWord && !dialFollows && !count->timeEnding) return std::nullopt;
-    if (!hourWord && !dialFollows && !count->inWords && countsAWord(count->end, afterArticle)) return std::nullopt;
+    if (!hourWord && !dialFollows && !count->inWords &&
+        (countsAWord(count->end, afterArticle) || streetFollows(count->end)))
+        return std::nullopt;
     // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen".
     if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows) return std::nullopt;
     const bool oneDigit = count->inWords || text_.digitsAt(position, nullptr, 2) == 1;
@@ -312,6 +324,49 @@ bool PhraseReader::countsAWord(qsizetype end, bool afterArticle) const {
     return !word(*next, Lex::joiner) && !partOfDayAfter(end) && !dayAt(*next);
 }
 
+// A dotted number that a word before it names ("version 3.21", "Raum
+// 2.14"), or an amount ("€12.50", "12.50 EUR"): no time.
+bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
+    const int token = text_.tokenStartingAt(start);
+    if (token > 0) {
+        const Token& previous = text_.tokens()[static_cast<size_t>(token - 1)];
+        if (text_.skipBlanks(previous.end) == start && !previous.isNumber &&
+            lexicon_.countWordAt(text_, token - 1, Lex::numberNoun, active_))
+            return true;
+    }
+    qsizetype before = start;
+    while (before > 0 && isBlank(text_.text().at(before - 1).unicode())) --before;
+    const auto isCurrency = [](char16_t c) { return QChar::category(c) == QChar::Symbol_Currency; };
+    if (before > 0 && isCurrency(text_.text().at(before - 1).unicode())) return true;
+    const qsizetype after = text_.skipBlanks(end);
+    if (isCurrency(text_.at(after))) return true;
+    // An ISO code of a currency: three capitals.
+    const int code = after > end ? text_.tokenStartingAt(after) : -1;
+    if (code < 0) return false;
+    const Token& next = text_.tokens()[static_cast<size_t>(code)];
+    if (next.length() != 3 || !text_.canEnd(next.end)) return false;
+    for (qsizetype at = next.start; at < next.end; ++at)
+        if (text_.at(at) < u'A' || text_.at(at) > u'Z') return false;
+    return true;
+}
+
+// A street after a number, past the capitalised names between: "14 Mill
+// Lane", "14 rue de la Paix" (an address, no hour).
+bool PhraseReader::streetFollows(qsizetype end) const {
+    std::optional<qsizetype> next = afterBlanks(end);
+    for (int names = 0; next && names <= 3; ++names) {
+        const int token = text_.tokenStartingAt(*next);
+        if (token < 0) return false;
+        if (!text_.tokens()[static_cast<size_t>(token)].isNumber &&
+            lexicon_.countWordAt(text_, token, Lex::streetWord, active_))
+            return true;
+        const Token& name = text_.tokens()[static_cast<size_t>(token)];
+        if (name.isNumber || !QChar(text_.at(name.start)).isUpper()) return false;
+        next = afterBlanks(name.end);
+    }
+    return false;
+}
+
 std::optional<ClockPart> PhraseReader::clockPartAt(qsizetype position, bool afterMarker) const {
     int hour = 0;
     const int digits = text_.digitsAt(position, &hour, 2);
@@ -327,7 +382,8 @@ std::optional<ClockPart> PhraseReader::clockPartAt(qsizetype position, bool afte
             part.second = number;
             at += 3;
         }
-    } else if (text_.at(at) == '.' && text_.digitsAt(at + 1, &number, 2) == 2 && (number >= 13 || afterMarker)) {
+    } else if (text_.at(at) == '.' && text_.digitsAt(at + 1, &number, 2) == 2 && (number >= 13 || afterMarker) &&
+               !namesACount(position, at + 3)) {
         part.form = ClockPart::Form::dotted;
         part.minute = number;
         at += 3;

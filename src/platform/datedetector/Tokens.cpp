@@ -116,6 +116,9 @@ bool TokenizedText::isWordCharacterAt(qsizetype position) const {
 bool TokenizedText::canStart(qsizetype position) const {
     if (position <= range_.location) return true;
     const char32_t previous = codePointBefore(position);
+    // Not the digits after a decimal point: "14.13" is one number.
+    if (previous == '.' && isDigitAt(position) && position - 1 > range_.location && isDigitAt(position - 2))
+        return false;
     return !isWordCharacter(previous) && previous != '@' && previous != '#' && previous != '/';
 }
 
