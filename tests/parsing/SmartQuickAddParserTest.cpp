@@ -108,9 +108,9 @@ TEST(SmartModel, GroundedDates) {
     };
     // Phrases the rules do not read themselves, so that the model's date counts.
     const Case cases[] = {
-        {u"taxes end of january"_s, dated(u"end of january"_s, u"2027-01-31"_s, u"17:30"_s),
+        {u"taxes coming january"_s, dated(u"coming january"_s, u"2027-01-31"_s, u"17:30"_s),
          DateComponents{.year = 2027, .month = 1, .day = 31, .hour = 17, .minute = 30}, u"taxes"_s},
-        {u"taxes end of january"_s, dated(u"end of january"_s, u"soon"_s), std::nullopt, u"taxes end of january"_s},
+        {u"taxes coming january"_s, dated(u"coming january"_s, u"soon"_s), std::nullopt, u"taxes coming january"_s},
         // Words that only go with a date are no date of their own, nor is a
         // piece of what the model gave.
         {u"meeting in Berlin"_s, dated(u"in"_s, u"2027-06-30"_s, u"04:00"_s), std::nullopt, u"meeting in Berlin"_s},
