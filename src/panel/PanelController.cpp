@@ -51,6 +51,15 @@ PanelController::PanelController(store::ReminderStore& store, store::Settings& s
     }
     shell_.statusButtonProvider = [] { return std::optional<QRectF>(); };
     shell_.pendingUpdateVersion = [] { return std::optional<QString>(); };
+    // Until the first opening, the search's texts are folded at a turn of
+    // the loop of their own once the store is read, rather than by the
+    // opening: a tenth of the first one at ten thousand reminders.
+    connect(&store_, &store::ReminderStore::remindersChanged, this, [this] {
+        if (hasOpened_) return;
+        clock_.schedule(std::chrono::nanoseconds::zero(), [self = QPointer<PanelController>(this)] {
+            if (self && !self->hasOpened_) self->rowFilter_.prepare();
+        });
+    });
 }
 
 PanelController::~PanelController() {
@@ -125,6 +134,7 @@ void PanelController::open(std::optional<QString> prefill, std::optional<Anchor>
         if (panel_) return;
     }
     mark("overflowNotice");
+    hasOpened_ = true;
     store_.requestRefresh();
     mark("scheduleRefresh");
     requestLocationIfGrouping();
