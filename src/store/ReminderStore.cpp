@@ -420,6 +420,8 @@ const ReminderStore::Visible& ReminderStore::visible() const {
         return dueDates[static_cast<std::size_t>(&reminder - all.data())];
     };
     Visible made{.includedLists = included};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!all[i].recurrenceRules.empty()) made.repeating.push_back(i);
     const std::vector<const Reminder*> shown =
         parsing::RecurrenceEdit::collapseRecurringSeries(kept, dueOf, recurrenceSeriesKey);
     made.reminders.reserve(shown.size());
@@ -446,6 +448,12 @@ void ReminderStore::followInVisible(const Reminder* changed, const std::optional
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
     const std::optional<QString> series = recurrenceSeriesKey(*changed);
+    std::vector<std::size_t>& repeating = visible_->repeating;
+    const auto position = static_cast<std::size_t>(changed - reminders_.data());
+    const auto place = std::lower_bound(repeating.begin(), repeating.end(), position);
+    const bool listed = place != repeating.end() && *place == position;
+    if (series && !listed) repeating.insert(place, position);
+    else if (!series && listed) repeating.erase(place);
     std::vector<VisibleReminder>& shown = visible_->reminders;
     auto entry = visibleEntryOf(changed);
     const bool had = entry != shown.end() && entry->reminder == changed;
@@ -476,9 +484,14 @@ void ReminderStore::eraseFollowed(std::vector<Reminder>::iterator at) {
         if (counts_) tally(*counts_, *entry, -1);
         entry = shown.erase(entry);
     }
+    const auto position = static_cast<std::size_t>(leaving - reminders_.data());
     reminders_.erase(at);
     // Every reminder after it moved down by one.
     for (; entry != shown.end(); ++entry) --entry->reminder;
+    std::vector<std::size_t>& repeating = visible_->repeating;
+    auto place = std::lower_bound(repeating.begin(), repeating.end(), position);
+    if (place != repeating.end() && *place == position) place = repeating.erase(place);
+    for (; place != repeating.end(); ++place) --*place;
     if (series) reseatSeries(*series);
 }
 
@@ -490,11 +503,12 @@ void ReminderStore::reseatSeries(const QString& key) {
     std::vector<const Reminder*> members;
     const Reminder* chosen = nullptr;
     platform::Date chosenDue;
-    for (const Reminder& reminder : reminders_) {
+    for (const std::size_t position : visible_->repeating) {
+        const Reminder& reminder = reminders_[position];
         // The key begins with the list: most reminders are told apart without making theirs.
-        if (reminder.recurrenceRules.empty() || !key.startsWith(reminder.listIdentifier) ||
-            key.size() <= reminder.listIdentifier.size() || key[reminder.listIdentifier.size()] != u'|' ||
-            !isShown(reminder, excluded, visible_->includedLists) || recurrenceSeriesKey(reminder) != key)
+        if (!key.startsWith(reminder.listIdentifier) || key.size() <= reminder.listIdentifier.size() ||
+            key[reminder.listIdentifier.size()] != u'|' || !isShown(reminder, excluded, visible_->includedLists) ||
+            recurrenceSeriesKey(reminder) != key)
             continue;
         members.push_back(&reminder);
         const platform::Date due =

@@ -284,6 +284,9 @@ private:
     struct Visible {
         QSet<QString> includedLists;  // the setting it was made with
         std::vector<VisibleReminder> reminders;
+        // Where the reminders that repeat stand in reminders_, in order:
+        // what a series is chosen among.
+        std::vector<std::size_t> repeating;
     };
     // The count of every scope, kept in step with the visible reminders
     // that follow a change, and with now while no due state changes.
