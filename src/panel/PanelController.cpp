@@ -51,11 +51,13 @@ PanelController::PanelController(store::ReminderStore& store, store::Settings& s
     }
     shell_.statusButtonProvider = [] { return std::optional<QRectF>(); };
     shell_.pendingUpdateVersion = [] { return std::optional<QString>(); };
-    // Until the first opening, the search's texts are folded at a turn of
-    // the loop of their own once the store is read, rather than by the
-    // opening: a tenth of the first one at ten thousand reminders.
-    connect(&store_, &store::ReminderStore::remindersChanged, this, [this] {
-        if (hasOpened_) return;
+    // Once the store is first read, the search's texts are folded at a turn
+    // of the loop of their own rather than by the first opening (a tenth of
+    // it at ten thousand reminders). Once only: folding every text again at
+    // each later change, while no panel may ever open, would cost every
+    // write as much.
+    preparing_ = connect(&store_, &store::ReminderStore::remindersChanged, this, [this] {
+        disconnect(preparing_);
         clock_.schedule(std::chrono::nanoseconds::zero(), [self = QPointer<PanelController>(this)] {
             if (self && !self->hasOpened_) self->rowFilter_.prepare();
         });

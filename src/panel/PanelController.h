@@ -194,6 +194,7 @@ private:
     int resignKeyCount_ = 0;
     bool showingOverflowAlert_ = false;
     bool hasOpened_ = false;  // the search's texts are prepared only before the first opening
+    QMetaObject::Connection preparing_;
     std::vector<std::pair<QString, double>> lastOpenTimings_;
 };
 
