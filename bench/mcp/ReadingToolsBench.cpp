@@ -15,11 +15,14 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 using namespace tavlin;
@@ -132,6 +135,68 @@ void CountsAfterAChange(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(CountsAfterAChange)->Unit(benchmark::kMillisecond);
+
+// What another program (a sync) does to one reminder's file.
+enum class OutsideChange { retitled, removedAndBack, seriesRetitled };
+
+// The file of the first open reminder that repeats or not, as asked.
+QString fileOfOne(TenThousand& fixture, bool repeating) {
+    for (const platform::Reminder& reminder : fixture.store.reminders())
+        if (reminder.recurrenceRules.empty() != repeating && reminder.dueDateComponents)
+            return fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
+    return {};
+}
+
+// Written as a sync writes: a temporary file renamed over the reminder's.
+void writeOver(const QString& path, const QByteArray& content) {
+    QFile temporary(path + u".tmp"_s);
+    if (!temporary.open(QIODevice::WriteOnly) || temporary.write(content) != content.size())
+        throw std::runtime_error("cannot write the reminder's file");
+    temporary.close();
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw std::runtime_error("cannot rename over the reminder's file");
+}
+
+// A file changed by another program, then the refresh that takes it in and
+// the tray's two counts, as the program's tray reads them after it. The
+// file's write is outside the timing. Processor time is the figure.
+void CountsAfterAnOutsideChange(benchmark::State& state, OutsideChange change) {
+    TenThousand& fixture = tenThousand();
+    const QString path = fileOfOne(fixture, change == OutsideChange::seriesRetitled);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no reminder's file to change");
+    const QByteArray original = file.readAll();
+    file.close();
+    QByteArray retitled = original;
+    retitled.replace("SUMMARY:", "SUMMARY:changed elsewhere ");
+    const auto takeIn = [&] {
+        auto refreshed = fixture.store.refresh();
+        while (!refreshed.isDone()) QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(fixture.store.count(store::CountScope::overdue));
+        benchmark::DoNotOptimize(fixture.store.count(store::CountScope::today));
+    };
+    const auto changed = [&](const std::function<void()>& write) {
+        state.PauseTiming();
+        write();
+        state.ResumeTiming();
+        takeIn();
+    };
+    for (auto _ : state) {
+        if (change == OutsideChange::removedAndBack) {
+            changed([&] { QFile::remove(path); });
+            changed([&] { writeOver(path, original); });
+        } else {
+            changed([&] { writeOver(path, retitled); });
+            changed([&] { writeOver(path, original); });
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK_CAPTURE(CountsAfterAnOutsideChange, Retitled, OutsideChange::retitled)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountsAfterAnOutsideChange, RemovedAndBack, OutsideChange::removedAndBack)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountsAfterAnOutsideChange, SeriesRetitled, OutsideChange::seriesRetitled)
+    ->Unit(benchmark::kMillisecond);
 
 void CountsWhenNothingChanged(benchmark::State& state) {
     TenThousand& fixture = tenThousand();

@@ -50,44 +50,57 @@ bool matchesSearch(const Reminder& reminder, const QString& search) {
 
 }  // namespace
 
-std::vector<const Reminder*> ReminderTools::remindersInScope(
-    CountScope scope, const SnapshotClock& clock, const std::function<bool(const Reminder&)>& isWanted) const {
+ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const SnapshotClock& clock,
+                                                       const std::function<bool(const Reminder&)>& isWanted,
+                                                       std::size_t limit) const {
     if (scope == CountScope::completedToday) {
         std::vector<const Reminder*> done;
         for (const Reminder& reminder : store_.completedToday())
             if (isWanted(reminder)) done.push_back(&reminder);
-        return store::DoneToday::filterIncludedLists(done, settings_.includedListIDs(),
+        done = store::DoneToday::filterIncludedLists(done, settings_.includedListIDs(),
                                                      [](const Reminder& r) { return r.completionDate; });
+        const std::size_t total = done.size();
+        done.resize(std::min(limit, total));
+        return {std::move(done), total};
     }
     // The store keeps each visible reminder's due instant in its calendar;
     // the tools' own calendar is that one but in tests.
     const bool sameCalendar = store_.calendar() == clock.calendar();
     const store::DueReckoning reckoning(clock.now(), clock.calendar());
+    // Scope all holds every visible reminder, whatever its due state.
+    const bool byState = scope != CountScope::allIncomplete;
     constexpr double distantFuture = std::numeric_limits<double>::infinity();
     struct Keyed {
         std::tuple<double, int, double> key;  // due, priority rank, created
         const Reminder* reminder;
+        std::size_t position;  // among the visible reminders: equals keep it
     };
     std::vector<Keyed> order;
     for (const store::ReminderStore::VisibleReminder& visible : store_.visibleReminders()) {
         const Reminder& r = *visible.reminder;
         const std::optional<platform::Date> due =
             sameCalendar ? visible.dueDate : platform::DueDate::date(r.dueDateComponents, clock.calendar());
-        if (!store::includes(scope, reckoning.state(r.dueDateComponents, due), reckoning) || !isWanted(r)) continue;
+        if (byState && !store::includes(scope, reckoning.state(visible.hasTime, due), reckoning)) continue;
+        if (!isWanted(r)) continue;
         order.push_back({{due ? due->secondsSince1970() : distantFuture, priorityRank(r.priority),
                           r.creationDate ? r.creationDate->secondsSince1970() : distantFuture},
-                         &r});
+                         &r,
+                         order.size()});
     }
     // Earliest due first (none last), then by priority, then the oldest; the
-    // title breaks the last ties.
-    std::stable_sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    // title breaks the last ties, and the store's order what is left. Only
+    // the first `limit` are put in order: the rest are only counted.
+    const auto before = [](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) return a.key < b.key;
-        return platform::localizedStandardCompare(a.reminder->title, b.reminder->title) < 0;
-    });
-    std::vector<const Reminder*> sorted;
-    sorted.reserve(order.size());
-    for (const Keyed& keyed : order) sorted.push_back(keyed.reminder);
-    return sorted;
+        const int byTitle = platform::localizedStandardCompare(a.reminder->title, b.reminder->title);
+        return byTitle != 0 ? byTitle < 0 : a.position < b.position;
+    };
+    const std::size_t shown = std::min(limit, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(), before);
+    InScope inScope{{}, order.size()};
+    inScope.first.reserve(shown);
+    for (std::size_t i = 0; i < shown; ++i) inScope.first.push_back(order[i].reminder);
+    return inScope;
 }
 
 Task<MCPToolResult> ReminderTools::listReminders(json arguments) {
@@ -103,19 +116,22 @@ Task<MCPToolResult> ReminderTools::listReminders(json arguments) {
     if (const std::optional<QString> text = given.string("search"))
         search = platform::trimmedWhitespaceAndNewlines(*text);
     const SnapshotClock clock = snapshotClock();
-    const std::vector<const Reminder*> selected = remindersInScope(scope, clock, [&](const Reminder& r) {
-        return (!listIdentifier || r.listIdentifier == *listIdentifier) &&
-               (search.isEmpty() || matchesSearch(r, search));
-    });
+    const InScope selected = remindersInScope(
+        scope, clock,
+        [&](const Reminder& r) {
+            return (!listIdentifier || r.listIdentifier == *listIdentifier) &&
+                   (search.isEmpty() || matchesSearch(r, search));
+        },
+        static_cast<std::size_t>(limit));
 
-    const auto total = static_cast<std::int64_t>(selected.size());
-    const std::int64_t shown = std::min(limit, total);
+    const auto total = static_cast<std::int64_t>(selected.total);
+    const auto shown = static_cast<std::int64_t>(selected.first.size());
     QString text = u"%1 reminder%2 (%3)"_s.arg(total).arg(total == 1 ? u""_s : u"s"_s, scopeName);
     if (shown < total) text += u", showing the first %1"_s.arg(shown);
     QStringList lines;
     json snapshots = json::array();
     for (std::int64_t i = 0; i < shown; ++i) {
-        const ReminderSnapshot snapshot = this->snapshot(*selected[static_cast<std::size_t>(i)]);
+        const ReminderSnapshot snapshot = this->snapshot(*selected.first[static_cast<std::size_t>(i)]);
         lines << u"- "_s + snapshot.line(clock);
         snapshots.push_back(snapshot.json(clock));
     }

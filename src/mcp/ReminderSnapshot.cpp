@@ -67,10 +67,18 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 }  // namespace
 
 SnapshotClock::SnapshotClock(platform::Date now, platform::Calendar calendar)
-    : now_(now),
-      calendar_(std::move(calendar)),
-      dateTime_(u"yyyy-MM-dd'T'HH:mm:ssXXX"_s, platform::Locale::posix(), calendar_.timeZone()),
-      day_(u"yyyy-MM-dd"_s, platform::Locale::posix(), calendar_.timeZone()) {}
+    : now_(now), calendar_(std::move(calendar)), formats_(formatsIn(calendar_.timeZone())) {}
+
+std::shared_ptr<const SnapshotClock::Formats> SnapshotClock::formatsIn(const platform::TimeZone& zone) {
+    thread_local std::shared_ptr<const Formats> last;
+    if (!last || !(last->zone == zone)) {
+        const platform::Locale posix = platform::Locale::posix();
+        last = std::make_shared<const Formats>(
+            Formats{zone, platform::DateFormatter(u"yyyy-MM-dd'T'HH:mm:ssXXX"_s, posix, zone),
+                    platform::DateFormatter(u"yyyy-MM-dd"_s, posix, zone)});
+    }
+    return last;
+}
 
 std::optional<QString> SnapshotClock::dueText(platform::DateComponentsView components) const {
     return dueText(components, hasTime(components));

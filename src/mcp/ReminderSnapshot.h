@@ -12,12 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace tavlin::mcp {
 
 // The moment, calendar and zone that snapshots of one tool call are shown
-// in, with the writers of its dates made once.
+// in, with the writers of its dates: made once per zone and kept while the
+// zone stays, as making them costs more than a call.
 class SnapshotClock {
 public:
     SnapshotClock(platform::Date now, platform::Calendar calendar);
@@ -25,9 +27,9 @@ public:
     platform::Date now() const { return now_; }
     const platform::Calendar& calendar() const { return calendar_; }
     // 2026-09-19T17:00:00+02:00, or …Z at a zero offset.
-    QString dateTime(platform::Date date) const { return dateTime_.string(date); }
+    QString dateTime(platform::Date date) const { return formats_->dateTime.string(date); }
     // 2026-09-19.
-    QString day(platform::Date date) const { return day_.string(date); }
+    QString day(platform::Date date) const { return formats_->day.string(date); }
     // The instant of due components as one of the two, by whether they hold
     // an hour or a minute; nothing when they give no date.
     std::optional<QString> dueText(platform::DateComponentsView components) const;
@@ -37,8 +39,14 @@ public:
 private:
     platform::Date now_;
     platform::Calendar calendar_;
-    platform::DateFormatter dateTime_;
-    platform::DateFormatter day_;
+    struct Formats {
+        platform::TimeZone zone;
+        platform::DateFormatter dateTime;
+        platform::DateFormatter day;
+    };
+    // Those of the last zone asked for on this thread, or made anew.
+    static std::shared_ptr<const Formats> formatsIn(const platform::TimeZone& zone);
+    std::shared_ptr<const Formats> formats_;
 };
 
 // A reminder as the AI tools show it: as JSON and as one line of text.

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,12 +123,15 @@ private:
     SnapshotClock snapshotClock() const;
     QStringList listNames() const;
     ReminderSnapshot snapshot(const platform::Reminder& reminder) const;
-    // The reminders of `scope` that `isWanted` keeps, as the store holds
-    // them: those completed today newest first, the others in the order the
-    // tools list them.
-    std::vector<const platform::Reminder*> remindersInScope(
-        store::CountScope scope, const SnapshotClock& clock,
-        const std::function<bool(const platform::Reminder&)>& isWanted) const;
+    // The first `limit` reminders of `scope` that `isWanted` keeps, as the
+    // store holds them (those completed today newest first, the others in
+    // the order the tools list them), and how many it keeps in all.
+    struct InScope {
+        std::vector<const platform::Reminder*> first;
+        std::size_t total = 0;
+    };
+    InScope remindersInScope(store::CountScope scope, const SnapshotClock& clock,
+                             const std::function<bool(const platform::Reminder&)>& isWanted, std::size_t limit) const;
 
     store::ReminderStore& store_;
     store::Settings& settings_;

@@ -51,6 +51,17 @@ PanelController::PanelController(store::ReminderStore& store, store::Settings& s
     }
     shell_.statusButtonProvider = [] { return std::optional<QRectF>(); };
     shell_.pendingUpdateVersion = [] { return std::optional<QString>(); };
+    // Once the store is first read, the search's texts are folded at a turn
+    // of the loop of their own rather than by the first opening (a tenth of
+    // it at ten thousand reminders). Once only: folding every text again at
+    // each later change, while no panel may ever open, would cost every
+    // write as much.
+    preparing_ = connect(&store_, &store::ReminderStore::remindersChanged, this, [this] {
+        disconnect(preparing_);
+        clock_.schedule(std::chrono::nanoseconds::zero(), [self = QPointer<PanelController>(this)] {
+            if (self && !self->hasOpened_) self->rowFilter_.prepare();
+        });
+    });
 }
 
 PanelController::~PanelController() {
@@ -125,6 +136,7 @@ void PanelController::open(std::optional<QString> prefill, std::optional<Anchor>
         if (panel_) return;
     }
     mark("overflowNotice");
+    hasOpened_ = true;
     store_.requestRefresh();
     mark("scheduleRefresh");
     requestLocationIfGrouping();

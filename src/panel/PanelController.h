@@ -193,6 +193,8 @@ private:
     std::optional<geometry::UserResize> userResize_;
     int resignKeyCount_ = 0;
     bool showingOverflowAlert_ = false;
+    bool hasOpened_ = false;  // the search's texts are prepared only before the first opening
+    QMetaObject::Connection preparing_;
     std::vector<std::pair<QString, double>> lastOpenTimings_;
 };
 

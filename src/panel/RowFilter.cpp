@@ -91,9 +91,13 @@ void RowFilter::rebuild() const {
     zone_ = calendar_.timeZone();
 }
 
-std::vector<const platform::Reminder*> RowFilter::filteredRows(const QString& line, platform::Date now) const {
+void RowFilter::prepare() const {
     // The due days were reckoned in the zone of the last build.
     if (stale_ || zone_ != calendar_.timeZone()) rebuild();
+}
+
+std::vector<const platform::Reminder*> RowFilter::filteredRows(const QString& line, platform::Date now) const {
+    prepare();
     store::observed(this, generation_, &RowFilter::rowsChanged);
     std::vector<const platform::Reminder*> rows;
     if (line.isEmpty()) {

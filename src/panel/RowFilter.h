@@ -44,6 +44,9 @@ public:
     // ("every week" narrows by its cadence, not by today), at `now`. They are
     // the store's own, to be read before the store next changes.
     std::vector<const platform::Reminder*> filteredRows(const QString& line, platform::Date now) const;
+    // Folds the texts now where they are stale, so that the next reading
+    // does not wait for them.
+    void prepare() const;
 
 signals:
     // What the store shows changed.

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <limits>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -55,15 +57,11 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
     // are the first connections, so that every other receiver of the same
     // signal already reads the new state. The included lists are compared
     // at each read instead: the settings signal others first.
-    const auto dropVisible = [this] {
-        visible_.reset();
-        counts_.reset();
-    };
     // The counts follow a change that the visible reminders follow.
-    connect(this, &ReminderStore::remindersChanged, this, [this, dropVisible] {
+    connect(this, &ReminderStore::remindersChanged, this, [this] {
         if (!std::exchange(visibleFollowed_, false)) dropVisible();
     });
-    connect(this, &ReminderStore::pendingDeletionsChanged, this, dropVisible);
+    connect(this, &ReminderStore::pendingDeletionsChanged, this, [this] { dropVisible(); });
     // The done-today count is not kept: completedToday leaves the others as they are.
     connect(this, &ReminderStore::nowChanged, this, &ReminderStore::followNow);
 }
@@ -114,6 +112,11 @@ void ReminderStore::start() {
     schedulePeriodicTick();
     scheduleRolloverTimer();
     if (authorization_ == platform::AuthorizationStatus::fullAccess) requestRefresh();
+}
+
+void ReminderStore::dropVisible() const {
+    visible_.reset();
+    counts_.reset();
 }
 
 void ReminderStore::setTimeZone(const platform::TimeZone& zone) {
@@ -238,24 +241,61 @@ void ReminderStore::edit(std::vector<Reminder>& field, void (ReminderStore::*cha
     else visibleFollowed_ = false;
 }
 
+bool ReminderStore::placeFollowed(const QString& identifier, const std::optional<Reminder>& saved) {
+    std::vector<Reminder>& open = reminders_;
+    const auto holds = [&](const Reminder& reminder) { return reminder.identifier == identifier; };
+    const auto found = std::find_if(open.begin(), open.end(), holds);
+    // Of two with one identifier the visible reminders show the first: which
+    // that is after the change is worked out with the others.
+    const bool twice = found != open.end() && std::find_if(std::next(found), open.end(), holds) != open.end();
+    if (!saved) {
+        if (found == open.end()) return false;
+        if (twice) {
+            dropVisible();
+            open.erase(found);
+        } else {
+            eraseFollowed(found);
+        }
+        visibleFollowed_ = true;
+        return true;
+    }
+    if (found == open.end()) {
+        const Reminder* before = open.data();
+        open.push_back(*saved);
+        // Grown elsewhere, the vector moved every reminder the visible ones point at.
+        if (open.data() == before) followInVisible(&open.back(), std::nullopt);
+        else dropVisible();
+        visibleFollowed_ = true;
+        return true;
+    }
+    if (*found == *saved) return false;
+    const std::optional<QString> formerSeries = recurrenceSeriesKey(*found);
+    *found = *saved;
+    if (twice) dropVisible();
+    else followInVisible(&*found, formerSeries);
+    visibleFollowed_ = true;
+    return true;
+}
+
+// The reminders another program changed are followed one by one in the
+// visible reminders and counts, as our own writes are.
 void ReminderStore::applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday) {
     std::vector<std::pair<QString, std::optional<Reminder>>> saved;
     for (const QString& identifier : identifiers) saved.emplace_back(identifier, eventStore_.reminder(identifier));
-    const auto placeEach = [&](const std::function<bool(const Reminder&)>& belongs) {
-        return [&saved, belongs](std::vector<Reminder>& reminders) {
-            bool changed = false;
-            for (const auto& [identifier, reminder] : saved)
-                changed = place(reminders, identifier,
-                                reminder && belongs(*reminder) ? reminder : std::optional<Reminder>()) ||
-                          changed;
-            return changed;
-        };
-    };
-    edit(reminders_, &ReminderStore::remindersChanged,
-         placeEach([](const Reminder& reminder) { return !reminder.completed; }));
-    edit(completedToday_, &ReminderStore::completedTodayChanged, placeEach([startOfToday](const Reminder& reminder) {
-             return platform::EventStore::completedSince(reminder, startOfToday);
-         }));
+    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>&) {
+        bool changed = false;
+        for (const auto& [identifier, reminder] : saved)
+            changed = placeFollowed(identifier, reminder && !reminder->completed ? reminder : std::nullopt) || changed;
+        return changed;
+    });
+    edit(completedToday_, &ReminderStore::completedTodayChanged, [&](std::vector<Reminder>& completed) {
+        bool changed = false;
+        for (const auto& [identifier, reminder] : saved) {
+            const bool belongs = reminder && platform::EventStore::completedSince(*reminder, startOfToday);
+            changed = place(completed, identifier, belongs ? reminder : std::nullopt) || changed;
+        }
+        return changed;
+    });
 }
 
 platform::Task<> ReminderStore::requestAccess() {
@@ -380,6 +420,8 @@ const ReminderStore::Visible& ReminderStore::visible() const {
         return dueDates[static_cast<std::size_t>(&reminder - all.data())];
     };
     Visible made{.includedLists = included};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!all[i].recurrenceRules.empty()) made.repeating.push_back(i);
     const std::vector<const Reminder*> shown =
         parsing::RecurrenceEdit::collapseRecurringSeries(kept, dueOf, recurrenceSeriesKey);
     made.reminders.reserve(shown.size());
@@ -387,40 +429,107 @@ const ReminderStore::Visible& ReminderStore::visible() const {
     return visible_.emplace(std::move(made));
 }
 
-// A new reminder at the end, or one changed where it stands, that neither
-// repeats nor did: its entry in the visible reminders follows it, instead of
-// all of them being made anew (which at fifty thousand reminders costs tens
-// of milliseconds at every write). Anything else makes them anew.
-void ReminderStore::followInVisible(const Reminder* changed, bool repeatedBefore, bool appended) {
-    visibleFollowed_ = false;
-    if (!visible_ || repeatedBefore || !changed->recurrenceRules.empty()) return;
+// The visible reminders stand in the order of reminders_, so an entry is
+// found by its reminder's address.
+std::vector<ReminderStore::VisibleReminder>::iterator ReminderStore::visibleEntryOf(const Reminder* reminder) const {
     std::vector<VisibleReminder>& shown = visible_->reminders;
+    return std::lower_bound(shown.begin(), shown.end(), reminder, [](const VisibleReminder& entry, const Reminder* r) {
+        return std::less<const Reminder*>()(entry.reminder, r);
+    });
+}
+
+// A change of one reminder moves its own entry, and where it repeats (or
+// did) the entries of its series: instead of all of them being made anew,
+// which at fifty thousand reminders costs tens of milliseconds at every
+// change.
+void ReminderStore::followInVisible(const Reminder* changed, const std::optional<QString>& formerSeries) {
+    visibleFollowed_ = true;
+    if (!visible_) return;
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
-    const bool isShownNow = isShown(*changed, excluded, visible_->includedLists);
-    const auto count = [this](const VisibleReminder& visible, int sign) {
-        if (counts_) tally(*counts_, visible, sign);
-    };
-    if (appended) {
-        if (isShownNow) {
-            shown.push_back(visibleEntry(*changed, keptDueDate(*changed)));
-            count(shown.back(), 1);
-        }
-        visibleFollowed_ = true;
-        return;
-    }
-    const auto entry = std::find_if(shown.begin(), shown.end(),
-                                    [&](const VisibleReminder& visible) { return visible.reminder == changed; });
-    // One that comes into view has a place among the others to be found.
-    if (entry == shown.end()) return;
-    count(*entry, -1);
-    if (isShownNow) {
-        *entry = visibleEntry(*changed, keptDueDate(*changed));
-        count(*entry, 1);
-    } else {
+    const std::optional<QString> series = recurrenceSeriesKey(*changed);
+    std::vector<std::size_t>& repeating = visible_->repeating;
+    const auto position = static_cast<std::size_t>(changed - reminders_.data());
+    const auto place = std::lower_bound(repeating.begin(), repeating.end(), position);
+    const bool listed = place != repeating.end() && *place == position;
+    if (series && !listed) repeating.insert(place, position);
+    else if (!series && listed) repeating.erase(place);
+    std::vector<VisibleReminder>& shown = visible_->reminders;
+    auto entry = visibleEntryOf(changed);
+    const bool had = entry != shown.end() && entry->reminder == changed;
+    if (had && counts_) tally(*counts_, *entry, -1);
+    if (!series && isShown(*changed, excluded, visible_->includedLists)) {
+        const VisibleReminder made = visibleEntry(*changed, keptDueDate(*changed));
+        if (had) *entry = made;
+        else entry = shown.insert(entry, made);
+        if (counts_) tally(*counts_, *entry, 1);
+    } else if (had) {
         shown.erase(entry);
     }
+    if (formerSeries) reseatSeries(*formerSeries);
+    if (series && series != formerSeries) reseatSeries(*series);
+}
+
+void ReminderStore::eraseFollowed(std::vector<Reminder>::iterator at) {
     visibleFollowed_ = true;
+    if (!visible_) {
+        reminders_.erase(at);
+        return;
+    }
+    const Reminder* leaving = &*at;
+    const std::optional<QString> series = recurrenceSeriesKey(*at);
+    std::vector<VisibleReminder>& shown = visible_->reminders;
+    auto entry = visibleEntryOf(leaving);
+    if (entry != shown.end() && entry->reminder == leaving) {
+        if (counts_) tally(*counts_, *entry, -1);
+        entry = shown.erase(entry);
+    }
+    const auto position = static_cast<std::size_t>(leaving - reminders_.data());
+    reminders_.erase(at);
+    // Every reminder after it moved down by one.
+    for (; entry != shown.end(); ++entry) --entry->reminder;
+    std::vector<std::size_t>& repeating = visible_->repeating;
+    auto place = std::lower_bound(repeating.begin(), repeating.end(), position);
+    if (place != repeating.end() && *place == position) place = repeating.erase(place);
+    for (; place != repeating.end(); ++place) --*place;
+    if (series) reseatSeries(*series);
+}
+
+// As collapseRecurringSeries chooses: the one due first, undated ones last,
+// the earlier in the list on a tie.
+void ReminderStore::reseatSeries(const QString& key) {
+    QSet<QString> excluded;
+    for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
+    std::vector<const Reminder*> members;
+    const Reminder* chosen = nullptr;
+    platform::Date chosenDue;
+    for (const std::size_t position : visible_->repeating) {
+        const Reminder& reminder = reminders_[position];
+        // The key begins with the list: most reminders are told apart without making theirs.
+        if (!key.startsWith(reminder.listIdentifier) || key.size() <= reminder.listIdentifier.size() ||
+            key[reminder.listIdentifier.size()] != u'|' || !isShown(reminder, excluded, visible_->includedLists) ||
+            recurrenceSeriesKey(reminder) != key)
+            continue;
+        members.push_back(&reminder);
+        const platform::Date due =
+            keptDueDate(reminder).value_or(platform::Date::fromSecondsSince1970(std::numeric_limits<double>::max()));
+        if (!chosen || due < chosenDue) {
+            chosen = &reminder;
+            chosenDue = due;
+        }
+    }
+    std::vector<VisibleReminder>& shown = visible_->reminders;
+    for (const Reminder* member : members) {
+        auto entry = visibleEntryOf(member);
+        const bool had = entry != shown.end() && entry->reminder == member;
+        if (member == chosen && !had) {
+            entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
+            if (counts_) tally(*counts_, *entry, 1);
+        } else if (member != chosen && had) {
+            if (counts_) tally(*counts_, *entry, -1);
+            shown.erase(entry);
+        }
+    }
 }
 
 const std::vector<ReminderStore::VisibleReminder>& ReminderStore::visibleReminders() const {

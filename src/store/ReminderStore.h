@@ -261,10 +261,22 @@ private:
     // one would cost more than the change.
     void edit(std::vector<platform::Reminder>& field, void (ReminderStore::*changed)(),
               const std::function<bool(std::vector<platform::Reminder>&)>& change);
-    // Keeps the visible reminders in step with one reminder appended to, or
-    // changed in, reminders_ where that is simple; the next change signal
-    // then leaves them as they are.
-    void followInVisible(const platform::Reminder* changed, bool repeatedBefore, bool appended);
+    // Keeps the visible reminders and their counts in step with one reminder
+    // of reminders_ that was appended or changed where it stands (it was of
+    // the series `formerSeries` when it repeated before), or drops them.
+    // The next change signal then leaves them as they are.
+    void followInVisible(const platform::Reminder* changed, const std::optional<QString>& formerSeries);
+    // Erases the reminder at `at` from reminders_, the visible reminders following.
+    void eraseFollowed(std::vector<platform::Reminder>::iterator at);
+    // Shows, of the series `key`, only the reminder due first.
+    void reseatSeries(const QString& key);
+    // The entry of `reminder` in the visible reminders, or where it would stand.
+    std::vector<VisibleReminder>::iterator visibleEntryOf(const platform::Reminder* reminder) const;
+    // Puts `saved` in place of the open reminder with `identifier`, at the
+    // end when there is none, or with no saved state takes that one out,
+    // the visible reminders following; true when anything changed.
+    bool placeFollowed(const QString& identifier, const std::optional<platform::Reminder>& saved);
+    void dropVisible() const;
     // Takes in the saved state of the reminders the event store changed.
     void applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday);
 
@@ -272,6 +284,9 @@ private:
     struct Visible {
         QSet<QString> includedLists;  // the setting it was made with
         std::vector<VisibleReminder> reminders;
+        // Where the reminders that repeat stand in reminders_, in order:
+        // what a series is chosen among.
+        std::vector<std::size_t> repeating;
     };
     // The count of every scope, kept in step with the visible reminders
     // that follow a change, and with now while no due state changes.

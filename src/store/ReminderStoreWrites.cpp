@@ -171,7 +171,7 @@ platform::Task<std::optional<Reminder>> ReminderStore::add(ParsedQuickAdd parsed
         const Reminder* before = open.data();
         open.push_back(reminder);
         // Grown elsewhere, the vector moved every reminder the visible ones point at.
-        if (open.data() == before) followInVisible(&open.back(), false, true);
+        if (open.data() == before) followInVisible(&open.back(), std::nullopt);
         return true;
     });
     requestRefresh();
@@ -306,10 +306,10 @@ void ReminderStore::replaceShown(const Reminder& saved) {
         bool changed = false;
         for (Reminder& reminder : open) {
             if (reminder.identifier != saved.identifier || reminder == saved) continue;
-            const bool repeated = !reminder.recurrenceRules.empty();
+            const std::optional<QString> formerSeries = recurrenceSeriesKey(reminder);
             reminder = saved;
             // Twice the same identifier: the visible reminders show only the first.
-            if (!changed) followInVisible(&reminder, repeated, false);
+            if (!changed) followInVisible(&reminder, formerSeries);
             else visibleFollowed_ = false;
             changed = true;
         }

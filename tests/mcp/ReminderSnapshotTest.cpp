@@ -111,6 +111,14 @@ TEST(ReminderSnapshot, WritesTimesInTheZoneItIsGiven) {
     EXPECT_EQ(timed.json(SnapshotClock(morning, calendarIn("Europe/Amsterdam"))).at("due"),
               "2026-09-19T17:00:00+02:00");
     EXPECT_EQ(timed.json(SnapshotClock(morning, calendarIn("UTC"))).at("due"), "2026-09-19T15:00:00Z");
+    // The writers are kept per zone: clocks of two zones alive at once, and
+    // a zone asked for again, each write in their own.
+    const SnapshotClock tokyo(morning, calendarIn("Asia/Tokyo"));
+    const SnapshotClock amsterdam(morning, calendarIn("Europe/Amsterdam"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(timed.json(tokyo).at("due"), "2026-09-20T00:00:00+09:00");
+        EXPECT_EQ(timed.json(amsterdam).at("due"), "2026-09-19T17:00:00+02:00");
+    }
 }
 
 TEST(ReminderSnapshot, PriorityWordsAndRepeats) {

@@ -129,6 +129,54 @@ TEST_F(ReadingToolsTest, SortsByDueDatePriorityCreationAndTitle) {
                                                               "No priority", "Task 2", "Task 10", "Undated"));
 }
 
+// Only the first `limit` are put in order; they must be those of the whole
+// order, ties kept in the store's order however the others fall.
+TEST_F(ReadingToolsTest, ALimitShowsTheFirstOfTheWholeOrder) {
+    std::vector<Reminder> many;
+    for (int i = 0; i < 60; ++i) {
+        const int hour = 9 + i % 3;
+        Reminder r = reminder(i % 4 == 0 ? "Same" : "Task", "work",
+                              i % 5 == 0 ? std::nullopt : std::optional(at(2026, 3, 3 + i % 4, hour)));
+        r.identifier = u"r%1"_s.arg(i);
+        r.priority = (i * 7) % 3 == 0 ? 0 : 5;
+        if (i % 2 == 0) r.creationDate = Date::fromSecondsSince1970(i % 6);
+        many.push_back(r);
+    }
+    std::reverse(many.begin() + 20, many.end());
+    open({.lists = {list("work", "Work")}, .reminders = many});
+    const auto idsOf = [](const json& result) {
+        std::vector<std::string> ids;
+        for (const json& r : result.at("structuredContent").at("reminders")) ids.push_back(r.at("id"));
+        return ids;
+    };
+    for (const char* scope : {"all", "overdue", "today", "next_7_days", "no_due_date"}) {
+        const json whole = call("list_reminders", {{"scope", scope}, {"limit", 200}});
+        const std::vector<std::string> order = idsOf(whole);
+        // Equal under every rule, they keep the store's order.
+        const auto placeOf = [&](const std::string& id) {
+            const auto& all = store->reminders();
+            const auto found = std::find_if(
+                all.begin(), all.end(), [&](const Reminder& r) { return r.identifier == QString::fromStdString(id); });
+            return std::pair(*found, found - all.begin());
+        };
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const auto [a, aAt] = placeOf(order[i - 1]);
+            const auto [b, bAt] = placeOf(order[i]);
+            if (a.dueDateComponents == b.dueDateComponents && a.priority == b.priority &&
+                a.creationDate == b.creationDate && a.title == b.title) {
+                EXPECT_LT(aAt, bAt) << scope << ": " << order[i - 1] << " before " << order[i];
+            }
+        }
+        for (const std::size_t limit : {1u, 2u, 7u, 13u, 30u}) {
+            SCOPED_TRACE(std::string(scope) + " " + std::to_string(limit));
+            const json first = call("list_reminders", {{"scope", scope}, {"limit", limit}});
+            const std::size_t shown = std::min(limit, order.size());
+            EXPECT_EQ(idsOf(first), std::vector<std::string>(order.begin(), order.begin() + long(shown)));
+            EXPECT_EQ(first.at("structuredContent").at("total"), order.size());
+        }
+    }
+}
+
 TEST_F(ReadingToolsTest, ClampsTheLimit) {
     const std::pair<json, std::size_t> cases[] = {{0, 1u}, {-3, 1u}, {2.9, 2u}, {1000, 5u}};
     for (const auto& [limit, count] : cases) {

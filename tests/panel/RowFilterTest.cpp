@@ -111,6 +111,21 @@ TEST_F(RowFilterTest, TheRowsFollowTheStoreAndItsReadersHearOfIt) {
               (QStringList{u"cafe"_s, u"shop"_s, u"office"_s}));
 }
 
+// Prepared ahead of its first reading (as the controller does before the
+// first opening), the filter still follows a change that comes after.
+TEST_F(RowFilterTest, PreparedAheadTheRowsStillFollowALaterChange) {
+    RowFilter filter(*store, calendar);
+    filter.prepare();
+    tavlin::platform::detach(store->add({.title = u"Milk powder"_s}));
+    clock.runDueActions();
+    EXPECT_EQ(identifiers(filter.filteredRows(u"milk"_s, wallNow())).size(), 4);
+    filter.prepare();
+    seed({.lists = {list("L1", "Groceries"), list("L2", "Office")}, .reminders = {}});
+    advance(std::chrono::seconds(1));
+    clock.runDueActions();
+    EXPECT_TRUE(filter.filteredRows(u""_s, wallNow()).empty());
+}
+
 TEST(RowOrder, DueThenPriorityThenAgeThenTitle) {
     const auto made = [](const char* title, std::optional<tavlin::platform::DateComponents> due, int priority,
                          std::optional<double> created) {

@@ -229,9 +229,25 @@ protected:
 
     void changeSomething() {
         const auto elsewhere = [&](const std::function<void(std::vector<Reminder>&)>& change) {
-            backend.changeByAnotherProcess([&](MemoryEventStore::Contents& held) { change(held.reminders); });
+            const auto onReminders = [&](MemoryEventStore::Contents& held) { change(held.reminders); };
+            if (namedChanges) backend.changeEachByAnotherProcess(onReminders);
+            else backend.changeByAnotherProcess(onReminders);
         };
-        switch (pick(14)) {
+        // Changes named one by one also come several at once, as a sync makes them.
+        switch (pick(namedChanges ? 15 : 14)) {
+        case 14:
+            elsewhere([&](std::vector<Reminder>& all) {
+                for (std::size_t n = 1 + pick(4); n > 0 && !all.empty(); --n) {
+                    Reminder& r = all[pick(all.size())];
+                    switch (pick(4)) {
+                    case 0: r.dueDateComponents = randomDue(); break;
+                    case 1: r = Reminder(randomReminder()); break;
+                    case 2: all.push_back(randomReminder()); break;
+                    case 3: all.erase(all.begin() + (&r - all.data())); break;
+                    }
+                }
+            });
+            break;
         case 0: elsewhere([&](std::vector<Reminder>& all) { all.push_back(randomReminder()); }); break;
         case 1:
             elsewhere([&](std::vector<Reminder>& all) {
@@ -332,9 +348,77 @@ protected:
     std::mt19937 random;
     int made = 0;
     bool duesSoon = false;
+    bool namedChanges = false;  // another program's changes are named one by one
 };
 
 TEST_F(KeptCountsTest, EqualWhatIsWorkedOutAfreshAfterEveryKindOfChange) { changeFromSeeds({1u, 2u, 3u, 4u}); }
+
+// A refresh takes in the reminders another program changed one by one,
+// following each in the visible reminders and counts.
+TEST_F(KeptCountsTest, EqualWhatIsWorkedOutAfreshAfterChangesNamedOneByOne) {
+    namedChanges = true;
+    changeFromSeeds({9u, 10u, 11u, 12u});
+}
+
+TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
+    const auto series = [](const char* id, std::optional<DateComponents> due, const char* list = "L1") {
+        return weekly(id, "Water plants", std::move(due), list);
+    };
+    const auto find = [](std::vector<Reminder>& all, const char* id) -> Reminder& {
+        return *std::find_if(all.begin(), all.end(),
+                             [&](const Reminder& r) { return r.identifier == QString::fromUtf8(id); });
+    };
+    const auto remove = [](std::vector<Reminder>& all, const char* id) {
+        std::erase_if(all, [&](const Reminder& r) { return r.identifier == QString::fromUtf8(id); });
+    };
+    const std::pair<const char*, std::function<void(std::vector<Reminder>&)>> changes[] = {
+        {"retitled", [&](auto& all) { find(all, "a").title = u"Pay rent"_s; }},
+        {"due yesterday", [&](auto& all) { find(all, "b").dueDateComponents = at(2026, 3, 3, 15); }},
+        {"due today, timed, later", [&](auto& all) { find(all, "b").dueDateComponents = at(2026, 3, 4, 23, 30); }},
+        {"the series' first completed",
+         [&](auto& all) {
+             find(all, "w1").completed = true;
+             find(all, "w1").completionDate = wallNow();
+         }},
+        {"the series' shown one moved after the next",
+         [&](auto& all) { find(all, "w2").dueDateComponents = day(2026, 3, 30); }},
+        {"the series' shown one removed", [&](auto& all) { remove(all, "w3"); }},
+        {"retitled out of the series", [&](auto& all) { find(all, "w2").title = u"Water the garden"_s; }},
+        {"a new one in the series, due first", [&](auto& all) { all.push_back(series("w4", day(2026, 3, 1))); }},
+        {"one that stops repeating", [&](auto& all) { find(all, "w4").recurrenceRules.clear(); }},
+        {"one that starts repeating, in the series",
+         [&](auto& all) {
+             find(all, "a").title = u"Water plants"_s;
+             find(all, "a").recurrenceRules = {{.frequency = RecurrenceRule::Frequency::weekly}};
+         }},
+        {"moved to a hidden list", [&](auto& all) { find(all, "b").listIdentifier = u"L3"_s; }},
+        {"moved back from a hidden list", [&](auto& all) { find(all, "p").listIdentifier = u"L2"_s; }},
+        {"undated", [&](auto& all) { find(all, "p").dueDateComponents.reset(); }},
+        {"the first reminder removed", [&](auto& all) { remove(all, "a"); }},
+        {"several at once",
+         [&](auto& all) {
+             remove(all, "c");
+             all.push_back(reminder("d", "L2", at(2026, 3, 4, 9)));
+             all.push_back(series("w5", std::nullopt, "L2"));
+             find(all, "w1").completed = false;
+             find(all, "p").dueDateComponents = day(2026, 3, 8);
+         }},
+        {"every reminder removed", [&](auto& all) { all.clear(); }},
+        {"one new after none", [&](auto& all) { all.push_back(reminder("e", "L1", day(2026, 3, 4))); }},
+    };
+    settings.setIncludedListIDs({u"L1"_s, u"L2"_s});
+    storeWith({reminder("a", "L1", day(2026, 3, 5)), reminder("b", "L2", at(2026, 3, 4, 15)),
+               reminder("c", "L1", day(2026, 3, 2)), series("w1", day(2026, 3, 2)), series("w2", day(2026, 3, 9)),
+               series("w3", day(2026, 3, 16)), reminder("p", "L3", day(2026, 3, 4))});
+    expectKeptEqualsAfresh(-1);
+    int step = 0;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        backend.changeEachByAnotherProcess([&](MemoryEventStore::Contents& held) { change(held.reminders); });
+        advance(std::chrono::milliseconds(400));
+        expectKeptEqualsAfresh(step++);
+    }
+}
 
 // The counts are kept while now moves on, as every refresh moves it: a
 // due time passed meanwhile is overdue all the same.

@@ -1,5 +1,7 @@
 #include "platform/eventstore/MemoryEventStore.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <utility>
 
@@ -64,6 +66,28 @@ void MemoryEventStore::changeByAnotherProcess(const std::function<void(Contents&
             revisions_[reminder.identifier] = ++lastRevision_;
     // Anything may have changed.
     noteEverythingChanged();
+    emit changed();
+}
+
+void MemoryEventStore::changeEachByAnotherProcess(const std::function<void(Contents&)>& change) {
+    const Contents before = contents_;
+    change(contents_);
+    positionsKnown_ = false;
+    const auto differs = [](const std::vector<Reminder>& reminders, const std::vector<Reminder>& others) {
+        QSet<QString> identifiers;
+        for (const Reminder& reminder : reminders)
+            if (std::find(others.begin(), others.end(), reminder) == others.end())
+                identifiers.insert(reminder.identifier);
+        return identifiers;
+    };
+    const QSet<QString> written = differs(contents_.reminders, before.reminders);
+    for (const QString& identifier : written) revisions_[identifier] = ++lastRevision_;
+    if (contents_.lists != before.lists) {
+        noteEverythingChanged();
+    } else {
+        for (const QString& identifier : written | differs(before.reminders, contents_.reminders))
+            noteChanged(identifier);
+    }
     emit changed();
 }
 

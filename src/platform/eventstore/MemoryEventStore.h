@@ -57,6 +57,10 @@ public:
     // Another program changes the store: `change` edits what it holds, then
     // `changed` is emitted.
     void changeByAnotherProcess(const std::function<void(Contents&)>& change);
+    // The same, learnt of reminder by reminder, as the store of files learns
+    // of a change through its folders' notices: changedSince names each
+    // reminder added, changed or removed (a change of the lists, everything).
+    void changeEachByAnotherProcess(const std::function<void(Contents&)>& change);
     // The same, learnt of at the next read of the reminders (or catchUp), as
     // a store that follows its files learns of a change in the middle of a
     // read.
