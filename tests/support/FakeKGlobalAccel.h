@@ -38,15 +38,17 @@ class FakeKGlobalAccel final {
 public:
     explicit FakeKGlobalAccel(const QString& busAddress) {
         qDBusRegisterMetaType<QList<int>>();
-        thread_.start();
         server_ = std::make_unique<Server>(*this);
-        server_->moveToThread(&thread_);
         connectionName_ = QStringLiteral("fake-kglobalaccel-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(busAddress, connectionName_));
-        registered_ =
+        // Registered while it is still this thread's, so that what the bus
+        // makes beside it is its child and goes with it to its thread.
+        const bool object =
             connection_->isConnected() &&
-            connection_->registerVirtualObject(QStringLiteral("/"), server_.get(), QDBusConnection::SubPath) &&
-            connection_->registerService(QString(Backend::service));
+            connection_->registerVirtualObject(QStringLiteral("/"), server_.get(), QDBusConnection::SubPath);
+        thread_.start();
+        server_->moveToThread(&thread_);
+        registered_ = object && connection_->registerService(QString(Backend::service));
     }
     ~FakeKGlobalAccel() {
         connection_->unregisterService(QString(Backend::service));
