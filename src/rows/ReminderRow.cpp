@@ -29,9 +29,7 @@ namespace tavlin::rows {
 
 namespace {
 
-constexpr double padding = ReminderRowPainter::padding;
 constexpr double verticalPadding = 5;
-constexpr double columnGap = ReminderRowPainter::columnGap;
 constexpr double markGap = 4;          // priority mark to title
 constexpr double lineGap = 2;          // between title, notes and summary
 constexpr double elementGap = 4;       // between the summary's parts
