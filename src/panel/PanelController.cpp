@@ -295,6 +295,7 @@ Placement PanelController::homeTopLeft() const {
 
 void PanelController::applyContentHeight(double height) {
     if (!panel_ || height <= 0) return;
+    qCDebug(lcPanel) << "the content is" << height << "high";
     lastContentHeight_ = height;
     if (userResize_) return;
     const double width = panelWidth();
@@ -400,9 +401,33 @@ void PanelController::windowDidResignKey() {
 void PanelController::windowDidResize() {
     if (!panel_ || userResize_) return;
     const Rect current = frame();
-    const Point topLeft{current.minX(), current.maxY()};
-    if (topLeft == placement_.topLeft) return;
-    setFrame({placement_.topLeft.x, placement_.topLeft.y - current.height, current.width, current.height});
+    // A size the panel did not ask for is the user's, made through the
+    // compositor or the window manager: it is kept as the end of an edge
+    // drag keeps one, the list taking the height, so that the content fills
+    // the window and the next report of its height does not undo it.
+    double width = current.width;
+    using enum PanelResizeEdge;
+    if (activeResizeEdges() & (left | right)) {
+        width = geometry::clampedWidth(current.width);
+        if (differs(settings_.pinnedPanelWidth().value_or(0), width) && differs(panelWidth(), width))
+            settings_.setPinnedPanelWidth(width);
+    } else {
+        width = panelWidth();
+    }
+    double height = current.height;
+    const std::optional<double> chrome =
+        geometry::chrome(lastContentHeight_, listMetrics_ ? std::optional(listMetrics_->frame) : std::nullopt);
+    if (chrome && differs(current.height, lastContentHeight_)) {
+        const geometry::UserResize resize{
+            .start = current, .edges = bottom, .chrome = chrome, .listContent = listMetrics_->content};
+        height = geometry::userResizedFrame(resize, 0, 0).height;
+        const double list = geometry::clampedListHeight(height - *chrome);
+        if (differs(settings_.pinnedPanelListHeight().value_or(geometry::assumedListHeight), list))
+            settings_.setPinnedPanelListHeight(list);
+    }
+    const Rect target{placement_.topLeft.x, placement_.topLeft.y - height, width, height};
+    if (target == current) return;
+    setFrame(target);
     panel_->invalidateShadow();
 }
 

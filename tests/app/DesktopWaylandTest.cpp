@@ -5,6 +5,7 @@
 // files a line typed into it and closes on Escape; with the desktop's
 // GlobalShortcuts portal there, the hot key is bound with it and its
 // release toggles the panel. A tray that asks the item for its menu gets it.
+// A size that sway gives the floating panel is the one it lays itself out at.
 
 #include "app/ApplicationService.h"
 #include "support/FakeGlobalShortcutsPortal.h"
@@ -54,6 +55,12 @@ protected:
         return gdbus.waitForFinished(tavlin::testing::kXWaitMs) && gdbus.exitCode() == 0;
     }
 
+    // Whether the program's one window is on screen and has the keyboard.
+    bool focused(qint64 pid) const {
+        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
+        return views.size() == 1 && views.front().focused;
+    }
+
     // Whether a reminder of that title is in Tavlin's folder.
     static bool filed(const HeadlessTavlin& tavlin, const QString& title) {
         QDirIterator files(tavlin.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -89,17 +96,13 @@ TEST_F(DesktopWaylandTest, ThePanelOpensOverTheBusTakesTheKeyboardFilesALineAndC
     // keyboard that comes while it is busy could come before it listens.
     ASSERT_TRUE(wayland.addKeyboard());
     ASSERT_TRUE(activate());
-    const auto focused = [&] {
-        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
-        return views.size() == 1 && views.front().focused;
-    };
-    ASSERT_TRUE(waitUntil(focused)) << state(tavlin);
+    ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);
     // Matched to its desktop file: sway's window rules and icons go by it.
     EXPECT_EQ(wayland.viewsOf(pid).front().appId, u"com.quorvandell.tavlin"_s);
 
     ASSERT_TRUE(wayland.type({u"buy oat milk"_s, u"-k"_s, u"Return"_s}));
     EXPECT_TRUE(waitUntil([&] { return filed(tavlin, u"buy oat milk"_s); })) << state(tavlin);
-    EXPECT_TRUE(focused()) << state(tavlin);
+    EXPECT_TRUE(focused(pid)) << state(tavlin);
 
     ASSERT_TRUE(wayland.type({u"-k"_s, u"Escape"_s}));
     EXPECT_TRUE(waitUntil([&] { return wayland.viewsOf(pid).empty(); })) << state(tavlin);
@@ -132,11 +135,7 @@ TEST_F(DesktopWaylandTest, TheHotKeyIsTheDesktopsShortcutAndItsReleaseTogglesThe
     portal.activate(u"open-tavlin"_s);
     EXPECT_FALSE(runMainLoopUntil([&] { return !wayland.viewsOf(pid).empty(); }, std::chrono::milliseconds(300)));
     portal.deactivate(u"open-tavlin"_s);
-    const auto focused = [&] {
-        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
-        return views.size() == 1 && views.front().focused;
-    };
-    EXPECT_TRUE(runMainLoopUntil(focused, std::chrono::seconds(20))) << state(tavlin);
+    EXPECT_TRUE(runMainLoopUntil([&] { return focused(pid); }, std::chrono::seconds(20))) << state(tavlin);
     // Told by the compositor, which the portal does not wait for.
     ASSERT_TRUE(tavlin.process().waitForError("the panel has the keyboard", tavlin::testing::kXWaitMs))
         << state(tavlin);
@@ -168,4 +167,55 @@ TEST_F(DesktopWaylandTest, ATrayThatAsksTheItemForItsMenuGetsItFloating) {
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     ASSERT_TRUE(waitUntil([&] { return wayland.viewsOf(pid).size() == 1; })) << state(tavlin);
     EXPECT_TRUE(wayland.viewsOf(pid).front().floating) << "tiled over the screen";
+}
+
+// sway resizes the floating panel itself: the list takes the height, so
+// the content fills the window, and a line filed afterwards leaves the
+// size as the user made it.
+TEST_F(DesktopWaylandTest, ThePanelKeepsTheSizeTheCompositorGivesIt) {
+    HeadlessTavlin tavlin{{.mcpEnabled = false,
+                           .environment = wayland.environment() +
+                                          QStringList{bus.environmentEntry(),
+                                                      u"QT_LOGGING_RULES=com.quorvandell.tavlin.panel.debug=true"_s}}};
+    // More reminders than the list shows at any height asked of it here.
+    writeTestFile(tavlin.remindersFolder() + u"/inbox/displayname"_s, "Inbox");
+    for (int task = 1; task <= 30; ++task)
+        writeTestFile(tavlin.remindersFolder() + u"/inbox/many-%1.ics"_s.arg(task),
+                      u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tavlin//test//EN\nBEGIN:VTODO\nUID:many-%1\n"
+                      u"SUMMARY:Task %1\nSTATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n"_s.arg(task)
+                          .toUtf8());
+    ASSERT_TRUE(tavlin.start()) << state(tavlin);
+    const qint64 pid = tavlin.process().processId();
+    ASSERT_TRUE(wayland.addKeyboard());
+    ASSERT_TRUE(activate());
+    ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);
+    // sway tiles it by default; floating, it is as high as it asks.
+    ASSERT_TRUE(wayland.command(u"[pid=%1] floating enable"_s.arg(pid)));
+    ASSERT_TRUE(waitUntil([&] { return focused(pid) && wayland.viewsOf(pid).front().floating; })) << state(tavlin);
+    // The height the content last reported.
+    const auto contentHeight = [&] {
+        tavlin.process().waitForError("\x01", 0);  // reads what it said so far
+        const QString said = tavlin.process().standardError();
+        const QString mark = u"the content is "_s;
+        const qsizetype at = said.lastIndexOf(mark);
+        return at < 0 ? -1 : said.mid(at + mark.size()).section(u' ', 0, 0).toDouble();
+    };
+    const auto laidOutAt = [&](int height) {
+        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
+        return views.size() == 1 && views.front().size.height() == height && contentHeight() == height;
+    };
+    ASSERT_TRUE(waitUntil([&] { return contentHeight() > 0; })) << state(tavlin);
+    const int own = wayland.viewsOf(pid).front().size.height();
+    const int given = own + 150;
+
+    ASSERT_TRUE(wayland.command(u"[pid=%1] resize set height %2 px"_s.arg(pid).arg(given)));
+    EXPECT_TRUE(waitUntil([&] { return laidOutAt(given); }))
+        << "the window " << wayland.viewsOf(pid).front().size.height() << ", its content " << contentHeight() << "\n"
+        << state(tavlin);
+
+    ASSERT_TRUE(wayland.type({u"call Ann"_s, u"-k"_s, u"Return"_s}));
+    ASSERT_TRUE(waitUntil([&] { return filed(tavlin, u"call Ann"_s); })) << state(tavlin);
+    EXPECT_TRUE(waitUntil([&] { return laidOutAt(given); }))
+        << "the window " << wayland.viewsOf(pid).front().size.height() << ", its content " << contentHeight() << "\n"
+        << state(tavlin);
 }

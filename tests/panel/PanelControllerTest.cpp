@@ -1,5 +1,6 @@
 #include "PanelControllerFixture.h"
 
+#include "panel/PanelList.h"
 #include "panel/PanelNotifications.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using tavlin::panel::ListMetrics;
+using tavlin::panel::PanelList;
 using tavlin::panel::PanelNotifications;
 using tavlin::panel::PanelResizeEdge;
 using tavlin::panel::PanelResizeEdges;
@@ -537,6 +539,49 @@ TEST_F(PanelControllerTest, ASizeFromElsewhereKeepsTheTopLeftCorner) {
     window().callbacks.didResize();
     EXPECT_EQ(window().frame, QRectF(460, 182.5, 520, 300));
     EXPECT_FALSE(settings.pinnedPanelTopLeft());
+}
+
+// A Wayland compositor resizes the panel itself and tells it only the new
+// size: the list takes the height as at the end of an edge drag, and the
+// content's next report, at the list's new height, keeps the window's.
+TEST_F(PanelControllerTest, ASizeFromElsewhereIsTheUsersAndTheListTakesIt) {
+    struct Case {
+        const char* name;
+        bool fromHotKey;
+        QSizeF given;  // by the compositor
+        QSizeF kept;
+        std::optional<double> listHeight, width;  // stored
+    };
+    const Case cases[] = {
+        {"taller", true, {520, 600}, {520, 600}, 480, std::nullopt},
+        {"shorter", true, {520, 300}, {520, 300}, 180, std::nullopt},
+        {"taller than the list's content", true, {520, 900}, {520, 720}, 600, std::nullopt},
+        {"shorter than the shortest list", true, {520, 150}, {520, 220}, 100, std::nullopt},
+        {"wider and taller", true, {600, 520}, {600, 520}, 400, 600},
+        {"wider than the widest", true, {1000, 500}, {800, 500}, std::nullopt, 800},
+        {"under the tray the width stays", false, {600, 520}, {440, 520}, 400, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.setPinnedPanelListHeight(std::nullopt);
+        settings.setPinnedPanelWidth(std::nullopt);
+        PanelController& controller = makeController();
+        controller.toggle(c.fromHotKey);
+        // The content: 120 of chrome and a list showing 380 of its 600.
+        window().inputs.onHeightChange(500);
+        window().inputs.onListMetricsChange({600, 380});
+        const QPointF topLeft = window().frame.topLeft();
+        window().frame = QRectF(topLeft, c.given);
+        window().callbacks.didResize();
+        EXPECT_EQ(window().frame, QRectF(topLeft, c.kept));
+        EXPECT_EQ(settings.pinnedPanelListHeight(), c.listHeight);
+        EXPECT_EQ(settings.pinnedPanelWidth(), c.width);
+        // The view lays its list out anew under the stored height.
+        const double list = PanelList::listFrameHeight(600, settings.pinnedPanelListHeight());
+        window().inputs.onListMetricsChange({600, list});
+        window().inputs.onHeightChange(120 + list);
+        EXPECT_EQ(window().frame, QRectF(topLeft, c.kept));
+    }
 }
 
 TEST_F(PanelControllerTest, APanelClosedDuringAnEdgeDragLeavesNoDragBehind) {

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -40,6 +41,7 @@ public:
         bool focused = false;
         QString appId;
         bool floating = false;
+        QSize size;  // the window's own, without sway's borders
     };
 
     WaylandSession() = default;
@@ -173,6 +175,9 @@ public:
         return count;
     }
 
+    // Runs a sway command ("[pid=…] resize set height 600 px"); whether sway did.
+    bool command(const QString& command) const { return swaymsg({command}).has_value(); }
+
     // What sway said, for a failure's message.
     QString log() {
         log_ += compositor_.readAll();
@@ -189,10 +194,12 @@ private:
 
     static void collect(const QJsonObject& node, std::vector<View>& found) {
         if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("pid")).toInteger() > 0)
-            found.push_back({node.value(QStringLiteral("pid")).toInteger(),
-                             node.value(QStringLiteral("focused")).toBool(),
-                             node.value(QStringLiteral("app_id")).toString(),
-                             node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con")});
+            found.push_back(
+                {node.value(QStringLiteral("pid")).toInteger(), node.value(QStringLiteral("focused")).toBool(),
+                 node.value(QStringLiteral("app_id")).toString(),
+                 node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con"),
+                 QSize(node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("width")).toInt(),
+                       node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("height")).toInt())});
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue child : node.value(QLatin1StringView(children)).toArray())
                 collect(child.toObject(), found);
