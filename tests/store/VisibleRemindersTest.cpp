@@ -412,9 +412,9 @@ TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
                series("w3", day(2026, 3, 16)), reminder("p", "L3", day(2026, 3, 4))});
     expectKeptEqualsAfresh(-1);
     int step = 0;
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        backend.changeEachByAnotherProcess([&](MemoryEventStore::Contents& held) { change(held.reminders); });
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.first);
+        backend.changeEachByAnotherProcess([&](MemoryEventStore::Contents& held) { c.second(held.reminders); });
         advance(std::chrono::milliseconds(400));
         expectKeptEqualsAfresh(step++);
     }
