@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -669,10 +670,11 @@ void VdirEventStore::reportProblems() {
         {Problem::notUtf8, "not in UTF-8"},
         {Problem::undefinedTimeZone, "with a due time in an undefined time zone, read as local time"},
     };
-    std::map<Problem, int> counts;
+    // Indexed by the problem: this walks every item after each change read.
+    std::array<int, std::size_t(Problem::undefinedTimeZone) + 1> counts{};
     int duplicates = 0;
     for (const auto& [path, item] : items_) {
-        ++counts[item.problem];
+        ++counts[std::size_t(item.problem)];
         duplicates += item.shadowed ? 1 : 0;
     }
     // "3 (1 unparsable, 2 without a to-do)"
@@ -680,8 +682,9 @@ void VdirEventStore::reportProblems() {
         QStringList parts;
         int total = extra;
         for (const auto& [problem, text] : problems) {
-            if (const int count = counts[problem]) parts += u"%1 %2"_s.arg(count).arg(QString::fromUtf8(text));
-            total += counts[problem];
+            if (const int count = counts[std::size_t(problem)])
+                parts += u"%1 %2"_s.arg(count).arg(QString::fromUtf8(text));
+            total += counts[std::size_t(problem)];
         }
         if (extra) parts += u"%1 %2"_s.arg(extra).arg(QString::fromUtf8(extraText));
         return std::pair(total, u"%1 (%2)"_s.arg(total).arg(parts.join(u", "_s)));
