@@ -431,7 +431,12 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
     std::vector<QString> changedIds;
     QSet<QString> touchedFolders;
     bool rebuild = shadowedCount_ > 0;
+    // The problems are counted again only when a file with one comes or goes:
+    // counting walks every item.
+    bool problemsTouched = false;
+    const auto hasProblem = [](const Item& item) { return item.problem != Problem::none || item.shadowed; };
     const auto forget = [&](std::map<QString, Item>::iterator found) {
+        problemsTouched = problemsTouched || hasProblem(found->second);
         if (const std::optional<Reminder>& old = found->second.reminder) {
             changedIds.push_back(old->identifier);
             if (pathsById_.value(old->identifier) == found->first) pathsById_.remove(old->identifier);
@@ -454,6 +459,7 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
     std::vector<Item> read = readItems(unread);
     for (std::size_t i = 0; i < unread.size(); ++i) {
         Item& item = read[i];
+        problemsTouched = problemsTouched || hasProblem(item);
         if (item.reminder) {
             const QString& identifier = item.reminder->identifier;
             changedIds.push_back(identifier);
@@ -471,7 +477,7 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
         folder.isList = isList;
     }
     if (rebuild || listsChanged) rebuildIndex();
-    reportProblems();
+    if (rebuild || listsChanged || problemsTouched) reportProblems();
     if (listsChanged) noteEverythingChanged();
     else
         for (const QString& identifier : changedIds) noteChanged(identifier);
