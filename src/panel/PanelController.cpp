@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <malloc.h>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +60,11 @@ PanelController::PanelController(store::ReminderStore& store, store::Settings& s
     preparing_ = connect(&store_, &store::ReminderStore::remindersChanged, this, [this] {
         disconnect(preparing_);
         clock_.schedule(std::chrono::nanoseconds::zero(), [self = QPointer<PanelController>(this)] {
-            if (self && !self->hasOpened_) self->rowFilter_.prepare();
+            if (!self || self->hasOpened_) return;
+            self->rowFilter_.prepare();
+            // What reading the store and folding its texts made and freed
+            // goes back to the system rather than staying with the process.
+            ::malloc_trim(0);
         });
     });
 }

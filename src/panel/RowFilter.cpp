@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 namespace tavlin::panel {
 
 namespace {
@@ -38,7 +40,8 @@ std::optional<parsing::RecurrenceFrequency> frequencyOf(platform::RecurrenceRule
 struct RowFilter::Entry {
     const platform::Reminder* reminder = nullptr;
     std::optional<QString> listTitle;
-    std::optional<platform::StandardSearchText> place;  // the title of its place alarm
+    // The title of its place alarm; held apart, as few reminders have one.
+    std::unique_ptr<platform::StandardSearchText> place;
     platform::StandardSearchText title;
     platform::StandardSearchText notes;
     // The start of its due day, worked out at the first search by a day:
@@ -68,14 +71,19 @@ void RowFilter::rebuild() const {
                 titles.insert(list.identifier, list.title);
                 listTitles_ << list.title;
             }
-            entries_.clear();
-            for (const platform::Reminder& reminder : store_.visibleReminders()) {
+            // Made anew at its size: grown by doubling, the entries of a
+            // large store left a third of their room unused, and the
+            // smaller blocks they grew through behind in the heap.
+            const auto& visible = store_.visibleReminders();
+            std::vector<Entry>().swap(entries_);
+            entries_.reserve(visible.size());
+            for (const platform::Reminder& reminder : visible) {
                 Entry entry{.title = platform::StandardSearchText(reminder.title),
                             .notes = platform::StandardSearchText(reminder.notes)};
                 if (const auto found = titles.constFind(reminder.listIdentifier); found != titles.constEnd())
                     entry.listTitle = *found;
                 if (const auto place = parsing::ReminderEditing::alarmLocation(reminder))
-                    entry.place = platform::StandardSearchText(place->title);
+                    entry.place = std::make_unique<platform::StandardSearchText>(place->title);
                 entry.reminder = &reminder;
                 entries_.push_back(std::move(entry));
             }

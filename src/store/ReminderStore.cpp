@@ -381,6 +381,27 @@ bool isShown(const Reminder& reminder, const QSet<QString>& excluded, const QSet
     return !excluded.contains(reminder.identifier) && ReminderStore::isInIncludedLists(reminder, includedLists);
 }
 
+// Whether a repeating reminder of the key's list is surely of another series,
+// told without making its key (list|title|cadence): a title of ASCII is
+// trimmed of ASCII white space alone and lowercased letter for letter.
+bool surelyOfAnotherSeries(const Reminder& reminder, QStringView key) {
+    const QStringView title = reminder.title;
+    if (!platform::isAscii(title)) return false;
+    qsizetype begin = 0;
+    qsizetype end = title.size();
+    while (begin < end && platform::isAsciiWhitespace(title[begin].unicode())) ++begin;
+    while (end > begin && platform::isAsciiWhitespace(title[end - 1].unicode())) --end;
+    const qsizetype from = reminder.listIdentifier.size() + 1;
+    const qsizetype to = key.lastIndexOf(u'|');
+    if (to < from || to - from != end - begin) return true;
+    for (qsizetype i = 0; i < end - begin; ++i) {
+        char16_t c = title[begin + i].unicode();
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + (u'a' - u'A'));
+        if (key[from + i].unicode() != c) return true;
+    }
+    return false;
+}
+
 ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optional<platform::Date> dueDate) {
     return {&reminder, dueDate, reminder.dueDateComponents && reminder.dueDateComponents->hasTime()};
 }
@@ -507,8 +528,8 @@ void ReminderStore::reseatSeries(const QString& key) {
         const Reminder& reminder = reminders_[position];
         // The key begins with the list: most reminders are told apart without making theirs.
         if (!key.startsWith(reminder.listIdentifier) || key.size() <= reminder.listIdentifier.size() ||
-            key[reminder.listIdentifier.size()] != u'|' || !isShown(reminder, excluded, visible_->includedLists) ||
-            recurrenceSeriesKey(reminder) != key)
+            key[reminder.listIdentifier.size()] != u'|' || surelyOfAnotherSeries(reminder, key) ||
+            !isShown(reminder, excluded, visible_->includedLists) || recurrenceSeriesKey(reminder) != key)
             continue;
         members.push_back(&reminder);
         const platform::Date due =

@@ -385,6 +385,11 @@ TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
         {"the series' shown one removed", [&](auto& all) { remove(all, "w3"); }},
         {"retitled out of the series", [&](auto& all) { find(all, "w2").title = u"Water the garden"_s; }},
         {"a new one in the series, due first", [&](auto& all) { all.push_back(series("w4", day(2026, 3, 1))); }},
+        {"retitled into the series in capitals between spaces",
+         [&](auto& all) { find(all, "w2").title = u" WATER plants\t\n"_s; }},
+        {"retitled a letter short, out of the series", [&](auto& all) { find(all, "w2").title = u"Water plant"_s; }},
+        {"retitled into the series in other letters", [&](auto& all) { find(all, "w2").title = u"water Plants"_s; }},
+        {"retitled out of the series again", [&](auto& all) { find(all, "w2").title = u"Water the garden"_s; }},
         {"one that stops repeating", [&](auto& all) { find(all, "w4").recurrenceRules.clear(); }},
         {"one that starts repeating, in the series",
          [&](auto& all) {

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -430,7 +431,12 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
     std::vector<QString> changedIds;
     QSet<QString> touchedFolders;
     bool rebuild = shadowedCount_ > 0;
+    // The problems are counted again only when a file with one comes or goes:
+    // counting walks every item.
+    bool problemsTouched = false;
+    const auto hasProblem = [](const Item& item) { return item.problem != Problem::none || item.shadowed; };
     const auto forget = [&](std::map<QString, Item>::iterator found) {
+        problemsTouched = problemsTouched || hasProblem(found->second);
         if (const std::optional<Reminder>& old = found->second.reminder) {
             changedIds.push_back(old->identifier);
             if (pathsById_.value(old->identifier) == found->first) pathsById_.remove(old->identifier);
@@ -453,6 +459,7 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
     std::vector<Item> read = readItems(unread);
     for (std::size_t i = 0; i < unread.size(); ++i) {
         Item& item = read[i];
+        problemsTouched = problemsTouched || hasProblem(item);
         if (item.reminder) {
             const QString& identifier = item.reminder->identifier;
             changedIds.push_back(identifier);
@@ -470,7 +477,7 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
         folder.isList = isList;
     }
     if (rebuild || listsChanged) rebuildIndex();
-    reportProblems();
+    if (rebuild || listsChanged || problemsTouched) reportProblems();
     if (listsChanged) noteEverythingChanged();
     else
         for (const QString& identifier : changedIds) noteChanged(identifier);
@@ -669,10 +676,11 @@ void VdirEventStore::reportProblems() {
         {Problem::notUtf8, "not in UTF-8"},
         {Problem::undefinedTimeZone, "with a due time in an undefined time zone, read as local time"},
     };
-    std::map<Problem, int> counts;
+    // Indexed by the problem: this walks every item after each change read.
+    std::array<int, std::size_t(Problem::undefinedTimeZone) + 1> counts{};
     int duplicates = 0;
     for (const auto& [path, item] : items_) {
-        ++counts[item.problem];
+        ++counts[std::size_t(item.problem)];
         duplicates += item.shadowed ? 1 : 0;
     }
     // "3 (1 unparsable, 2 without a to-do)"
@@ -680,8 +688,9 @@ void VdirEventStore::reportProblems() {
         QStringList parts;
         int total = extra;
         for (const auto& [problem, text] : problems) {
-            if (const int count = counts[problem]) parts += u"%1 %2"_s.arg(count).arg(QString::fromUtf8(text));
-            total += counts[problem];
+            if (const int count = counts[std::size_t(problem)])
+                parts += u"%1 %2"_s.arg(count).arg(QString::fromUtf8(text));
+            total += counts[std::size_t(problem)];
         }
         if (extra) parts += u"%1 %2"_s.arg(extra).arg(QString::fromUtf8(extraText));
         return std::pair(total, u"%1 (%2)"_s.arg(total).arg(parts.join(u", "_s)));

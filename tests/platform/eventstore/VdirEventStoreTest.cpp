@@ -812,6 +812,32 @@ TEST_F(VdirEventStoreTest, ChangesTheNoticesNameAreTakenInAsAFreshReadSeesThem) 
     }
 }
 
+// Files changed while the store follows its folders: the count of those
+// with a problem follows them too.
+TEST_F(VdirEventStoreTest, ProblemsOfFilesChangedElsewhereAreCountedAgain) {
+    QTemporaryDir temporary;
+    const QString root = QDir::cleanPath(temporary.path());
+    writeTestFile(root + u"/list/displayname"_s, "List");
+    writeTestFile(root + u"/list/a.ics"_s, todo("a", "A"));
+    writeTestFile(root + u"/list/bad.ics"_s, "not iCalendar");
+    LogCapture log("com.quorvandell.tavlin.store");
+    VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+    ASSERT_TRUE(store.followsChanges());
+    EXPECT_EQ(store.fetchIncompleteReminders().size(), 1u);
+    EXPECT_EQ(log.take().filter(u"Reminders folders: skipped 1 (1 unparsable)"_s).size(), 1);
+
+    writeTestFile(root + u"/list/worse.ics"_s, "not iCalendar either");
+    store.catchUp();
+    EXPECT_EQ(log.take().filter(u"Reminders folders: skipped 2 (2 unparsable)"_s).size(), 1);
+    QFile::remove(root + u"/list/bad.ics"_s);
+    store.catchUp();
+    EXPECT_EQ(log.take().filter(u"Reminders folders: skipped 1 (1 unparsable)"_s).size(), 1);
+    writeTestFile(root + u"/list/b.ics"_s, todo("b", "B"));
+    store.catchUp();
+    EXPECT_TRUE(log.take().filter(u"Reminders folders:"_s).isEmpty()) << "nothing new, nothing said";
+    EXPECT_EQ(store.fetchIncompleteReminders().size(), 2u);
+}
+
 // The reminders folder replaced while the store runs, as a reset of a sync
 // or a restored backup does it: each time, the store takes in the folder
 // that stands there now, from the kernel's notices alone.
