@@ -184,13 +184,13 @@ TEST_F(DesktopWaylandTest, ThePanelKeepsTheSizeTheCompositorGivesIt) {
                       u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tavlin//test//EN\nBEGIN:VTODO\nUID:many-%1\n"
                       u"SUMMARY:Task %1\nSTATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n"_s.arg(task)
                           .toUtf8());
+    // sway tiles new windows; with the rule the README gives, the panel
+    // floats from the start, as high as it asks.
+    ASSERT_TRUE(wayland.command(u"for_window [app_id=\"com.quorvandell.tavlin\"] floating enable"_s));
     ASSERT_TRUE(tavlin.start()) << state(tavlin);
     const qint64 pid = tavlin.process().processId();
     ASSERT_TRUE(wayland.addKeyboard());
     ASSERT_TRUE(activate());
-    ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);
-    // sway tiles it by default; floating, it is as high as it asks.
-    ASSERT_TRUE(wayland.command(u"[pid=%1] floating enable"_s.arg(pid)));
     ASSERT_TRUE(waitUntil([&] { return focused(pid) && wayland.viewsOf(pid).front().floating; })) << state(tavlin);
     // The height the content last reported.
     const auto contentHeight = [&] {
