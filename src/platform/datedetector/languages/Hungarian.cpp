@@ -48,7 +48,14 @@ const DetectorLanguage& hungarianDates() {
                       {u"tizenegykor"_s, 11},
                       {u"tizenkettőkor"_s, 12}},
         .dialWords = {{u"fél"_s, -30}, {u"negyed"_s, -45}, {u"háromnegyed"_s, -15}},
-        .spanWords = {{u"fél óra"_s, Span::minute, false, 30}, {u"negyed óra"_s, Span::minute, false, 15}},
+        // "20 perccel később", "2 órán belül": the unit in the case its trail asks for.
+        .durationTrails = {u"később"_s, u"belül"_s},
+        .spanWords = {{u"fél óra"_s, Span::minute, false, 30},
+                      {u"negyed óra"_s, Span::minute, false, 15},
+                      {u"perccel"_s, Span::minute},
+                      {u"órával"_s, Span::hour},
+                      {u"percen"_s, Span::minute},
+                      {u"órán"_s, Span::hour}},
         .oneAndAHalfWords = {u"másfél"_s},
         .weekendWords = {{u"hétvégén"_s, 0}, {u"a hétvégén"_s, 0}, {u"ezen a hétvégén"_s, 0}},
         .relativeMonths = {{u"jövő hónapban"_s, 1}, {u"a jövő hónapban"_s, 1}},
@@ -85,6 +92,12 @@ const DetectorLanguage& hungarianDates() {
                         u"szoba"_s,   u"szobában"_s, u"emelet"_s,  u"emeleten"_s, u"oldal"_s,
                         u"oldalon"_s, u"vágány"_s,   u"peron"_s,   u"fejezet"_s,  u"szakasz"_s,
                         u"szám"_s,    u"feladat"_s,  u"lecke"_s,   u"összeg"_s,   u"ár"_s},
+        // The noun after the number, as Hungarian puts it: "a 2.14. fejezetet".
+        .numberNounsAfter = {u"verzió"_s,    u"verzióra"_s,   u"verziót"_s, u"verzióban"_s, u"fejezet"_s,
+                             u"fejezetet"_s, u"fejezetben"_s, u"terem"_s,   u"teremben"_s,  u"terembe"_s,
+                             u"szoba"_s,     u"szobában"_s,   u"oldal"_s,   u"oldalon"_s,   u"pont"_s,
+                             u"pontot"_s,    u"pontban"_s,    u"feladat"_s, u"feladatot"_s, u"ft"_s,
+                             u"forint"_s,    u"forintot"_s},
     };
     return table;
 }
