@@ -787,10 +787,11 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
     }
 }
 
-// Ends of periods in the cases their languages put them in: Turkish "ay
-// sonundan önce" and "{month} bitmeden", Finnish "ennen kuun loppua" and
-// the genitive of each month ("huhtikuun loppuun mennessä"), anywhere in
-// the line.
+// Ends of periods in the cases and with the leads their languages put
+// them in: Turkish "ay sonundan önce" and "{month} bitmeden", Finnish
+// "ennen kuun loppua" and the genitive of each month ("huhtikuun loppuun
+// mennessä"), Hungarian "a hónap utolsó napjáig", Hebrew "עד סוף חודש
+// אפריל", Swahili "kufikia mwisho wa mwezi", anywhere in the line.
 TEST(GeneratedLines, EndsOfPeriodsInTheCasesTheirLanguagesSay) {
     struct Language {
         QString code;
@@ -814,8 +815,31 @@ TEST(GeneratedLines, EndsOfPeriodsInTheCasesTheirLanguagesSay) {
          {u"ennen vuoden loppua"_s, u"vuoden viimeisenä päivänä"_s},
          {u"tammikuun"_s, u"helmikuun"_s, u"maaliskuun"_s, u"huhtikuun"_s, u"toukokuun"_s, u"kesäkuun"_s,
           u"heinäkuun"_s, u"elokuun"_s, u"syyskuun"_s, u"lokakuun"_s, u"marraskuun"_s, u"joulukuun"_s},
-         {u"{m} loppuun mennessä"_s, u"{m} lopussa"_s, u"ennen {m} loppua"_s},
+         {u"{m} loppuun mennessä"_s, u"{m} lopussa"_s, u"ennen {m} loppua"_s, u"viimeistään {m} lopussa"_s},
          {u"maksa 3 laskua"_s, u"Villelle"_s}},
+        {u"hu"_s,
+         {u"a hónap utolsó napjáig"_s, u"hónap utolsó napján"_s},
+         {},
+         {u"az év utolsó napjáig"_s},
+         {},
+         {},
+         {u"fizesd ki a 3 számlát"_s, u"Péternek"_s}},
+        {u"he"_s,
+         {},
+         {},
+         {},
+         {u"ינואר"_s, u"פברואר"_s, u"מרץ"_s, u"אפריל"_s, u"מאי"_s, u"יוני"_s, u"יולי"_s, u"אוגוסט"_s, u"ספטמבר"_s,
+          u"אוקטובר"_s, u"נובמבר"_s, u"דצמבר"_s},
+         {u"עד סוף חודש {m}"_s, u"בסוף חודש {m}"_s},
+         {u"לשלם 3 חשבונות"_s, u"לתום"_s}},
+        {u"sw"_s,
+         {u"kufikia mwisho wa mwezi"_s, u"ifikapo mwisho wa mwezi"_s},
+         {},
+         {u"kufikia mwisho wa mwaka"_s},
+         {u"Januari"_s, u"Februari"_s, u"Machi"_s, u"Aprili"_s, u"Mei"_s, u"Juni"_s, u"Julai"_s, u"Agosti"_s,
+          u"Septemba"_s, u"Oktoba"_s, u"Novemba"_s, u"Desemba"_s},
+         {u"kufikia mwisho wa {m}"_s, u"ifikapo mwisho wa {m}"_s},
+         {u"lipa ankara 3"_s, u"kwa Tom"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -834,8 +858,9 @@ TEST(GeneratedLines, EndsOfPeriodsInTheCasesTheirLanguagesSay) {
 }
 
 // Spans from now in the other cases and trails the languages count them
-// with: Finnish "min", Hungarian "20 perccel később" and "2 órán belül",
-// Swahili "masaa" with its counts in words ("masaa mawili") and "ndani ya".
+// with: Finnish "min", Hungarian "20 perccel később", "2 órán belül" and
+// "félóra", Swahili "masaa" with its counts in words ("masaa mawili") and
+// "ndani ya", Hebrew "עוד 20 דקות".
 TEST(GeneratedLines, SpansFromNowInTheirOtherCases) {
     const SpanLanguage languages[] = {
         {u"fi"_s, {{u"{n} min päästä"_s, 1}, {u"{n} min kuluttua"_s, 1}}, {}, {u"osta 3 pullaa"_s, u"Villelle"_s}},
@@ -844,7 +869,7 @@ TEST(GeneratedLines, SpansFromNowInTheirOtherCases) {
           {u"{n} órával később"_s, 60},
           {u"{n} percen belül"_s, 1},
           {u"{n} órán belül"_s, 60}},
-         {{u"két óra múlva"_s, 120}},
+         {{u"két óra múlva"_s, 120}, {u"félóra múlva"_s, 30}, {u"negyedóra múlva"_s, 15}},
          {u"vegyél 3 kiflit"_s, u"Péternek"_s}},
         {u"sw"_s,
          {{u"baada ya masaa {n}"_s, 60}, {u"ndani ya dakika {n}"_s, 1}},
@@ -854,6 +879,10 @@ TEST(GeneratedLines, SpansFromNowInTheirOtherCases) {
           {u"baada ya masaa matano"_s, 300},
           {u"baada ya masaa manane"_s, 480}},
          {u"nunua mikate 3"_s, u"kwa Juma"_s}},
+        {u"he"_s,
+         {{u"עוד {n} דקות"_s, 1}, {u"בעוד {n} דקות"_s, 1}, {u"תוך {n} דקות"_s, 1}},
+         {{u"עוד חצי שעה"_s, 30}, {u"בעוד שעה וחצי"_s, 90}},
+         {u"לקנות 3 לחמניות"_s, u"לדני"_s}},
     };
     for (const SpanLanguage& language : languages) expectSpans(language);
 }

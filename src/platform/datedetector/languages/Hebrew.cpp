@@ -33,7 +33,7 @@ const DetectorLanguage& hebrewDates() {
         // "רבע לחמש": a quarter to five, the hour with "ל" glued on.
         .dialWords =
             {{u"וחצי"_s, 30, false}, {u"ורבע"_s, 15, false}, {u"רבע ל-"_s, -15}, {u"רבע ל־"_s, -15}, {u"רבע"_s, -15}},
-        .durationLeads = {u"תוך"_s, u"בתוך"_s},
+        .durationLeads = {u"תוך"_s, u"בתוך"_s, u"עוד"_s},
         // Half an hour and a quarter, said whole.
         .spanWords = {{u"חצי שעה"_s, Span::minute, false, 30}, {u"רבע שעה"_s, Span::minute, false, 15}},
         .spanHalves = {u"וחצי"_s},
@@ -51,7 +51,8 @@ const DetectorLanguage& hebrewDates() {
                        {u"בסוף שנה"_s, Period::year},
                        {u"סוף החודש הבא"_s, Period::month, 1},
                        {u"בסוף החודש הבא"_s, Period::month, 1}},
-        .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s},
+        // "סוף חודש אפריל": the month named after the word for month.
+        .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s, u"סוף חודש"_s, u"בסוף חודש"_s, u"לסוף חודש"_s},
         .dayNumberWords = {u"ב-"_s, u"ב־"_s, u"ה-"_s, u"ה־"_s},
         .dayMonthMarks = u"."_s,
         // Glued before a word: in, on, at ("ביום שישי"); to, for; and.
