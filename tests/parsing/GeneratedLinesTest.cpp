@@ -869,7 +869,10 @@ TEST(GeneratedLines, SpansFromNowInTheirOtherCases) {
           {u"{n} órával később"_s, 60},
           {u"{n} percen belül"_s, 1},
           {u"{n} órán belül"_s, 60}},
-         {{u"két óra múlva"_s, 120}, {u"félóra múlva"_s, 30}, {u"negyedóra múlva"_s, 15}},
+         {{u"két óra múlva"_s, 120},
+          {u"félóra múlva"_s, 30},
+          {u"negyedóra múlva"_s, 15},
+          {u"két és fél óra múlva"_s, 150}},
          {u"vegyél 3 kiflit"_s, u"Péternek"_s}},
         {u"sw"_s,
          {{u"baada ya masaa {n}"_s, 60}, {u"ndani ya dakika {n}"_s, 1}},
@@ -905,7 +908,7 @@ TEST(GeneratedLines, NumbersNamedInTheirLanguagesCases) {
          u"yarın"_s,
          {u"Tom'a 2 şeyi"_s, u"sor"_s}},
         {u"hu"_s,
-         {u"a {x}. fejezetet"_s, u"a {x} verzióra"_s, u"{x} forintot"_s},
+         {u"a {x}. fejezetet"_s, u"a {x}. oldalt"_s, u"a {x} verzióra"_s, u"{x} forintot"_s},
          u"holnap"_s,
          {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
         {u"fi"_s,
@@ -916,6 +919,7 @@ TEST(GeneratedLines, NumbersNamedInTheirLanguagesCases) {
          {u"בגרסה {x}"_s, u"לחדר {x}"_s, u"{x} ש״ח"_s, u"{x} שקלים"_s},
          u"מחר"_s,
          {u"לבדוק 2 דברים"_s, u"בשביל תום"_s}},
+        {u"sw"_s, {u"shilingi {x}"_s, u"Tsh {x}"_s}, u"kesho"_s, {u"angalia mambo 2"_s, u"kwa Tom"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -976,8 +980,9 @@ TEST(GeneratedLines, DatesWithTheEndingTheirPostpositionAsks) {
 }
 
 // Turkish hours in the locative, which makes them a time ("dokuzda", at
-// nine), after today's evening and after a day, and after "saat"; noon said
-// as Finnish says it, after a weekday.
+// nine), after today's evening and after a day, and after "saat"; noon
+// before a time, after a day, in Turkish and Hungarian; noon said as
+// Finnish says it, after a weekday.
 TEST(GeneratedLines, HoursSaidAsTimesAfterADay) {
     // "onda" (at ten) is also "on him": not read, and not made here.
     const std::pair<int, QString> locatives[] = {{1, u"birde"_s},     {2, u"ikide"_s},    {3, u"üçte"_s},
@@ -995,8 +1000,62 @@ TEST(GeneratedLines, HoursSaidAsTimesAfterADay) {
                 for (const Line& line : placed(evening + u' ' + word, title))
                     turkish.expect(u"bu akşam dokuzda"_s, line, timeOf(3, 4, hour + 12, 0));
     }
+    // Noon before a time places it ("öğlen 1'de" is one in the afternoon),
+    // and a day before both stands; "öğle" alone is lunch's ("öğle yemeği").
+    const std::pair<QString, int> afterNoon[] = {{u"12'de"_s, 12}, {u"1'de"_s, 13}, {u"2'de"_s, 14}, {u"3'te"_s, 15}};
+    for (const auto& [said, hour] : afterNoon)
+        for (const Line& line : placed(u"yarın öğlen "_s + said, title))
+            turkish.expect(u"yarın öğlen 1'de"_s, line, timeOf(3, 5, hour, 0));
+    for (const Line& line : placed(u"perşembe"_s, {u"öğle yemeği"_s, u"Ayşe ile"_s}))
+        turkish.expect(u"perşembe öğle yemeği"_s, line, dayOf(2026, 3, 5));
+    Reader hungarian(u"hu"_s);
+    for (const QString& day : {u"holnap"_s, u"csütörtökön"_s})
+        for (const QString& noon : {u"délben"_s, u"délben 12-kor"_s})
+            for (const Line& line : placed(day + u' ' + noon, {u"ebéd 2 kollégával"_s, u"az irodában"_s}))
+                hungarian.expect(u"holnap délben"_s, line, timeOf(3, 5, 12, 0));
     Reader finnish(u"fi"_s);
     for (const QString& noon : {u"puoliltapäivin"_s, u"keskipäivällä"_s})
         for (const Line& line : placed(u"maanantaina "_s + noon, {u"lounas 2 kaverin"_s, u"kanssa"_s}))
             finnish.expect(noon, line, timeOf(3, 9, 12, 0));
+}
+
+// A weekday with a count after it ("perşembe 3 elma al", Thursday, buy 3
+// apples) keeps its day, and the count stays in the title, unless the day
+// of the month the number names falls on that weekday: then it is that
+// day, as "martes 17" is.
+TEST(GeneratedLines, WeekdaysBeforeACount) {
+    struct Language {
+        QString code;
+        QStringList mondayToSunday;
+        QString rest;  // "{n}" where the count goes
+    };
+    const Language languages[] = {
+        {u"tr"_s,
+         {u"pazartesi"_s, u"salı"_s, u"çarşamba"_s, u"perşembe"_s, u"cuma"_s, u"cumartesi"_s, u"pazar"_s},
+         u"{n} elma al"_s},
+        {u"fi"_s,
+         {u"maanantaina"_s, u"tiistaina"_s, u"keskiviikkona"_s, u"torstaina"_s, u"perjantaina"_s, u"lauantaina"_s,
+          u"sunnuntaina"_s},
+         u"{n} omenaa"_s},
+        {u"hu"_s,
+         {u"hétfőn"_s, u"kedden"_s, u"szerdán"_s, u"csütörtökön"_s, u"pénteken"_s, u"szombaton"_s, u"vasárnap"_s},
+         u"{n} almát venni"_s},
+        {u"he"_s,
+         {u"ביום שני"_s, u"ביום שלישי"_s, u"ביום רביעי"_s, u"ביום חמישי"_s, u"ביום שישי"_s, u"בשבת"_s, u"ביום ראשון"_s},
+         u"{n} תפוחים לקנות"_s},
+        {u"en"_s,
+         {u"monday"_s, u"tuesday"_s, u"wednesday"_s, u"thursday"_s, u"friday"_s, u"saturday"_s, u"sunday"_s},
+         u"{n} apples to buy"_s},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int index = 0; index < 7; ++index)
+            for (int count = 1; count <= 28; ++count) {
+                const int month = count >= 4 ? 3 : 4;  // the next day of the month with that number
+                if (QDate(2026, month, count).dayOfWeek() == index + 1) continue;
+                const QString rest = withCount(language.rest, count);
+                reader.expect(language.rest, {language.mondayToSunday[index] + u' ' + rest, rest},
+                              dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+            }
+    }
 }

@@ -250,12 +250,15 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
         const std::optional<qsizetype> afterNumber = number ? afterBlanks(number->end) : std::nullopt;
         const bool hourFollows =
             afterNumber && (word(*afterNumber, Lex::hourWordAfter) || word(*afterNumber, Lex::dialAfter));
-        if (number && endsCleanly(number->end) && !hourFollows)
+        // An ending that is no day's makes the number an hour ("perşembe 12'de").
+        const bool hourEnding = number && number->ended && !number->marked;
+        if (number && endsCleanly(number->end) && !hourFollows && !hourEnding)
             return Atom{
                 .kind = Atom::Kind::day,
                 .start = position,
                 .end = number->end,
-                .day = WrittenDay{.kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day}};
+                .day = WrittenDay{
+                    .kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day, .weekdayEnd = end}};
     }
     Atom atom = weekdayAtom(position, end, weekday, WeekdayMode::fromToday);
     atom.needsCompanion = name->entry->needsCompanion;

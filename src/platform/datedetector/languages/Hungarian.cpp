@@ -10,7 +10,13 @@ const DetectorLanguage& hungarianDates() {
         .hourWordsAfter = {u"órakor"_s, u"óra"_s},
         .dotsOrdinals = true,
         .timeWords = {{u"dél"_s, 12}, {u"délben"_s, 12}, {u"éjfél"_s, kMidnight}, {u"éjfélkor"_s, kMidnight}},
-        .dayParts = {{u"reggel"_s, 9}, {u"délelőtt"_s, 9}, {u"délután"_s, 15}, {u"este"_s, 19}, {u"éjszaka"_s, 21}},
+        // "délben 12-kor", "délben 1-kor": noon leads the time written after it.
+        .dayParts = {{u"délben"_s, 12},
+                     {u"reggel"_s, 9},
+                     {u"délelőtt"_s, 9},
+                     {u"délután"_s, 15},
+                     {u"este"_s, 19},
+                     {u"éjszaka"_s, 21}},
         .partsLeadTimes = true,
         .relativeDays = {{u"jövő héten"_s, 7}, {u"a jövő héten"_s, 7}},
         // Weekdays with the ending of "on": "pénteken", on Friday.
@@ -59,6 +65,7 @@ const DetectorLanguage& hungarianDates() {
                       {u"percen"_s, Span::minute},
                       {u"órán"_s, Span::hour}},
         .oneAndAHalfWords = {u"másfél"_s},
+        .spanHalves = {u"és fél"_s},
         .weekendWords = {{u"hétvégén"_s, 0}, {u"a hétvégén"_s, 0}, {u"ezen a hétvégén"_s, 0}},
         .relativeMonths = {{u"jövő hónapban"_s, 1}, {u"a jövő hónapban"_s, 1}},
         .periodEnds = {{u"hónap végéig"_s, Period::month},
@@ -103,7 +110,7 @@ const DetectorLanguage& hungarianDates() {
                              u"fejezetet"_s, u"fejezetben"_s, u"terem"_s,   u"teremben"_s,  u"terembe"_s,
                              u"szoba"_s,     u"szobában"_s,   u"oldal"_s,   u"oldalon"_s,   u"pont"_s,
                              u"pontot"_s,    u"pontban"_s,    u"feladat"_s, u"feladatot"_s, u"ft"_s,
-                             u"forint"_s,    u"forintot"_s},
+                             u"forint"_s,    u"forintot"_s,   u"oldalt"_s,  u"szobát"_s,    u"termet"_s},
     };
     return table;
 }

@@ -59,7 +59,8 @@ const DetectorLanguage& swahiliDates() {
         .dayNumberWords = {u"tarehe"_s},
         .joiners = {u"kabla ya"_s},
         .numberNouns = {u"toleo"_s, u"chumba"_s, u"chumbani"_s, u"ukumbi"_s, u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s,
-                        u"sura"_s, u"sehemu"_s, u"namba"_s, u"nambari"_s, u"zoezi"_s, u"somo"_s, u"kiasi"_s, u"bei"_s},
+                        u"sura"_s, u"sehemu"_s, u"namba"_s, u"nambari"_s, u"zoezi"_s, u"somo"_s, u"kiasi"_s, u"bei"_s,
+                        u"shilingi"_s, u"sh"_s, u"tsh"_s, u"ksh"_s},
         .streetWords = {u"mtaa"_s, u"barabara"_s},
     };
     return table;

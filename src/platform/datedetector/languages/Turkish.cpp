@@ -9,8 +9,11 @@ const DetectorLanguage& turkishDates() {
         .code = u"tr"_s,
         .clockMarkers = {u"saat"_s},
         .dotsOrdinals = true,
-        .timeWords = {{u"öğlen"_s, 12}, {u"öğle"_s, 12}, {u"geceyarısı"_s, kMidnight}},
-        .dayParts = {{u"sabah"_s, 9},
+        // Not "öğle" alone: "öğle yemeği" is lunch, "öğle arası" the lunch break.
+        .timeWords = {{u"öğlen"_s, 12}, {u"öğleyin"_s, 12}, {u"geceyarısı"_s, kMidnight}},
+        // "öğlen 12'de", "öğlen 1'de": noon leads the time written after it.
+        .dayParts = {{u"öğlen"_s, 12},
+                     {u"sabah"_s, 9},
                      {u"öğleden sonra"_s, 15},
                      {u"akşam"_s, 19},
                      {u"gece"_s, 21},
