@@ -940,8 +940,9 @@ TEST(GeneratedLines, NumbersNamedInTheirLanguagesCases) {
 
 // Turkish dates typed in lower case with the ending the postposition asks
 // for and no apostrophe ("15 nisana kadar", "10 martta", "15 nisandan
-// önce"), weekdays before "önce" and with "gününe kadar": the postposition
-// goes out with the date.
+// önce"), or with it ("15 Mayıs'tan önce", "ayın 5'ine kadar"), weekdays
+// before "önce" and with "gününe kadar", and Hebrew days closed by their
+// month ("עד ה-20 לחודש"): what closes the date goes out with it.
 TEST(GeneratedLines, DatesWithTheEndingTheirPostpositionAsks) {
     const auto dueOn = [](int month, int day) {
         return dayOf(month < 3 || (month == 3 && day < 4) ? 2027 : 2026, month, day);
@@ -974,9 +975,30 @@ TEST(GeneratedLines, DatesWithTheEndingTheirPostpositionAsks) {
         {u"pazartesi gününe kadar"_s, u"salı gününe kadar"_s, u"çarşamba gününe kadar"_s, u"perşembe gününe kadar"_s,
          u"cuma gününe kadar"_s, u"cumartesi gününe kadar"_s, u"pazar gününe kadar"_s},
         title);
+    // The ablative after the apostrophe, before "önce": "15 Mayıs'tan önce".
+    const QStringList apostrophed = {u"Ocak'tan"_s,  u"Şubat'tan"_s,   u"Mart'tan"_s,   u"Nisan'dan"_s,
+                                     u"Mayıs'tan"_s, u"Haziran'dan"_s, u"Temmuz'dan"_s, u"Ağustos'tan"_s,
+                                     u"Eylül'den"_s, u"Ekim'den"_s,    u"Kasım'dan"_s,  u"Aralık'tan"_s};
+    // The day of this month, in the dative of its possessive before "kadar":
+    // "ayın 5'ine kadar", "ayın 20'sine kadar", by the number's last word.
+    const QString possessiveDatives[] = {u"'una"_s, u"'ine"_s,  u"'sine"_s, u"'üne"_s, u"'üne"_s,
+                                         u"'ine"_s, u"'sına"_s, u"'sine"_s, u"'ine"_s, u"'una"_s};
+    for (int day = 1; day <= 28; ++day) {
+        const QString dative = day == 20 ? u"'sine"_s : possessiveDatives[day % 10];
+        for (const Line& line : placed(u"ayın %1%2 kadar"_s.arg(day).arg(dative), title))
+            turkish.expect(u"ayın 5'ine kadar"_s, line, day >= 4 ? dayOf(2026, 3, day) : dayOf(2026, 4, day));
+        for (int month = 1; month <= 12; ++month)
+            for (const Line& line : placed(u"%1 %2 önce"_s.arg(day).arg(apostrophed[month - 1]), title))
+                turkish.expect(u"15 Mayıs'tan önce"_s, line, dueOn(month, day));
+    }
     // A month's name alone is no date: "ocakta" is also on the stove.
     for (const QString& alone : {u"yemeği ocakta unutma"_s, u"nisanda İstanbul'a git"_s})
         turkish.expect(alone, {alone, alone}, std::nullopt);
+    // Hebrew closes a day of the month with the month: "עד ה-20 לחודש".
+    Reader hebrew(u"he"_s);
+    for (int day = 1; day <= 28; ++day)
+        for (const Line& line : placed(u"עד ה-%1 לחודש"_s.arg(day), {u"לשלם 3 חשבונות"_s, u"לתום"_s}))
+            hebrew.expect(u"עד ה-20 לחודש"_s, line, day >= 4 ? dayOf(2026, 3, day) : dayOf(2026, 4, day));
 }
 
 // Turkish hours in the locative, which makes them a time ("dokuzda", at

@@ -53,6 +53,8 @@ const DetectorLanguage& hebrewDates() {
                        {u"בסוף החודש הבא"_s, Period::month, 1}},
         // "סוף חודש אפריל": the month named after the word for month.
         .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s, u"סוף חודש"_s, u"בסוף חודש"_s, u"לסוף חודש"_s},
+        // "עד ה-20 לחודש": the month after a day of it.
+        .dayTrails = {u"לחודש"_s, u"בחודש"_s},
         .dayNumberWords = {u"ב-"_s, u"ב־"_s, u"ה-"_s, u"ה־"_s},
         .dayMonthMarks = u"."_s,
         // Glued before a word: in, on, at ("ביום שישי"); to, for; and.
