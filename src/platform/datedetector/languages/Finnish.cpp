@@ -117,7 +117,12 @@ const DetectorLanguage& finnishDates() {
                        {u"kuun viimeiseen päivään mennessä"_s, Period::month},
                        {u"kuukauden viimeisenä päivänä"_s, Period::month},
                        {u"kuukauden viimeiseen päivään mennessä"_s, Period::month},
-                       {u"vuoden viimeisenä päivänä"_s, Period::year}},
+                       {u"vuoden viimeisenä päivänä"_s, Period::year},
+                       // The turn of the month and of the year.
+                       {u"kuunvaihteeseen mennessä"_s, Period::month},
+                       {u"kuunvaihteessa"_s, Period::month},
+                       {u"vuodenvaihteeseen mennessä"_s, Period::year},
+                       {u"vuodenvaihteessa"_s, Period::year}},
         .monthEndTrails = {u"lopussa"_s, u"loppuun"_s, u"loppuun mennessä"_s, u"lopulla"_s, u"loppu"_s, u"loppua"_s},
         .dayTrails = {u"mennessä"_s, u"asti"_s, u"saakka"_s, u"päivään mennessä"_s},
         .dayMonthMarks = u"."_s,
