@@ -93,9 +93,22 @@ struct TimeWordPatterns {
     WordLedPattern afterClockMarker;     // "um 5"
 };
 
+// The words a text is probed for: a text that holds "délben" holds "dél",
+// so a word with a shorter one inside it need not be looked for.
+QStringList probedWords(QStringList words) {
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    QStringList probed;
+    for (const QString& word : words)
+        if (std::none_of(probed.cbegin(), probed.cend(),
+                         [&](const QString& shorter) { return word.contains(shorter); }))
+            probed.append(word);
+    return probed;
+}
+
 WordLedPattern wordLedPattern(const WordSet& words, const QString& rest) {
     if (words.isEmpty()) return {};
-    return {Regex::compile(u"\\b(?:"_s + words.foldedAlternation() + u")"_s + rest), words.folded().values()};
+    return {Regex::compile(u"\\b(?:"_s + words.foldedAlternation() + u")"_s + rest),
+            probedWords(words.folded().values())};
 }
 
 TimeWordPatterns makeTimeWordPatterns(const ParserVocabulary& vocabulary) {

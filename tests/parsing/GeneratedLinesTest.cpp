@@ -140,6 +140,18 @@ struct PeriodLanguage {
 
 QString withCount(QString phrase, int count) { return phrase.replace(u"{n}"_s, QString::number(count)); }
 
+// Every count from 1 to 59 of each counted span, and each span said whole.
+void expectSpans(const SpanLanguage& language) {
+    Reader reader(language.code);
+    for (const Span& span : language.counted)
+        for (int count = 1; count <= 59; ++count)
+            for (const Line& line : placed(withCount(span.phrase, count), language.title))
+                reader.expect(span.phrase, line, minutesAhead(count * span.minutesPerCount));
+    for (const FixedSpan& span : language.fixed)
+        for (const Line& line : placed(span.phrase, language.title))
+            reader.expect(span.phrase, line, minutesAhead(span.minutes));
+}
+
 }  // namespace
 
 // Spans from now in the languages whose vocabularies have no duration
@@ -167,16 +179,7 @@ TEST(GeneratedLines, SpansFromNowWhereTheVocabularyHasNoDurationWords) {
          {{u"baada ya nusu saa"_s, 30}, {u"baada ya robo saa"_s, 15}, {u"baada ya saa moja"_s, 60}},
          {u"nunua mikate 3"_s, u"kwa Juma"_s}},
     };
-    for (const SpanLanguage& language : languages) {
-        Reader reader(language.code);
-        for (const Span& span : language.counted)
-            for (int count = 1; count <= 59; ++count)
-                for (const Line& line : placed(withCount(span.phrase, count), language.title))
-                    reader.expect(span.phrase, line, minutesAhead(count * span.minutesPerCount));
-        for (const FixedSpan& span : language.fixed)
-            for (const Line& line : placed(span.phrase, language.title))
-                reader.expect(span.phrase, line, minutesAhead(span.minutes));
-    }
+    for (const SpanLanguage& language : languages) expectSpans(language);
 }
 
 // The end of this month, of this week (its Friday) and of this year, and of
@@ -601,6 +604,37 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {{u"ב-{h} וחצי"_s, 30}, {u"ב-{h} ורבע"_s, 15}},
          {},
          {u"להתקשר לאמא על 2 כרטיסים"_s, u"דחוף"_s}},
+        // A quarter to the hour, "ל" glued to it: "ברבע לחמש".
+        {u"he"_s,
+         {{u"מחר"_s, 5}, {u"ביום שישי"_s, 6}},
+         {{u"ברבע ל{h}"_s, -15}, {u"רבע ל{h}"_s, -15}},
+         {u"אחת"_s, u"שתיים"_s, u"שלוש"_s, u"ארבע"_s, u"חמש"_s, u"שש"_s, u"שבע"_s, u"שמונה"_s, u"תשע"_s, u"עשר"_s,
+          u"אחת עשרה"_s, u"שתים עשרה"_s},
+         {u"להתקשר לאמא על 2 כרטיסים"_s, u"דחוף"_s}},
+        {u"he"_s,
+         {{u"מחר"_s, 5}, {u"ביום שישי"_s, 6}},
+         {{u"{h} וחצי"_s, 30}, {u"{h} ורבע"_s, 15}},
+         {u"באחת"_s, u"בשתיים"_s, u"בשלוש"_s, u"בארבע"_s, u"בחמש"_s, u"בשש"_s, u"בשבע"_s, u"בשמונה"_s, u"בתשע"_s,
+          u"בעשר"_s, u"באחת עשרה"_s, u"בשתים עשרה"_s},
+         {u"להתקשר לאמא על 2 כרטיסים"_s, u"דחוף"_s}},
+        {u"tr"_s,
+         {{u"yarın"_s, 5}, {u"cuma"_s, 6}},
+         {{u"{h} buçukta"_s, 30}, {u"saat {h} buçukta"_s, 30}},
+         {},
+         {u"2 bilet için annemi"_s, u"ara"_s}},
+        // The case each dial word asks of its hour: "dörde çeyrek kala", "dördü çeyrek geçe".
+        {u"tr"_s,
+         {{u"yarın"_s, 5}, {u"cuma"_s, 6}},
+         {{u"{h} çeyrek kala"_s, -15}},
+         {u"bire"_s, u"ikiye"_s, u"üçe"_s, u"dörde"_s, u"beşe"_s, u"altıya"_s, u"yediye"_s, u"sekize"_s, u"dokuza"_s,
+          u"ona"_s, u"on bire"_s, u"on ikiye"_s},
+         {u"2 bilet için annemi"_s, u"ara"_s}},
+        {u"tr"_s,
+         {{u"yarın"_s, 5}, {u"cuma"_s, 6}},
+         {{u"{h} çeyrek geçe"_s, 15}},
+         {u"biri"_s, u"ikiyi"_s, u"üçü"_s, u"dördü"_s, u"beşi"_s, u"altıyı"_s, u"yediyi"_s, u"sekizi"_s, u"dokuzu"_s,
+          u"onu"_s, u"on biri"_s, u"on ikiyi"_s},
+         {u"2 bilet için annemi"_s, u"ara"_s}},
         {u"es"_s,
          {{u"mañana"_s, 5}, {u"el viernes"_s, 6}},
          {{u"a las {h} y media"_s, 30}, {u"a las {h} y cuarto"_s, 15}},
@@ -627,9 +661,10 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
                     const QString timeSaid = QString(time.phrase).replace(u"{h}"_s, said);
                     // The day first, and the time first ("at quarter to 4 tomorrow"),
                     // but in German and Spanish "morgen" and "mañana" after a time
-                    // are its morning.
+                    // are its morning, and Turkish says the day before its time.
                     QStringList phrases = {day + u' ' + timeSaid};
-                    if (language.code != u"de"_s && language.code != u"es"_s) phrases.append(timeSaid + u' ' + day);
+                    if (language.code != u"de"_s && language.code != u"es"_s && language.code != u"tr"_s)
+                        phrases.append(timeSaid + u' ' + day);
                     for (const QString& phrase : phrases)
                         for (const Line& line : placed(phrase, language.title))
                             reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
@@ -749,5 +784,303 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
                 for (const Line& line : placed(language.tonight + u' ' + word, language.title))
                     reader.expect(u"this evening"_s, line, timeOf(3, 4, hour + 12, 0));
         }
+    }
+}
+
+// Ends of periods in the cases and with the leads their languages put
+// them in: Turkish "ay sonundan önce" and "{month} bitmeden", Finnish
+// "ennen kuun loppua" and the genitive of each month ("huhtikuun loppuun
+// mennessä"), Hungarian "a hónap utolsó napjáig", Hebrew "עד סוף חודש
+// אפריל", Swahili "kufikia mwisho wa mwezi", anywhere in the line.
+TEST(GeneratedLines, EndsOfPeriodsInTheCasesTheirLanguagesSay) {
+    struct Language {
+        QString code;
+        QStringList months, weeks, years;
+        QStringList monthNames;  // of January to December, in the form the phrases take
+        QStringList monthLeads;  // "{m}" where the month's name goes
+        Title title;
+    };
+    const Language languages[] = {
+        {u"tr"_s,
+         {u"ay sonundan önce"_s, u"ayın sonundan önce"_s, u"ayın son günü"_s, u"ay bitmeden"_s, u"aysonuna kadar"_s,
+          u"aysonu"_s},
+         {u"haftanın sonundan önce"_s},
+         {u"yıl sonundan önce"_s, u"yılın sonundan önce"_s, u"sene sonundan önce"_s, u"yıl bitmeden"_s,
+          u"yılsonuna kadar"_s, u"yılsonunda"_s},
+         {u"ocak"_s, u"şubat"_s, u"mart"_s, u"nisan"_s, u"mayıs"_s, u"haziran"_s, u"temmuz"_s, u"ağustos"_s, u"eylül"_s,
+          u"ekim"_s, u"kasım"_s, u"aralık"_s},
+         {u"{m} sonundan önce"_s, u"{m} sonuna kadar"_s, u"{m} bitmeden"_s, u"{m} ayı sonundan önce"_s},
+         {u"3 faturayı"_s, u"öde"_s}},
+        {u"fi"_s,
+         {u"ennen kuun loppua"_s, u"kuun viimeiseen päivään mennessä"_s, u"kuukauden viimeisenä päivänä"_s,
+          u"kuunvaihteeseen mennessä"_s},
+         {u"ennen viikon loppua"_s},
+         {u"ennen vuoden loppua"_s, u"vuoden viimeisenä päivänä"_s, u"vuodenvaihteeseen mennessä"_s},
+         {u"tammikuun"_s, u"helmikuun"_s, u"maaliskuun"_s, u"huhtikuun"_s, u"toukokuun"_s, u"kesäkuun"_s,
+          u"heinäkuun"_s, u"elokuun"_s, u"syyskuun"_s, u"lokakuun"_s, u"marraskuun"_s, u"joulukuun"_s},
+         {u"{m} loppuun mennessä"_s, u"{m} lopussa"_s, u"ennen {m} loppua"_s, u"viimeistään {m} lopussa"_s},
+         {u"maksa 3 laskua"_s, u"Villelle"_s}},
+        {u"hu"_s,
+         {u"a hónap utolsó napjáig"_s, u"hónap utolsó napján"_s},
+         {},
+         {u"az év utolsó napjáig"_s},
+         {},
+         {},
+         {u"fizesd ki a 3 számlát"_s, u"Péternek"_s}},
+        {u"he"_s,
+         {},
+         {},
+         {},
+         {u"ינואר"_s, u"פברואר"_s, u"מרץ"_s, u"אפריל"_s, u"מאי"_s, u"יוני"_s, u"יולי"_s, u"אוגוסט"_s, u"ספטמבר"_s,
+          u"אוקטובר"_s, u"נובמבר"_s, u"דצמבר"_s},
+         {u"עד סוף חודש {m}"_s, u"בסוף חודש {m}"_s},
+         {u"לשלם 3 חשבונות"_s, u"לתום"_s}},
+        {u"sw"_s,
+         {u"kufikia mwisho wa mwezi"_s, u"ifikapo mwisho wa mwezi"_s},
+         {},
+         {u"kufikia mwisho wa mwaka"_s},
+         {u"Januari"_s, u"Februari"_s, u"Machi"_s, u"Aprili"_s, u"Mei"_s, u"Juni"_s, u"Julai"_s, u"Agosti"_s,
+          u"Septemba"_s, u"Oktoba"_s, u"Novemba"_s, u"Desemba"_s},
+         {u"kufikia mwisho wa {m}"_s, u"ifikapo mwisho wa {m}"_s},
+         {u"lipa ankara 3"_s, u"kwa Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        const std::pair<const QStringList*, DateComponents> periods[] = {{&language.months, dayOf(2026, 3, 31)},
+                                                                         {&language.weeks, dayOf(2026, 3, 6)},
+                                                                         {&language.years, dayOf(2026, 12, 31)}};
+        for (const auto& [phrases, due] : periods)
+            for (const QString& phrase : *phrases)
+                for (const Line& line : placed(phrase, language.title)) reader.expect(phrase, line, due);
+        for (const QString& lead : language.monthLeads)
+            for (int month = 1; month <= 12; ++month) {
+                const QString phrase = QString(lead).replace(u"{m}"_s, language.monthNames[month - 1]);
+                for (const Line& line : placed(phrase, language.title)) reader.expect(lead, line, endOfMonth(month));
+            }
+    }
+}
+
+// Spans from now in the other cases and trails the languages count them
+// with: Finnish "min", Hungarian "20 perccel később", "2 órán belül" and
+// "félóra", Swahili "masaa" with its counts in words ("masaa mawili") and
+// "ndani ya", Hebrew "עוד 20 דקות".
+TEST(GeneratedLines, SpansFromNowInTheirOtherCases) {
+    const SpanLanguage languages[] = {
+        {u"fi"_s, {{u"{n} min päästä"_s, 1}, {u"{n} min kuluttua"_s, 1}}, {}, {u"osta 3 pullaa"_s, u"Villelle"_s}},
+        {u"hu"_s,
+         {{u"{n} perccel később"_s, 1},
+          {u"{n} órával később"_s, 60},
+          {u"{n} percen belül"_s, 1},
+          {u"{n} órán belül"_s, 60}},
+         {{u"két óra múlva"_s, 120},
+          {u"félóra múlva"_s, 30},
+          {u"negyedóra múlva"_s, 15},
+          {u"két és fél óra múlva"_s, 150}},
+         {u"vegyél 3 kiflit"_s, u"Péternek"_s}},
+        {u"sw"_s,
+         {{u"baada ya masaa {n}"_s, 60}, {u"ndani ya dakika {n}"_s, 1}},
+         {{u"baada ya masaa mawili"_s, 120},
+          {u"baada ya masaa matatu"_s, 180},
+          {u"baada ya masaa manne"_s, 240},
+          {u"baada ya masaa matano"_s, 300},
+          {u"baada ya masaa manane"_s, 480}},
+         {u"nunua mikate 3"_s, u"kwa Juma"_s}},
+        {u"he"_s,
+         {{u"עוד {n} דקות"_s, 1}, {u"בעוד {n} דקות"_s, 1}, {u"תוך {n} דקות"_s, 1}},
+         {{u"עוד חצי שעה"_s, 30}, {u"בעוד שעה וחצי"_s, 90}},
+         {u"לקנות 3 לחמניות"_s, u"לדני"_s}},
+    };
+    for (const SpanLanguage& language : languages) expectSpans(language);
+}
+
+// Where the noun that names a number follows it (Turkish "4.12 sürümüne",
+// Hungarian "a 2.14. fejezetet", amounts in lira, euros, forints and
+// shekels), and where a noun before it has a case or a prefix on (Finnish
+// "versiossa 3.21", Hebrew "בגרסה 3.21"), the dotted number is no time nor
+// date: it stays in the title, and a day written beside it stands.
+TEST(GeneratedLines, NumbersNamedInTheirLanguagesCases) {
+    struct Language {
+        QString code;
+        QStringList phrases;  // "{x}" where the number goes
+        QString tomorrow;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"tr"_s,
+         {u"{x} sürümüne"_s, u"{x} numaralı odada"_s, u"{x} TL"_s, u"{x} lira"_s},
+         u"yarın"_s,
+         {u"Tom'a 2 şeyi"_s, u"sor"_s}},
+        {u"hu"_s,
+         {u"a {x}. fejezetet"_s, u"a {x}. oldalt"_s, u"a {x} verzióra"_s, u"{x} forintot"_s},
+         u"holnap"_s,
+         {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
+        {u"fi"_s,
+         {u"versiossa {x}"_s, u"sivulle {x}"_s, u"{x} euroa"_s},
+         u"huomenna"_s,
+         {u"tarkista 2 asiaa"_s, u"Tomille"_s}},
+        {u"he"_s,
+         {u"בגרסה {x}"_s, u"לחדר {x}"_s, u"{x} ש״ח"_s, u"{x} שקלים"_s},
+         u"מחר"_s,
+         {u"לבדוק 2 דברים"_s, u"בשביל תום"_s}},
+        {u"sw"_s, {u"shilingi {x}"_s, u"Tsh {x}"_s}, u"kesho"_s, {u"angalia mambo 2"_s, u"kwa Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& phrase : language.phrases)
+            // Every hour from 1 to 12 with minutes that could be a day (a
+            // date "1.12") and ones that cannot (a time "14.45").
+            for (int hour = 1; hour <= 23; ++hour)
+                for (const int minute : {hour % 12 + 1, 13 + hour, 59 - hour}) {
+                    const QString number = QString::number(hour) + u'.' + QString::number(minute);
+                    const QString said = QString(phrase).replace(u"{x}"_s, number);
+                    for (const Line& line : placed(said, language.title)) {
+                        reader.expect(phrase, {line.text, line.text}, std::nullopt);
+                        reader.expect(phrase, {line.text + u' ' + language.tomorrow, line.text}, dayOf(2026, 3, 5));
+                    }
+                }
+    }
+}
+
+// Turkish dates typed in lower case with the ending the postposition asks
+// for and no apostrophe ("15 nisana kadar", "10 martta", "15 nisandan
+// önce"), or with it ("15 Mayıs'tan önce", "ayın 5'ine kadar"), weekdays
+// before "önce" and with "gününe kadar", and Hebrew days closed by their
+// month ("עד ה-20 לחודש"): what closes the date goes out with it.
+TEST(GeneratedLines, DatesWithTheEndingTheirPostpositionAsks) {
+    const auto dueOn = [](int month, int day) {
+        return dayOf(month < 3 || (month == 3 && day < 4) ? 2027 : 2026, month, day);
+    };
+    const QStringList datives = {u"ocağa"_s,   u"şubata"_s,   u"marta"_s,  u"nisana"_s, u"mayısa"_s, u"hazirana"_s,
+                                 u"temmuza"_s, u"ağustosa"_s, u"eylüle"_s, u"ekime"_s,  u"kasıma"_s, u"aralığa"_s};
+    const QStringList locatives = {u"ocakta"_s,  u"şubatta"_s,   u"martta"_s,   u"nisanda"_s,
+                                   u"mayısta"_s, u"haziranda"_s, u"temmuzda"_s, u"ağustosta"_s,
+                                   u"eylülde"_s, u"ekimde"_s,    u"kasımda"_s,  u"aralıkta"_s};
+    const QStringList ablatives = {u"ocaktan"_s,  u"şubattan"_s,   u"marttan"_s,   u"nisandan"_s,
+                                   u"mayıstan"_s, u"hazirandan"_s, u"temmuzdan"_s, u"ağustostan"_s,
+                                   u"eylülden"_s, u"ekimden"_s,    u"kasımdan"_s,  u"aralıktan"_s};
+    Reader turkish(u"tr"_s);
+    const Title title{u"3 faturayı"_s, u"öde"_s};
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 28; day += 3) {
+            const QString phrases[] = {u"%1 %2 kadar"_s.arg(day).arg(datives[month - 1]),
+                                       u"%1 %2"_s.arg(day).arg(locatives[month - 1]),
+                                       u"%1 %2 önce"_s.arg(day).arg(ablatives[month - 1])};
+            for (const QString& phrase : phrases)
+                for (const Line& line : placed(phrase, title))
+                    turkish.expect(phrase.section(u' ', 1, 1), line, dueOn(month, day));
+        }
+    expectWeekdays(turkish, u"cumadan önce"_s,
+                   {u"pazartesiden önce"_s, u"salıdan önce"_s, u"çarşambadan önce"_s, u"perşembeden önce"_s,
+                    u"cumadan önce"_s, u"cumartesiden önce"_s, u"pazardan önce"_s},
+                   title);
+    expectWeekdays(
+        turkish, u"cuma gününe kadar"_s,
+        {u"pazartesi gününe kadar"_s, u"salı gününe kadar"_s, u"çarşamba gününe kadar"_s, u"perşembe gününe kadar"_s,
+         u"cuma gününe kadar"_s, u"cumartesi gününe kadar"_s, u"pazar gününe kadar"_s},
+        title);
+    // The ablative after the apostrophe, before "önce": "15 Mayıs'tan önce".
+    const QStringList apostrophed = {u"Ocak'tan"_s,  u"Şubat'tan"_s,   u"Mart'tan"_s,   u"Nisan'dan"_s,
+                                     u"Mayıs'tan"_s, u"Haziran'dan"_s, u"Temmuz'dan"_s, u"Ağustos'tan"_s,
+                                     u"Eylül'den"_s, u"Ekim'den"_s,    u"Kasım'dan"_s,  u"Aralık'tan"_s};
+    // The day of this month, in the dative of its possessive before "kadar":
+    // "ayın 5'ine kadar", "ayın 20'sine kadar", by the number's last word.
+    const QString possessiveDatives[] = {u"'una"_s, u"'ine"_s,  u"'sine"_s, u"'üne"_s, u"'üne"_s,
+                                         u"'ine"_s, u"'sına"_s, u"'sine"_s, u"'ine"_s, u"'una"_s};
+    for (int day = 1; day <= 28; ++day) {
+        const QString dative = day == 20 ? u"'sine"_s : possessiveDatives[day % 10];
+        for (const Line& line : placed(u"ayın %1%2 kadar"_s.arg(day).arg(dative), title))
+            turkish.expect(u"ayın 5'ine kadar"_s, line, day >= 4 ? dayOf(2026, 3, day) : dayOf(2026, 4, day));
+        for (int month = 1; month <= 12; ++month)
+            for (const Line& line : placed(u"%1 %2 önce"_s.arg(day).arg(apostrophed[month - 1]), title))
+                turkish.expect(u"15 Mayıs'tan önce"_s, line, dueOn(month, day));
+    }
+    // A month's name alone is no date: "ocakta" is also on the stove.
+    for (const QString& alone : {u"yemeği ocakta unutma"_s, u"nisanda İstanbul'a git"_s})
+        turkish.expect(alone, {alone, alone}, std::nullopt);
+    // Hebrew closes a day of the month with the month: "עד ה-20 לחודש".
+    Reader hebrew(u"he"_s);
+    for (int day = 1; day <= 28; ++day)
+        for (const Line& line : placed(u"עד ה-%1 לחודש"_s.arg(day), {u"לשלם 3 חשבונות"_s, u"לתום"_s}))
+            hebrew.expect(u"עד ה-20 לחודש"_s, line, day >= 4 ? dayOf(2026, 3, day) : dayOf(2026, 4, day));
+}
+
+// Turkish hours in the locative, which makes them a time ("dokuzda", at
+// nine), after today's evening and after a day, and after "saat"; noon
+// before a time, after a day, in Turkish and Hungarian; noon said as
+// Finnish says it, after a weekday.
+TEST(GeneratedLines, HoursSaidAsTimesAfterADay) {
+    // "onda" (at ten) is also "on him": not read, and not made here.
+    const std::pair<int, QString> locatives[] = {{1, u"birde"_s},     {2, u"ikide"_s},    {3, u"üçte"_s},
+                                                 {4, u"dörtte"_s},    {5, u"beşte"_s},    {6, u"altıda"_s},
+                                                 {7, u"yedide"_s},    {8, u"sekizde"_s},  {9, u"dokuzda"_s},
+                                                 {11, u"on birde"_s}, {12, u"on ikide"_s}};
+    Reader turkish(u"tr"_s);
+    const Title title{u"2 çöp torbasını"_s, u"çıkar"_s};
+    for (const auto& [hour, word] : locatives) {
+        for (const QString& day : {u"yarın"_s, u"yarın saat"_s})
+            for (const Line& line : placed(day + u' ' + word, title))
+                turkish.expect(u"yarın dokuzda"_s, line, onTheDial(5, hour, 0));
+        if (hour >= 5 && hour <= 11)
+            for (const QString& evening : {u"bu akşam"_s, u"bu akşam saat"_s})
+                for (const Line& line : placed(evening + u' ' + word, title))
+                    turkish.expect(u"bu akşam dokuzda"_s, line, timeOf(3, 4, hour + 12, 0));
+    }
+    // Noon before a time places it ("öğlen 1'de" is one in the afternoon),
+    // and a day before both stands; "öğle" alone is lunch's ("öğle yemeği").
+    const std::pair<QString, int> afterNoon[] = {{u"12'de"_s, 12}, {u"1'de"_s, 13}, {u"2'de"_s, 14}, {u"3'te"_s, 15}};
+    for (const auto& [said, hour] : afterNoon)
+        for (const Line& line : placed(u"yarın öğlen "_s + said, title))
+            turkish.expect(u"yarın öğlen 1'de"_s, line, timeOf(3, 5, hour, 0));
+    for (const Line& line : placed(u"perşembe"_s, {u"öğle yemeği"_s, u"Ayşe ile"_s}))
+        turkish.expect(u"perşembe öğle yemeği"_s, line, dayOf(2026, 3, 5));
+    Reader hungarian(u"hu"_s);
+    for (const QString& day : {u"holnap"_s, u"csütörtökön"_s})
+        for (const QString& noon : {u"délben"_s, u"délben 12-kor"_s})
+            for (const Line& line : placed(day + u' ' + noon, {u"ebéd 2 kollégával"_s, u"az irodában"_s}))
+                hungarian.expect(u"holnap délben"_s, line, timeOf(3, 5, 12, 0));
+    Reader finnish(u"fi"_s);
+    for (const QString& noon : {u"puoliltapäivin"_s, u"keskipäivällä"_s})
+        for (const Line& line : placed(u"maanantaina "_s + noon, {u"lounas 2 kaverin"_s, u"kanssa"_s}))
+            finnish.expect(noon, line, timeOf(3, 9, 12, 0));
+}
+
+// A weekday with a count after it ("perşembe 3 elma al", Thursday, buy 3
+// apples) keeps its day, and the count stays in the title, unless the day
+// of the month the number names falls on that weekday: then it is that
+// day, as "martes 17" is.
+TEST(GeneratedLines, WeekdaysBeforeACount) {
+    struct Language {
+        QString code;
+        QStringList mondayToSunday;
+        QString rest;  // "{n}" where the count goes
+    };
+    const Language languages[] = {
+        {u"tr"_s,
+         {u"pazartesi"_s, u"salı"_s, u"çarşamba"_s, u"perşembe"_s, u"cuma"_s, u"cumartesi"_s, u"pazar"_s},
+         u"{n} elma al"_s},
+        {u"fi"_s,
+         {u"maanantaina"_s, u"tiistaina"_s, u"keskiviikkona"_s, u"torstaina"_s, u"perjantaina"_s, u"lauantaina"_s,
+          u"sunnuntaina"_s},
+         u"{n} omenaa"_s},
+        {u"hu"_s,
+         {u"hétfőn"_s, u"kedden"_s, u"szerdán"_s, u"csütörtökön"_s, u"pénteken"_s, u"szombaton"_s, u"vasárnap"_s},
+         u"{n} almát venni"_s},
+        {u"he"_s,
+         {u"ביום שני"_s, u"ביום שלישי"_s, u"ביום רביעי"_s, u"ביום חמישי"_s, u"ביום שישי"_s, u"בשבת"_s, u"ביום ראשון"_s},
+         u"{n} תפוחים לקנות"_s},
+        {u"en"_s,
+         {u"monday"_s, u"tuesday"_s, u"wednesday"_s, u"thursday"_s, u"friday"_s, u"saturday"_s, u"sunday"_s},
+         u"{n} apples to buy"_s},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int index = 0; index < 7; ++index)
+            for (int count = 1; count <= 28; ++count) {
+                const int month = count >= 4 ? 3 : 4;  // the next day of the month with that number
+                if (QDate(2026, month, count).dayOfWeek() == index + 1) continue;
+                const QString rest = withCount(language.rest, count);
+                reader.expect(language.rest, {language.mondayToSunday[index] + u' ' + rest, rest},
+                              dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+            }
     }
 }

@@ -18,7 +18,7 @@ const ParserVocabulary& ParserVocabulary::finnish() {
         .pastMarkers = {u"eilen", u"toissapäivänä"},
         .timeWords = {u"ilta", u"illalla", u"aamu", u"aamulla", u"iltapäivä", u"keskipäivä", u"keskiyö", u"yö",
                       u"kello"},
-        .connectors = {u"ennen", u"jälkeen", u"asti", u"saakka", u"mennessä", u"ja"},
+        .connectors = {u"ennen", u"jälkeen", u"asti", u"saakka", u"mennessä", u"ja", u"viimeistään"},
         .locationMarkers = {u"lähellä", u"luona", u"vieressä"},
         .leaveWords = {u"lähtiessä", u"lähden", u"poistuessa", u"poistun"},
         .locationLeadIns = {u"kun", u"kunnes", u"heti", u"minä", u"olen", u"me"},

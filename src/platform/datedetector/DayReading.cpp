@@ -242,17 +242,23 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
                         .start = position,
                         .end = ordinal->end,
                         .day = WrittenDay{.kind = WrittenDay::Kind::dayOfMonth, .day = ordinal->day}};
-        // "martes 17", "vendredi 6": the day of the month that falls on that weekday.
-        const std::optional<DayNumber> number = dayNumberAt(*next);
+        // "martes 17", "vendredi 6": the day of the month that falls on that
+        // weekday; not after a name written with the word that closes it
+        // ("cumadan önce 3 faturayı öde").
+        const bool closed = name->entry->separators.contains(QStringLiteral(" "));
+        const std::optional<DayNumber> number = closed ? std::nullopt : dayNumberAt(*next);
         const std::optional<qsizetype> afterNumber = number ? afterBlanks(number->end) : std::nullopt;
         const bool hourFollows =
             afterNumber && (word(*afterNumber, Lex::hourWordAfter) || word(*afterNumber, Lex::dialAfter));
-        if (number && endsCleanly(number->end) && !hourFollows)
+        // An ending that is no day's makes the number an hour ("perşembe 12'de").
+        const bool hourEnding = number && number->ended && !number->marked;
+        if (number && endsCleanly(number->end) && !hourFollows && !hourEnding)
             return Atom{
                 .kind = Atom::Kind::day,
                 .start = position,
                 .end = number->end,
-                .day = WrittenDay{.kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day}};
+                .day = WrittenDay{
+                    .kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day, .weekdayEnd = end}};
     }
     Atom atom = weekdayAtom(position, end, weekday, WeekdayMode::fromToday);
     atom.needsCompanion = name->entry->needsCompanion;
@@ -346,6 +352,7 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
         if (thirdDigits < 1 || thirdDigits > 2) return std::nullopt;
         return calendarAtom(position, ending ? ending->end : end, first, second, third);
     }
+    if (closed && thirdDigits == 0 && namesACount(position, end)) return std::nullopt;  // "a 2.14. fejezet"
     std::optional<int> year;
     bool loose = false;
     if (thirdDigits == 4) year = third;

@@ -107,6 +107,7 @@ struct DetectorLanguage {
     bool nextWeekdayNamesFollowingWeek = false;  // ICU's "next Wednesday" names the next week
     bool gluesWeekdayAndPart = false;            // "Donnerstagvormittag", "zondagmiddag"
     QStringList weekdayPartJoins;                // besides none: Swedish "s" of "söndagskväll", Finnish "-"
+    std::vector<NumberedWord> monthNames;  // in the cases ICU does not give: Turkish "nisana" 4, Finnish "huhtikuun"
 
     // Clock times said in words.
     std::vector<NumberedWord> numberWords;  // beyond CLDR's cardinals: Polish hours "piątej" 5, Hungarian "két" 2
@@ -159,8 +160,9 @@ struct DetectorLanguage {
     QStringList ordinalConnectors;   // before an ordinal day that a time follows: "on", "the"
 
     // Numbers that are no times.
-    QStringList numberNouns;  // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
-    QStringList streetWords;  // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
+    QStringList numberNouns;       // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
+    QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
+    QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
 };
 
 // The twenty tables, in the order of the parser's language codes.

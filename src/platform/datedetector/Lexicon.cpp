@@ -445,6 +445,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::relativeDay, .languages = bit, .number = day.number}, day.word);
     for (const NumberedWord& name : language.weekdayNames)
         add({.kind = Lex::weekday, .languages = bit, .number = name.number}, name.word);
+    for (const NumberedWord& name : language.monthNames)
+        add({.kind = Lex::month, .languages = bit, .number = name.number}, name.word);
     for (const WeekdayModifier& modifier : language.weekdayModifiers)
         add({.kind = Lex::weekdayModifier,
              .languages = bit,
@@ -484,6 +486,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::hourWord, .languages = bit, .number = hour.number}, hour.word);
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
+    addWords(Lex::numberNounAfter, language.numberNounsAfter);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -512,7 +515,7 @@ void Lexicon::index() {
         const LexiconEntry& entry = parts_.entries[id];
         // Words that name what a number counts are common title words
         // ("room", "way"): looked up only beside a number, not at every word.
-        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord) {
+        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord || entry.kind == Lex::numberNounAfter) {
             if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
             continue;
         }

@@ -62,6 +62,7 @@ enum class Lex : std::uint8_t {
     hourWord,         // number: the hour on the dial ("yhdeksältä" 9)
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
+    numberNounAfter,  // 4.12 "sürümüne"
 };
 
 struct LexiconEntry {

@@ -24,6 +24,7 @@ struct WrittenDay {
     int month = 0;                              // calendarDate; periodEnd: the month named, or 0
     Period period = Period::month;              // periodEnd
     int day = 0;                                // calendarDate, dayOfMonth
+    qsizetype weekdayEnd = 0;                   // dayOfMonth: where the weekday before the number ends
 };
 
 // The time of day a phrase names.

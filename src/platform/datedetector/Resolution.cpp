@@ -319,9 +319,20 @@ std::optional<DetectedDate> Resolver::resolve(const Phrase& phrase) {
     }
     const WallClock clock(zoned ? *zoned : *kept.calendar, zoned ? nullptr : &kept);
     const CivilDate today = zoned ? clock.dayOf(context_.reference) : referenceDay(context_.reference, clock, kept);
-    const std::optional<Date> date = Placement(clock, context_, today).of(phrase);
+    std::optional<Date> date = Placement(clock, context_, today).of(phrase);
+    TextRange range = phrase.range;
+    // "perşembe 3 elma al": a number after a weekday that the day of the
+    // month does not fall on counts something; the weekday stands alone.
+    if (!date && phrase.day && phrase.day->kind == WrittenDay::Kind::dayOfMonth && phrase.day->weekdayEnd > 0 &&
+        !phrase.time) {
+        Phrase weekday = phrase;
+        weekday.day = WrittenDay{.kind = WrittenDay::Kind::weekday, .weekday = phrase.day->weekday};
+        weekday.range = TextRange::fromBounds(phrase.range.location, phrase.day->weekdayEnd);
+        date = Placement(clock, context_, today).of(weekday);
+        range = weekday.range;
+    }
     if (!date) return std::nullopt;
-    DetectedDate detected{.range = phrase.range,
+    DetectedDate detected{.range = range,
                           .date = *date,
                           .dayWritten = phrase.day.has_value(),
                           .timeWritten = phrase.time.has_value(),

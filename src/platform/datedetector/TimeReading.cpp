@@ -324,8 +324,9 @@ bool PhraseReader::countsAWord(qsizetype end, bool afterArticle) const {
     return !word(*next, Lex::joiner) && !partOfDayAfter(end) && !dayAt(*next);
 }
 
-// A dotted number that a word before it names ("version 3.21", "Raum
-// 2.14"), or an amount ("€12.50", "12.50 EUR"): no time.
+// A dotted number that a word before or after it names ("version 3.21",
+// "Raum 2.14", "4.12 sürümüne"), or an amount ("€12.50", "12.50 EUR"): no
+// time.
 bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int token = text_.tokenStartingAt(start);
     if (token > 0) {
@@ -334,6 +335,10 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
             lexicon_.countWordAt(text_, token - 1, Lex::numberNoun, active_))
             return true;
     }
+    // The noun after it, past an ordinal's dot: "4.12 sürümüne", "a 2.14. fejezetet".
+    const qsizetype nounAt = text_.skipBlanks(text_.at(end) == '.' ? end + 1 : end);
+    const int noun = nounAt > end ? text_.tokenStartingAt(nounAt) : -1;
+    if (noun >= 0 && lexicon_.countWordAt(text_, noun, Lex::numberNounAfter, active_)) return true;
     qsizetype before = start;
     while (before > 0 && isBlank(text_.text().at(before - 1).unicode())) --before;
     const auto isCurrency = [](char16_t c) { return QChar::category(c) == QChar::Symbol_Currency; };

@@ -30,8 +30,10 @@ const DetectorLanguage& hebrewDates() {
                       {u"בעשר"_s, 10},
                       {u"באחת עשרה"_s, 11},
                       {u"בשתים עשרה"_s, 12}},
-        .dialWords = {{u"וחצי"_s, 30, false}, {u"ורבע"_s, 15, false}, {u"רבע ל-"_s, -15}, {u"רבע ל־"_s, -15}},
-        .durationLeads = {u"תוך"_s, u"בתוך"_s},
+        // "רבע לחמש": a quarter to five, the hour with "ל" glued on.
+        .dialWords =
+            {{u"וחצי"_s, 30, false}, {u"ורבע"_s, 15, false}, {u"רבע ל-"_s, -15}, {u"רבע ל־"_s, -15}, {u"רבע"_s, -15}},
+        .durationLeads = {u"תוך"_s, u"בתוך"_s, u"עוד"_s},
         // Half an hour and a quarter, said whole.
         .spanWords = {{u"חצי שעה"_s, Span::minute, false, 30}, {u"רבע שעה"_s, Span::minute, false, 15}},
         .spanHalves = {u"וחצי"_s},
@@ -49,15 +51,21 @@ const DetectorLanguage& hebrewDates() {
                        {u"בסוף שנה"_s, Period::year},
                        {u"סוף החודש הבא"_s, Period::month, 1},
                        {u"בסוף החודש הבא"_s, Period::month, 1}},
-        .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s},
+        // "סוף חודש אפריל": the month named after the word for month.
+        .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s, u"סוף חודש"_s, u"בסוף חודש"_s, u"לסוף חודש"_s},
+        // "עד ה-20 לחודש": the month after a day of it.
+        .dayTrails = {u"לחודש"_s, u"בחודש"_s},
         .dayNumberWords = {u"ב-"_s, u"ב־"_s, u"ה-"_s, u"ה־"_s},
         .dayMonthMarks = u"."_s,
         // Glued before a word: in, on, at ("ביום שישי"); to, for; and.
         .prefixes = {u"ב"_s, u"ל"_s, u"ו"_s, u"וב"_s, u"ול"_s},
         .joiners = {u"ב-"_s, u"ב־"_s, u"עד"_s},
-        .numberNouns = {u"גרסה"_s, u"גרסא"_s,  u"לגרסה"_s, u"חדר"_s,   u"בחדר"_s, u"אולם"_s, u"באולם"_s,
-                        u"קומה"_s, u"בקומה"_s, u"עמוד"_s,  u"בעמוד"_s, u"רציף"_s, u"פרק"_s,  u"בפרק"_s,
-                        u"סעיף"_s, u"מספר"_s,  u"תרגיל"_s, u"שיעור"_s, u"סכום"_s, u"מחיר"_s},
+        .numberNouns = {u"גרסה"_s,  u"גרסא"_s,  u"לגרסה"_s, u"חדר"_s,   u"בחדר"_s,  u"אולם"_s,  u"באולם"_s, u"קומה"_s,
+                        u"בקומה"_s, u"עמוד"_s,  u"בעמוד"_s, u"רציף"_s,  u"פרק"_s,   u"בפרק"_s,  u"סעיף"_s,  u"מספר"_s,
+                        u"תרגיל"_s, u"שיעור"_s, u"סכום"_s,  u"מחיר"_s,  u"בגרסה"_s, u"מגרסה"_s, u"לחדר"_s,  u"מחדר"_s,
+                        u"לקומה"_s, u"לעמוד"_s, u"ברציף"_s, u"מרציף"_s, u"לפרק"_s},
+        // Shekels: "ש״ח" is read by its first letter, the mark between splitting it.
+        .numberNounsAfter = {u"ש"_s, u"שקל"_s, u"שקלים"_s},
     };
     return table;
 }

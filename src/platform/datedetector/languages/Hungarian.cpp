@@ -10,7 +10,13 @@ const DetectorLanguage& hungarianDates() {
         .hourWordsAfter = {u"órakor"_s, u"óra"_s},
         .dotsOrdinals = true,
         .timeWords = {{u"dél"_s, 12}, {u"délben"_s, 12}, {u"éjfél"_s, kMidnight}, {u"éjfélkor"_s, kMidnight}},
-        .dayParts = {{u"reggel"_s, 9}, {u"délelőtt"_s, 9}, {u"délután"_s, 15}, {u"este"_s, 19}, {u"éjszaka"_s, 21}},
+        // "délben 12-kor", "délben 1-kor": noon leads the time written after it.
+        .dayParts = {{u"délben"_s, 12},
+                     {u"reggel"_s, 9},
+                     {u"délelőtt"_s, 9},
+                     {u"délután"_s, 15},
+                     {u"este"_s, 19},
+                     {u"éjszaka"_s, 21}},
         .partsLeadTimes = true,
         .relativeDays = {{u"jövő héten"_s, 7}, {u"a jövő héten"_s, 7}},
         // Weekdays with the ending of "on": "pénteken", on Friday.
@@ -48,8 +54,18 @@ const DetectorLanguage& hungarianDates() {
                       {u"tizenegykor"_s, 11},
                       {u"tizenkettőkor"_s, 12}},
         .dialWords = {{u"fél"_s, -30}, {u"negyed"_s, -45}, {u"háromnegyed"_s, -15}},
-        .spanWords = {{u"fél óra"_s, Span::minute, false, 30}, {u"negyed óra"_s, Span::minute, false, 15}},
+        // "20 perccel később", "2 órán belül": the unit in the case its trail asks for.
+        .durationTrails = {u"később"_s, u"belül"_s},
+        .spanWords = {{u"fél óra"_s, Span::minute, false, 30},
+                      {u"negyed óra"_s, Span::minute, false, 15},
+                      {u"félóra"_s, Span::minute, false, 30},
+                      {u"negyedóra"_s, Span::minute, false, 15},
+                      {u"perccel"_s, Span::minute},
+                      {u"órával"_s, Span::hour},
+                      {u"percen"_s, Span::minute},
+                      {u"órán"_s, Span::hour}},
         .oneAndAHalfWords = {u"másfél"_s},
+        .spanHalves = {u"és fél"_s},
         .weekendWords = {{u"hétvégén"_s, 0}, {u"a hétvégén"_s, 0}, {u"ezen a hétvégén"_s, 0}},
         .relativeMonths = {{u"jövő hónapban"_s, 1}, {u"a jövő hónapban"_s, 1}},
         .periodEnds = {{u"hónap végéig"_s, Period::month},
@@ -71,6 +87,10 @@ const DetectorLanguage& hungarianDates() {
                        {u"év végére"_s, Period::year},
                        {u"év vége"_s, Period::year},
                        {u"e év végéig"_s, Period::year},
+                       {u"hónap utolsó napjáig"_s, Period::month},
+                       {u"hónap utolsó napján"_s, Period::month},
+                       {u"év utolsó napjáig"_s, Period::year},
+                       {u"év utolsó napján"_s, Period::year},
                        {u"jövő hét végéig"_s, Period::week, 1},
                        {u"jövő hónap végéig"_s, Period::month, 1},
                        {u"jövő hónap végén"_s, Period::month, 1}},
@@ -85,6 +105,12 @@ const DetectorLanguage& hungarianDates() {
                         u"szoba"_s,   u"szobában"_s, u"emelet"_s,  u"emeleten"_s, u"oldal"_s,
                         u"oldalon"_s, u"vágány"_s,   u"peron"_s,   u"fejezet"_s,  u"szakasz"_s,
                         u"szám"_s,    u"feladat"_s,  u"lecke"_s,   u"összeg"_s,   u"ár"_s},
+        // The noun after the number, as Hungarian puts it: "a 2.14. fejezetet".
+        .numberNounsAfter = {u"verzió"_s,    u"verzióra"_s,   u"verziót"_s, u"verzióban"_s, u"fejezet"_s,
+                             u"fejezetet"_s, u"fejezetben"_s, u"terem"_s,   u"teremben"_s,  u"terembe"_s,
+                             u"szoba"_s,     u"szobában"_s,   u"oldal"_s,   u"oldalon"_s,   u"pont"_s,
+                             u"pontot"_s,    u"pontban"_s,    u"feladat"_s, u"feladatot"_s, u"ft"_s,
+                             u"forint"_s,    u"forintot"_s,   u"oldalt"_s,  u"szobát"_s,    u"termet"_s},
     };
     return table;
 }

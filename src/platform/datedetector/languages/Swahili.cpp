@@ -17,13 +17,20 @@ const DetectorLanguage& swahiliDates() {
         .weekdayModifiers = {{u"hii"_s, WeekdayMode::fromToday, true},
                              {u"ijayo"_s, WeekdayMode::afterToday, true},
                              {u"iliyopita"_s, WeekdayMode::past, true}},
+        // Counts of the ma- class, as hours are counted: "masaa mawili".
+        .numberWords = {{u"mawili"_s, 2}, {u"matatu"_s, 3}, {u"manne"_s, 4}, {u"matano"_s, 5}, {u"manane"_s, 8}},
         .dialWords = {{u"na nusu"_s, 30, false},
                       {u"na robo"_s, 15, false},
                       {u"kasoro robo"_s, -15, false},
                       {u"kasorobo"_s, -15, false}},
         .hoursCountFromSix = true,
-        // "baada ya nusu saa": half and a quarter of an hour, before no count.
-        .spanWords = {{u"nusu saa"_s, Span::minute, true, 30}, {u"robo saa"_s, Span::minute, true, 15}},
+        // "ndani ya dakika 30": within thirty minutes.
+        .durationLeads = {u"ndani ya"_s},
+        // "baada ya nusu saa": half and a quarter of an hour, before no count;
+        // "masaa", the hours counted ("baada ya masaa 3").
+        .spanWords = {{u"nusu saa"_s, Span::minute, true, 30},
+                      {u"robo saa"_s, Span::minute, true, 15},
+                      {u"masaa"_s, Span::hour, true}},
         .spanHalves = {u"na nusu"_s},
         .weekendWords = {{u"wikendi hii"_s, 0}, {u"mwisho wa wiki"_s, 0}},
         .periodEnds = {{u"mwisho wa mwezi"_s, Period::month},
@@ -52,7 +59,9 @@ const DetectorLanguage& swahiliDates() {
         .dayNumberWords = {u"tarehe"_s},
         .joiners = {u"kabla ya"_s},
         .numberNouns = {u"toleo"_s, u"chumba"_s, u"chumbani"_s, u"ukumbi"_s, u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s,
-                        u"sura"_s, u"sehemu"_s, u"namba"_s, u"nambari"_s, u"zoezi"_s, u"somo"_s, u"kiasi"_s, u"bei"_s},
+                        u"sura"_s, u"sehemu"_s, u"namba"_s, u"nambari"_s, u"zoezi"_s, u"somo"_s, u"kiasi"_s, u"bei"_s,
+                        u"shilingi"_s, u"sh"_s, u"tsh"_s, u"ksh"_s},
+        .streetWords = {u"mtaa"_s, u"barabara"_s},
     };
     return table;
 }
