@@ -10,6 +10,7 @@
 
 #include <unicode/rbnf.h>
 
+#include <functional>
 #include <set>
 
 using namespace tavlin;
@@ -227,10 +228,10 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"no fim de {m}"_s, u"até o final de {m}"_s},
          {u"pagar 3 faturas"_s, u"ao Tom"_s}},
         {u"pl"_s,
-         {u"do końca miesiąca"_s, u"na koniec miesiąca"_s},
-         {u"do końca tygodnia"_s},
-         {u"do końca roku"_s},
-         {u"do końca {m}"_s, u"pod koniec {m}"_s},
+         {u"do końca miesiąca"_s, u"na koniec miesiąca"_s, u"przed końcem miesiąca"_s, u"z końcem miesiąca"_s},
+         {u"do końca tygodnia"_s, u"przed końcem tygodnia"_s, u"z końcem tygodnia"_s},
+         {u"do końca roku"_s, u"przed końcem roku"_s, u"z końcem roku"_s},
+         {u"do końca {m}"_s, u"pod koniec {m}"_s, u"przed końcem {m}"_s, u"z końcem {m}"_s},
          {u"zapłacić 3 faktury"_s, u"Tomkowi"_s}},
         {u"da"_s,
          {u"inden udgangen af måneden"_s, u"sidst på måneden"_s},
@@ -251,28 +252,30 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"i slutten av {m}"_s},
          {u"betal 3 regninger"_s, u"til Tom"_s}},
         {u"cs"_s,
-         {u"do konce měsíce"_s, u"koncem měsíce"_s},
-         {u"do konce týdne"_s},
-         {u"do konce roku"_s},
-         {u"do konce {m}"_s, u"koncem {m}"_s},
+         {u"do konce měsíce"_s, u"koncem měsíce"_s, u"před koncem měsíce"_s, u"na konci měsíce"_s},
+         {u"do konce týdne"_s, u"před koncem týdne"_s, u"na konci týdne"_s},
+         {u"do konce roku"_s, u"před koncem roku"_s, u"na konci roku"_s},
+         {u"do konce {m}"_s, u"koncem {m}"_s, u"před koncem {m}"_s, u"na konci {m}"_s},
          {u"zaplatit 3 faktury"_s, u"Tomovi"_s}},
         {u"ro"_s,
-         {u"până la sfârșitul lunii"_s, u"la finalul lunii"_s},
-         {u"până la sfârșitul săptămânii"_s},
-         {u"până la sfârșitul anului"_s},
-         {u"până la sfârșitul lui {m}"_s},
+         {u"până la sfârșitul lunii"_s, u"la finalul lunii"_s, u"înainte de sfârșitul lunii"_s},
+         {u"până la sfârșitul săptămânii"_s, u"înainte de sfârșitul săptămânii"_s},
+         {u"până la sfârșitul anului"_s, u"înainte de sfârșitul anului"_s},
+         {u"până la sfârșitul lui {m}"_s, u"înainte de sfârșitul lui {m}"_s, u"până la sfârșitul lunii {m}"_s,
+          u"la sfârșitul lunii {m}"_s},
          {u"plătește 3 facturi"_s, u"lui Tom"_s}},
         {u"hr"_s,
-         {u"do kraja mjeseca"_s, u"krajem mjeseca"_s},
-         {u"do kraja tjedna"_s},
-         {u"do kraja godine"_s},
-         {u"do kraja {m}"_s, u"krajem {m}"_s},
+         {u"do kraja mjeseca"_s, u"krajem mjeseca"_s, u"prije kraja mjeseca"_s, u"na kraju mjeseca"_s},
+         {u"do kraja tjedna"_s, u"prije kraja tjedna"_s, u"na kraju tjedna"_s},
+         {u"do kraja godine"_s, u"prije kraja godine"_s, u"na kraju godine"_s},
+         {u"do kraja {m}"_s, u"krajem {m}"_s, u"prije kraja {m}"_s},
          {u"platiti 3 računa"_s, u"Tomu"_s}},
         {u"el"_s,
-         {u"μέχρι το τέλος του μήνα"_s, u"στο τέλος του μήνα"_s},
-         {u"μέχρι το τέλος της εβδομάδας"_s},
-         {u"μέχρι το τέλος του χρόνου"_s},
-         {u"τέλος {m}"_s, u"στα τέλη {m}"_s},
+         {u"μέχρι το τέλος του μήνα"_s, u"στο τέλος του μήνα"_s, u"έως το τέλος του μήνα"_s,
+          u"πριν το τέλος του μήνα"_s},
+         {u"μέχρι το τέλος της εβδομάδας"_s, u"έως το τέλος της εβδομάδας"_s, u"ως το τέλος της εβδομάδας"_s},
+         {u"μέχρι το τέλος του χρόνου"_s, u"έως το τέλος της χρονιάς"_s},
+         {u"τέλος {m}"_s, u"στα τέλη {m}"_s, u"έως το τέλος {m}"_s, u"μέχρι το τέλος {m}"_s},
          {u"πλήρωσε 3 λογαριασμούς"_s, u"στον Τομ"_s}},
         {u"tr"_s,
          {u"ay sonuna kadar"_s, u"ayın sonunda"_s},
@@ -342,14 +345,34 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         {u"es"_s, {u"versión"_s, u"sala"_s, u"página"_s}, u"mañana"_s, {u"revisar 2 cosas"_s, u"para Tom"_s}},
         {u"it"_s, {u"versione"_s, u"stanza"_s, u"binario"_s}, u"domani"_s, {u"controllare 2 cose"_s, u"per Tom"_s}},
         {u"pt"_s, {u"versão"_s, u"sala"_s, u"página"_s}, u"amanhã"_s, {u"verificar 2 coisas"_s, u"para o Tom"_s}},
-        {u"pl"_s, {u"wersja"_s, u"sala"_s, u"strona"_s}, u"jutro"_s, {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
+        {u"pl"_s,
+         {u"wersja"_s, u"sala"_s, u"strona"_s, u"do wersji"_s, u"w pokoju"_s, u"w sali"_s, u"na stronie"_s,
+          u"rozdział"_s},
+         u"jutro"_s,
+         {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
         {u"da"_s, {u"version"_s, u"lokale"_s, u"side"_s}, u"i morgen"_s, {u"tjek 2 ting"_s, u"for Tom"_s}},
         {u"sv"_s, {u"version"_s, u"sal"_s, u"sidan"_s}, u"i morgon"_s, {u"kolla 2 saker"_s, u"åt Tom"_s}},
         {u"nb"_s, {u"versjon"_s, u"rom"_s, u"side"_s}, u"i morgen"_s, {u"sjekk 2 ting"_s, u"for Tom"_s}},
-        {u"cs"_s, {u"verze"_s, u"místnost"_s, u"strana"_s}, u"zítra"_s, {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
-        {u"ro"_s, {u"versiunea"_s, u"sala"_s, u"pagina"_s}, u"mâine"_s, {u"verifică 2 lucruri"_s, u"pentru Tom"_s}},
-        {u"hr"_s, {u"verzija"_s, u"dvorana"_s, u"stranica"_s}, u"sutra"_s, {u"provjeri 2 stvari"_s, u"za Toma"_s}},
-        {u"el"_s, {u"έκδοση"_s, u"αίθουσα"_s, u"σελίδα"_s}, u"αύριο"_s, {u"έλεγξε 2 πράγματα"_s, u"για τον Τομ"_s}},
+        {u"cs"_s,
+         {u"verze"_s, u"místnost"_s, u"strana"_s, u"na verzi"_s, u"v místnosti"_s, u"v kanceláři"_s, u"v učebně"_s,
+          u"na straně"_s},
+         u"zítra"_s,
+         {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
+        {u"ro"_s,
+         {u"versiunea"_s, u"sala"_s, u"pagina"_s, u"la versiunea"_s, u"în sala"_s, u"biroul"_s, u"în camera"_s,
+          u"la pagina"_s},
+         u"mâine"_s,
+         {u"verifică 2 lucruri"_s, u"pentru Tom"_s}},
+        {u"hr"_s,
+         {u"verzija"_s, u"dvorana"_s, u"stranica"_s, u"na verziju"_s, u"u uredu"_s, u"u sobi"_s, u"u učionici"_s,
+          u"u dvorani"_s, u"na stranici"_s},
+         u"sutra"_s,
+         {u"provjeri 2 stvari"_s, u"za Toma"_s}},
+        {u"el"_s,
+         {u"έκδοση"_s, u"αίθουσα"_s, u"σελίδα"_s, u"στην έκδοση"_s, u"στην αίθουσα"_s, u"στο γραφείο"_s,
+          u"στο δωμάτιο"_s, u"στη σελίδα"_s},
+         u"αύριο"_s,
+         {u"έλεγξε 2 πράγματα"_s, u"για τον Τομ"_s}},
         {u"tr"_s, {u"sürüm"_s, u"oda"_s, u"sayfa"_s}, u"yarın"_s, {u"Tom'a 2 şeyi"_s, u"sor"_s}},
         {u"fi"_s, {u"versio"_s, u"huone"_s, u"sivu"_s}, u"huomenna"_s, {u"tarkista 2 asiaa"_s, u"Tomille"_s}},
         {u"hu"_s, {u"verzió"_s, u"terem"_s, u"oldal"_s}, u"holnap"_s, {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
@@ -748,6 +771,196 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
             if (hour >= 5 && hour <= 11)
                 for (const Line& line : placed(language.tonight + u' ' + word, language.title))
                     reader.expect(u"this evening"_s, line, timeOf(3, 4, hour + 12, 0));
+        }
+    }
+}
+
+// A day after the word that leads it, in the case that word asks for ("do
+// czwartku", "do petka", "μέχρι την Τρίτη", "până vineri"), and a day of a
+// month after the same words: the lead goes out of the title with the day,
+// first, in the middle and last.
+TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
+    struct Language {
+        QString code;
+        std::vector<QStringList> weekdays;  // Monday to Sunday, a list for each lead
+        QStringList datedLeads;             // "{d}" where the day of April goes
+        Title title;
+    };
+    const Language languages[] = {
+        {u"pl"_s,
+         {{u"do poniedziałku"_s, u"do wtorku"_s, u"do środy"_s, u"do czwartku"_s, u"do piątku"_s, u"do soboty"_s,
+           u"do niedzieli"_s}},
+         {u"do {d} kwietnia"_s},
+         {u"zwrócić 3 książki"_s, u"do biblioteki"_s}},
+        {u"cs"_s,
+         {{u"do pondělí"_s, u"do úterý"_s, u"do středy"_s, u"do čtvrtka"_s, u"do pátku"_s, u"do soboty"_s,
+           u"do neděle"_s}},
+         {u"do {d}. dubna"_s},
+         {u"vrátit 3 knihy"_s, u"Petrovi"_s}},
+        {u"hr"_s,
+         {{u"do ponedjeljka"_s, u"do utorka"_s, u"do srijede"_s, u"do četvrtka"_s, u"do petka"_s, u"do subote"_s,
+           u"do nedjelje"_s}},
+         {u"do {d}. travnja"_s},
+         {u"vratiti 3 knjige"_s, u"Ani"_s}},
+        {u"ro"_s,
+         {{u"până luni"_s, u"până marți"_s, u"până miercuri"_s, u"până joi"_s, u"până vineri"_s, u"până sâmbătă"_s,
+           u"până duminică"_s}},
+         {u"până la {d} aprilie"_s, u"până pe {d} aprilie"_s},
+         {u"returnează 3 cărți"_s, u"Ioanei"_s}},
+        {u"el"_s,
+         {{u"μέχρι τη Δευτέρα"_s, u"μέχρι την Τρίτη"_s, u"μέχρι την Τετάρτη"_s, u"μέχρι την Πέμπτη"_s,
+           u"μέχρι την Παρασκευή"_s, u"μέχρι το Σάββατο"_s, u"μέχρι την Κυριακή"_s},
+          {u"έως τη Δευτέρα"_s, u"έως την Τρίτη"_s, u"έως την Τετάρτη"_s, u"έως την Πέμπτη"_s, u"έως την Παρασκευή"_s,
+           u"έως το Σάββατο"_s, u"έως την Κυριακή"_s},
+          {u"ως τη Δευτέρα"_s, u"ως την Τρίτη"_s, u"ως την Τετάρτη"_s, u"ως την Πέμπτη"_s, u"ως την Παρασκευή"_s,
+           u"ως το Σάββατο"_s, u"ως την Κυριακή"_s}},
+         {u"έως τις {d} Απριλίου"_s, u"μέχρι τις {d} Απριλίου"_s, u"ως τις {d} Απριλίου"_s, u"έως {d} Απριλίου"_s},
+         {u"επιστροφή 3 βιβλίων"_s, u"στη Μαρία"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QStringList& weekdays : language.weekdays)
+            expectWeekdays(reader, weekdays.front(), weekdays, language.title);
+        for (const QString& lead : language.datedLeads)
+            for (int day = 1; day <= 30; ++day)
+                for (const Line& line : placed(QString(lead).replace(u"{d}"_s, QString::number(day)), language.title))
+                    reader.expect(lead, line, dayOf(2026, 4, day));
+    }
+}
+
+namespace {
+
+// A count from 1 to 59 as a language's speakers say it before a unit, with
+// the unit in the form the count asks for; empty where the language says
+// that count otherwise.
+struct CountedSpan {
+    QString code;
+    QString name;  // of the failures shown
+    std::function<QString(int)> phrase;
+    int minutesPerCount = 1;
+    Title title;
+};
+
+// 1–9, 10–19 and the tens from 20, as the words of a language.
+struct NumberWords {
+    QStringList units;  // 1–9
+    QStringList teens;  // 10–19
+    QStringList tens;   // 20, 30, 40, 50
+
+    QString said(int count, const QString& join) const {
+        if (count < 10) return units[count - 1];
+        if (count < 20) return teens[count - 10];
+        const QString& ten = tens[count / 10 - 2];
+        return count % 10 == 0 ? ten : ten + join + units[count % 10 - 1];
+    }
+};
+
+// Polish and Croatian: the few form (2–4, not 12–14) and the many.
+bool takesFewForm(int count) { return count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14); }
+
+}  // namespace
+
+// Spans counted in words as the language's own grammar joins count and unit
+// ("za dwadzieścia dwie minuty", "za pětadvacet minut", "za dvadeset pet
+// minuta", "peste douăzeci și cinci de minute", "σε είκοσι εφτά λεπτά"),
+// every count from 2 to 59, first, in the middle and last.
+TEST(GeneratedLines, SpansCountedInWordsWithTheirUnitsForm) {
+    const NumberWords polish{
+        {u"jeden"_s, u"dwie"_s, u"trzy"_s, u"cztery"_s, u"pięć"_s, u"sześć"_s, u"siedem"_s, u"osiem"_s, u"dziewięć"_s},
+        {u"dziesięć"_s, u"jedenaście"_s, u"dwanaście"_s, u"trzynaście"_s, u"czternaście"_s, u"piętnaście"_s,
+         u"szesnaście"_s, u"siedemnaście"_s, u"osiemnaście"_s, u"dziewiętnaście"_s},
+        {u"dwadzieścia"_s, u"trzydzieści"_s, u"czterdzieści"_s, u"pięćdziesiąt"_s}};
+    const NumberWords czech{
+        {u"jedna"_s, u"dva"_s, u"tři"_s, u"čtyři"_s, u"pět"_s, u"šest"_s, u"sedm"_s, u"osm"_s, u"devět"_s},
+        {u"deset"_s, u"jedenáct"_s, u"dvanáct"_s, u"třináct"_s, u"čtrnáct"_s, u"patnáct"_s, u"šestnáct"_s,
+         u"sedmnáct"_s, u"osmnáct"_s, u"devatenáct"_s},
+        {u"dvacet"_s, u"třicet"_s, u"čtyřicet"_s, u"padesát"_s}};
+    const NumberWords croatian{
+        {u"jednu"_s, u"dvije"_s, u"tri"_s, u"četiri"_s, u"pet"_s, u"šest"_s, u"sedam"_s, u"osam"_s, u"devet"_s},
+        {u"deset"_s, u"jedanaest"_s, u"dvanaest"_s, u"trinaest"_s, u"četrnaest"_s, u"petnaest"_s, u"šesnaest"_s,
+         u"sedamnaest"_s, u"osamnaest"_s, u"devetnaest"_s},
+        {u"dvadeset"_s, u"trideset"_s, u"četrdeset"_s, u"pedeset"_s}};
+    const NumberWords romanian{
+        {u"unu"_s, u"două"_s, u"trei"_s, u"patru"_s, u"cinci"_s, u"șase"_s, u"șapte"_s, u"opt"_s, u"nouă"_s},
+        {u"zece"_s, u"unsprezece"_s, u"douăsprezece"_s, u"treisprezece"_s, u"paisprezece"_s, u"cincisprezece"_s,
+         u"șaisprezece"_s, u"șaptesprezece"_s, u"optsprezece"_s, u"nouăsprezece"_s},
+        {u"douăzeci"_s, u"treizeci"_s, u"patruzeci"_s, u"cincizeci"_s}};
+    // Greek as it is spoken and typed: "εφτά", "οχτώ", "εννιά".
+    const NumberWords greek{
+        {u"ένα"_s, u"δύο"_s, u"τρία"_s, u"τέσσερα"_s, u"πέντε"_s, u"έξι"_s, u"εφτά"_s, u"οχτώ"_s, u"εννιά"_s},
+        {u"δέκα"_s, u"έντεκα"_s, u"δώδεκα"_s, u"δεκατρία"_s, u"δεκατέσσερα"_s, u"δεκαπέντε"_s, u"δεκαέξι"_s,
+         u"δεκαεφτά"_s, u"δεκαοχτώ"_s, u"δεκαεννιά"_s},
+        {u"είκοσι"_s, u"τριάντα"_s, u"σαράντα"_s, u"πενήντα"_s}};
+    const CountedSpan spans[] = {
+        {u"pl"_s,
+         u"za … minut"_s,
+         [&](int n) { return u"za "_s + polish.said(n, u" "_s) + (takesFewForm(n) ? u" minuty"_s : u" minut"_s); },
+         1,
+         {u"wyjąć 2 ciasta"_s, u"z piekarnika"_s}},
+        {u"cs"_s,
+         u"za …advacet minut"_s,
+         [&](int n) {
+             // From 21 the units first, as most say it; the tens first take
+             // the case of their units, which varies from speaker to speaker.
+             if (n > 20 && n % 10 != 0)
+                 return u"za "_s + czech.units[n % 10 - 1] + u'a' + czech.tens[n / 10 - 2] + u" minut"_s;
+             return u"za "_s + czech.said(n, u" "_s) + (n >= 2 && n <= 4 ? u" minuty"_s : u" minut"_s);
+         },
+         1,
+         {u"vyndat 2 koláče"_s, u"z trouby"_s}},
+        {u"cs"_s,
+         u"za dvacet … minut"_s,
+         [&](int n) { return n > 20 && n % 10 >= 5 ? u"za "_s + czech.said(n, u" "_s) + u" minut"_s : QString(); },
+         1,
+         {u"vyndat 2 koláče"_s, u"z trouby"_s}},
+        {u"hr"_s,
+         u"za … minuta"_s,
+         [&](int n) {
+             const QString unit = n % 10 == 1 && n != 11 ? u" minutu"_s : takesFewForm(n) ? u" minute"_s : u" minuta"_s;
+             return u"za "_s + croatian.said(n, u" "_s) + unit;
+         },
+         1,
+         {u"izvaditi 2 kolača"_s, u"iz pećnice"_s}},
+        {u"ro"_s,
+         u"peste … de minute"_s,
+         [&](int n) {
+             // "de" before the unit from twenty on.
+             return u"peste "_s + romanian.said(n, u" și "_s) + (n >= 20 ? u" de minute"_s : u" minute"_s);
+         },
+         1,
+         {u"scoate 2 prăjituri"_s, u"din cuptor"_s}},
+        {u"el"_s,
+         u"σε … λεπτά"_s,
+         [&](int n) { return u"σε "_s + greek.said(n, u" "_s) + u" λεπτά"_s; },
+         1,
+         {u"βγάλε 2 κέικ"_s, u"από τον φούρνο"_s}},
+        {u"pl"_s,
+         u"za … godzin"_s,
+         [&](int n) {
+             if (n > 12) return QString();
+             return u"za "_s + polish.said(n, u" "_s) + (takesFewForm(n) ? u" godziny"_s : u" godzin"_s);
+         },
+         60,
+         {u"zadzwonić do 2 klientów"_s, u"z biura"_s}},
+        {u"hr"_s,
+         u"za … sati"_s,
+         [&](int n) {
+             if (n > 12) return QString();
+             const QStringList hours = {u"jedan"_s, u"dva"_s, u"tri"_s, u"četiri"_s};
+             const QString count = n <= 4 ? hours[n - 1] : croatian.said(n, u" "_s);
+             return u"za "_s + count + (n == 1 ? u" sat"_s : n <= 4 ? u" sata"_s : u" sati"_s);
+         },
+         60,
+         {u"nazvati 2 klijenta"_s, u"iz ureda"_s}},
+    };
+    for (const CountedSpan& span : spans) {
+        Reader reader(span.code);
+        // From two: one says its unit alone ("za minutu").
+        for (int count = 2; count <= 59; ++count) {
+            const QString phrase = span.phrase(count);
+            if (phrase.isEmpty()) continue;
+            for (const Line& line : placed(phrase, span.title))
+                reader.expect(span.name, line, minutesAhead(count * span.minutesPerCount));
         }
     }
 }

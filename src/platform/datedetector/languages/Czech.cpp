@@ -4,6 +4,27 @@ namespace tavlin::platform::datedetector {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The ordinals "v půl páté" counts to, and the counts from 21 to 59 said
+// units first ("pětadvacet"), as often as ICU's tens first ("dvacet pět").
+std::vector<NumberedWord> czechNumberWords() {
+    std::vector<NumberedWord> words = {{u"jedné"_s, 1},  {u"druhé"_s, 2},   {u"třetí"_s, 3},      {u"čtvrté"_s, 4},
+                                       {u"páté"_s, 5},   {u"šesté"_s, 6},   {u"sedmé"_s, 7},      {u"osmé"_s, 8},
+                                       {u"deváté"_s, 9}, {u"desáté"_s, 10}, {u"jedenácté"_s, 11}, {u"dvanácté"_s, 12}};
+    const std::vector<NumberedWord> units = {{u"jedna"_s, 1}, {u"jeden"_s, 1}, {u"dva"_s, 2},  {u"tři"_s, 3},
+                                             {u"čtyři"_s, 4}, {u"pět"_s, 5},   {u"šest"_s, 6}, {u"sedm"_s, 7},
+                                             {u"osm"_s, 8},   {u"devět"_s, 9}};
+    const std::vector<NumberedWord> tens = {
+        {u"dvacet"_s, 20}, {u"třicet"_s, 30}, {u"čtyřicet"_s, 40}, {u"padesát"_s, 50}};
+    for (const NumberedWord& ten : tens)
+        for (const NumberedWord& unit : units)
+            words.push_back({unit.word + u"a"_s + ten.word, ten.number + unit.number});
+    return words;
+}
+
+}  // namespace
+
 const DetectorLanguage& czechDates() {
     static const DetectorLanguage table{
         .code = u"cs"_s,
@@ -12,20 +33,15 @@ const DetectorLanguage& czechDates() {
         .dotsOrdinals = true,
         .timeWords = {{u"poledne"_s, 12}, {u"půlnoc"_s, kMidnight}},
         .dayParts = {{u"ráno"_s, 9}, {u"dopoledne"_s, 9}, {u"odpoledne"_s, 15}, {u"večer"_s, 19}, {u"v noci"_s, 21}},
-        .weekdayNames = {{u"středu"_s, 4}, {u"sobotu"_s, 7}, {u"neděli"_s, 1}},
-        // "v půl páté" counts to the coming hour, said as an ordinal.
-        .numberWords = {{u"jedné"_s, 1},
-                        {u"druhé"_s, 2},
-                        {u"třetí"_s, 3},
-                        {u"čtvrté"_s, 4},
-                        {u"páté"_s, 5},
-                        {u"šesté"_s, 6},
-                        {u"sedmé"_s, 7},
-                        {u"osmé"_s, 8},
-                        {u"deváté"_s, 9},
-                        {u"desáté"_s, 10},
-                        {u"jedenácté"_s, 11},
-                        {u"dvanácté"_s, 12}},
+        // Accusative after "v", genitive after "do" ("do pátku").
+        .weekdayNames = {{u"středu"_s, 4},
+                         {u"sobotu"_s, 7},
+                         {u"neděli"_s, 1},
+                         {u"středy"_s, 4},
+                         {u"čtvrtka"_s, 5},
+                         {u"pátku"_s, 6},
+                         {u"soboty"_s, 7}},
+        .numberWords = czechNumberWords(),
         .dialWords = {{u"půl"_s, -30}, {u"čtvrt na"_s, -45}, {u"tři čtvrtě na"_s, -15}},
         // Half an hour and a quarter, said whole.
         .spanWords = {{u"půl hodiny"_s, Span::minute, false, 30},
@@ -40,6 +56,7 @@ const DetectorLanguage& czechDates() {
                        {u"koncem měsíce"_s, Period::month},
                        {u"ke konci měsíce"_s, Period::month},
                        {u"konce tohoto měsíce"_s, Period::month},
+                       {u"koncem tohoto měsíce"_s, Period::month},
                        {u"konec týdne"_s, Period::week},
                        {u"konce týdne"_s, Period::week},
                        {u"konci týdne"_s, Period::week},
@@ -62,10 +79,11 @@ const DetectorLanguage& czechDates() {
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
-        .numberNouns = {u"verze"_s,  u"verzi"_s,      u"místnost"_s, u"místnosti"_s, u"pokoj"_s,    u"pokoji"_s,
-                        u"učebna"_s, u"učebně"_s,     u"patro"_s,    u"patře"_s,     u"strana"_s,   u"straně"_s,
-                        u"str"_s,    u"nástupiště"_s, u"kolej"_s,    u"kapitola"_s,  u"kapitole"_s, u"oddíl"_s,
-                        u"číslo"_s,  u"cvičení"_s,    u"lekce"_s,    u"částka"_s,    u"cena"_s},
+        .numberNouns = {u"kancelář"_s,   u"kanceláři"_s, u"kanceláře"_s, u"učebny"_s,   u"místnosti"_s, u"verze"_s,
+                        u"verzi"_s,      u"místnost"_s,  u"místnosti"_s, u"pokoj"_s,    u"pokoji"_s,    u"učebna"_s,
+                        u"učebně"_s,     u"patro"_s,     u"patře"_s,     u"strana"_s,   u"straně"_s,    u"str"_s,
+                        u"nástupiště"_s, u"kolej"_s,     u"kapitola"_s,  u"kapitole"_s, u"oddíl"_s,     u"číslo"_s,
+                        u"cvičení"_s,    u"lekce"_s,     u"částka"_s,    u"cena"_s},
     };
     return table;
 }

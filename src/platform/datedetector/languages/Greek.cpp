@@ -4,6 +4,26 @@ namespace tavlin::platform::datedetector {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Spellings as spoken beside ICU's "επτά", "οκτώ", "εννέα" and "μία", alone,
+// in the teens and after each ten.
+std::vector<NumberedWord> greekNumberWords() {
+    const std::vector<NumberedWord> spoken = {{u"εφτά"_s, 7}, {u"οχτώ"_s, 8}, {u"εννιά"_s, 9}};
+    std::vector<NumberedWord> words = {{u"μια"_s, 1}};
+    for (const NumberedWord& unit : spoken) {
+        words.push_back(unit);
+        words.push_back({u"δεκα"_s + unit.word, 10 + unit.number});
+    }
+    for (const NumberedWord& ten : {NumberedWord{u"είκοσι"_s, 20}, NumberedWord{u"τριάντα"_s, 30},
+                                    NumberedWord{u"σαράντα"_s, 40}, NumberedWord{u"πενήντα"_s, 50}})
+        for (const NumberedWord& unit : spoken)
+            words.push_back({ten.word + u' ' + unit.word, ten.number + unit.number});
+    return words;
+}
+
+}  // namespace
+
 const DetectorLanguage& greekDates() {
     static const DetectorLanguage table{
         .code = u"el"_s,
@@ -16,6 +36,7 @@ const DetectorLanguage& greekDates() {
                          {u"την άλλη βδομάδα"_s, 7},
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
+        .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
         .durationLeads = {u"μέσα σε"_s},
         .spanWords = {{u"μέρα"_s, Span::day, false, 0, true},
@@ -61,9 +82,11 @@ const DetectorLanguage& greekDates() {
         .monthEndLeads = {u"τέλος"_s, u"τέλη"_s, u"στα τέλη"_s, u"στο τέλος"_s, u"μέχρι τέλος"_s, u"μέχρι το τέλος"_s,
                           u"στο τέλος του"_s, u"μέχρι το τέλος του"_s},
         .joiners = {u"το"_s, u"μέχρι τις"_s},
-        .numberNouns = {u"έκδοση"_s, u"έκδοσης"_s, u"αίθουσα"_s, u"δωμάτιο"_s, u"όροφος"_s, u"όροφο"_s, u"σελίδα"_s,
-                        u"αποβάθρα"_s, u"κεφάλαιο"_s, u"ενότητα"_s, u"αριθμός"_s, u"άσκηση"_s, u"μάθημα"_s, u"ποσό"_s,
-                        u"τιμή"_s},
+        .numberNouns = {u"γραφείο"_s,   u"γραφείου"_s, u"αίθουσας"_s,  u"δωματίου"_s, u"τάξη"_s,
+                        u"κεφαλαίου"_s, u"σελίδες"_s,  u"πλατφόρμα"_s, u"εκδοση"_s,   u"εκδόσεις"_s,
+                        u"έκδοση"_s,    u"έκδοσης"_s,  u"αίθουσα"_s,   u"δωμάτιο"_s,  u"όροφος"_s,
+                        u"όροφο"_s,     u"σελίδα"_s,   u"αποβάθρα"_s,  u"κεφάλαιο"_s, u"ενότητα"_s,
+                        u"αριθμός"_s,   u"άσκηση"_s,   u"μάθημα"_s,    u"ποσό"_s,     u"τιμή"_s},
     };
     return table;
 }
