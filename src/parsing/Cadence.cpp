@@ -214,28 +214,21 @@ std::optional<RecurrenceFrequency> extractCadenceAdverb(QString& text, const QSt
 
 TextRange includePrecedingMarker(TextRange range, const QString& text, const ParserVocabulary& vocabulary,
                                  const std::vector<TextRange>& protectedRanges) {
-    // Up to two link words: a preposition and its article ("μέχρι την Τρίτη",
-    // "until the 5th") go with the date as one.
-    constexpr int kLinkWords = 2;
-    TextRange widened = range;
-    for (int taken = 0; taken < kLinkWords && widened.location > 0; ++taken) {
-        // The word and the blanks before the range, by hand: a pattern for
-        // them tries every position of the text before.
-        const qsizetype end = std::min(widened.location, text.size());
-        qsizetype wordEnd = end;
-        while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
-        if (wordEnd == end || wordEnd == 0) break;
-        qsizetype wordStart = wordEnd;
-        while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
-        const QString word = WordSet::fold(text.mid(wordStart, wordEnd - wordStart));
-        if (!vocabulary.clockMarkers.containsFolded(word) && !vocabulary.connectors.containsFolded(word)) break;
-        const TextRange marker = TextRange::fromBounds(wordStart, widened.location);
-        if (std::any_of(protectedRanges.begin(), protectedRanges.end(),
-                        [&](const TextRange& guarded) { return marker.intersects(guarded); }))
-            break;
-        widened = TextRange::fromBounds(marker.location, range.end());
-    }
-    return widened;
+    if (range.location <= 0) return range;
+    // The word and the blanks before the range, by hand: a pattern for them
+    // tries every position of the text before.
+    const qsizetype end = std::min(range.location, text.size());
+    qsizetype wordEnd = end;
+    while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
+    if (wordEnd == end || wordEnd == 0) return range;
+    qsizetype wordStart = wordEnd;
+    while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
+    const QString word = WordSet::fold(text.mid(wordStart, wordEnd - wordStart));
+    if (!vocabulary.clockMarkers.containsFolded(word) && !vocabulary.connectors.containsFolded(word)) return range;
+    const TextRange marker = TextRange::fromBounds(wordStart, range.location);
+    for (const TextRange& guarded : protectedRanges)
+        if (marker.intersects(guarded)) return range;
+    return TextRange::fromBounds(marker.location, range.end());
 }
 
 }  // namespace tavlin::parsing::QuickAddParser

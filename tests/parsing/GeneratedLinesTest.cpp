@@ -141,6 +141,19 @@ struct PeriodLanguage {
 
 QString withCount(QString phrase, int count) { return phrase.replace(u"{n}"_s, QString::number(count)); }
 
+// Each counted phrase with every count from `from` to `to` (and the minutes
+// said after its unit), and each phrase that says its span in full.
+void expectSpans(const SpanLanguage& language, int from, int to, int minutesMore) {
+    Reader reader(language.code);
+    for (const Span& span : language.counted)
+        for (int count = from; count <= to; ++count)
+            for (const Line& line : placed(withCount(span.phrase, count), language.title))
+                reader.expect(span.phrase, line, minutesAhead(count * span.minutesPerCount + minutesMore));
+    for (const FixedSpan& span : language.fixed)
+        for (const Line& line : placed(span.phrase, language.title))
+            reader.expect(span.phrase, line, minutesAhead(span.minutes));
+}
+
 }  // namespace
 
 // Spans from now in the languages whose vocabularies have no duration
@@ -168,16 +181,7 @@ TEST(GeneratedLines, SpansFromNowWhereTheVocabularyHasNoDurationWords) {
          {{u"baada ya nusu saa"_s, 30}, {u"baada ya robo saa"_s, 15}, {u"baada ya saa moja"_s, 60}},
          {u"nunua mikate 3"_s, u"kwa Juma"_s}},
     };
-    for (const SpanLanguage& language : languages) {
-        Reader reader(language.code);
-        for (const Span& span : language.counted)
-            for (int count = 1; count <= 59; ++count)
-                for (const Line& line : placed(withCount(span.phrase, count), language.title))
-                    reader.expect(span.phrase, line, minutesAhead(count * span.minutesPerCount));
-        for (const FixedSpan& span : language.fixed)
-            for (const Line& line : placed(span.phrase, language.title))
-                reader.expect(span.phrase, line, minutesAhead(span.minutes));
-    }
+    for (const SpanLanguage& language : languages) expectSpans(language, 1, 59, 0);
 }
 
 // The end of this month, of this week (its Friday) and of this year, and of
@@ -784,28 +788,45 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
         QString code;
         std::vector<QStringList> weekdays;  // Monday to Sunday, a list for each lead
         QStringList datedLeads;             // "{d}" where the day of April goes
+        QStringList tomorrows;              // "until tomorrow", "for tomorrow"
         Title title;
     };
     const Language languages[] = {
         {u"pl"_s,
          {{u"do poniedziałku"_s, u"do wtorku"_s, u"do środy"_s, u"do czwartku"_s, u"do piątku"_s, u"do soboty"_s,
-           u"do niedzieli"_s}},
-         {u"do {d} kwietnia"_s},
+           u"do niedzieli"_s},
+          {u"najpóźniej do poniedziałku"_s, u"najpóźniej we wtorek"_s, u"najpóźniej w środę"_s,
+           u"najpóźniej w czwartek"_s, u"najpóźniej do piątku"_s, u"najpóźniej do soboty"_s,
+           u"najpóźniej w niedzielę"_s}},
+         {u"do {d} kwietnia"_s, u"najpóźniej do {d} kwietnia"_s},
+         {u"do jutra"_s, u"na jutro"_s, u"najpóźniej jutro"_s},
          {u"zwrócić 3 książki"_s, u"do biblioteki"_s}},
         {u"cs"_s,
          {{u"do pondělí"_s, u"do úterý"_s, u"do středy"_s, u"do čtvrtka"_s, u"do pátku"_s, u"do soboty"_s,
-           u"do neděle"_s}},
-         {u"do {d}. dubna"_s},
+           u"do neděle"_s},
+          {u"nejpozději v pondělí"_s, u"nejpozději do úterý"_s, u"nejpozději ve středu"_s, u"nejpozději do čtvrtka"_s,
+           u"nejpozději v pátek"_s, u"nejpozději do soboty"_s, u"nejpozději v neděli"_s}},
+         {u"do {d}. dubna"_s, u"nejpozději do {d}. dubna"_s},
+         {u"do zítřka"_s, u"na zítra"_s, u"nejpozději zítra"_s},
          {u"vrátit 3 knihy"_s, u"Petrovi"_s}},
         {u"hr"_s,
          {{u"do ponedjeljka"_s, u"do utorka"_s, u"do srijede"_s, u"do četvrtka"_s, u"do petka"_s, u"do subote"_s,
-           u"do nedjelje"_s}},
-         {u"do {d}. travnja"_s},
+           u"do nedjelje"_s},
+          {u"najkasnije do ponedjeljka"_s, u"najkasnije u utorak"_s, u"najkasnije u srijedu"_s,
+           u"najkasnije do četvrtka"_s, u"najkasnije u petak"_s, u"najkasnije do subote"_s,
+           u"najkasnije u nedjelju"_s}},
+         {u"do {d}. travnja"_s, u"najkasnije do {d}. travnja"_s},
+         {u"do sutra"_s, u"za sutra"_s, u"najkasnije sutra"_s},
          {u"vratiti 3 knjige"_s, u"Ani"_s}},
         {u"ro"_s,
          {{u"până luni"_s, u"până marți"_s, u"până miercuri"_s, u"până joi"_s, u"până vineri"_s, u"până sâmbătă"_s,
-           u"până duminică"_s}},
-         {u"până la {d} aprilie"_s, u"până pe {d} aprilie"_s},
+           u"până duminică"_s},
+          {u"cel târziu luni"_s, u"cel târziu marți"_s, u"cel târziu miercuri"_s, u"cel mai târziu joi"_s,
+           u"cel târziu până vineri"_s, u"cel târziu sâmbătă"_s, u"cel mai târziu duminică"_s},
+          {u"pentru luni"_s, u"pentru marți"_s, u"pentru miercuri"_s, u"pentru joi"_s, u"pentru vineri"_s,
+           u"pentru sâmbătă"_s, u"pentru duminică"_s}},
+         {u"până la {d} aprilie"_s, u"până pe {d} aprilie"_s, u"cel târziu pe {d} aprilie"_s},
+         {u"până mâine"_s, u"pentru mâine"_s, u"cel târziu mâine"_s},
          {u"returnează 3 cărți"_s, u"Ioanei"_s}},
         {u"el"_s,
          {{u"μέχρι τη Δευτέρα"_s, u"μέχρι την Τρίτη"_s, u"μέχρι την Τετάρτη"_s, u"μέχρι την Πέμπτη"_s,
@@ -813,14 +834,22 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
           {u"έως τη Δευτέρα"_s, u"έως την Τρίτη"_s, u"έως την Τετάρτη"_s, u"έως την Πέμπτη"_s, u"έως την Παρασκευή"_s,
            u"έως το Σάββατο"_s, u"έως την Κυριακή"_s},
           {u"ως τη Δευτέρα"_s, u"ως την Τρίτη"_s, u"ως την Τετάρτη"_s, u"ως την Πέμπτη"_s, u"ως την Παρασκευή"_s,
-           u"ως το Σάββατο"_s, u"ως την Κυριακή"_s}},
+           u"ως το Σάββατο"_s, u"ως την Κυριακή"_s},
+          {u"το αργότερο μέχρι τη Δευτέρα"_s, u"το αργότερο την Τρίτη"_s, u"το αργότερο έως την Τετάρτη"_s,
+           u"το αργότερο μέχρι την Πέμπτη"_s, u"το αργότερο ως την Παρασκευή"_s, u"το αργότερο το Σάββατο"_s,
+           u"το αργότερο μέχρι την Κυριακή"_s},
+          {u"για τη Δευτέρα"_s, u"για την Τρίτη"_s, u"για την Τετάρτη"_s, u"για την Πέμπτη"_s, u"για την Παρασκευή"_s,
+           u"για το Σάββατο"_s, u"για την Κυριακή"_s}},
          {u"έως τις {d} Απριλίου"_s, u"μέχρι τις {d} Απριλίου"_s, u"ως τις {d} Απριλίου"_s, u"έως {d} Απριλίου"_s},
+         {u"μέχρι αύριο"_s, u"για αύριο"_s, u"το αργότερο αύριο"_s},
          {u"επιστροφή 3 βιβλίων"_s, u"στη Μαρία"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
         for (const QStringList& weekdays : language.weekdays)
             expectWeekdays(reader, weekdays.front(), weekdays, language.title);
+        for (const QString& tomorrow : language.tomorrows)
+            for (const Line& line : placed(tomorrow, language.title)) reader.expect(tomorrow, line, dayOf(2026, 3, 5));
         for (const QString& lead : language.datedLeads)
             for (int day = 1; day <= 30; ++day)
                 for (const Line& line : placed(QString(lead).replace(u"{d}"_s, QString::number(day)), language.title))
@@ -962,5 +991,74 @@ TEST(GeneratedLines, SpansCountedInWordsWithTheirUnitsForm) {
             for (const Line& line : placed(phrase, span.title))
                 reader.expect(span.name, line, minutesAhead(count * span.minutesPerCount));
         }
+    }
+}
+
+// An hour and a quarter from now, for every count of hours from 1 to 11
+// ("za 2 godziny i kwadrans", "peste o oră și un sfert"): the quarter is
+// read with the hours and goes out of the title with them.
+TEST(GeneratedLines, HoursAndAQuarterFromNow) {
+    const SpanLanguage languages[] = {
+        {u"pl"_s,
+         {{u"za {n} godziny i kwadrans"_s, 60}},
+         {{u"za godzinę i kwadrans"_s, 75}},
+         {u"kupić 2 bilety"_s, u"dla Ani"_s}},
+        {u"cs"_s, {{u"za {n} hodiny a čtvrt"_s, 60}}, {{u"za hodinu a čtvrt"_s, 75}}, {u"koupit 2 lístky"_s, u"Aně"_s}},
+        {u"hr"_s, {{u"za {n} sata i četvrt"_s, 60}}, {{u"za sat i četvrt"_s, 75}}, {u"kupiti 2 karte"_s, u"za Anu"_s}},
+        {u"ro"_s,
+         {{u"peste {n} ore și un sfert"_s, 60}},
+         {{u"peste o oră și un sfert"_s, 75}},
+         {u"cumpără 2 bilete"_s, u"pentru Ana"_s}},
+        {u"el"_s,
+         {{u"σε {n} ώρες και ένα τέταρτο"_s, 60}},
+         {{u"σε μία ώρα και ένα τέταρτο"_s, 75}},
+         {u"αγόρασε 2 εισιτήρια"_s, u"για την Άννα"_s}},
+    };
+    // From two hours: one takes the singular, written whole.
+    for (const SpanLanguage& language : languages) expectSpans(language, 2, 11, 15);
+}
+
+// An amount in the money of the language ("12.50 zł", "7.45 lei") is no
+// time, with or without a day beside it.
+TEST(GeneratedLines, AmountsInTheLanguagesMoney) {
+    struct Language {
+        QString code;
+        QStringList amounts;  // "{n}" where the whole units go
+        QString tomorrow;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"pl"_s, {u"{n}.50 zł"_s, u"{n}.45 złotych"_s}, u"jutro"_s, {u"oddać Tomkowi"_s, u"za bilety"_s}},
+        {u"cs"_s, {u"{n}.50 Kč"_s, u"{n}.30 eur"_s}, u"zítra"_s, {u"vrátit Tomovi"_s, u"za lístky"_s}},
+        {u"hr"_s, {u"{n}.50 eura"_s, u"{n}.20 kn"_s}, u"sutra"_s, {u"vratiti Tomu"_s, u"za karte"_s}},
+        {u"ro"_s, {u"{n}.50 lei"_s, u"{n}.45 euro"_s}, u"mâine"_s, {u"dă-i lui Tom"_s, u"pentru bilete"_s}},
+        {u"el"_s, {u"{n}.50 ευρώ"_s}, u"αύριο"_s, {u"δώσε στον Τομ"_s, u"για τα εισιτήρια"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& amount : language.amounts)
+            for (int count = 1; count <= 23; ++count)
+                for (const Line& line : placed(withCount(amount, count), language.title)) {
+                    reader.expect(amount, {line.text, line.text}, std::nullopt);
+                    reader.expect(amount, {language.tomorrow + u' ' + line.text, line.text}, dayOf(2026, 3, 5));
+                }
+    }
+}
+
+// Greek half hours said as one word ("στις πεντέμισι"), after a day and
+// before it, from half past two to half past twelve, read on the dial from
+// six in the morning on.
+TEST(GeneratedLines, HalfHoursSaidAsOneWord) {
+    const QString words[] = {u"δυόμισι"_s,  u"τρεισήμισι"_s, u"τεσσερισήμισι"_s, u"πεντέμισι"_s,
+                             u"εξίμισι"_s,  u"εφτάμισι"_s,   u"οχτώμισι"_s,      u"εννιάμισι"_s,
+                             u"δεκάμισι"_s, u"εντεκάμισι"_s, u"δωδεκάμισι"_s};
+    Reader reader(u"el"_s);
+    for (int hour = 2; hour <= 12; ++hour) {
+        const QString& word = words[hour - 2];
+        const int onDial = hour < 6 ? hour + 12 : hour;
+        for (const auto& [day, date] : {std::pair{u"αύριο"_s, 5}, std::pair{u"την Παρασκευή"_s, 6}})
+            for (const QString& phrase : {day + u" στις "_s + word, u"στις "_s + word + u' ' + day})
+                for (const Line& line : placed(phrase, {u"ραντεβού με 2 φίλους"_s, u"στο καφέ"_s}))
+                    reader.expect(u"στις "_s + word, line, timeOf(3, date, onDial, 30));
     }
 }

@@ -32,6 +32,7 @@ const DetectorLanguage& croatianDates() {
                      {u"jutro"_s, 9},
                      {u"prijepodne"_s, 10},
                      {u"poslijepodne"_s, 15},
+                     {u"popodne"_s, 15},
                      {u"navečer"_s, 19},
                      {u"uvečer"_s, 19},
                      {u"noću"_s, 21}},
@@ -62,9 +63,12 @@ const DetectorLanguage& croatianDates() {
         // Half an hour and a quarter, said whole.
         .spanWords = {{u"pola sata"_s, Span::minute, false, 30},
                       {u"četvrt sata"_s, Span::minute, false, 15},
-                      {u"sat vremena"_s, Span::minute, false, 60}},
+                      {u"sat vremena"_s, Span::minute, false, 60},
+                      {u"tjedan dana"_s, Span::week, false, 1},
+                      {u"mjesec dana"_s, Span::month, false, 1}},
         .spanHalves = {u"i pol"_s, u"i po"_s},
         .countMayBeLeftOut = true,
+        .spanQuarters = {u"i četvrt"_s},
         .weekendWords = {{u"ovaj vikend"_s, 0}, {u"ovog vikenda"_s, 0}, {u"za vikend"_s, 0}},
         .relativeMonths = {{u"idući mjesec"_s, 1}},
         .periodEnds = {{u"kraj mjeseca"_s, Period::month},
@@ -92,6 +96,8 @@ const DetectorLanguage& croatianDates() {
         .monthEndLeads = {u"kraj"_s, u"kraja"_s, u"kraju"_s, u"krajem"_s, u"pred kraj"_s},
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
+        // "At the latest", with the preposition the day takes after it.
+        .dayLeads = {u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
         .joiners = {u"u"_s, u"do"_s},
         .numberNouns = {u"ured"_s,     u"uredu"_s,   u"ureda"_s,   u"učionica"_s,  u"učionici"_s,  u"sobe"_s,
                         u"dvorane"_s,  u"verzija"_s, u"verziju"_s, u"verziji"_s,   u"soba"_s,      u"sobi"_s,
@@ -99,6 +105,7 @@ const DetectorLanguage& croatianDates() {
                         u"str"_s,      u"peron"_s,   u"peronu"_s,  u"kolosijek"_s, u"poglavlje"_s, u"poglavlju"_s,
                         u"odjeljak"_s, u"broj"_s,    u"br"_s,      u"vježba"_s,    u"lekcija"_s,   u"iznos"_s,
                         u"cijena"_s},
+        .currencyWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
     };
     return table;
 }

@@ -33,6 +33,7 @@ const DetectorLanguage& czechDates() {
         .dotsOrdinals = true,
         .timeWords = {{u"poledne"_s, 12}, {u"půlnoc"_s, kMidnight}},
         .dayParts = {{u"ráno"_s, 9}, {u"dopoledne"_s, 9}, {u"odpoledne"_s, 15}, {u"večer"_s, 19}, {u"v noci"_s, 21}},
+        .relativeDays = {{u"zítřka"_s, 1}},  // "do zítřka"
         // Accusative after "v", genitive after "do" ("do pátku").
         .weekdayNames = {{u"středu"_s, 4},
                          {u"sobotu"_s, 7},
@@ -49,6 +50,7 @@ const DetectorLanguage& czechDates() {
                       {u"čtvrthodinu"_s, Span::minute, false, 15}},
         .spanHalves = {u"a půl"_s},
         .countMayBeLeftOut = true,
+        .spanQuarters = {u"a čtvrt"_s},
         .weekendWords = {{u"o víkendu"_s, 0}, {u"tento víkend"_s, 0}, {u"na víkend"_s, 0}},
         .periodEnds = {{u"konec měsíce"_s, Period::month},
                        {u"konce měsíce"_s, Period::month},
@@ -78,12 +80,15 @@ const DetectorLanguage& czechDates() {
         .monthEndLeads = {u"konec"_s, u"konce"_s, u"konci"_s, u"koncem"_s, u"ke konci"_s},
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
+        // "At the latest", with the preposition the day takes after it.
+        .dayLeads = {u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
         .numberNouns = {u"kancelář"_s,   u"kanceláři"_s, u"kanceláře"_s, u"učebny"_s,   u"místnosti"_s, u"verze"_s,
                         u"verzi"_s,      u"místnost"_s,  u"místnosti"_s, u"pokoj"_s,    u"pokoji"_s,    u"učebna"_s,
                         u"učebně"_s,     u"patro"_s,     u"patře"_s,     u"strana"_s,   u"straně"_s,    u"str"_s,
                         u"nástupiště"_s, u"kolej"_s,     u"kapitola"_s,  u"kapitole"_s, u"oddíl"_s,     u"číslo"_s,
                         u"cvičení"_s,    u"lekce"_s,     u"částka"_s,    u"cena"_s},
+        .currencyWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
     };
     return table;
 }

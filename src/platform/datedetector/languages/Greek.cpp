@@ -22,6 +22,18 @@ std::vector<NumberedWord> greekNumberWords() {
     return words;
 }
 
+// "μέχρι", "έως", "ως", "για" and "το αργότερο" (at the latest) before a
+// day, with the article it takes or none.
+QStringList greekDayLeads() {
+    QStringList leads;
+    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s}) {
+        leads.append(lead);
+        for (const QString& article : {u"την"_s, u"τη"_s, u"το"_s, u"τις"_s, u"τον"_s})
+            leads.append(lead + u' ' + article);
+    }
+    return leads;
+}
+
 }  // namespace
 
 const DetectorLanguage& greekDates() {
@@ -38,6 +50,21 @@ const DetectorLanguage& greekDates() {
                          {u"την επόμενη εβδομάδα"_s, 7}},
         .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
+        // Said as one word from half past two to half past twelve; not
+        // "μιάμιση", which is also one and a half.
+        .halfHourWords = {{u"δυόμισι"_s, 2, 30},
+                          {u"τρεισήμισι"_s, 3, 30},
+                          {u"τεσσερισήμισι"_s, 4, 30},
+                          {u"πεντέμισι"_s, 5, 30},
+                          {u"εξίμισι"_s, 6, 30},
+                          {u"εφτάμισι"_s, 7, 30},
+                          {u"επτάμισι"_s, 7, 30},
+                          {u"οχτώμισι"_s, 8, 30},
+                          {u"οκτώμισι"_s, 8, 30},
+                          {u"εννιάμισι"_s, 9, 30},
+                          {u"δεκάμισι"_s, 10, 30},
+                          {u"εντεκάμισι"_s, 11, 30},
+                          {u"δωδεκάμισι"_s, 12, 30}},
         .durationLeads = {u"μέσα σε"_s},
         .spanWords = {{u"μέρα"_s, Span::day, false, 0, true},
                       {u"μέρες"_s, Span::day},
@@ -46,6 +73,7 @@ const DetectorLanguage& greekDates() {
                       {u"μισή ώρα"_s, Span::minute, false, 30},
                       {u"τέταρτο"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"μιάμιση"_s, u"ενάμιση"_s},
+        .spanQuarters = {u"και ένα τέταρτο"_s, u"και τέταρτο"_s},
         .weekendWords = {{u"το Σαββατοκύριακο"_s, 0}, {u"αυτό το Σαββατοκύριακο"_s, 0}},
         .relativeMonths = {{u"τον επόμενο μήνα"_s, 1}, {u"τον άλλο μήνα"_s, 1}},
         .periodEnds = {{u"τέλος του μήνα"_s, Period::month},
@@ -81,12 +109,14 @@ const DetectorLanguage& greekDates() {
                        {u"μέχρι το τέλος του επόμενου μήνα"_s, Period::month, 1}},
         .monthEndLeads = {u"τέλος"_s, u"τέλη"_s, u"στα τέλη"_s, u"στο τέλος"_s, u"μέχρι τέλος"_s, u"μέχρι το τέλος"_s,
                           u"στο τέλος του"_s, u"μέχρι το τέλος του"_s},
-        .joiners = {u"το"_s, u"μέχρι τις"_s},
+        .dayLeads = greekDayLeads(),
+        .joiners = {u"το"_s, u"την"_s, u"τη"_s, u"μέχρι τις"_s},
         .numberNouns = {u"γραφείο"_s,   u"γραφείου"_s, u"αίθουσας"_s,  u"δωματίου"_s, u"τάξη"_s,
                         u"κεφαλαίου"_s, u"σελίδες"_s,  u"πλατφόρμα"_s, u"εκδοση"_s,   u"εκδόσεις"_s,
                         u"έκδοση"_s,    u"έκδοσης"_s,  u"αίθουσα"_s,   u"δωμάτιο"_s,  u"όροφος"_s,
                         u"όροφο"_s,     u"σελίδα"_s,   u"αποβάθρα"_s,  u"κεφάλαιο"_s, u"ενότητα"_s,
                         u"αριθμός"_s,   u"άσκηση"_s,   u"μάθημα"_s,    u"ποσό"_s,     u"τιμή"_s},
+        .currencyWords = {u"ευρώ"_s, u"ευρω"_s},
     };
     return table;
 }

@@ -18,7 +18,7 @@ const DetectorLanguage& polishDates() {
                      {u"wieczorem"_s, 19},
                      {u"wieczór"_s, 19},
                      {u"w nocy"_s, 21}},
-        .relativeDays = {{u"dziś"_s, 0}},
+        .relativeDays = {{u"dziś"_s, 0}, {u"jutra"_s, 1}},  // "do jutra", "od jutra"
         // Accusative after "w", genitive after "do" ("do czwartku").
         .weekdayNames = {{u"środę"_s, 4},
                          {u"sobotę"_s, 7},
@@ -42,6 +42,7 @@ const DetectorLanguage& polishDates() {
         .spanWords = {{u"pół godziny"_s, Span::minute, false, 30}, {u"kwadrans"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"półtorej"_s, u"półtora"_s},
         .countMayBeLeftOut = true,
+        .spanQuarters = {u"i kwadrans"_s},
         .weekendWords = {{u"w ten weekend"_s, 0}, {u"w weekend"_s, 0}, {u"w najbliższy weekend"_s, 0}},
         // "koniec" after "na", "pod"; "końca" after "do"; "końcem" after "przed", "z".
         .periodEnds = {{u"koniec miesiąca"_s, Period::month},
@@ -83,14 +84,17 @@ const DetectorLanguage& polishDates() {
                        {u"końcem przyszłego roku"_s, Period::year, 1}},
         .monthEndLeads = {u"koniec"_s, u"końca"_s, u"końcem"_s, u"z końcem"_s, u"pod koniec"_s},
         .dayMonthMarks = u"."_s,
+        // "At the latest", with the preposition the day takes after it.
+        .dayLeads = {u"najpóźniej"_s, u"najpóźniej do"_s, u"najpóźniej w"_s, u"najpóźniej we"_s, u"najpóźniej na"_s},
         .endings = {u"-go"_s},
         .dayEndings = {u"-go"_s},
         .joiners = {u"w"_s, u"we"_s, u"do"_s},
-        .numberNouns = {u"wersja"_s,    u"wersji"_s, u"wersję"_s,  u"pokój"_s,   u"pokoju"_s, u"sala"_s,
-                        u"sali"_s,      u"sale"_s,   u"piętro"_s,  u"piętrze"_s, u"strona"_s, u"stronie"_s,
-                        u"str"_s,       u"peron"_s,  u"peronie"_s, u"tor"_s,     u"torze"_s,  u"rozdział"_s,
-                        u"rozdziale"_s, u"sekcja"_s, u"sekcji"_s,  u"numer"_s,   u"nr"_s,     u"ćwiczenie"_s,
-                        u"lekcja"_s,    u"kwota"_s,  u"cena"_s},
+        .numberNouns = {u"wersja"_s, u"wersji"_s,    u"wersję"_s,    u"pokój"_s,   u"pokoju"_s,  u"sala"_s,
+                        u"sali"_s,   u"sale"_s,      u"piętro"_s,    u"piętrze"_s, u"strona"_s,  u"stronie"_s,
+                        u"strony"_s, u"stron"_s,     u"str"_s,       u"peron"_s,   u"peronie"_s, u"tor"_s,
+                        u"torze"_s,  u"rozdział"_s,  u"rozdziale"_s, u"sekcja"_s,  u"sekcji"_s,  u"numer"_s,
+                        u"nr"_s,     u"ćwiczenie"_s, u"lekcja"_s,    u"kwota"_s,   u"cena"_s},
+        .currencyWords = {u"zł"_s, u"złotych"_s, u"złote"_s, u"złoty"_s, u"PLN"_s, u"euro"_s},
     };
     return table;
 }

@@ -9,7 +9,7 @@ const DetectorLanguage& romanianDates() {
         .code = u"ro"_s,
         .clockMarkers = {u"la"_s},
         .hourWordsBefore = {u"ora"_s},
-        .timeWords = {{u"amiază"_s, 12}, {u"prânz"_s, 12}, {u"miezul nopții"_s, kMidnight}},
+        .timeWords = {{u"amiază"_s, 12}, {u"miezul nopții"_s, kMidnight}},
         .dayParts = {{u"dimineața"_s, 9},
                      {u"dimineață"_s, 9},
                      {u"după-amiază"_s, 15},
@@ -48,6 +48,7 @@ const DetectorLanguage& romanianDates() {
                       {u"sfert de oră"_s, Span::minute, false, 15}},
         .oneWords = {u"o"_s, u"un"_s},
         .spanHalves = {u"și jumătate"_s, u"şi jumătate"_s},
+        .spanQuarters = {u"și un sfert"_s, u"și sfert"_s},
         .weekendWords = {{u"în weekend"_s, 0}, {u"weekendul acesta"_s, 0}, {u"weekendul ăsta"_s, 0}},
         .periodEnds = {{u"sfârșitul lunii"_s, Period::month},
                        {u"până la sfârșitul lunii"_s, Period::month},
@@ -89,12 +90,15 @@ const DetectorLanguage& romanianDates() {
                           u"final de"_s},
         .dayNumberLeads = {u"pe"_s},
         .dayMonthMarks = u"."_s,
+        // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.
+        .dayLeads = {u"până"_s, u"până la"_s, u"până pe"_s, u"pe"_s, u"pentru"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .joiners = {u"la"_s, u"pe"_s, u"până"_s},
         .numberNouns = {u"biroul"_s,    u"birou"_s,     u"camerei"_s,   u"sălii"_s, u"apartamentul"_s, u"ap"_s,
                         u"versiunea"_s, u"versiune"_s,  u"versiunii"_s, u"sala"_s,  u"sală"_s,         u"camera"_s,
                         u"etajul"_s,    u"etaj"_s,      u"pagina"_s,    u"pag"_s,   u"peronul"_s,      u"linia"_s,
                         u"capitolul"_s, u"secțiunea"_s, u"numărul"_s,   u"nr"_s,    u"exercițiul"_s,   u"lecția"_s,
                         u"suma"_s,      u"prețul"_s},
+        .currencyWords = {u"lei"_s, u"leu"_s, u"bani"_s, u"euro"_s},
     };
     return table;
 }
