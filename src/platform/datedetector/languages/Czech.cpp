@@ -83,11 +83,14 @@ const DetectorLanguage& czechDates() {
         // "At the latest", with the preposition the day takes after it.
         .dayLeads = {u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
-        .numberNouns = {u"kancelář"_s,   u"kanceláři"_s, u"kanceláře"_s, u"učebny"_s,   u"místnosti"_s, u"verze"_s,
-                        u"verzi"_s,      u"místnost"_s,  u"místnosti"_s, u"pokoj"_s,    u"pokoji"_s,    u"učebna"_s,
-                        u"učebně"_s,     u"patro"_s,     u"patře"_s,     u"strana"_s,   u"straně"_s,    u"str"_s,
-                        u"nástupiště"_s, u"kolej"_s,     u"kapitola"_s,  u"kapitole"_s, u"oddíl"_s,     u"číslo"_s,
-                        u"cvičení"_s,    u"lekce"_s,     u"částka"_s,    u"cena"_s},
+        .numberNouns = {u"ordinace"_s,    u"ordinaci"_s,  u"sál"_s,      u"sále"_s,      u"posluchárna"_s,
+                        u"posluchárně"_s, u"budova"_s,    u"budově"_s,   u"byt"_s,       u"bytě"_s,
+                        u"kabinet"_s,     u"kabinetu"_s,  u"kancelář"_s, u"kanceláři"_s, u"kanceláře"_s,
+                        u"učebny"_s,      u"místnosti"_s, u"verze"_s,    u"verzi"_s,     u"místnost"_s,
+                        u"místnosti"_s,   u"pokoj"_s,     u"pokoji"_s,   u"učebna"_s,    u"učebně"_s,
+                        u"patro"_s,       u"patře"_s,     u"strana"_s,   u"straně"_s,    u"str"_s,
+                        u"nástupiště"_s,  u"kolej"_s,     u"kapitola"_s, u"kapitole"_s,  u"oddíl"_s,
+                        u"číslo"_s,       u"cvičení"_s,   u"lekce"_s,    u"částka"_s,    u"cena"_s},
         .currencyWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
     };
     return table;

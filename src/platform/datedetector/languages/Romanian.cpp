@@ -80,6 +80,12 @@ const DetectorLanguage& romanianDates() {
                        {u"înainte de finalul lunii"_s, Period::month},
                        {u"înainte de finalul săptămânii"_s, Period::week},
                        {u"înainte de finalul anului"_s, Period::year},
+                       {u"finele lunii"_s, Period::month},
+                       {u"finele săptămânii"_s, Period::week},
+                       {u"finele anului"_s, Period::year},
+                       {u"sfârșitul acestei luni"_s, Period::month},
+                       {u"sfârșitul acestei săptămâni"_s, Period::week},
+                       {u"sfârșitul acestui an"_s, Period::year},
                        {u"sfârșitul lunii viitoare"_s, Period::month, 1},
                        {u"până la sfârșitul lunii viitoare"_s, Period::month, 1}},
         // "sfârșitul lunii aprilie": the month's name after the word for month.
@@ -93,10 +99,11 @@ const DetectorLanguage& romanianDates() {
         // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.
         .dayLeads = {u"până"_s, u"până la"_s, u"până pe"_s, u"pe"_s, u"pentru"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .joiners = {u"la"_s, u"pe"_s, u"până"_s},
-        .numberNouns = {u"biroul"_s,    u"birou"_s,     u"camerei"_s,   u"sălii"_s, u"apartamentul"_s, u"ap"_s,
-                        u"versiunea"_s, u"versiune"_s,  u"versiunii"_s, u"sala"_s,  u"sală"_s,         u"camera"_s,
-                        u"etajul"_s,    u"etaj"_s,      u"pagina"_s,    u"pag"_s,   u"peronul"_s,      u"linia"_s,
-                        u"capitolul"_s, u"secțiunea"_s, u"numărul"_s,   u"nr"_s,    u"exercițiul"_s,   u"lecția"_s,
+        .numberNouns = {u"cabinetul"_s, u"cabinet"_s,   u"cabinetului"_s, u"aula"_s,  u"amfiteatrul"_s,  u"clădirea"_s,
+                        u"biroul"_s,    u"birou"_s,     u"camerei"_s,     u"sălii"_s, u"apartamentul"_s, u"ap"_s,
+                        u"versiunea"_s, u"versiune"_s,  u"versiunii"_s,   u"sala"_s,  u"sală"_s,         u"camera"_s,
+                        u"etajul"_s,    u"etaj"_s,      u"pagina"_s,      u"pag"_s,   u"peronul"_s,      u"linia"_s,
+                        u"capitolul"_s, u"secțiunea"_s, u"numărul"_s,     u"nr"_s,    u"exercițiul"_s,   u"lecția"_s,
                         u"suma"_s,      u"prețul"_s},
         .currencyWords = {u"lei"_s, u"leu"_s, u"bani"_s, u"euro"_s},
     };
