@@ -791,6 +791,7 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
         std::vector<QStringList> weekdays;  // Monday to Sunday, a list for each lead
         QStringList datedLeads;             // "{d}" where the day of April goes
         QStringList tomorrows;              // "until tomorrow", "for tomorrow"
+        QStringList endsOfToday;            // "by the end of the day"
         Title title;
     };
     const Language languages[] = {
@@ -802,6 +803,7 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"najpóźniej w niedzielę"_s}},
          {u"do {d} kwietnia"_s, u"najpóźniej do {d} kwietnia"_s},
          {u"do jutra"_s, u"na jutro"_s, u"najpóźniej jutro"_s},
+         {u"do końca dnia"_s, u"przed końcem dnia"_s},
          {u"zwrócić 3 książki"_s, u"do biblioteki"_s}},
         {u"cs"_s,
          {{u"do pondělí"_s, u"do úterý"_s, u"do středy"_s, u"do čtvrtka"_s, u"do pátku"_s, u"do soboty"_s,
@@ -810,6 +812,7 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"nejpozději v pátek"_s, u"nejpozději do soboty"_s, u"nejpozději v neděli"_s}},
          {u"do {d}. dubna"_s, u"nejpozději do {d}. dubna"_s},
          {u"do zítřka"_s, u"na zítra"_s, u"nejpozději zítra"_s},
+         {u"do konce dne"_s, u"koncem dne"_s},
          {u"vrátit 3 knihy"_s, u"Petrovi"_s}},
         {u"hr"_s,
          {{u"do ponedjeljka"_s, u"do utorka"_s, u"do srijede"_s, u"do četvrtka"_s, u"do petka"_s, u"do subote"_s,
@@ -819,6 +822,7 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"najkasnije u nedjelju"_s}},
          {u"do {d}. travnja"_s, u"najkasnije do {d}. travnja"_s},
          {u"do sutra"_s, u"za sutra"_s, u"najkasnije sutra"_s},
+         {u"do kraja dana"_s, u"krajem dana"_s},
          {u"vratiti 3 knjige"_s, u"Ani"_s}},
         {u"ro"_s,
          {{u"până luni"_s, u"până marți"_s, u"până miercuri"_s, u"până joi"_s, u"până vineri"_s, u"până sâmbătă"_s,
@@ -829,6 +833,7 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"pentru sâmbătă"_s, u"pentru duminică"_s}},
          {u"până la {d} aprilie"_s, u"până pe {d} aprilie"_s, u"cel târziu pe {d} aprilie"_s},
          {u"până mâine"_s, u"pentru mâine"_s, u"cel târziu mâine"_s},
+         {u"până la sfârșitul zilei"_s, u"la finalul zilei"_s},
          {u"returnează 3 cărți"_s, u"Ioanei"_s}},
         {u"el"_s,
          {{u"μέχρι τη Δευτέρα"_s, u"μέχρι την Τρίτη"_s, u"μέχρι την Τετάρτη"_s, u"μέχρι την Πέμπτη"_s,
@@ -844,6 +849,7 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"για το Σάββατο"_s, u"για την Κυριακή"_s}},
          {u"έως τις {d} Απριλίου"_s, u"μέχρι τις {d} Απριλίου"_s, u"ως τις {d} Απριλίου"_s, u"έως {d} Απριλίου"_s},
          {u"μέχρι αύριο"_s, u"για αύριο"_s, u"το αργότερο αύριο"_s},
+         {u"μέχρι το τέλος της μέρας"_s, u"έως το τέλος της ημέρας"_s},
          {u"επιστροφή 3 βιβλίων"_s, u"στη Μαρία"_s}},
     };
     for (const Language& language : languages) {
@@ -852,6 +858,8 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
             expectWeekdays(reader, weekdays.front(), weekdays, language.title);
         for (const QString& tomorrow : language.tomorrows)
             for (const Line& line : placed(tomorrow, language.title)) reader.expect(tomorrow, line, dayOf(2026, 3, 5));
+        for (const QString& today : language.endsOfToday)
+            for (const Line& line : placed(today, language.title)) reader.expect(today, line, dayOf(2026, 3, 4));
         for (const QString& lead : language.datedLeads)
             for (int day = 1; day <= 30; ++day)
                 for (const Line& line : placed(QString(lead).replace(u"{d}"_s, QString::number(day)), language.title))
@@ -1062,5 +1070,25 @@ TEST(GeneratedLines, HalfHoursSaidAsOneWord) {
             for (const QString& phrase : {day + u" στις "_s + word, u"στις "_s + word + u' ' + day})
                 for (const Line& line : placed(phrase, {u"ραντεβού με 2 φίλους"_s, u"στο καφέ"_s}))
                     reader.expect(u"στις "_s + word, line, timeOf(3, date, onDial, 30));
+    }
+}
+
+// The second number of a range of pages or sections ("strony 2.14-2.20")
+// is no more a time than the first.
+TEST(GeneratedLines, RangesOfNumbersThatAreNoTimes) {
+    const std::pair<QString, QString> pages[] = {{u"pl"_s, u"przeczytać strony"_s},
+                                                 {u"cs"_s, u"přečíst strany"_s},
+                                                 {u"hr"_s, u"pročitati stranice"_s},
+                                                 {u"ro"_s, u"citește paginile"_s},
+                                                 {u"el"_s, u"διάβασε σελίδες"_s}};
+    for (const auto& [code, words] : pages) {
+        Reader reader(code);
+        for (int minute = 13; minute <= 58; ++minute)
+            for (const QString& dash : {u"-"_s, u"\u2013"_s}) {
+                const int hour = minute % 22 + 1;
+                const QString first = u"%1.%2"_s.arg(hour).arg(minute);
+                const QString line = words + u' ' + first + dash + u"%1.%2"_s.arg(hour).arg(minute + 1);
+                reader.expect(u"range"_s, {line, line}, std::nullopt);
+            }
     }
 }

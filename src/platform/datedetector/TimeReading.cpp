@@ -326,7 +326,8 @@ bool PhraseReader::countsAWord(qsizetype end, bool afterArticle) const {
 }
 
 // A dotted number that a word before it names ("version 3.21", "Raum
-// 2.14"), or an amount ("€12.50", "12.50 EUR", "12.50 zł"): no time.
+// 2.14"), the end of a range of such, or an amount ("€12.50", "12.50 EUR",
+// "12.50 zł"): no time.
 bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int token = text_.tokenStartingAt(start);
     if (token > 0) {
@@ -335,6 +336,10 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
             lexicon_.countWordAt(text_, token - 1, Lex::numberNoun, active_))
             return true;
     }
+    // The second number of a range ("strony 2.14-2.20"), which the first names.
+    if (const char16_t mark = start >= 2 ? text_.text().at(start - 1).unicode() : u' ';
+        (isHyphen(mark) || mark == u'\u2013') && text_.isDigitAt(start - 2))
+        return true;
     qsizetype before = start;
     while (before > 0 && isBlank(text_.text().at(before - 1).unicode())) --before;
     const auto isCurrency = [](char16_t c) { return QChar::category(c) == QChar::Symbol_Currency; };

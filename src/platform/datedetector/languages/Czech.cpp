@@ -33,7 +33,8 @@ const DetectorLanguage& czechDates() {
         .dotsOrdinals = true,
         .timeWords = {{u"poledne"_s, 12}, {u"půlnoc"_s, kMidnight}},
         .dayParts = {{u"ráno"_s, 9}, {u"dopoledne"_s, 9}, {u"odpoledne"_s, 15}, {u"večer"_s, 19}, {u"v noci"_s, 21}},
-        .relativeDays = {{u"zítřka"_s, 1}},  // "do zítřka"
+        // "do zítřka"; the end of today.
+        .relativeDays = {{u"zítřka"_s, 1}, {u"konce dne"_s, 0}, {u"koncem dne"_s, 0}, {u"konec dne"_s, 0}},
         // Accusative after "v", genitive after "do" ("do pátku").
         .weekdayNames = {{u"středu"_s, 4},
                          {u"sobotu"_s, 7},
@@ -83,7 +84,8 @@ const DetectorLanguage& czechDates() {
         // "At the latest", with the preposition the day takes after it.
         .dayLeads = {u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
-        .numberNouns = {u"ordinace"_s,    u"ordinaci"_s,  u"sál"_s,      u"sále"_s,      u"posluchárna"_s,
+        .numberNouns = {u"strany"_s,      u"stran"_s,     u"stránky"_s,  u"stránek"_s,   u"kapitoly"_s,
+                        u"ordinace"_s,    u"ordinaci"_s,  u"sál"_s,      u"sále"_s,      u"posluchárna"_s,
                         u"posluchárně"_s, u"budova"_s,    u"budově"_s,   u"byt"_s,       u"bytě"_s,
                         u"kabinet"_s,     u"kabinetu"_s,  u"kancelář"_s, u"kanceláři"_s, u"kanceláře"_s,
                         u"učebny"_s,      u"místnosti"_s, u"verze"_s,    u"verzi"_s,     u"místnost"_s,

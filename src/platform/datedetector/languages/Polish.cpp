@@ -18,7 +18,9 @@ const DetectorLanguage& polishDates() {
                      {u"wieczorem"_s, 19},
                      {u"wieczór"_s, 19},
                      {u"w nocy"_s, 21}},
-        .relativeDays = {{u"dziś"_s, 0}, {u"jutra"_s, 1}},  // "do jutra", "od jutra"
+        // "do jutra", "od jutra"; the end of today.
+        .relativeDays =
+            {{u"dziś"_s, 0}, {u"jutra"_s, 1}, {u"końca dnia"_s, 0}, {u"końcem dnia"_s, 0}, {u"koniec dnia"_s, 0}},
         // Accusative after "w", genitive after "do" ("do czwartku").
         .weekdayNames = {{u"środę"_s, 4},
                          {u"sobotę"_s, 7},
@@ -94,13 +96,14 @@ const DetectorLanguage& polishDates() {
         .endings = {u"-go"_s},
         .dayEndings = {u"-go"_s},
         .joiners = {u"w"_s, u"we"_s, u"do"_s},
-        .numberNouns = {u"gabinet"_s, u"gabinecie"_s, u"gabinetu"_s,  u"biuro"_s,      u"biurze"_s,     u"aula"_s,
-                        u"auli"_s,    u"budynek"_s,   u"budynku"_s,   u"mieszkanie"_s, u"mieszkania"_s, u"lokal"_s,
-                        u"lokalu"_s,  u"wersja"_s,    u"wersji"_s,    u"wersję"_s,     u"pokój"_s,      u"pokoju"_s,
-                        u"sala"_s,    u"sali"_s,      u"sale"_s,      u"piętro"_s,     u"piętrze"_s,    u"strona"_s,
-                        u"stronie"_s, u"strony"_s,    u"stron"_s,     u"str"_s,        u"peron"_s,      u"peronie"_s,
-                        u"tor"_s,     u"torze"_s,     u"rozdział"_s,  u"rozdziale"_s,  u"sekcja"_s,     u"sekcji"_s,
-                        u"numer"_s,   u"nr"_s,        u"ćwiczenie"_s, u"lekcja"_s,     u"kwota"_s,      u"cena"_s},
+        .numberNouns = {u"rozdziały"_s, u"gabinet"_s, u"gabinecie"_s, u"gabinetu"_s,  u"biuro"_s,      u"biurze"_s,
+                        u"aula"_s,      u"auli"_s,    u"budynek"_s,   u"budynku"_s,   u"mieszkanie"_s, u"mieszkania"_s,
+                        u"lokal"_s,     u"lokalu"_s,  u"wersja"_s,    u"wersji"_s,    u"wersję"_s,     u"pokój"_s,
+                        u"pokoju"_s,    u"sala"_s,    u"sali"_s,      u"sale"_s,      u"piętro"_s,     u"piętrze"_s,
+                        u"strona"_s,    u"stronie"_s, u"strony"_s,    u"stron"_s,     u"str"_s,        u"peron"_s,
+                        u"peronie"_s,   u"tor"_s,     u"torze"_s,     u"rozdział"_s,  u"rozdziale"_s,  u"sekcja"_s,
+                        u"sekcji"_s,    u"numer"_s,   u"nr"_s,        u"ćwiczenie"_s, u"lekcja"_s,     u"kwota"_s,
+                        u"cena"_s},
         .currencyWords = {u"zł"_s, u"złotych"_s, u"złote"_s, u"złoty"_s, u"PLN"_s, u"euro"_s},
     };
     return table;

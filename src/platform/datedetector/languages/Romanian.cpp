@@ -21,7 +21,10 @@ const DetectorLanguage& romanianDates() {
                          {u"diseară"_s, 20},
                          {u"deseară"_s, 20},
                          {u"azi-dimineață"_s, 9}},
-        .relativeDays = {{u"astăzi"_s, 0}},
+        .relativeDays = {{u"astăzi"_s, 0},
+                         {u"sfârșitul zilei"_s, 0},
+                         {u"finalul zilei"_s, 0},
+                         {u"sfârşitul zilei"_s, 0}},
         // The teens as written beside ICU's, and as said ("cinșpe").
         .numberWords = {{u"douăsprezece"_s, 12},
                         {u"paisprezece"_s, 14},
@@ -99,12 +102,13 @@ const DetectorLanguage& romanianDates() {
         // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.
         .dayLeads = {u"până"_s, u"până la"_s, u"până pe"_s, u"pe"_s, u"pentru"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .joiners = {u"la"_s, u"pe"_s, u"până"_s},
-        .numberNouns = {u"cabinetul"_s, u"cabinet"_s,   u"cabinetului"_s, u"aula"_s,  u"amfiteatrul"_s,  u"clădirea"_s,
-                        u"biroul"_s,    u"birou"_s,     u"camerei"_s,     u"sălii"_s, u"apartamentul"_s, u"ap"_s,
-                        u"versiunea"_s, u"versiune"_s,  u"versiunii"_s,   u"sala"_s,  u"sală"_s,         u"camera"_s,
-                        u"etajul"_s,    u"etaj"_s,      u"pagina"_s,      u"pag"_s,   u"peronul"_s,      u"linia"_s,
-                        u"capitolul"_s, u"secțiunea"_s, u"numărul"_s,     u"nr"_s,    u"exercițiul"_s,   u"lecția"_s,
-                        u"suma"_s,      u"prețul"_s},
+        .numberNouns = {u"paginile"_s,    u"paginii"_s,    u"capitolele"_s,  u"cabinetul"_s,    u"cabinet"_s,
+                        u"cabinetului"_s, u"aula"_s,       u"amfiteatrul"_s, u"clădirea"_s,     u"biroul"_s,
+                        u"birou"_s,       u"camerei"_s,    u"sălii"_s,       u"apartamentul"_s, u"ap"_s,
+                        u"versiunea"_s,   u"versiune"_s,   u"versiunii"_s,   u"sala"_s,         u"sală"_s,
+                        u"camera"_s,      u"etajul"_s,     u"etaj"_s,        u"pagina"_s,       u"pag"_s,
+                        u"peronul"_s,     u"linia"_s,      u"capitolul"_s,   u"secțiunea"_s,    u"numărul"_s,
+                        u"nr"_s,          u"exercițiul"_s, u"lecția"_s,      u"suma"_s,         u"prețul"_s},
         .currencyWords = {u"lei"_s, u"leu"_s, u"bani"_s, u"euro"_s},
     };
     return table;
