@@ -530,6 +530,7 @@ void Lexicon::index() {
         if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
     }
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
+        if (ids.size() < 2) continue;  // most words start one entry: no sort, and no buffer for it
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
             const LexiconEntry& x = parts_.entries[a];
             const LexiconEntry& y = parts_.entries[b];
