@@ -800,7 +800,9 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"do niedzieli"_s},
           {u"najpóźniej do poniedziałku"_s, u"najpóźniej we wtorek"_s, u"najpóźniej w środę"_s,
            u"najpóźniej w czwartek"_s, u"najpóźniej do piątku"_s, u"najpóźniej do soboty"_s,
-           u"najpóźniej w niedzielę"_s}},
+           u"najpóźniej w niedzielę"_s},
+          {u"do poniedziałku włącznie"_s, u"do wtorku włącznie"_s, u"do środy włącznie"_s, u"do czwartku najpóźniej"_s,
+           u"do piątku najpóźniej"_s, u"do soboty włącznie"_s, u"do niedzieli najpóźniej"_s}},
          {u"do {d} kwietnia"_s, u"najpóźniej do {d} kwietnia"_s},
          {u"do jutra"_s, u"na jutro"_s, u"najpóźniej jutro"_s},
          {u"do końca dnia"_s, u"przed końcem dnia"_s},
@@ -809,7 +811,9 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
          {{u"do pondělí"_s, u"do úterý"_s, u"do středy"_s, u"do čtvrtka"_s, u"do pátku"_s, u"do soboty"_s,
            u"do neděle"_s},
           {u"nejpozději v pondělí"_s, u"nejpozději do úterý"_s, u"nejpozději ve středu"_s, u"nejpozději do čtvrtka"_s,
-           u"nejpozději v pátek"_s, u"nejpozději do soboty"_s, u"nejpozději v neděli"_s}},
+           u"nejpozději v pátek"_s, u"nejpozději do soboty"_s, u"nejpozději v neděli"_s},
+          {u"do pondělí včetně"_s, u"do úterý včetně"_s, u"do středy nejpozději"_s, u"do čtvrtka včetně"_s,
+           u"do pátku nejpozději"_s, u"do soboty včetně"_s, u"do neděle nejpozději"_s}},
          {u"do {d}. dubna"_s, u"nejpozději do {d}. dubna"_s},
          {u"do zítřka"_s, u"na zítra"_s, u"nejpozději zítra"_s},
          {u"do konce dne"_s, u"koncem dne"_s},
@@ -818,8 +822,10 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
          {{u"do ponedjeljka"_s, u"do utorka"_s, u"do srijede"_s, u"do četvrtka"_s, u"do petka"_s, u"do subote"_s,
            u"do nedjelje"_s},
           {u"najkasnije do ponedjeljka"_s, u"najkasnije u utorak"_s, u"najkasnije u srijedu"_s,
-           u"najkasnije do četvrtka"_s, u"najkasnije u petak"_s, u"najkasnije do subote"_s,
-           u"najkasnije u nedjelju"_s}},
+           u"najkasnije do četvrtka"_s, u"najkasnije u petak"_s, u"najkasnije do subote"_s, u"najkasnije u nedjelju"_s},
+          {u"do ponedjeljka uključivo"_s, u"do utorka najkasnije"_s, u"do srijede uključivo"_s,
+           u"do četvrtka najkasnije"_s, u"do petka uključivo"_s, u"do subote najkasnije"_s,
+           u"do nedjelje uključivo"_s}},
          {u"do {d}. travnja"_s, u"najkasnije do {d}. travnja"_s},
          {u"do sutra"_s, u"za sutra"_s, u"najkasnije sutra"_s},
          {u"do kraja dana"_s, u"krajem dana"_s},
@@ -829,6 +835,8 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
            u"până duminică"_s},
           {u"cel târziu luni"_s, u"cel târziu marți"_s, u"cel târziu miercuri"_s, u"cel mai târziu joi"_s,
            u"cel târziu până vineri"_s, u"cel târziu sâmbătă"_s, u"cel mai târziu duminică"_s},
+          {u"până luni inclusiv"_s, u"marți cel târziu"_s, u"până miercuri inclusiv"_s, u"joi cel mai târziu"_s,
+           u"până vineri inclusiv"_s, u"sâmbătă cel târziu"_s, u"până duminică inclusiv"_s},
           {u"pentru luni"_s, u"pentru marți"_s, u"pentru miercuri"_s, u"pentru joi"_s, u"pentru vineri"_s,
            u"pentru sâmbătă"_s, u"pentru duminică"_s}},
          {u"până la {d} aprilie"_s, u"până pe {d} aprilie"_s, u"cel târziu pe {d} aprilie"_s},
@@ -845,6 +853,9 @@ TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
           {u"το αργότερο μέχρι τη Δευτέρα"_s, u"το αργότερο την Τρίτη"_s, u"το αργότερο έως την Τετάρτη"_s,
            u"το αργότερο μέχρι την Πέμπτη"_s, u"το αργότερο ως την Παρασκευή"_s, u"το αργότερο το Σάββατο"_s,
            u"το αργότερο μέχρι την Κυριακή"_s},
+          {u"τη Δευτέρα το αργότερο"_s, u"την Τρίτη το αργότερο"_s, u"την Τετάρτη το αργότερο"_s,
+           u"την Πέμπτη το αργότερο"_s, u"την Παρασκευή το αργότερο"_s, u"το Σάββατο το αργότερο"_s,
+           u"την Κυριακή το αργότερο"_s},
           {u"για τη Δευτέρα"_s, u"για την Τρίτη"_s, u"για την Τετάρτη"_s, u"για την Πέμπτη"_s, u"για την Παρασκευή"_s,
            u"για το Σάββατο"_s, u"για την Κυριακή"_s}},
          {u"έως τις {d} Απριλίου"_s, u"μέχρι τις {d} Απριλίου"_s, u"ως τις {d} Απριλίου"_s, u"έως {d} Απριλίου"_s},
@@ -1090,5 +1101,40 @@ TEST(GeneratedLines, RangesOfNumbersThatAreNoTimes) {
                 const QString line = words + u' ' + first + dash + u"%1.%2"_s.arg(hour).arg(minute + 1);
                 reader.expect(u"range"_s, {line, line}, std::nullopt);
             }
+    }
+}
+
+// Spans "within" a count ("w ciągu 25 minut", "během 3 hodin"), whose
+// unit takes the genitive plural after every count from two ("w ciągu
+// godziny", one hour in the genitive singular, is left to the words).
+TEST(GeneratedLines, SpansWithinACount) {
+    const SpanLanguage languages[] = {
+        {u"pl"_s,
+         {{u"w ciągu {n} minut"_s, 1}, {u"w ciągu {n} godzin"_s, 60}},
+         {},
+         {u"oddzwonić do 2 klientów"_s, u"z biura"_s}},
+        {u"cs"_s,
+         {{u"během {n} minut"_s, 1}, {u"během {n} hodin"_s, 60}},
+         {},
+         {u"zavolat 2 klientům"_s, u"z kanceláře"_s}},
+    };
+    for (const SpanLanguage& language : languages) expectSpans(language, 2, 59, 0);
+}
+
+// Hours with the marks that place them: Croatian "u 16h", Greek "στις 5
+// μ.μ." and "στις 9 π.μ.", after a day.
+TEST(GeneratedLines, HoursWithTheirMarks) {
+    {
+        Reader croatian(u"hr"_s);
+        for (int hour = 0; hour <= 23; ++hour)
+            for (const Line& line : placed(u"sutra u %1h"_s.arg(hour), {u"trening s 2 prijatelja"_s, u"u dvorani"_s}))
+                croatian.expect(u"u 16h"_s, line, timeOf(3, 5, hour, 0));
+    }
+    Reader greek(u"el"_s);
+    for (int hour = 1; hour <= 11; ++hour) {
+        for (const Line& line : placed(u"αύριο στις %1 μ.μ."_s.arg(hour), {u"πισίνα με 2 φίλους"_s, u"στο κέντρο"_s}))
+            greek.expect(u"μ.μ."_s, line, timeOf(3, 5, hour + 12, 0));
+        for (const Line& line : placed(u"αύριο στις %1 π.μ."_s.arg(hour), {u"πισίνα με 2 φίλους"_s, u"στο κέντρο"_s}))
+            greek.expect(u"π.μ."_s, line, timeOf(3, 5, hour, 0));
     }
 }

@@ -2059,6 +2059,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{30}, u"miesiac", u"", u"", 0x80u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 16},
     {Lex{30}, u"miesiace", u"", u"", 0x80u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"miesiecy", u"", u"", 0x80u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{28}, u"w\u001Fciagu", u" ", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"poł\u001Fgodziny", u" ", u"", 0x80u, 0, 30, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"kwadrans", u"", u"", 0x80u, 0, 15, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"godz", u"", u".", 0x80u, 1, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -2183,6 +2184,8 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{35}, u"koncem", u"", u"", 0x880u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"z\u001Fkoncem", u" ", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"pod\u001Fkoniec", u" ", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"włacznie", u"", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"najpozniej", u"", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"najpozniej", u"", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"najpozniej\u001Fdo", u" ", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"najpozniej\u001Fw", u" ", u"", 0x80u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -3006,6 +3009,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{30}, u"mesic", u"", u"", 0x800u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 16},
     {Lex{30}, u"mesice", u"", u"", 0x800u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"mesicu", u"", u"", 0x800u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{28}, u"behem", u"", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"pul\u001Fhodiny", u" ", u"", 0x800u, 0, 30, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"ctvrt\u001Fhodiny", u" ", u"", 0x800u, 0, 15, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{30}, u"ctvrthodinu", u"", u"", 0x800u, 0, 15, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -3119,6 +3123,8 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{35}, u"konce", u"", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"konci", u"", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"ke\u001Fkonci", u" ", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"vcetne", u"", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"nejpozdeji", u"", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"nejpozdeji", u"", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"nejpozdeji\u001Fdo", u" ", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"nejpozdeji\u001Fv", u" ", u"", 0x800u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -3410,6 +3416,9 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{35}, u"pana\u001Fla\u001Ffinalul\u001Flui", u" \u001F \u001F ", u"", 0x1000u, 0, 0, 0, WeekdayMode{0},
      ReadByRules{0}, 0},
     {Lex{35}, u"sfarsit\u001Fde", u" ", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"inclusiv", u"", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"cel\u001Ftarziu", u" ", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"cel\u001Fmai\u001Ftarziu", u" \u001F ", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"pana", u"", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"pana\u001Fla", u" ", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"pana\u001Fpe", u" ", u"", 0x1000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -3738,6 +3747,8 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{35}, u"kraju", u"", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"krajem", u"", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"pred\u001Fkraj", u" ", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"ukljucivo", u"", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{37}, u"najkasnije", u"", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"najkasnije", u"", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"najkasnije\u001Fdo", u" ", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"najkasnije\u001Fu", u" ", u"", 0x2000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -3970,6 +3981,8 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{7}, u"απογευμα", u"", u"", 0x4000u, 15, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"βραδυ", u"", u"", 0x4000u, 19, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"νυχτα", u"", u"", 0x4000u, 21, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{7}, u"μ\u001Fμ", u".", u".", 0x4000u, 15, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{7}, u"π\u001Fμ", u".", u".", 0x4000u, 9, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{1}, u"αποψε", u"", u"", 0x4000u, 20, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{8}, u"το", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{0}, u"τελοσ\u001Fτησ\u001Fμερασ", u" \u001F ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -4083,6 +4096,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{35}, u"στο\u001Fτελοσ\u001Fτου", u" \u001F ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{35}, u"μεχρι\u001Fτο\u001Fτελοσ\u001Fτου", u" \u001F \u001F ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0},
      ReadByRules{0}, 0},
+    {Lex{37}, u"το\u001Fαργοτερο", u" ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"μεχρι", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"μεχρι\u001Fτην", u" ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{42}, u"μεχρι\u001Fτη", u" ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -5882,7 +5896,7 @@ constexpr LexiconTablePrefix kPrefixes[] = {
 };
 
 constexpr LanguageMask kMasks[] = {
-    0x40000u, 0x12880u, 0x28004u, 0x78u, 0x2u, 0x7bd84u, 0x2u, 0x20000u, 0x3ad84u,
+    0x40000u, 0x12880u, 0x28004u, 0x2078u, 0x2u, 0x7bd84u, 0x2u, 0x20000u, 0x3ad84u,
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ const DetectorLanguage& croatianDates() {
         .code = u"hr"_s,
         .clockMarkers = {u"u"_s},
         .hourWordsAfter = {u"sati"_s, u"sat"_s},
+        .readsHourLetterH = true,  // "u 16h"
         .dotsOrdinals = true,
         .timeWords = {{u"podne"_s, 12}, {u"ponoć"_s, kMidnight}},
         .dayParts = {{u"ujutro"_s, 9},
@@ -96,6 +97,7 @@ const DetectorLanguage& croatianDates() {
                        {u"kraja idućeg mjeseca"_s, Period::month, 1},
                        {u"krajem sljedećeg mjeseca"_s, Period::month, 1}},
         .monthEndLeads = {u"kraj"_s, u"kraja"_s, u"kraju"_s, u"krajem"_s, u"pred kraj"_s},
+        .dayTrails = {u"uključivo"_s, u"najkasnije"_s},  // "do petka uključivo", "do petka najkasnije"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.

@@ -46,6 +46,7 @@ const DetectorLanguage& czechDates() {
         .numberWords = czechNumberWords(),
         .dialWords = {{u"půl"_s, -30}, {u"čtvrt na"_s, -45}, {u"tři čtvrtě na"_s, -15}},
         // Half an hour and a quarter, said whole.
+        .durationLeads = {u"během"_s},
         .spanWords = {{u"půl hodiny"_s, Span::minute, false, 30},
                       {u"čtvrt hodiny"_s, Span::minute, false, 15},
                       {u"čtvrthodinu"_s, Span::minute, false, 15}},
@@ -79,6 +80,7 @@ const DetectorLanguage& czechDates() {
                        {u"konec příštího roku"_s, Period::year, 1},
                        {u"konce příštího roku"_s, Period::year, 1}},
         .monthEndLeads = {u"konec"_s, u"konce"_s, u"konci"_s, u"koncem"_s, u"ke konci"_s},
+        .dayTrails = {u"včetně"_s, u"nejpozději"_s},  // "do pátku včetně", "do pátku nejpozději"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.

@@ -41,7 +41,8 @@ const DetectorLanguage& greekDates() {
         .code = u"el"_s,
         .hourWordsBefore = {u"στις"_s},
         .timeWords = {{u"μεσημέρι"_s, 12}, {u"μεσάνυχτα"_s, kMidnight}},
-        .dayParts = {{u"πρωί"_s, 9}, {u"απόγευμα"_s, 15}, {u"βράδυ"_s, 19}, {u"νύχτα"_s, 21}},
+        .dayParts =
+            {{u"πρωί"_s, 9}, {u"απόγευμα"_s, 15}, {u"βράδυ"_s, 19}, {u"νύχτα"_s, 21}, {u"μ.μ."_s, 15}, {u"π.μ."_s, 9}},
         .tonightWords = {{u"απόψε"_s, 20}},
         .dayPartLeads = {u"το"_s},
         .relativeDays = {{u"τέλος της μέρας"_s, 0},
@@ -115,6 +116,7 @@ const DetectorLanguage& greekDates() {
                        {u"μέχρι το τέλος του επόμενου μήνα"_s, Period::month, 1}},
         .monthEndLeads = {u"τέλος"_s, u"τέλη"_s, u"στα τέλη"_s, u"στο τέλος"_s, u"μέχρι τέλος"_s, u"μέχρι το τέλος"_s,
                           u"στο τέλος του"_s, u"μέχρι το τέλος του"_s},
+        .dayTrails = {u"το αργότερο"_s},  // "την Παρασκευή το αργότερο"
         .dayLeads = greekDayLeads(),
         .joiners = {u"το"_s, u"την"_s, u"τη"_s, u"μέχρι τις"_s},
         .numberNouns = {u"σελίδων"_s,    u"κεφάλαια"_s, u"ιατρείο"_s,   u"ιατρείου"_s, u"αμφιθέατρο"_s, u"κτίριο"_s,

@@ -41,6 +41,7 @@ const DetectorLanguage& polishDates() {
                         {u"dziewiąta"_s, 9},  {u"dziesiąta"_s, 10},  {u"jedenasta"_s, 11},  {u"dwunasta"_s, 12}},
         .dialWords = {{u"wpół do"_s, -30}, {u"kwadrans po"_s, 15}, {u"za kwadrans"_s, -15}},
         // Half an hour and a quarter, said whole.
+        .durationLeads = {u"w ciągu"_s},
         .spanWords = {{u"pół godziny"_s, Span::minute, false, 30},
                       {u"kwadrans"_s, Span::minute, false, 15},
                       {u"godz."_s, Span::hour}},
@@ -90,6 +91,7 @@ const DetectorLanguage& polishDates() {
                        {u"końca przyszłego roku"_s, Period::year, 1},
                        {u"końcem przyszłego roku"_s, Period::year, 1}},
         .monthEndLeads = {u"koniec"_s, u"końca"_s, u"końcem"_s, u"z końcem"_s, u"pod koniec"_s},
+        .dayTrails = {u"włącznie"_s, u"najpóźniej"_s},  // "do piątku włącznie", "do piątku najpóźniej"
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
         .dayLeads = {u"najpóźniej"_s, u"najpóźniej do"_s, u"najpóźniej w"_s, u"najpóźniej we"_s, u"najpóźniej na"_s},

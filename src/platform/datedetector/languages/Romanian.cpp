@@ -97,6 +97,8 @@ const DetectorLanguage& romanianDates() {
                           u"finalul lunii"_s, u"până la finalul lunii"_s, u"finalul lui"_s, u"până la finalul lui"_s,
                           u"sfârşitul lui"_s, u"până la sfârşitul lui"_s, u"sfârșit de"_s, u"sfârşit de"_s,
                           u"final de"_s},
+        // "până vineri inclusiv", "vineri cel târziu"
+        .dayTrails = {u"inclusiv"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .dayNumberLeads = {u"pe"_s},
         .dayMonthMarks = u"."_s,
         // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.
