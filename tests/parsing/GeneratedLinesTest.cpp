@@ -586,7 +586,7 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"mama bellen over 2 kaartjes"_s, u"graag"_s}},
         {u"pl"_s,
          {{u"jutro"_s, 5}, {u"w piątek"_s, 6}},
-         {{u"o wpół do {h}"_s, -30}},
+         {{u"o wpół do {h}"_s, -30}, {u"o wpol do {h}"_s, -30}},
          {u"pierwszej"_s, u"drugiej"_s, u"trzeciej"_s, u"czwartej"_s, u"piątej"_s, u"szóstej"_s, u"siódmej"_s,
           u"ósmej"_s, u"dziewiątej"_s, u"dziesiątej"_s, u"jedenastej"_s, u"dwunastej"_s},
          {u"zadzwonić do mamy w sprawie 2 biletów"_s, u"pilnie"_s}},
@@ -721,7 +721,7 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
     // Half an hour and a quarter said whole, after the language's marker, in
     // every language.
     const std::pair<QString, std::vector<FixedSpan>> wholeSpans[] = {
-        {u"pl"_s, {{u"za pół godziny"_s, 30}, {u"za kwadrans"_s, 15}}},
+        {u"pl"_s, {{u"za pół godziny"_s, 30}, {u"za kwadrans"_s, 15}, {u"za pol godziny"_s, 30}}},
         {u"cs"_s, {{u"za půl hodiny"_s, 30}, {u"za čtvrt hodiny"_s, 15}}},
         {u"hr"_s, {{u"za pola sata"_s, 30}, {u"za četvrt sata"_s, 15}}},
         {u"he"_s, {{u"בעוד חצי שעה"_s, 30}, {u"בעוד רבע שעה"_s, 15}}},

@@ -39,13 +39,15 @@ const DetectorLanguage& polishDates() {
                         {u"pierwsza"_s, 1},   {u"druga"_s, 2},       {u"trzecia"_s, 3},     {u"czwarta"_s, 4},
                         {u"piąta"_s, 5},      {u"szósta"_s, 6},      {u"siódma"_s, 7},      {u"ósma"_s, 8},
                         {u"dziewiąta"_s, 9},  {u"dziesiąta"_s, 10},  {u"jedenasta"_s, 11},  {u"dwunasta"_s, 12}},
-        .dialWords = {{u"wpół do"_s, -30}, {u"kwadrans po"_s, 15}, {u"za kwadrans"_s, -15}},
+        // "ł" folds to no "l": typed without it, "wpol do", "pol godziny".
+        .dialWords = {{u"wpół do"_s, -30}, {u"wpol do"_s, -30}, {u"kwadrans po"_s, 15}, {u"za kwadrans"_s, -15}},
         // Half an hour and a quarter, said whole.
         .durationLeads = {u"w ciągu"_s},
         .spanWords = {{u"pół godziny"_s, Span::minute, false, 30},
+                      {u"pol godziny"_s, Span::minute, false, 30},
                       {u"kwadrans"_s, Span::minute, false, 15},
                       {u"godz."_s, Span::hour}},
-        .oneAndAHalfWords = {u"półtorej"_s, u"półtora"_s},
+        .oneAndAHalfWords = {u"półtorej"_s, u"półtora"_s, u"poltorej"_s, u"poltora"_s},
         .countMayBeLeftOut = true,
         .spanQuarters = {u"i kwadrans"_s},
         .weekendWords = {{u"w ten weekend"_s, 0}, {u"w weekend"_s, 0}, {u"w najbliższy weekend"_s, 0}},
