@@ -1066,9 +1066,11 @@ TEST(GeneratedLines, AmountsInTheLanguagesMoney) {
     }
 }
 
-// Greek half hours said as one word ("στις πεντέμισι"), after a day and
-// before it, from half past two to half past twelve, read on the dial from
-// six in the morning on.
+// Greek half hours said as one word ("στις πεντέμισι") after a day, from
+// half past two to half past twelve, read on the dial from six in the
+// morning on. Before a weekday and its article ("στις 5 την Παρασκευή") no
+// time is read, whichever way the hour is written: the article is no
+// joiner, which would make every "την" of a line a place to read from.
 TEST(GeneratedLines, HalfHoursSaidAsOneWord) {
     const QString words[] = {u"δυόμισι"_s,  u"τρεισήμισι"_s, u"τεσσερισήμισι"_s, u"πεντέμισι"_s,
                              u"εξίμισι"_s,  u"εφτάμισι"_s,   u"οχτώμισι"_s,      u"εννιάμισι"_s,
@@ -1078,9 +1080,8 @@ TEST(GeneratedLines, HalfHoursSaidAsOneWord) {
         const QString& word = words[hour - 2];
         const int onDial = hour < 6 ? hour + 12 : hour;
         for (const auto& [day, date] : {std::pair{u"αύριο"_s, 5}, std::pair{u"την Παρασκευή"_s, 6}})
-            for (const QString& phrase : {day + u" στις "_s + word, u"στις "_s + word + u' ' + day})
-                for (const Line& line : placed(phrase, {u"ραντεβού με 2 φίλους"_s, u"στο καφέ"_s}))
-                    reader.expect(u"στις "_s + word, line, timeOf(3, date, onDial, 30));
+            for (const Line& line : placed(day + u" στις "_s + word, {u"ραντεβού με 2 φίλους"_s, u"στο καφέ"_s}))
+                reader.expect(u"στις "_s + word, line, timeOf(3, date, onDial, 30));
     }
 }
 

@@ -3996,8 +3996,6 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{0}, u"την\u001Fεπομενη\u001Fβδομαδα", u" \u001F ", u"", 0x4000u, 7, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{0}, u"την\u001Fεπομενη\u001Fεβδομαδα", u" \u001F ", u"", 0x4000u, 7, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{15}, u"το", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
-    {Lex{15}, u"την", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
-    {Lex{15}, u"τη", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{15}, u"μεχρι\u001Fτισ", u" ", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{22}, u"μιαμιση", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{22}, u"εναμιση", u"", u"", 0x4000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
