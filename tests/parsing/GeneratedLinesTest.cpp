@@ -10,6 +10,7 @@
 
 #include <unicode/rbnf.h>
 
+#include <functional>
 #include <set>
 
 using namespace tavlin;
@@ -140,13 +141,14 @@ struct PeriodLanguage {
 
 QString withCount(QString phrase, int count) { return phrase.replace(u"{n}"_s, QString::number(count)); }
 
-// Every count from 1 to 59 of each counted span, and each span said whole.
-void expectSpans(const SpanLanguage& language) {
+// Each counted phrase with every count from `from` to `to` (and the minutes
+// said after its unit), and each phrase that says its span in full.
+void expectSpans(const SpanLanguage& language, int from, int to, int minutesMore) {
     Reader reader(language.code);
     for (const Span& span : language.counted)
-        for (int count = 1; count <= 59; ++count)
+        for (int count = from; count <= to; ++count)
             for (const Line& line : placed(withCount(span.phrase, count), language.title))
-                reader.expect(span.phrase, line, minutesAhead(count * span.minutesPerCount));
+                reader.expect(span.phrase, line, minutesAhead(count * span.minutesPerCount + minutesMore));
     for (const FixedSpan& span : language.fixed)
         for (const Line& line : placed(span.phrase, language.title))
             reader.expect(span.phrase, line, minutesAhead(span.minutes));
@@ -179,7 +181,7 @@ TEST(GeneratedLines, SpansFromNowWhereTheVocabularyHasNoDurationWords) {
          {{u"baada ya nusu saa"_s, 30}, {u"baada ya robo saa"_s, 15}, {u"baada ya saa moja"_s, 60}},
          {u"nunua mikate 3"_s, u"kwa Juma"_s}},
     };
-    for (const SpanLanguage& language : languages) expectSpans(language);
+    for (const SpanLanguage& language : languages) expectSpans(language, 1, 59, 0);
 }
 
 // The end of this month, of this week (its Friday) and of this year, and of
@@ -230,10 +232,11 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"no fim de {m}"_s, u"até o final de {m}"_s},
          {u"pagar 3 faturas"_s, u"ao Tom"_s}},
         {u"pl"_s,
-         {u"do końca miesiąca"_s, u"na koniec miesiąca"_s},
-         {u"do końca tygodnia"_s},
-         {u"do końca roku"_s},
-         {u"do końca {m}"_s, u"pod koniec {m}"_s},
+         {u"do końca miesiąca"_s, u"na koniec miesiąca"_s, u"przed końcem miesiąca"_s, u"z końcem miesiąca"_s,
+          u"do końca bieżącego miesiąca"_s},
+         {u"do końca tygodnia"_s, u"przed końcem tygodnia"_s, u"z końcem tygodnia"_s},
+         {u"do końca roku"_s, u"przed końcem roku"_s, u"z końcem roku"_s},
+         {u"do końca {m}"_s, u"pod koniec {m}"_s, u"przed końcem {m}"_s, u"z końcem {m}"_s},
          {u"zapłacić 3 faktury"_s, u"Tomkowi"_s}},
         {u"da"_s,
          {u"inden udgangen af måneden"_s, u"sidst på måneden"_s},
@@ -254,28 +257,31 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"i slutten av {m}"_s},
          {u"betal 3 regninger"_s, u"til Tom"_s}},
         {u"cs"_s,
-         {u"do konce měsíce"_s, u"koncem měsíce"_s},
-         {u"do konce týdne"_s},
-         {u"do konce roku"_s},
-         {u"do konce {m}"_s, u"koncem {m}"_s},
+         {u"do konce měsíce"_s, u"koncem měsíce"_s, u"před koncem měsíce"_s, u"na konci měsíce"_s},
+         {u"do konce týdne"_s, u"před koncem týdne"_s, u"na konci týdne"_s},
+         {u"do konce roku"_s, u"před koncem roku"_s, u"na konci roku"_s},
+         {u"do konce {m}"_s, u"koncem {m}"_s, u"před koncem {m}"_s, u"na konci {m}"_s},
          {u"zaplatit 3 faktury"_s, u"Tomovi"_s}},
         {u"ro"_s,
-         {u"până la sfârșitul lunii"_s, u"la finalul lunii"_s},
-         {u"până la sfârșitul săptămânii"_s},
-         {u"până la sfârșitul anului"_s},
-         {u"până la sfârșitul lui {m}"_s},
+         {u"până la sfârșitul lunii"_s, u"la finalul lunii"_s, u"înainte de sfârșitul lunii"_s},
+         {u"până la sfârșitul săptămânii"_s, u"înainte de sfârșitul săptămânii"_s, u"până la finele săptămânii"_s,
+          u"până la sfârșitul acestei săptămâni"_s},
+         {u"până la sfârșitul anului"_s, u"înainte de sfârșitul anului"_s},
+         {u"până la sfârșitul lui {m}"_s, u"înainte de sfârșitul lui {m}"_s, u"până la sfârșitul lunii {m}"_s,
+          u"la sfârșitul lunii {m}"_s},
          {u"plătește 3 facturi"_s, u"lui Tom"_s}},
         {u"hr"_s,
-         {u"do kraja mjeseca"_s, u"krajem mjeseca"_s},
-         {u"do kraja tjedna"_s},
-         {u"do kraja godine"_s},
-         {u"do kraja {m}"_s, u"krajem {m}"_s},
+         {u"do kraja mjeseca"_s, u"krajem mjeseca"_s, u"prije kraja mjeseca"_s, u"na kraju mjeseca"_s},
+         {u"do kraja tjedna"_s, u"prije kraja tjedna"_s, u"na kraju tjedna"_s, u"do kraja ovoga tjedna"_s},
+         {u"do kraja godine"_s, u"prije kraja godine"_s, u"na kraju godine"_s},
+         {u"do kraja {m}"_s, u"krajem {m}"_s, u"prije kraja {m}"_s},
          {u"platiti 3 računa"_s, u"Tomu"_s}},
         {u"el"_s,
-         {u"μέχρι το τέλος του μήνα"_s, u"στο τέλος του μήνα"_s},
-         {u"μέχρι το τέλος της εβδομάδας"_s},
-         {u"μέχρι το τέλος του χρόνου"_s},
-         {u"τέλος {m}"_s, u"στα τέλη {m}"_s},
+         {u"μέχρι το τέλος του μήνα"_s, u"στο τέλος του μήνα"_s, u"έως το τέλος του μήνα"_s,
+          u"πριν το τέλος του μήνα"_s, u"μέχρι το τέλος αυτού του μήνα"_s},
+         {u"μέχρι το τέλος της εβδομάδας"_s, u"έως το τέλος της εβδομάδας"_s, u"ως το τέλος της εβδομάδας"_s},
+         {u"μέχρι το τέλος του χρόνου"_s, u"έως το τέλος της χρονιάς"_s},
+         {u"τέλος {m}"_s, u"στα τέλη {m}"_s, u"έως το τέλος {m}"_s, u"μέχρι το τέλος {m}"_s},
          {u"πλήρωσε 3 λογαριασμούς"_s, u"στον Τομ"_s}},
         {u"tr"_s,
          {u"ay sonuna kadar"_s, u"ayın sonunda"_s},
@@ -345,14 +351,34 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         {u"es"_s, {u"versión"_s, u"sala"_s, u"página"_s}, u"mañana"_s, {u"revisar 2 cosas"_s, u"para Tom"_s}},
         {u"it"_s, {u"versione"_s, u"stanza"_s, u"binario"_s}, u"domani"_s, {u"controllare 2 cose"_s, u"per Tom"_s}},
         {u"pt"_s, {u"versão"_s, u"sala"_s, u"página"_s}, u"amanhã"_s, {u"verificar 2 coisas"_s, u"para o Tom"_s}},
-        {u"pl"_s, {u"wersja"_s, u"sala"_s, u"strona"_s}, u"jutro"_s, {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
+        {u"pl"_s,
+         {u"wersja"_s, u"sala"_s, u"strona"_s, u"do wersji"_s, u"w pokoju"_s, u"w sali"_s, u"na stronie"_s,
+          u"rozdział"_s, u"w gabinecie"_s, u"w biurze"_s},
+         u"jutro"_s,
+         {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
         {u"da"_s, {u"version"_s, u"lokale"_s, u"side"_s}, u"i morgen"_s, {u"tjek 2 ting"_s, u"for Tom"_s}},
         {u"sv"_s, {u"version"_s, u"sal"_s, u"sidan"_s}, u"i morgon"_s, {u"kolla 2 saker"_s, u"åt Tom"_s}},
         {u"nb"_s, {u"versjon"_s, u"rom"_s, u"side"_s}, u"i morgen"_s, {u"sjekk 2 ting"_s, u"for Tom"_s}},
-        {u"cs"_s, {u"verze"_s, u"místnost"_s, u"strana"_s}, u"zítra"_s, {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
-        {u"ro"_s, {u"versiunea"_s, u"sala"_s, u"pagina"_s}, u"mâine"_s, {u"verifică 2 lucruri"_s, u"pentru Tom"_s}},
-        {u"hr"_s, {u"verzija"_s, u"dvorana"_s, u"stranica"_s}, u"sutra"_s, {u"provjeri 2 stvari"_s, u"za Toma"_s}},
-        {u"el"_s, {u"έκδοση"_s, u"αίθουσα"_s, u"σελίδα"_s}, u"αύριο"_s, {u"έλεγξε 2 πράγματα"_s, u"για τον Τομ"_s}},
+        {u"cs"_s,
+         {u"verze"_s, u"místnost"_s, u"strana"_s, u"na verzi"_s, u"v místnosti"_s, u"v kanceláři"_s, u"v učebně"_s,
+          u"na straně"_s, u"v ordinaci"_s},
+         u"zítra"_s,
+         {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
+        {u"ro"_s,
+         {u"versiunea"_s, u"sala"_s, u"pagina"_s, u"la versiunea"_s, u"în sala"_s, u"biroul"_s, u"în camera"_s,
+          u"la pagina"_s, u"la cabinetul"_s},
+         u"mâine"_s,
+         {u"verifică 2 lucruri"_s, u"pentru Tom"_s}},
+        {u"hr"_s,
+         {u"verzija"_s, u"dvorana"_s, u"stranica"_s, u"na verziju"_s, u"u uredu"_s, u"u sobi"_s, u"u učionici"_s,
+          u"u dvorani"_s, u"na stranici"_s, u"u ordinaciji"_s},
+         u"sutra"_s,
+         {u"provjeri 2 stvari"_s, u"za Toma"_s}},
+        {u"el"_s,
+         {u"έκδοση"_s, u"αίθουσα"_s, u"σελίδα"_s, u"στην έκδοση"_s, u"στην αίθουσα"_s, u"στο γραφείο"_s,
+          u"στο δωμάτιο"_s, u"στη σελίδα"_s, u"στο ιατρείο"_s},
+         u"αύριο"_s,
+         {u"έλεγξε 2 πράγματα"_s, u"για τον Τομ"_s}},
         {u"tr"_s, {u"sürüm"_s, u"oda"_s, u"sayfa"_s}, u"yarın"_s, {u"Tom'a 2 şeyi"_s, u"sor"_s}},
         {u"fi"_s, {u"versio"_s, u"huone"_s, u"sivu"_s}, u"huomenna"_s, {u"tarkista 2 asiaa"_s, u"Tomille"_s}},
         {u"hu"_s, {u"verzió"_s, u"terem"_s, u"oldal"_s}, u"holnap"_s, {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
@@ -560,7 +586,7 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"mama bellen over 2 kaartjes"_s, u"graag"_s}},
         {u"pl"_s,
          {{u"jutro"_s, 5}, {u"w piątek"_s, 6}},
-         {{u"o wpół do {h}"_s, -30}},
+         {{u"o wpół do {h}"_s, -30}, {u"o wpol do {h}"_s, -30}},
          {u"pierwszej"_s, u"drugiej"_s, u"trzeciej"_s, u"czwartej"_s, u"piątej"_s, u"szóstej"_s, u"siódmej"_s,
           u"ósmej"_s, u"dziewiątej"_s, u"dziesiątej"_s, u"jedenastej"_s, u"dwunastej"_s},
          {u"zadzwonić do mamy w sprawie 2 biletów"_s, u"pilnie"_s}},
@@ -727,7 +753,7 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
     // Half an hour and a quarter said whole, after the language's marker, in
     // every language.
     const std::pair<QString, std::vector<FixedSpan>> wholeSpans[] = {
-        {u"pl"_s, {{u"za pół godziny"_s, 30}, {u"za kwadrans"_s, 15}}},
+        {u"pl"_s, {{u"za pół godziny"_s, 30}, {u"za kwadrans"_s, 15}, {u"za pol godziny"_s, 30}}},
         {u"cs"_s, {{u"za půl hodiny"_s, 30}, {u"za čtvrt hodiny"_s, 15}}},
         {u"hr"_s, {{u"za pola sata"_s, 30}, {u"za četvrt sata"_s, 15}}},
         {u"he"_s, {{u"בעוד חצי שעה"_s, 30}, {u"בעוד רבע שעה"_s, 15}}},
@@ -784,6 +810,365 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
                 for (const Line& line : placed(language.tonight + u' ' + word, language.title))
                     reader.expect(u"this evening"_s, line, timeOf(3, 4, hour + 12, 0));
         }
+    }
+}
+
+// A day after the word that leads it, in the case that word asks for ("do
+// czwartku", "do petka", "μέχρι την Τρίτη", "până vineri"), and a day of a
+// month after the same words: the lead goes out of the title with the day,
+// first, in the middle and last.
+TEST(GeneratedLines, DaysAfterTheirLeadInItsCase) {
+    struct Language {
+        QString code;
+        std::vector<QStringList> weekdays;  // Monday to Sunday, a list for each lead
+        QStringList datedLeads;             // "{d}" where the day of April goes
+        QStringList tomorrows;              // "until tomorrow", "for tomorrow"
+        QStringList endsOfToday;            // "by the end of the day"
+        Title title;
+    };
+    const Language languages[] = {
+        {u"pl"_s,
+         {{u"do poniedziałku"_s, u"do wtorku"_s, u"do środy"_s, u"do czwartku"_s, u"do piątku"_s, u"do soboty"_s,
+           u"do niedzieli"_s},
+          {u"najpóźniej do poniedziałku"_s, u"najpóźniej we wtorek"_s, u"najpóźniej w środę"_s,
+           u"najpóźniej w czwartek"_s, u"najpóźniej do piątku"_s, u"najpóźniej do soboty"_s,
+           u"najpóźniej w niedzielę"_s},
+          {u"do poniedziałku włącznie"_s, u"do wtorku włącznie"_s, u"do środy włącznie"_s, u"do czwartku najpóźniej"_s,
+           u"do piątku najpóźniej"_s, u"do soboty włącznie"_s, u"do niedzieli najpóźniej"_s}},
+         {u"do {d} kwietnia"_s, u"najpóźniej do {d} kwietnia"_s},
+         {u"do jutra"_s, u"na jutro"_s, u"najpóźniej jutro"_s},
+         {u"do końca dnia"_s, u"przed końcem dnia"_s},
+         {u"zwrócić 3 książki"_s, u"do biblioteki"_s}},
+        {u"cs"_s,
+         {{u"do pondělí"_s, u"do úterý"_s, u"do středy"_s, u"do čtvrtka"_s, u"do pátku"_s, u"do soboty"_s,
+           u"do neděle"_s},
+          {u"nejpozději v pondělí"_s, u"nejpozději do úterý"_s, u"nejpozději ve středu"_s, u"nejpozději do čtvrtka"_s,
+           u"nejpozději v pátek"_s, u"nejpozději do soboty"_s, u"nejpozději v neděli"_s},
+          {u"do pondělí včetně"_s, u"do úterý včetně"_s, u"do středy nejpozději"_s, u"do čtvrtka včetně"_s,
+           u"do pátku nejpozději"_s, u"do soboty včetně"_s, u"do neděle nejpozději"_s}},
+         {u"do {d}. dubna"_s, u"nejpozději do {d}. dubna"_s},
+         {u"do zítřka"_s, u"na zítra"_s, u"nejpozději zítra"_s},
+         {u"do konce dne"_s, u"koncem dne"_s},
+         {u"vrátit 3 knihy"_s, u"Petrovi"_s}},
+        {u"hr"_s,
+         {{u"do ponedjeljka"_s, u"do utorka"_s, u"do srijede"_s, u"do četvrtka"_s, u"do petka"_s, u"do subote"_s,
+           u"do nedjelje"_s},
+          {u"najkasnije do ponedjeljka"_s, u"najkasnije u utorak"_s, u"najkasnije u srijedu"_s,
+           u"najkasnije do četvrtka"_s, u"najkasnije u petak"_s, u"najkasnije do subote"_s, u"najkasnije u nedjelju"_s},
+          {u"do ponedjeljka uključivo"_s, u"do utorka najkasnije"_s, u"do srijede uključivo"_s,
+           u"do četvrtka najkasnije"_s, u"do petka uključivo"_s, u"do subote najkasnije"_s,
+           u"do nedjelje uključivo"_s}},
+         {u"do {d}. travnja"_s, u"najkasnije do {d}. travnja"_s},
+         {u"do sutra"_s, u"za sutra"_s, u"najkasnije sutra"_s},
+         {u"do kraja dana"_s, u"krajem dana"_s},
+         {u"vratiti 3 knjige"_s, u"Ani"_s}},
+        {u"ro"_s,
+         {{u"până luni"_s, u"până marți"_s, u"până miercuri"_s, u"până joi"_s, u"până vineri"_s, u"până sâmbătă"_s,
+           u"până duminică"_s},
+          {u"cel târziu luni"_s, u"cel târziu marți"_s, u"cel târziu miercuri"_s, u"cel mai târziu joi"_s,
+           u"cel târziu până vineri"_s, u"cel târziu sâmbătă"_s, u"cel mai târziu duminică"_s},
+          {u"până luni inclusiv"_s, u"marți cel târziu"_s, u"până miercuri inclusiv"_s, u"joi cel mai târziu"_s,
+           u"până vineri inclusiv"_s, u"sâmbătă cel târziu"_s, u"până duminică inclusiv"_s},
+          {u"pentru luni"_s, u"pentru marți"_s, u"pentru miercuri"_s, u"pentru joi"_s, u"pentru vineri"_s,
+           u"pentru sâmbătă"_s, u"pentru duminică"_s}},
+         {u"până la {d} aprilie"_s, u"până pe {d} aprilie"_s, u"cel târziu pe {d} aprilie"_s},
+         {u"până mâine"_s, u"pentru mâine"_s, u"cel târziu mâine"_s},
+         {u"până la sfârșitul zilei"_s, u"la finalul zilei"_s},
+         {u"returnează 3 cărți"_s, u"Ioanei"_s}},
+        {u"el"_s,
+         {{u"μέχρι τη Δευτέρα"_s, u"μέχρι την Τρίτη"_s, u"μέχρι την Τετάρτη"_s, u"μέχρι την Πέμπτη"_s,
+           u"μέχρι την Παρασκευή"_s, u"μέχρι το Σάββατο"_s, u"μέχρι την Κυριακή"_s},
+          {u"έως τη Δευτέρα"_s, u"έως την Τρίτη"_s, u"έως την Τετάρτη"_s, u"έως την Πέμπτη"_s, u"έως την Παρασκευή"_s,
+           u"έως το Σάββατο"_s, u"έως την Κυριακή"_s},
+          {u"ως τη Δευτέρα"_s, u"ως την Τρίτη"_s, u"ως την Τετάρτη"_s, u"ως την Πέμπτη"_s, u"ως την Παρασκευή"_s,
+           u"ως το Σάββατο"_s, u"ως την Κυριακή"_s},
+          {u"το αργότερο μέχρι τη Δευτέρα"_s, u"το αργότερο την Τρίτη"_s, u"το αργότερο έως την Τετάρτη"_s,
+           u"το αργότερο μέχρι την Πέμπτη"_s, u"το αργότερο ως την Παρασκευή"_s, u"το αργότερο το Σάββατο"_s,
+           u"το αργότερο μέχρι την Κυριακή"_s},
+          {u"τη Δευτέρα το αργότερο"_s, u"την Τρίτη το αργότερο"_s, u"την Τετάρτη το αργότερο"_s,
+           u"την Πέμπτη το αργότερο"_s, u"την Παρασκευή το αργότερο"_s, u"το Σάββατο το αργότερο"_s,
+           u"την Κυριακή το αργότερο"_s},
+          {u"για τη Δευτέρα"_s, u"για την Τρίτη"_s, u"για την Τετάρτη"_s, u"για την Πέμπτη"_s, u"για την Παρασκευή"_s,
+           u"για το Σάββατο"_s, u"για την Κυριακή"_s}},
+         {u"έως τις {d} Απριλίου"_s, u"μέχρι τις {d} Απριλίου"_s, u"ως τις {d} Απριλίου"_s, u"έως {d} Απριλίου"_s},
+         {u"μέχρι αύριο"_s, u"για αύριο"_s, u"το αργότερο αύριο"_s},
+         {u"μέχρι το τέλος της μέρας"_s, u"έως το τέλος της ημέρας"_s},
+         {u"επιστροφή 3 βιβλίων"_s, u"στη Μαρία"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QStringList& weekdays : language.weekdays)
+            expectWeekdays(reader, weekdays.front(), weekdays, language.title);
+        for (const QString& tomorrow : language.tomorrows)
+            for (const Line& line : placed(tomorrow, language.title)) reader.expect(tomorrow, line, dayOf(2026, 3, 5));
+        for (const QString& today : language.endsOfToday)
+            for (const Line& line : placed(today, language.title)) reader.expect(today, line, dayOf(2026, 3, 4));
+        for (const QString& lead : language.datedLeads)
+            for (int day = 1; day <= 30; ++day)
+                for (const Line& line : placed(QString(lead).replace(u"{d}"_s, QString::number(day)), language.title))
+                    reader.expect(lead, line, dayOf(2026, 4, day));
+    }
+}
+
+namespace {
+
+// A count from 1 to 59 as a language's speakers say it before a unit, with
+// the unit in the form the count asks for; empty where the language says
+// that count otherwise.
+struct CountedSpan {
+    QString code;
+    QString name;  // of the failures shown
+    std::function<QString(int)> phrase;
+    int minutesPerCount = 1;
+    Title title;
+};
+
+// 1–9, 10–19 and the tens from 20, as the words of a language.
+struct NumberWords {
+    QStringList units;  // 1–9
+    QStringList teens;  // 10–19
+    QStringList tens;   // 20, 30, 40, 50
+
+    QString said(int count, const QString& join) const {
+        if (count < 10) return units[count - 1];
+        if (count < 20) return teens[count - 10];
+        const QString& ten = tens[count / 10 - 2];
+        return count % 10 == 0 ? ten : ten + join + units[count % 10 - 1];
+    }
+};
+
+// Polish and Croatian: the few form (2–4, not 12–14) and the many.
+bool takesFewForm(int count) { return count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14); }
+
+}  // namespace
+
+// Spans counted in words as the language's own grammar joins count and unit
+// ("za dwadzieścia dwie minuty", "za pětadvacet minut", "za dvadeset pet
+// minuta", "peste douăzeci și cinci de minute", "σε είκοσι εφτά λεπτά"),
+// every count from 2 to 59, first, in the middle and last.
+TEST(GeneratedLines, SpansCountedInWordsWithTheirUnitsForm) {
+    const NumberWords polish{
+        {u"jeden"_s, u"dwie"_s, u"trzy"_s, u"cztery"_s, u"pięć"_s, u"sześć"_s, u"siedem"_s, u"osiem"_s, u"dziewięć"_s},
+        {u"dziesięć"_s, u"jedenaście"_s, u"dwanaście"_s, u"trzynaście"_s, u"czternaście"_s, u"piętnaście"_s,
+         u"szesnaście"_s, u"siedemnaście"_s, u"osiemnaście"_s, u"dziewiętnaście"_s},
+        {u"dwadzieścia"_s, u"trzydzieści"_s, u"czterdzieści"_s, u"pięćdziesiąt"_s}};
+    const NumberWords czech{
+        {u"jedna"_s, u"dva"_s, u"tři"_s, u"čtyři"_s, u"pět"_s, u"šest"_s, u"sedm"_s, u"osm"_s, u"devět"_s},
+        {u"deset"_s, u"jedenáct"_s, u"dvanáct"_s, u"třináct"_s, u"čtrnáct"_s, u"patnáct"_s, u"šestnáct"_s,
+         u"sedmnáct"_s, u"osmnáct"_s, u"devatenáct"_s},
+        {u"dvacet"_s, u"třicet"_s, u"čtyřicet"_s, u"padesát"_s}};
+    const NumberWords croatian{
+        {u"jednu"_s, u"dvije"_s, u"tri"_s, u"četiri"_s, u"pet"_s, u"šest"_s, u"sedam"_s, u"osam"_s, u"devet"_s},
+        {u"deset"_s, u"jedanaest"_s, u"dvanaest"_s, u"trinaest"_s, u"četrnaest"_s, u"petnaest"_s, u"šesnaest"_s,
+         u"sedamnaest"_s, u"osamnaest"_s, u"devetnaest"_s},
+        {u"dvadeset"_s, u"trideset"_s, u"četrdeset"_s, u"pedeset"_s}};
+    const NumberWords romanian{
+        {u"unu"_s, u"două"_s, u"trei"_s, u"patru"_s, u"cinci"_s, u"șase"_s, u"șapte"_s, u"opt"_s, u"nouă"_s},
+        {u"zece"_s, u"unsprezece"_s, u"douăsprezece"_s, u"treisprezece"_s, u"paisprezece"_s, u"cincisprezece"_s,
+         u"șaisprezece"_s, u"șaptesprezece"_s, u"optsprezece"_s, u"nouăsprezece"_s},
+        {u"douăzeci"_s, u"treizeci"_s, u"patruzeci"_s, u"cincizeci"_s}};
+    // Greek as it is spoken and typed: "εφτά", "οχτώ", "εννιά".
+    const NumberWords greek{
+        {u"ένα"_s, u"δύο"_s, u"τρία"_s, u"τέσσερα"_s, u"πέντε"_s, u"έξι"_s, u"εφτά"_s, u"οχτώ"_s, u"εννιά"_s},
+        {u"δέκα"_s, u"έντεκα"_s, u"δώδεκα"_s, u"δεκατρία"_s, u"δεκατέσσερα"_s, u"δεκαπέντε"_s, u"δεκαέξι"_s,
+         u"δεκαεφτά"_s, u"δεκαοχτώ"_s, u"δεκαεννιά"_s},
+        {u"είκοσι"_s, u"τριάντα"_s, u"σαράντα"_s, u"πενήντα"_s}};
+    const CountedSpan spans[] = {
+        {u"pl"_s,
+         u"za … minut"_s,
+         [&](int n) { return u"za "_s + polish.said(n, u" "_s) + (takesFewForm(n) ? u" minuty"_s : u" minut"_s); },
+         1,
+         {u"wyjąć 2 ciasta"_s, u"z piekarnika"_s}},
+        {u"cs"_s,
+         u"za …advacet minut"_s,
+         [&](int n) {
+             // From 21 the units first, as most say it; the tens first take
+             // the case of their units, which varies from speaker to speaker.
+             if (n > 20 && n % 10 != 0)
+                 return u"za "_s + czech.units[n % 10 - 1] + u'a' + czech.tens[n / 10 - 2] + u" minut"_s;
+             return u"za "_s + czech.said(n, u" "_s) + (n >= 2 && n <= 4 ? u" minuty"_s : u" minut"_s);
+         },
+         1,
+         {u"vyndat 2 koláče"_s, u"z trouby"_s}},
+        {u"cs"_s,
+         u"za dvacet … minut"_s,
+         [&](int n) { return n > 20 && n % 10 >= 5 ? u"za "_s + czech.said(n, u" "_s) + u" minut"_s : QString(); },
+         1,
+         {u"vyndat 2 koláče"_s, u"z trouby"_s}},
+        {u"hr"_s,
+         u"za … minuta"_s,
+         [&](int n) {
+             const QString unit = n % 10 == 1 && n != 11 ? u" minutu"_s : takesFewForm(n) ? u" minute"_s : u" minuta"_s;
+             return u"za "_s + croatian.said(n, u" "_s) + unit;
+         },
+         1,
+         {u"izvaditi 2 kolača"_s, u"iz pećnice"_s}},
+        {u"ro"_s,
+         u"peste … de minute"_s,
+         [&](int n) {
+             // "de" before the unit from twenty on.
+             return u"peste "_s + romanian.said(n, u" și "_s) + (n >= 20 ? u" de minute"_s : u" minute"_s);
+         },
+         1,
+         {u"scoate 2 prăjituri"_s, u"din cuptor"_s}},
+        {u"el"_s,
+         u"σε … λεπτά"_s,
+         [&](int n) { return u"σε "_s + greek.said(n, u" "_s) + u" λεπτά"_s; },
+         1,
+         {u"βγάλε 2 κέικ"_s, u"από τον φούρνο"_s}},
+        {u"pl"_s,
+         u"za … godzin"_s,
+         [&](int n) {
+             if (n > 12) return QString();
+             return u"za "_s + polish.said(n, u" "_s) + (takesFewForm(n) ? u" godziny"_s : u" godzin"_s);
+         },
+         60,
+         {u"zadzwonić do 2 klientów"_s, u"z biura"_s}},
+        {u"hr"_s,
+         u"za … sati"_s,
+         [&](int n) {
+             if (n > 12) return QString();
+             const QStringList hours = {u"jedan"_s, u"dva"_s, u"tri"_s, u"četiri"_s};
+             const QString count = n <= 4 ? hours[n - 1] : croatian.said(n, u" "_s);
+             return u"za "_s + count + (n == 1 ? u" sat"_s : n <= 4 ? u" sata"_s : u" sati"_s);
+         },
+         60,
+         {u"nazvati 2 klijenta"_s, u"iz ureda"_s}},
+    };
+    for (const CountedSpan& span : spans) {
+        Reader reader(span.code);
+        // From two: one says its unit alone ("za minutu").
+        for (int count = 2; count <= 59; ++count) {
+            const QString phrase = span.phrase(count);
+            if (phrase.isEmpty()) continue;
+            for (const Line& line : placed(phrase, span.title))
+                reader.expect(span.name, line, minutesAhead(count * span.minutesPerCount));
+        }
+    }
+}
+
+// An hour and a quarter from now, for every count of hours from 1 to 11
+// ("za 2 godziny i kwadrans", "peste o oră și un sfert"): the quarter is
+// read with the hours and goes out of the title with them.
+TEST(GeneratedLines, HoursAndAQuarterFromNow) {
+    const SpanLanguage languages[] = {
+        {u"pl"_s,
+         {{u"za {n} godziny i kwadrans"_s, 60}, {u"za {n} godz. i kwadrans"_s, 60}},
+         {{u"za godzinę i kwadrans"_s, 75}},
+         {u"kupić 2 bilety"_s, u"dla Ani"_s}},
+        {u"cs"_s, {{u"za {n} hodiny a čtvrt"_s, 60}}, {{u"za hodinu a čtvrt"_s, 75}}, {u"koupit 2 lístky"_s, u"Aně"_s}},
+        {u"hr"_s, {{u"za {n} sata i četvrt"_s, 60}}, {{u"za sat i četvrt"_s, 75}}, {u"kupiti 2 karte"_s, u"za Anu"_s}},
+        {u"ro"_s,
+         {{u"peste {n} ore și un sfert"_s, 60}},
+         {{u"peste o oră și un sfert"_s, 75}},
+         {u"cumpără 2 bilete"_s, u"pentru Ana"_s}},
+        {u"el"_s,
+         {{u"σε {n} ώρες και ένα τέταρτο"_s, 60}},
+         {{u"σε μία ώρα και ένα τέταρτο"_s, 75}},
+         {u"αγόρασε 2 εισιτήρια"_s, u"για την Άννα"_s}},
+    };
+    // From two hours: one takes the singular, written whole.
+    for (const SpanLanguage& language : languages) expectSpans(language, 2, 11, 15);
+}
+
+// An amount in the money of the language ("12.50 zł", "7.45 lei") is no
+// time, with or without a day beside it.
+TEST(GeneratedLines, AmountsInTheLanguagesMoney) {
+    struct Language {
+        QString code;
+        QStringList amounts;  // "{n}" where the whole units go
+        QString tomorrow;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"pl"_s, {u"{n}.50 zł"_s, u"{n}.45 złotych"_s}, u"jutro"_s, {u"oddać Tomkowi"_s, u"za bilety"_s}},
+        {u"cs"_s, {u"{n}.50 Kč"_s, u"{n}.30 eur"_s}, u"zítra"_s, {u"vrátit Tomovi"_s, u"za lístky"_s}},
+        {u"hr"_s, {u"{n}.50 eura"_s, u"{n}.20 kn"_s}, u"sutra"_s, {u"vratiti Tomu"_s, u"za karte"_s}},
+        {u"ro"_s, {u"{n}.50 lei"_s, u"{n}.45 euro"_s}, u"mâine"_s, {u"dă-i lui Tom"_s, u"pentru bilete"_s}},
+        {u"el"_s, {u"{n}.50 ευρώ"_s}, u"αύριο"_s, {u"δώσε στον Τομ"_s, u"για τα εισιτήρια"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& amount : language.amounts)
+            for (int count = 1; count <= 23; ++count)
+                for (const Line& line : placed(withCount(amount, count), language.title)) {
+                    reader.expect(amount, {line.text, line.text}, std::nullopt);
+                    reader.expect(amount, {language.tomorrow + u' ' + line.text, line.text}, dayOf(2026, 3, 5));
+                }
+    }
+}
+
+// Greek half hours said as one word ("στις πεντέμισι") after a day, from
+// half past two to half past twelve, read on the dial from six in the
+// morning on. Before a weekday and its article ("στις 5 την Παρασκευή") no
+// time is read, whichever way the hour is written: the article is no
+// joiner, which would make every "την" of a line a place to read from.
+TEST(GeneratedLines, HalfHoursSaidAsOneWord) {
+    const QString words[] = {u"δυόμισι"_s,  u"τρεισήμισι"_s, u"τεσσερισήμισι"_s, u"πεντέμισι"_s,
+                             u"εξίμισι"_s,  u"εφτάμισι"_s,   u"οχτώμισι"_s,      u"εννιάμισι"_s,
+                             u"δεκάμισι"_s, u"εντεκάμισι"_s, u"δωδεκάμισι"_s};
+    Reader reader(u"el"_s);
+    for (int hour = 2; hour <= 12; ++hour) {
+        const QString& word = words[hour - 2];
+        const int onDial = hour < 6 ? hour + 12 : hour;
+        for (const auto& [day, date] : {std::pair{u"αύριο"_s, 5}, std::pair{u"την Παρασκευή"_s, 6}})
+            for (const Line& line : placed(day + u" στις "_s + word, {u"ραντεβού με 2 φίλους"_s, u"στο καφέ"_s}))
+                reader.expect(u"στις "_s + word, line, timeOf(3, date, onDial, 30));
+    }
+}
+
+// The second number of a range of pages or sections ("strony 2.14-2.20")
+// is no more a time than the first.
+TEST(GeneratedLines, RangesOfNumbersThatAreNoTimes) {
+    const std::pair<QString, QString> pages[] = {{u"pl"_s, u"przeczytać strony"_s},
+                                                 {u"cs"_s, u"přečíst strany"_s},
+                                                 {u"hr"_s, u"pročitati stranice"_s},
+                                                 {u"ro"_s, u"citește paginile"_s},
+                                                 {u"el"_s, u"διάβασε σελίδες"_s}};
+    for (const auto& [code, words] : pages) {
+        Reader reader(code);
+        for (int minute = 13; minute <= 58; ++minute)
+            for (const QString& dash : {u"-"_s, u"\u2013"_s}) {
+                const int hour = minute % 22 + 1;
+                const QString first = u"%1.%2"_s.arg(hour).arg(minute);
+                const QString line = words + u' ' + first + dash + u"%1.%2"_s.arg(hour).arg(minute + 1);
+                reader.expect(u"range"_s, {line, line}, std::nullopt);
+            }
+    }
+}
+
+// Spans "within" a count ("w ciągu 25 minut", "během 3 hodin"), whose
+// unit takes the genitive plural after every count from two ("w ciągu
+// godziny", one hour in the genitive singular, is left to the words).
+TEST(GeneratedLines, SpansWithinACount) {
+    const SpanLanguage languages[] = {
+        {u"pl"_s,
+         {{u"w ciągu {n} minut"_s, 1}, {u"w ciągu {n} godzin"_s, 60}},
+         {},
+         {u"oddzwonić do 2 klientów"_s, u"z biura"_s}},
+        {u"cs"_s,
+         {{u"během {n} minut"_s, 1}, {u"během {n} hodin"_s, 60}},
+         {},
+         {u"zavolat 2 klientům"_s, u"z kanceláře"_s}},
+    };
+    for (const SpanLanguage& language : languages) expectSpans(language, 2, 59, 0);
+}
+
+// Hours with the marks that place them: Croatian "u 16h", Greek "στις 5
+// μ.μ." and "στις 9 π.μ.", after a day.
+TEST(GeneratedLines, HoursWithTheirMarks) {
+    {
+        Reader croatian(u"hr"_s);
+        for (int hour = 0; hour <= 23; ++hour)
+            for (const Line& line : placed(u"sutra u %1h"_s.arg(hour), {u"trening s 2 prijatelja"_s, u"u dvorani"_s}))
+                croatian.expect(u"u 16h"_s, line, timeOf(3, 5, hour, 0));
+    }
+    Reader greek(u"el"_s);
+    for (int hour = 1; hour <= 11; ++hour) {
+        for (const Line& line : placed(u"αύριο στις %1 μ.μ."_s.arg(hour), {u"πισίνα με 2 φίλους"_s, u"στο κέντρο"_s}))
+            greek.expect(u"μ.μ."_s, line, timeOf(3, 5, hour + 12, 0));
+        for (const Line& line : placed(u"αύριο στις %1 π.μ."_s.arg(hour), {u"πισίνα με 2 φίλους"_s, u"στο κέντρο"_s}))
+            greek.expect(u"π.μ."_s, line, timeOf(3, 5, hour, 0));
     }
 }
 
@@ -890,7 +1275,7 @@ TEST(GeneratedLines, SpansFromNowInTheirOtherCases) {
          {{u"עוד חצי שעה"_s, 30}, {u"בעוד שעה וחצי"_s, 90}},
          {u"לקנות 3 לחמניות"_s, u"לדני"_s}},
     };
-    for (const SpanLanguage& language : languages) expectSpans(language);
+    for (const SpanLanguage& language : languages) expectSpans(language, 1, 59, 0);
 }
 
 // Where the noun that names a number follows it (Turkish "4.12 sürümüne",

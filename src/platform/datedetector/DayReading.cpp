@@ -27,6 +27,19 @@ void keepLonger(std::optional<Atom>& best, std::optional<Atom> candidate) {
 }
 
 std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
+    // A preposition that opens the day goes with it, after another that
+    // does ("το αργότερο μέχρι την Τρίτη").
+    if (lexicon_.opensDays() & active_)
+        if (const std::optional<LexiconMatch> lead = word(position, Lex::dayLead))
+            if (const std::optional<qsizetype> next = afterWord(*lead))
+                if (std::optional<Atom> day = dayAt(*next); day && day->day && !day->time) {
+                    day->start = position;
+                    return day;
+                }
+    return dayAfterLeadAt(position);
+}
+
+std::optional<Atom> PhraseReader::dayAfterLeadAt(qsizetype position) const {
     if (text_.isDigitAt(position)) {
         std::optional<Atom> best = calendarDateAt(position);
         keepLonger(best, dayOfMonthAt(position));

@@ -117,6 +117,8 @@ struct DetectorLanguage {
     std::vector<NumberedWord> hourWords;  // an hour in the form that makes it a time: Finnish "yhdeksältä" 9
     std::vector<DialWord> dialWords;
     bool hoursCountFromSix = false;  // after a clock marker: Swahili "saa tisa" is three o'clock
+    // An hour and a half past it said as one word: Greek "πεντέμισι" 5:30.
+    std::vector<TimedWord> halfHourWords;
 
     // Spans from now ("in three days"), beyond ICU's relative phrases.
     QStringList durationLeads;   // "within"
@@ -126,6 +128,7 @@ struct DetectorLanguage {
     QStringList oneAndAHalfWords;    // "anderthalb", "másfél"
     QStringList spanHalves;          // a half after a count or its unit: "et demie", Turkish "buçuk"
     bool countMayBeLeftOut = false;  // Polish "za godzinę": a span word in the singular counts one
+    QStringList spanQuarters;        // a quarter more after an hour: Polish "za godzinę i kwadrans"
 
     // Days beyond ICU's names and phrases.
     std::vector<NumberedWord> weekendWords;    // the coming weekend: "this weekend" 0
@@ -140,6 +143,9 @@ struct DetectorLanguage {
     // nothing closes them: "." of German "15.04", "-" of Dutch "15-4".
     QString dayMonthMarks;
     bool monthFirst = false;  // numeric dates put the month first: Hungarian "04.15-én"
+    // Before a day, opening it, where the parser's words have no such
+    // preposition: Greek "μέχρι την" Τρίτη, "έως τις" 15 Απριλίου.
+    QStringList dayLeads;
 
     // What is glued to a word or a number.
     QStringList prefixes;  // before a word: Hebrew "ב" of "ביום שישי"
@@ -163,6 +169,7 @@ struct DetectorLanguage {
     QStringList numberNouns;       // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
     QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
     QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
+    QStringList currencyWords;     // after an amount, as the language writes its money: "zł" of "12.50 zł"
 };
 
 // The twenty tables, in the order of the parser's language codes.

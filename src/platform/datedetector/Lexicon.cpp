@@ -15,6 +15,8 @@ namespace tavlin::platform::datedetector {
 
 namespace {
 
+constexpr int kMinutesInAQuarter = 15;
+
 // Blanks of any width match each other, and so do the apostrophes and the
 // hyphens, so that "aujourd'hui" and ICU's "aujourd’hui" are one word.
 QString canonicalSeparator(QStringView separator) {
@@ -461,6 +463,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::oneWord, language.oneWords);
     addWords(Lex::oneAndAHalf, language.oneAndAHalfWords);
     addWords(Lex::spanHalf, language.spanHalves);
+    for (const QString& word : language.spanQuarters)
+        add({.kind = Lex::spanHalf, .languages = bit, .minute = kMinutesInAQuarter}, word);
     addWords(Lex::dayNumberLead, language.dayNumberLeads);
     addWords(Lex::dayNumberWord, language.dayNumberWords);
     for (const NumberedWord& name : language.numberWords)
@@ -482,11 +486,15 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::monthEndLead, language.monthEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
     addWords(Lex::dayTrail, language.dayTrails);
+    addWords(Lex::dayLead, language.dayLeads);
     for (const NumberedWord& hour : language.hourWords)
         add({.kind = Lex::hourWord, .languages = bit, .number = hour.number}, hour.word);
+    for (const TimedWord& hour : language.halfHourWords)
+        add({.kind = Lex::hourWord, .languages = bit, .number = hour.hour, .minute = hour.minute}, hour.word);
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
     addWords(Lex::numberNounAfter, language.numberNounsAfter);
+    addWords(Lex::currencyWord, language.currencyWords);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -515,15 +523,18 @@ void Lexicon::index() {
         const LexiconEntry& entry = parts_.entries[id];
         // Words that name what a number counts are common title words
         // ("room", "way"): looked up only beside a number, not at every word.
-        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord || entry.kind == Lex::numberNounAfter) {
+        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord || entry.kind == Lex::numberNounAfter ||
+            entry.kind == Lex::currencyWord) {
             if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
             continue;
         }
         byFirstToken_[entry.tokens.front()].push_back(id);
         if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
+        if (entry.kind == Lex::dayLead) dayLeadLanguages_ |= entry.languages;
         if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
     }
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
+        if (ids.size() < 2) continue;  // most words start one entry: no sort, and no buffer for it
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
             const LexiconEntry& x = parts_.entries[a];
             const LexiconEntry& y = parts_.entries[b];

@@ -44,7 +44,7 @@ enum class Lex : std::uint8_t {
     numberWord,       // number: 1 to 12, as an hour or a count
     oneWord,          // a count of one that is no hour: "a", "an"
     oneAndAHalf,      // a count of one and a half: "anderthalb"
-    spanHalf,         // a half more of a span: "and a half"
+    spanHalf,         // a half more of a span: "and a half"; minute: a quarter's 15 ("i kwadrans")
     dialBefore,       // minute: added to the hour after it ("quarter past" 3); rules
     dialAfter,        // minute: added to the hour before it (4 "y media"); rules
     relativeMonth,    // number: months ahead ("next month" 1)
@@ -59,10 +59,12 @@ enum class Lex : std::uint8_t {
     monthEndLead,     // "end of" March
     monthEndTrail,    // Turkish "Mart sonu"
     dayTrail,         // Turkish "cumaya kadar"
-    hourWord,         // number: the hour on the dial ("yhdeksältä" 9)
+    hourWord,         // number: the hour on the dial ("yhdeksältä" 9); minute: past it ("πεντέμισι" 30)
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
     numberNounAfter,  // 4.12 "sürümüne"
+    currencyWord,     // 12.50 "zł"
+    dayLead,          // "μέχρι την" Τρίτη
 };
 
 struct LexiconEntry {
@@ -159,6 +161,7 @@ public:
     // with hours in the form of a time ("yhdeksältä"): the others skip the
     // look for them.
     LanguageMask closesDays() const { return dayTrailLanguages_; }
+    LanguageMask opensDays() const { return dayLeadLanguages_; }
     LanguageMask saysHoursAsTimes() const { return hourWordLanguages_; }
 
     // The entries of the active languages that start with `tokenIndex` and
@@ -201,6 +204,7 @@ private:
     // by those letters: a search looks its languages up at every call.
     std::array<LanguageMask, 26 * 26> bitOfLetters_{};
     LanguageMask dayTrailLanguages_ = 0;
+    LanguageMask dayLeadLanguages_ = 0;
     LanguageMask hourWordLanguages_ = 0;
 };
 

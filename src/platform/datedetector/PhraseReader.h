@@ -75,6 +75,7 @@ public:
     bool mayStartAtom(int tokenIndex) const;
 
     std::optional<Atom> dayAt(qsizetype position) const;
+    std::optional<Atom> dayAfterLeadAt(qsizetype position) const;  // dayAt without a lead
     std::optional<Atom> timeAt(qsizetype position) const;
     std::optional<Atom> ordinalAt(qsizetype position) const;
     std::optional<Atom> spanAt(qsizetype position) const;

@@ -11,14 +11,14 @@ constexpr int kMostDays = 366;
 constexpr int kMostWeeks = 52;
 constexpr int kMostMonths = 24;
 
-// A span and a half holds only whole minutes of hours: "an hour and a half",
-// not "a day and a half".
-std::optional<Atom> spanAtom(qsizetype start, qsizetype end, Span span, int count, bool half) {
+// A span with a half or a quarter more (minutesMore, 30 or 15) is one of
+// hours: "an hour and a half", "an hour and a quarter", not "a day and a half".
+std::optional<Atom> spanAtom(qsizetype start, qsizetype end, Span span, int count, int minutesMore) {
     Atom atom{.kind = Atom::Kind::day, .start = start, .end = end};
-    if (half) {
+    if (minutesMore > 0) {
         if (span != Span::hour || count >= kMostHours) return std::nullopt;
         atom.kind = Atom::Kind::span;
-        atom.minutesAhead = count * 60 + 30;
+        atom.minutesAhead = count * 60 + minutesMore;
         return atom;
     }
     switch (span) {
@@ -123,7 +123,7 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
             if (!next) return std::nullopt;
             // Turkish "bir buçuk saat": the half between the count and its unit.
             if (const std::optional<LexiconMatch> half = count->half ? std::nullopt : word(*next, Lex::spanHalf);
-                half && (half->entry->languages & languages)) {
+                half && half->entry->minute == 0 && (half->entry->languages & languages)) {
                 languages &= half->entry->languages;
                 count->half = true;
                 next = afterBlanks(half->end);
@@ -137,12 +137,14 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     languages &= unit->entry->languages;
     qsizetype end = unit->entry->beforeCount ? (count ? count->end : unit->end) : unit->end;
     bool half = count && count->half;
-    // "une heure et demie", "saa moja na nusu": the half after the unit.
+    int minutesMore = half ? 30 : 0;
+    // "une heure et demie", "saa moja na nusu", "za godzinę i kwadrans": the
+    // half or the quarter after the unit.
     if (const std::optional<qsizetype> next = half ? std::nullopt : afterBlanks(end)) {
         if (const std::optional<LexiconMatch> more = word(*next, Lex::spanHalf);
             more && (more->entry->languages & languages)) {
             languages &= more->entry->languages;
-            half = true;
+            minutesMore = more->entry->minute == 0 ? 30 : more->entry->minute;
             end = more->end;
         }
     }
@@ -163,7 +165,7 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     else if (count && span.minute == 0) amount = count->value;
     else if (!count && span.singular && (lexicon_.leavesCountOut() & languages)) amount = 1;
     if (amount < 1) return std::nullopt;
-    return spanAtom(position, end, static_cast<Span>(span.number), amount, half);
+    return spanAtom(position, end, static_cast<Span>(span.number), amount, minutesMore);
 }
 
 }  // namespace tavlin::platform::datedetector

@@ -162,7 +162,7 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
         // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
         if (const std::optional<LexiconMatch> hour =
                 time || !(lexicon_.saysHoursAsTimes() & active_) ? std::nullopt : word(core, Lex::hourWord)) {
-            time = onTheDial(hour->entry->number, 0, true);
+            time = onTheDial(hour->entry->number, hour->entry->minute, true);
             time->rollsForward = true;
             end = hour->end;
         }
@@ -192,7 +192,8 @@ std::optional<WrittenTime> PhraseReader::dialAt(qsizetype position, bool afterMa
     const std::optional<qsizetype> next = dial ? afterWord(*dial) : std::nullopt;
     std::optional<Count> hour = next ? countAt(*next, true) : std::nullopt;
     // Finnish "puoli viideltä", Hungarian "fél ötkor": the hour in the form of a time.
-    if (const std::optional<LexiconMatch> said = hour || !next ? std::nullopt : word(*next, Lex::hourWord))
+    if (const std::optional<LexiconMatch> said = hour || !next ? std::nullopt : word(*next, Lex::hourWord);
+        said && said->entry->minute == 0)
         hour = Count{.value = said->entry->number, .end = said->end, .inWords = true};
     if (!hour || hour->value < 1 || hour->value > 12) return std::nullopt;
     const ReadByRules rules = dial->entry->rules;
@@ -325,8 +326,8 @@ bool PhraseReader::countsAWord(qsizetype end, bool afterArticle) const {
 }
 
 // A dotted number that a word before or after it names ("version 3.21",
-// "Raum 2.14", "4.12 sürümüne"), or an amount ("€12.50", "12.50 EUR"): no
-// time.
+// "Raum 2.14", "4.12 sürümüne"), the end of a range of such, or an amount
+// ("€12.50", "12.50 EUR", "12.50 zł"): no time.
 bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int token = text_.tokenStartingAt(start);
     if (token > 0) {
@@ -339,6 +340,10 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const qsizetype nounAt = text_.skipBlanks(text_.at(end) == '.' ? end + 1 : end);
     const int noun = nounAt > end ? text_.tokenStartingAt(nounAt) : -1;
     if (noun >= 0 && lexicon_.countWordAt(text_, noun, Lex::numberNounAfter, active_)) return true;
+    // The second number of a range ("strony 2.14-2.20"), which the first names.
+    if (const char16_t mark = start >= 2 ? text_.text().at(start - 1).unicode() : u' ';
+        (isHyphen(mark) || mark == u'\u2013') && text_.isDigitAt(start - 2))
+        return true;
     qsizetype before = start;
     while (before > 0 && isBlank(text_.text().at(before - 1).unicode())) --before;
     const auto isCurrency = [](char16_t c) { return QChar::category(c) == QChar::Symbol_Currency; };
@@ -349,6 +354,7 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int code = after > end ? text_.tokenStartingAt(after) : -1;
     if (code < 0) return false;
     const Token& next = text_.tokens()[static_cast<size_t>(code)];
+    if (!next.isNumber && lexicon_.countWordAt(text_, code, Lex::currencyWord, active_)) return true;
     if (next.length() != 3 || !text_.canEnd(next.end)) return false;
     for (qsizetype at = next.start; at < next.end; ++at)
         if (text_.at(at) < u'A' || text_.at(at) > u'Z') return false;

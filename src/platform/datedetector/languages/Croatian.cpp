@@ -4,37 +4,72 @@ namespace tavlin::platform::datedetector {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Counts from 21 to 59 said without ICU's "i" ("dvadeset pet"), as most do.
+std::vector<NumberedWord> croatianCounts() {
+    std::vector<NumberedWord> words;
+    const std::vector<NumberedWord> units = {{u"jedan"_s, 1}, {u"jedna"_s, 1}, {u"jednu"_s, 1},  {u"dva"_s, 2},
+                                             {u"dvije"_s, 2}, {u"tri"_s, 3},   {u"četiri"_s, 4}, {u"pet"_s, 5},
+                                             {u"šest"_s, 6},  {u"sedam"_s, 7}, {u"osam"_s, 8},   {u"devet"_s, 9}};
+    const std::vector<NumberedWord> tens = {
+        {u"dvadeset"_s, 20}, {u"trideset"_s, 30}, {u"četrdeset"_s, 40}, {u"pedeset"_s, 50}};
+    for (const NumberedWord& ten : tens)
+        for (const NumberedWord& unit : units) words.push_back({ten.word + u' ' + unit.word, ten.number + unit.number});
+    return words;
+}
+
+}  // namespace
+
 const DetectorLanguage& croatianDates() {
     static const DetectorLanguage table{
         .code = u"hr"_s,
         .clockMarkers = {u"u"_s},
         .hourWordsAfter = {u"sati"_s, u"sat"_s},
+        .readsHourLetterH = true,  // "u 16h"
         .dotsOrdinals = true,
         .timeWords = {{u"podne"_s, 12}, {u"ponoć"_s, kMidnight}},
         .dayParts = {{u"ujutro"_s, 9},
                      {u"jutro"_s, 9},
                      {u"prijepodne"_s, 10},
                      {u"poslijepodne"_s, 15},
+                     {u"popodne"_s, 15},
                      {u"navečer"_s, 19},
                      {u"uvečer"_s, 19},
                      {u"noću"_s, 21}},
         .tonightWords = {{u"večeras"_s, 20}, {u"jutros"_s, 9}},
-        .relativeDays = {{u"idući tjedan"_s, 7}},
-        .weekdayNames = {{u"srijedu"_s, 4}, {u"subotu"_s, 7}, {u"nedjelju"_s, 1}},
+        .relativeDays = {{u"idući tjedan"_s, 7}, {u"kraja dana"_s, 0}, {u"krajem dana"_s, 0}, {u"kraj dana"_s, 0}},
+        // Accusative after "u", genitive after "do" ("do petka").
+        .weekdayNames = {{u"srijedu"_s, 4},
+                         {u"subotu"_s, 7},
+                         {u"nedjelju"_s, 1},
+                         {u"ponedjeljka"_s, 2},
+                         {u"utorka"_s, 3},
+                         {u"srijede"_s, 4},
+                         {u"četvrtka"_s, 5},
+                         {u"petka"_s, 6},
+                         {u"subote"_s, 7},
+                         {u"nedjelje"_s, 1}},
         .weekdayModifiers = {{u"sljedeći"_s, WeekdayMode::afterToday},
                              {u"idući"_s, WeekdayMode::afterToday},
                              {u"ovaj"_s, WeekdayMode::fromToday},
                              {u"ovu"_s, WeekdayMode::fromToday},
                              {u"prošli"_s, WeekdayMode::past}},
+        .numberWords = croatianCounts(),
         .dialWords = {{u"pola"_s, -30},
                       {u"četvrt do"_s, -15},
                       {u"i pol"_s, 30, false},
                       {u"i četvrt"_s, 15, false},
                       {u"manje četvrt"_s, -15, false}},
         // Half an hour and a quarter, said whole.
-        .spanWords = {{u"pola sata"_s, Span::minute, false, 30}, {u"četvrt sata"_s, Span::minute, false, 15}},
+        .spanWords = {{u"pola sata"_s, Span::minute, false, 30},
+                      {u"četvrt sata"_s, Span::minute, false, 15},
+                      {u"sat vremena"_s, Span::minute, false, 60},
+                      {u"tjedan dana"_s, Span::week, false, 1},
+                      {u"mjesec dana"_s, Span::month, false, 1}},
         .spanHalves = {u"i pol"_s, u"i po"_s},
         .countMayBeLeftOut = true,
+        .spanQuarters = {u"i četvrt"_s},
         .weekendWords = {{u"ovaj vikend"_s, 0}, {u"ovog vikenda"_s, 0}, {u"za vikend"_s, 0}},
         .relativeMonths = {{u"idući mjesec"_s, 1}},
         .periodEnds = {{u"kraj mjeseca"_s, Period::month},
@@ -43,6 +78,8 @@ const DetectorLanguage& croatianDates() {
                        {u"krajem mjeseca"_s, Period::month},
                        {u"pred kraj mjeseca"_s, Period::month},
                        {u"kraja ovog mjeseca"_s, Period::month},
+                       {u"kraja ovoga mjeseca"_s, Period::month},
+                       {u"kraja ovoga tjedna"_s, Period::week},
                        {u"kraj tjedna"_s, Period::week},
                        {u"kraja tjedna"_s, Period::week},
                        {u"kraju tjedna"_s, Period::week},
@@ -60,13 +97,20 @@ const DetectorLanguage& croatianDates() {
                        {u"kraja idućeg mjeseca"_s, Period::month, 1},
                        {u"krajem sljedećeg mjeseca"_s, Period::month, 1}},
         .monthEndLeads = {u"kraj"_s, u"kraja"_s, u"kraju"_s, u"krajem"_s, u"pred kraj"_s},
+        .dayTrails = {u"uključivo"_s, u"najkasnije"_s},  // "do petka uključivo", "do petka najkasnije"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
+        // "At the latest", with the preposition the day takes after it.
+        .dayLeads = {u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
         .joiners = {u"u"_s, u"do"_s},
-        .numberNouns = {u"verzija"_s, u"verziju"_s, u"verziji"_s,   u"soba"_s,      u"sobi"_s,      u"dvorana"_s,
-                        u"dvorani"_s, u"kat"_s,     u"katu"_s,      u"stranica"_s,  u"stranici"_s,  u"str"_s,
-                        u"peron"_s,   u"peronu"_s,  u"kolosijek"_s, u"poglavlje"_s, u"poglavlju"_s, u"odjeljak"_s,
-                        u"broj"_s,    u"br"_s,      u"vježba"_s,    u"lekcija"_s,   u"iznos"_s,     u"cijena"_s},
+        .numberNouns = {u"stranice"_s, u"poglavlja"_s, u"ordinacija"_s, u"ordinaciji"_s, u"kabinet"_s,  u"kabinetu"_s,
+                        u"zgrada"_s,   u"zgradi"_s,    u"stan"_s,       u"stanu"_s,      u"ured"_s,     u"uredu"_s,
+                        u"ureda"_s,    u"učionica"_s,  u"učionici"_s,   u"sobe"_s,       u"dvorane"_s,  u"verzija"_s,
+                        u"verziju"_s,  u"verziji"_s,   u"soba"_s,       u"sobi"_s,       u"dvorana"_s,  u"dvorani"_s,
+                        u"kat"_s,      u"katu"_s,      u"stranica"_s,   u"stranici"_s,   u"str"_s,      u"peron"_s,
+                        u"peronu"_s,   u"kolosijek"_s, u"poglavlje"_s,  u"poglavlju"_s,  u"odjeljak"_s, u"broj"_s,
+                        u"br"_s,       u"vježba"_s,    u"lekcija"_s,    u"iznos"_s,      u"cijena"_s},
+        .currencyWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
     };
     return table;
 }

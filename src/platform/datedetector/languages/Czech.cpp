@@ -4,6 +4,27 @@ namespace tavlin::platform::datedetector {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The ordinals "v půl páté" counts to, and the counts from 21 to 59 said
+// units first ("pětadvacet"), as often as ICU's tens first ("dvacet pět").
+std::vector<NumberedWord> czechNumberWords() {
+    std::vector<NumberedWord> words = {{u"jedné"_s, 1},  {u"druhé"_s, 2},   {u"třetí"_s, 3},      {u"čtvrté"_s, 4},
+                                       {u"páté"_s, 5},   {u"šesté"_s, 6},   {u"sedmé"_s, 7},      {u"osmé"_s, 8},
+                                       {u"deváté"_s, 9}, {u"desáté"_s, 10}, {u"jedenácté"_s, 11}, {u"dvanácté"_s, 12}};
+    const std::vector<NumberedWord> units = {{u"jedna"_s, 1}, {u"jeden"_s, 1}, {u"dva"_s, 2},  {u"tři"_s, 3},
+                                             {u"čtyři"_s, 4}, {u"pět"_s, 5},   {u"šest"_s, 6}, {u"sedm"_s, 7},
+                                             {u"osm"_s, 8},   {u"devět"_s, 9}};
+    const std::vector<NumberedWord> tens = {
+        {u"dvacet"_s, 20}, {u"třicet"_s, 30}, {u"čtyřicet"_s, 40}, {u"padesát"_s, 50}};
+    for (const NumberedWord& ten : tens)
+        for (const NumberedWord& unit : units)
+            words.push_back({unit.word + u"a"_s + ten.word, ten.number + unit.number});
+    return words;
+}
+
+}  // namespace
+
 const DetectorLanguage& czechDates() {
     static const DetectorLanguage table{
         .code = u"cs"_s,
@@ -12,27 +33,26 @@ const DetectorLanguage& czechDates() {
         .dotsOrdinals = true,
         .timeWords = {{u"poledne"_s, 12}, {u"půlnoc"_s, kMidnight}},
         .dayParts = {{u"ráno"_s, 9}, {u"dopoledne"_s, 9}, {u"odpoledne"_s, 15}, {u"večer"_s, 19}, {u"v noci"_s, 21}},
-        .weekdayNames = {{u"středu"_s, 4}, {u"sobotu"_s, 7}, {u"neděli"_s, 1}},
-        // "v půl páté" counts to the coming hour, said as an ordinal.
-        .numberWords = {{u"jedné"_s, 1},
-                        {u"druhé"_s, 2},
-                        {u"třetí"_s, 3},
-                        {u"čtvrté"_s, 4},
-                        {u"páté"_s, 5},
-                        {u"šesté"_s, 6},
-                        {u"sedmé"_s, 7},
-                        {u"osmé"_s, 8},
-                        {u"deváté"_s, 9},
-                        {u"desáté"_s, 10},
-                        {u"jedenácté"_s, 11},
-                        {u"dvanácté"_s, 12}},
+        // "do zítřka"; the end of today.
+        .relativeDays = {{u"zítřka"_s, 1}, {u"konce dne"_s, 0}, {u"koncem dne"_s, 0}, {u"konec dne"_s, 0}},
+        // Accusative after "v", genitive after "do" ("do pátku").
+        .weekdayNames = {{u"středu"_s, 4},
+                         {u"sobotu"_s, 7},
+                         {u"neděli"_s, 1},
+                         {u"středy"_s, 4},
+                         {u"čtvrtka"_s, 5},
+                         {u"pátku"_s, 6},
+                         {u"soboty"_s, 7}},
+        .numberWords = czechNumberWords(),
         .dialWords = {{u"půl"_s, -30}, {u"čtvrt na"_s, -45}, {u"tři čtvrtě na"_s, -15}},
         // Half an hour and a quarter, said whole.
+        .durationLeads = {u"během"_s},
         .spanWords = {{u"půl hodiny"_s, Span::minute, false, 30},
                       {u"čtvrt hodiny"_s, Span::minute, false, 15},
                       {u"čtvrthodinu"_s, Span::minute, false, 15}},
         .spanHalves = {u"a půl"_s},
         .countMayBeLeftOut = true,
+        .spanQuarters = {u"a čtvrt"_s},
         .weekendWords = {{u"o víkendu"_s, 0}, {u"tento víkend"_s, 0}, {u"na víkend"_s, 0}},
         .periodEnds = {{u"konec měsíce"_s, Period::month},
                        {u"konce měsíce"_s, Period::month},
@@ -40,6 +60,7 @@ const DetectorLanguage& czechDates() {
                        {u"koncem měsíce"_s, Period::month},
                        {u"ke konci měsíce"_s, Period::month},
                        {u"konce tohoto měsíce"_s, Period::month},
+                       {u"koncem tohoto měsíce"_s, Period::month},
                        {u"konec týdne"_s, Period::week},
                        {u"konce týdne"_s, Period::week},
                        {u"konci týdne"_s, Period::week},
@@ -59,13 +80,22 @@ const DetectorLanguage& czechDates() {
                        {u"konec příštího roku"_s, Period::year, 1},
                        {u"konce příštího roku"_s, Period::year, 1}},
         .monthEndLeads = {u"konec"_s, u"konce"_s, u"konci"_s, u"koncem"_s, u"ke konci"_s},
+        .dayTrails = {u"včetně"_s, u"nejpozději"_s},  // "do pátku včetně", "do pátku nejpozději"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
+        // "At the latest", with the preposition the day takes after it.
+        .dayLeads = {u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
-        .numberNouns = {u"verze"_s,  u"verzi"_s,      u"místnost"_s, u"místnosti"_s, u"pokoj"_s,    u"pokoji"_s,
-                        u"učebna"_s, u"učebně"_s,     u"patro"_s,    u"patře"_s,     u"strana"_s,   u"straně"_s,
-                        u"str"_s,    u"nástupiště"_s, u"kolej"_s,    u"kapitola"_s,  u"kapitole"_s, u"oddíl"_s,
-                        u"číslo"_s,  u"cvičení"_s,    u"lekce"_s,    u"částka"_s,    u"cena"_s},
+        .numberNouns = {u"strany"_s,      u"stran"_s,     u"stránky"_s,  u"stránek"_s,   u"kapitoly"_s,
+                        u"ordinace"_s,    u"ordinaci"_s,  u"sál"_s,      u"sále"_s,      u"posluchárna"_s,
+                        u"posluchárně"_s, u"budova"_s,    u"budově"_s,   u"byt"_s,       u"bytě"_s,
+                        u"kabinet"_s,     u"kabinetu"_s,  u"kancelář"_s, u"kanceláři"_s, u"kanceláře"_s,
+                        u"učebny"_s,      u"místnosti"_s, u"verze"_s,    u"verzi"_s,     u"místnost"_s,
+                        u"místnosti"_s,   u"pokoj"_s,     u"pokoji"_s,   u"učebna"_s,    u"učebně"_s,
+                        u"patro"_s,       u"patře"_s,     u"strana"_s,   u"straně"_s,    u"str"_s,
+                        u"nástupiště"_s,  u"kolej"_s,     u"kapitola"_s, u"kapitole"_s,  u"oddíl"_s,
+                        u"číslo"_s,       u"cvičení"_s,   u"lekce"_s,    u"částka"_s,    u"cena"_s},
+        .currencyWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
     };
     return table;
 }

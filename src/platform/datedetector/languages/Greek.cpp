@@ -4,19 +4,70 @@ namespace tavlin::platform::datedetector {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Spellings as spoken beside ICU's "επτά", "οκτώ", "εννέα" and "μία", alone,
+// in the teens and after each ten.
+std::vector<NumberedWord> greekNumberWords() {
+    const std::vector<NumberedWord> spoken = {{u"εφτά"_s, 7}, {u"οχτώ"_s, 8}, {u"εννιά"_s, 9}};
+    std::vector<NumberedWord> words = {{u"μια"_s, 1}};
+    for (const NumberedWord& unit : spoken) {
+        words.push_back(unit);
+        words.push_back({u"δεκα"_s + unit.word, 10 + unit.number});
+    }
+    for (const NumberedWord& ten : {NumberedWord{u"είκοσι"_s, 20}, NumberedWord{u"τριάντα"_s, 30},
+                                    NumberedWord{u"σαράντα"_s, 40}, NumberedWord{u"πενήντα"_s, 50}})
+        for (const NumberedWord& unit : spoken)
+            words.push_back({ten.word + u' ' + unit.word, ten.number + unit.number});
+    return words;
+}
+
+// "μέχρι", "έως", "ως", "για" and "το αργότερο" (at the latest) before a
+// day, with the article it takes or none.
+QStringList greekDayLeads() {
+    QStringList leads;
+    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s}) {
+        leads.append(lead);
+        for (const QString& article : {u"την"_s, u"τη"_s, u"το"_s, u"τις"_s, u"τον"_s})
+            leads.append(lead + u' ' + article);
+    }
+    return leads;
+}
+
+}  // namespace
+
 const DetectorLanguage& greekDates() {
     static const DetectorLanguage table{
         .code = u"el"_s,
         .hourWordsBefore = {u"στις"_s},
         .timeWords = {{u"μεσημέρι"_s, 12}, {u"μεσάνυχτα"_s, kMidnight}},
-        .dayParts = {{u"πρωί"_s, 9}, {u"απόγευμα"_s, 15}, {u"βράδυ"_s, 19}, {u"νύχτα"_s, 21}},
+        .dayParts =
+            {{u"πρωί"_s, 9}, {u"απόγευμα"_s, 15}, {u"βράδυ"_s, 19}, {u"νύχτα"_s, 21}, {u"μ.μ."_s, 15}, {u"π.μ."_s, 9}},
         .tonightWords = {{u"απόψε"_s, 20}},
         .dayPartLeads = {u"το"_s},
-        .relativeDays = {{u"την άλλη εβδομάδα"_s, 7},
+        .relativeDays = {{u"τέλος της μέρας"_s, 0},
+                         {u"τέλος της ημέρας"_s, 0},
+                         {u"την άλλη εβδομάδα"_s, 7},
                          {u"την άλλη βδομάδα"_s, 7},
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
+        .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
+        // Said as one word from half past two to half past twelve; not
+        // "μιάμιση", which is also one and a half.
+        .halfHourWords = {{u"δυόμισι"_s, 2, 30},
+                          {u"τρεισήμισι"_s, 3, 30},
+                          {u"τεσσερισήμισι"_s, 4, 30},
+                          {u"πεντέμισι"_s, 5, 30},
+                          {u"εξίμισι"_s, 6, 30},
+                          {u"εφτάμισι"_s, 7, 30},
+                          {u"επτάμισι"_s, 7, 30},
+                          {u"οχτώμισι"_s, 8, 30},
+                          {u"οκτώμισι"_s, 8, 30},
+                          {u"εννιάμισι"_s, 9, 30},
+                          {u"δεκάμισι"_s, 10, 30},
+                          {u"εντεκάμισι"_s, 11, 30},
+                          {u"δωδεκάμισι"_s, 12, 30}},
         .durationLeads = {u"μέσα σε"_s},
         .spanWords = {{u"μέρα"_s, Span::day, false, 0, true},
                       {u"μέρες"_s, Span::day},
@@ -25,6 +76,7 @@ const DetectorLanguage& greekDates() {
                       {u"μισή ώρα"_s, Span::minute, false, 30},
                       {u"τέταρτο"_s, Span::minute, false, 15}},
         .oneAndAHalfWords = {u"μιάμιση"_s, u"ενάμιση"_s},
+        .spanQuarters = {u"και ένα τέταρτο"_s, u"και τέταρτο"_s},
         .weekendWords = {{u"το Σαββατοκύριακο"_s, 0}, {u"αυτό το Σαββατοκύριακο"_s, 0}},
         .relativeMonths = {{u"τον επόμενο μήνα"_s, 1}, {u"τον άλλο μήνα"_s, 1}},
         .periodEnds = {{u"τέλος του μήνα"_s, Period::month},
@@ -54,16 +106,26 @@ const DetectorLanguage& greekDates() {
                        {u"τέλος του έτους"_s, Period::year},
                        {u"μέχρι το τέλος του έτους"_s, Period::year},
                        {u"στα τέλη του χρόνου"_s, Period::year},
+                       {u"τέλος αυτού του μήνα"_s, Period::month},
+                       {u"τέλος αυτής της εβδομάδας"_s, Period::week},
+                       {u"τέλος αυτής της βδομάδας"_s, Period::week},
+                       {u"τέλος αυτού του χρόνου"_s, Period::year},
                        {u"τέλος της επόμενης εβδομάδας"_s, Period::week, 1},
                        {u"μέχρι το τέλος της επόμενης εβδομάδας"_s, Period::week, 1},
                        {u"τέλος του επόμενου μήνα"_s, Period::month, 1},
                        {u"μέχρι το τέλος του επόμενου μήνα"_s, Period::month, 1}},
         .monthEndLeads = {u"τέλος"_s, u"τέλη"_s, u"στα τέλη"_s, u"στο τέλος"_s, u"μέχρι τέλος"_s, u"μέχρι το τέλος"_s,
                           u"στο τέλος του"_s, u"μέχρι το τέλος του"_s},
+        .dayTrails = {u"το αργότερο"_s},  // "την Παρασκευή το αργότερο"
+        .dayLeads = greekDayLeads(),
         .joiners = {u"το"_s, u"μέχρι τις"_s},
-        .numberNouns = {u"έκδοση"_s, u"έκδοσης"_s, u"αίθουσα"_s, u"δωμάτιο"_s, u"όροφος"_s, u"όροφο"_s, u"σελίδα"_s,
-                        u"αποβάθρα"_s, u"κεφάλαιο"_s, u"ενότητα"_s, u"αριθμός"_s, u"άσκηση"_s, u"μάθημα"_s, u"ποσό"_s,
-                        u"τιμή"_s},
+        .numberNouns = {u"σελίδων"_s,    u"κεφάλαια"_s, u"ιατρείο"_s,   u"ιατρείου"_s, u"αμφιθέατρο"_s, u"κτίριο"_s,
+                        u"διαμέρισμα"_s, u"γραφείο"_s,  u"γραφείου"_s,  u"αίθουσας"_s, u"δωματίου"_s,   u"τάξη"_s,
+                        u"κεφαλαίου"_s,  u"σελίδες"_s,  u"πλατφόρμα"_s, u"εκδοση"_s,   u"εκδόσεις"_s,   u"έκδοση"_s,
+                        u"έκδοσης"_s,    u"αίθουσα"_s,  u"δωμάτιο"_s,   u"όροφος"_s,   u"όροφο"_s,      u"σελίδα"_s,
+                        u"αποβάθρα"_s,   u"κεφάλαιο"_s, u"ενότητα"_s,   u"αριθμός"_s,  u"άσκηση"_s,     u"μάθημα"_s,
+                        u"ποσό"_s,       u"τιμή"_s},
+        .currencyWords = {u"ευρώ"_s, u"ευρω"_s},
     };
     return table;
 }
