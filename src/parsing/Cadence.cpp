@@ -231,4 +231,46 @@ TextRange includePrecedingMarker(TextRange range, const QString& text, const Par
     return TextRange::fromBounds(marker.location, range.end());
 }
 
+TextRange includePrecedingMarkers(TextRange range, const QString& text, const ParserVocabulary& vocabulary,
+                                  const std::vector<TextRange>& protectedRanges) {
+    constexpr int kMostWords = 4;
+    // The words before the range, nearest first, each with a blank after it.
+    std::vector<TextRange> words;
+    QStringList folded;
+    for (qsizetype at = std::min(range.location, text.size()); words.size() < kMostWords;) {
+        qsizetype wordEnd = at;
+        while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
+        if (wordEnd == at || wordEnd == 0) break;
+        qsizetype wordStart = wordEnd;
+        while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
+        words.push_back(TextRange::fromBounds(wordStart, wordEnd));
+        folded.append(WordSet::fold(text.mid(wordStart, wordEnd - wordStart)));
+        at = wordStart;
+    }
+    const auto isMarker = [&](qsizetype index) {
+        const QString& word = folded[index];
+        if (index > 0 && vocabulary.articles.containsFolded(word)) return false;
+        return vocabulary.clockMarkers.containsFolded(word) || vocabulary.connectors.containsFolded(word);
+    };
+    // How many words, from the nearest, the lead takes: each a marker word,
+    // or a run of them a connector phrase.
+    qsizetype taken = 0;
+    while (taken < static_cast<qsizetype>(words.size())) {
+        qsizetype next = isMarker(taken) ? taken + 1 : taken;
+        for (qsizetype last = static_cast<qsizetype>(words.size()) - 1; next == taken && last > taken; --last) {
+            QStringList phrase;
+            for (qsizetype index = last; index >= taken; --index) phrase.append(folded[index]);
+            const QList<QStringList>& phrases = vocabulary.connectors.phrases();
+            if (std::find(phrases.begin(), phrases.end(), phrase) != phrases.end()) next = last + 1;
+        }
+        if (next == taken) break;
+        taken = next;
+    }
+    if (taken == 0) return range;
+    const TextRange lead = TextRange::fromBounds(words[static_cast<size_t>(taken - 1)].location, range.location);
+    for (const TextRange& guarded : protectedRanges)
+        if (lead.intersects(guarded)) return includePrecedingMarker(range, text, vocabulary, protectedRanges);
+    return TextRange::fromBounds(lead.location, range.end());
+}
+
 }  // namespace tavlin::parsing::QuickAddParser

@@ -161,7 +161,13 @@ struct DetectorLanguage {
     // Numbers that are no times.
     QStringList numberNouns;  // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
     QStringList streetWords;  // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
+    QStringList amountWords;  // after a dotted number, its currency in words: "12.50 kr", "12.50 Euro"
 };
+
+// `ends`, then every lead before every head before every period ("aan het"
+// "einde" "van de maand"), a lead or a head left out where it is empty.
+std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& leads, const QStringList& heads,
+                                    const std::vector<PeriodEnd>& periods);
 
 // The twenty tables, in the order of the parser's language codes.
 const std::vector<const DetectorLanguage*>& detectorLanguages();

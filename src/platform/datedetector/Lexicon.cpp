@@ -484,6 +484,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::hourWord, .languages = bit, .number = hour.number}, hour.word);
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
+    addWords(Lex::amountWord, language.amountWords);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -512,7 +513,7 @@ void Lexicon::index() {
         const LexiconEntry& entry = parts_.entries[id];
         // Words that name what a number counts are common title words
         // ("room", "way"): looked up only beside a number, not at every word.
-        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord) {
+        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord || entry.kind == Lex::amountWord) {
             if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
             continue;
         }

@@ -62,6 +62,7 @@ enum class Lex : std::uint8_t {
     hourWord,         // number: the hour on the dial ("yhdeksältä" 9)
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
+    amountWord,       // 12.50 "kr"
 };
 
 struct LexiconEntry {
@@ -164,7 +165,7 @@ public:
     // end where a phrase may end, longest first.
     std::vector<LexiconMatch> matchesAt(const TokenizedText& text, int tokenIndex, LanguageMask active) const;
     // Whether the token is a word of `kind` that names what a number
-    // counts (Lex::numberNoun, Lex::streetWord) in an active language:
+    // counts (Lex::numberNoun, Lex::streetWord, Lex::amountWord) in an active language:
     // matchesAt leaves those out.
     bool countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const;
     // The ending of an active language glued on at `position`, up to
