@@ -47,7 +47,7 @@ platform::TextRange includePrecedingMarker(platform::TextRange range, const QStr
 // four words: marker and connector words ("bis zum", "inden den") or a
 // connector of several words ("tot en met"). An article stands in it only
 // next to the range ("vor dem 15.4."): further back it is the title's
-// ("gør det på fredag").
+// ("kauf das bis zum Freitag für Tom").
 platform::TextRange includePrecedingMarkers(platform::TextRange range, const QString& text,
                                             const ParserVocabulary& vocabulary,
                                             const std::vector<platform::TextRange>& protectedRanges);

@@ -855,6 +855,17 @@ TEST(GeneratedLines, LeadsOfSeveralWordsLeaveTheTitle) {
             expectWeekdays(reader, lead, phrases, language.title);
         }
     }
+    // An article further back than the word next to the date is the title's.
+    const std::tuple<QString, QString, QString> articles[] = {
+        {u"de"_s, u"kauf das bis zum Freitag für Tom"_s, u"kauf das für Tom"_s},
+        {u"da"_s, u"gør det senest på fredag for Tom"_s, u"gør det for Tom"_s},
+        {u"sv"_s, u"gör det senast på fredag åt Tom"_s, u"gör det åt Tom"_s},
+        {u"nb"_s, u"gjør det senest på fredag for Tom"_s, u"gjør det for Tom"_s},
+    };
+    for (const auto& [code, text, title] : articles) {
+        Reader reader(code);
+        reader.expect(u"an article further back"_s, {text, title}, dayOf(2026, 3, 6));
+    }
 }
 
 // A dotted number with its currency in words after it is an amount, no
@@ -894,5 +905,58 @@ TEST(GeneratedLines, SpansWithShortUnitsAndOneAndAHalf) {
     for (const auto& [code, phrase] : halves) {
         Reader reader(code);
         for (const Line& line : placed(phrase, {u"3 pizza"_s, u"Tom"_s})) reader.expect(phrase, line, minutesAhead(90));
+    }
+}
+
+// A weekday before a number that counts a word of the title keeps its day
+// and leaves the number in the title, unless the number is the day of the
+// month that falls on that weekday ("vendredi 6").
+TEST(GeneratedLines, WeekdaysBeforeACountKeepTheirDay) {
+    struct Language {
+        QString code;
+        QStringList mondayToSunday;
+        QString counted;  // "{n}" where the count goes
+    };
+    const Language languages[] = {
+        {u"en"_s,
+         {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s},
+         u"{n} tickets"_s},
+        {u"de"_s,
+         {u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s, u"Freitag"_s, u"Samstag"_s, u"Sonntag"_s},
+         u"{n} Brote"_s},
+        {u"nl"_s,
+         {u"maandag"_s, u"dinsdag"_s, u"woensdag"_s, u"donderdag"_s, u"vrijdag"_s, u"zaterdag"_s, u"zondag"_s},
+         u"{n} broden"_s},
+        {u"da"_s,
+         {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+         u"{n} boller"_s},
+        {u"sv"_s,
+         {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s},
+         u"{n} bullar"_s},
+        {u"nb"_s,
+         {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+         u"{n} boller"_s},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int index = 0; index < 7; ++index) {
+            const DateComponents day = dayOf(2026, 3, index < 2 ? 9 + index : 2 + index);
+            for (int count = 1; count <= 31; ++count) {
+                // The first day numbered so from today on: a day of the month
+                // when it falls on the weekday.
+                QDate numbered;
+                for (QDate month(2026, 3, 1); !numbered.isValid(); month = month.addMonths(1))
+                    if (QDate candidate(month.year(), month.month(), count);
+                        candidate.isValid() && candidate >= QDate(2026, 3, 4))
+                        numbered = candidate;
+                if (numbered.dayOfWeek() == index + 1) continue;
+                const QString counted = withCount(language.counted, count);
+                const QString weekday = language.mondayToSunday[index];
+                const Line lines[] = {{weekday + u' ' + counted + u" Tom"_s, counted + u" Tom"_s},
+                                      {u"Tom "_s + weekday + u' ' + counted + u" 3x"_s, u"Tom "_s + counted + u" 3x"_s},
+                                      {u"Tom "_s + weekday + u' ' + counted, u"Tom "_s + counted}};
+                for (const Line& line : lines) reader.expect(language.counted, line, day);
+            }
+        }
     }
 }

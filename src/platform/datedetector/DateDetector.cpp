@@ -12,6 +12,19 @@ namespace tavlin::platform {
 
 namespace {
 
+// A number after a weekday that is no day of the month falling on that
+// weekday counts something of the title ("Freitag 2 Brote kaufen"): the
+// weekday stands alone rather than the day being lost.
+std::optional<datedetector::Phrase> weekdayAlone(const datedetector::Phrase& phrase) {
+    using datedetector::WrittenDay;
+    if (!phrase.day || phrase.day->kind != WrittenDay::Kind::dayOfMonth || phrase.day->nameEnd == 0 || phrase.time)
+        return std::nullopt;
+    datedetector::Phrase alone = phrase;
+    alone.day = WrittenDay{.kind = WrittenDay::Kind::weekday, .weekday = phrase.day->weekday};
+    alone.range = TextRange::fromBounds(phrase.range.location, phrase.day->nameEnd);
+    return alone;
+}
+
 class IcuDateDetector final : public DateDetector {
 public:
     explicit IcuDateDetector(datedetector::Lexicon lexicon) : lexicon_(std::move(lexicon)) {}
@@ -24,7 +37,11 @@ public:
         std::vector<DetectedDate> found;
         for (const datedetector::Phrase& phrase :
              datedetector::findPhrases(tokens, lexicon_, active, context.numericOrder)) {
-            if (std::optional<DetectedDate> date = resolver.resolve(phrase)) found.push_back(std::move(*date));
+            std::optional<DetectedDate> date = resolver.resolve(phrase);
+            if (!date)
+                if (const std::optional<datedetector::Phrase> alone = weekdayAlone(phrase))
+                    date = resolver.resolve(*alone);
+            if (date) found.push_back(std::move(*date));
         }
         return found;
     }

@@ -252,7 +252,8 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
                 .kind = Atom::Kind::day,
                 .start = position,
                 .end = number->end,
-                .day = WrittenDay{.kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day}};
+                .day = WrittenDay{
+                    .kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day, .nameEnd = end}};
     }
     Atom atom = weekdayAtom(position, end, weekday, WeekdayMode::fromToday);
     atom.needsCompanion = name->entry->needsCompanion;

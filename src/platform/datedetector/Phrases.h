@@ -24,6 +24,7 @@ struct WrittenDay {
     int month = 0;                              // calendarDate; periodEnd: the month named, or 0
     Period period = Period::month;              // periodEnd
     int day = 0;                                // calendarDate, dayOfMonth
+    qsizetype nameEnd = 0;                      // dayOfMonth after a weekday's name ("martes 17"): where the name ends
 };
 
 // The time of day a phrase names.
