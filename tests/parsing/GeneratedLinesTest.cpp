@@ -241,7 +241,8 @@ TEST(GeneratedLines, EndsOfPeriods) {
           u"inden månedens udgang"_s, u"med udgangen af denne måned"_s, u"i slutningen af måneden"_s},
          {u"sidst på ugen"_s, u"inden ugens udgang"_s, u"ved udgangen af ugen"_s, u"i slutningen af ugen"_s},
          {u"inden udgangen af året"_s, u"ved årets udgang"_s, u"i slutningen af året"_s},
-         {u"i slutningen af {m}"_s, u"ultimo {m}"_s, u"inden udgangen af {m}"_s, u"ved udgangen af {m}"_s},
+         {u"i slutningen af {m}"_s, u"ultimo {m}"_s, u"inden udgangen af {m}"_s, u"ved udgangen af {m}"_s,
+          u"mod slutningen af {m}"_s},
          {u"betal 3 regninger"_s, u"til Tom"_s}},
         {u"sv"_s,
          {u"innan månadens slut"_s, u"i slutet av månaden"_s, u"före månadens slut"_s, u"senast i slutet av månaden"_s,
@@ -345,11 +346,11 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
     const Language languages[] = {
         {u"en"_s, {u"version"_s, u"room"_s, u"page"_s}, u"tomorrow"_s, {u"check 2 things"_s, u"for Tom"_s}},
         {u"de"_s,
-         {u"Version"_s, u"Raum"_s, u"Gleis"_s, u"Update"_s, u"Firmware"_s},
+         {u"Version"_s, u"Raum"_s, u"Gleis"_s, u"Update"_s, u"Firmware"_s, u"Besprechungsraum"_s, u"Saal"_s, u"Nr."_s},
          u"morgen"_s,
          {u"2 Sachen prüfen"_s, u"für Tom"_s}},
         {u"nl"_s,
-         {u"versie"_s, u"kamer"_s, u"perron"_s, u"update"_s},
+         {u"versie"_s, u"kamer"_s, u"perron"_s, u"update"_s, u"vergaderzaal"_s, u"blz."_s},
          u"morgen"_s,
          {u"2 dingen nakijken"_s, u"voor Tom"_s}},
         {u"fr"_s, {u"version"_s, u"salle"_s, u"page"_s}, u"demain"_s, {u"vérifier 2 choses"_s, u"pour Tom"_s}},
@@ -358,15 +359,15 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         {u"pt"_s, {u"versão"_s, u"sala"_s, u"página"_s}, u"amanhã"_s, {u"verificar 2 coisas"_s, u"para o Tom"_s}},
         {u"pl"_s, {u"wersja"_s, u"sala"_s, u"strona"_s}, u"jutro"_s, {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
         {u"da"_s,
-         {u"version"_s, u"lokale"_s, u"side"_s, u"opdatering"_s},
+         {u"version"_s, u"lokale"_s, u"side"_s, u"opdatering"_s, u"mødelokale"_s, u"siden"_s, u"nr."_s},
          u"i morgen"_s,
          {u"tjek 2 ting"_s, u"for Tom"_s}},
         {u"sv"_s,
-         {u"version"_s, u"sal"_s, u"sidan"_s, u"uppdatering"_s},
+         {u"version"_s, u"sal"_s, u"sidan"_s, u"uppdatering"_s, u"konferensrum"_s, u"kapitlet"_s},
          u"i morgon"_s,
          {u"kolla 2 saker"_s, u"åt Tom"_s}},
         {u"nb"_s,
-         {u"versjon"_s, u"rom"_s, u"side"_s, u"oppdatering"_s},
+         {u"versjon"_s, u"rom"_s, u"side"_s, u"oppdatering"_s, u"møterom"_s, u"versjonen"_s, u"nr."_s},
          u"i morgen"_s,
          {u"sjekk 2 ting"_s, u"for Tom"_s}},
         {u"cs"_s, {u"verze"_s, u"místnost"_s, u"strana"_s}, u"zítra"_s, {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
@@ -588,6 +589,28 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {{u"um halb {h}"_s, -30}, {u"um Viertel nach {h}"_s, 15}, {u"um Viertel vor {h}"_s, -15}},
          {},
          {u"Mama wegen 2 Karten"_s, u"anrufen"_s}},
+        // The hours said in words, one o'clock as "eins".
+        {u"de"_s,
+         {{u"morgen"_s, 5}, {u"am Freitag"_s, 6}},
+         {{u"um halb {h}"_s, -30}, {u"um Viertel vor {h}"_s, -15}, {u"um dreiviertel {h}"_s, -15}},
+         {u"eins"_s, u"zwei"_s, u"drei"_s, u"vier"_s, u"fünf"_s, u"sechs"_s, u"sieben"_s, u"acht"_s, u"neun"_s,
+          u"zehn"_s, u"elf"_s, u"zwölf"_s},
+         {u"Mama wegen 2 Karten"_s, u"anrufen"_s}},
+        {u"da"_s,
+         {{u"i morgen"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"kl. halv {h}"_s, -30}, {u"kvart over {h}"_s, 15}, {u"kvart i {h}"_s, -15}, {u"klokken {h}"_s, 0}},
+         {},
+         {u"ring til mor om 2 billetter"_s, u"snart"_s}},
+        {u"sv"_s,
+         {{u"imorgon"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"klockan halv {h}"_s, -30}, {u"kvart över {h}"_s, 15}, {u"kvart i {h}"_s, -15}, {u"kl {h}"_s, 0}},
+         {},
+         {u"ring mamma om 2 biljetter"_s, u"snart"_s}},
+        {u"nb"_s,
+         {{u"i morgen"_s, 5}, {u"fredag"_s, 6}},
+         {{u"klokka halv {h}"_s, -30}, {u"kvart over {h}"_s, 15}, {u"kvart på {h}"_s, -15}, {u"klokken {h}"_s, 0}},
+         {},
+         {u"ring mamma om 2 billetter"_s, u"snart"_s}},
         {u"nl"_s,
          {{u"morgen"_s, 5}, {u"vrijdag"_s, 6}},
          {{u"om half {h}"_s, -30}, {u"om kwart over {h}"_s, 15}, {u"om kwart voor {h}"_s, -15}},
@@ -710,6 +733,9 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
         {u"en"_s, u"in {w} minutes"_s, {}, {u"call 2 plumbers"_s, u"now"_s}},
         {u"de"_s, u"in {w} Minuten"_s, {}, {u"2 Klempner"_s, u"anrufen"_s}},
         {u"sv"_s, u"om {w} minuter"_s, {}, {u"ring 2 rörmokare"_s, u"nu"_s}},
+        {u"da"_s, u"om {w} minutter"_s, {}, {u"ring til 2 blikkenslagere"_s, u"nu"_s}},
+        {u"nb"_s, u"om {w} minutter"_s, {}, {u"ring 2 rørleggere"_s, u"nå"_s}},
+        {u"nl"_s, u"over {w} minuten"_s, {}, {u"bel 2 loodgieters"_s, u"nu"_s}},
         {u"tr"_s, u"{w} dakika sonra"_s, {}, {u"2 tesisatçıyı"_s, u"ara"_s}},
         {u"hu"_s, u"{w} perc múlva"_s, {}, {u"hívj fel 2 szerelőt"_s, u"most"_s}},
         {u"fi"_s, u"{w} minuutin päästä"_s, u"%spellout-cardinal-genitive"_s, {u"soita 2 putkimiehelle"_s, u"nyt"_s}},
@@ -868,15 +894,15 @@ TEST(GeneratedLines, LeadsOfSeveralWordsLeaveTheTitle) {
     }
 }
 
-// A dotted number with its currency in words after it is an amount, no
-// time; a day written beside it stands.
-TEST(GeneratedLines, AmountsWithTheirCurrencyInWords) {
+// A number with its currency in words or its code before or after it is
+// an amount, no time; a day written beside it stands.
+TEST(GeneratedLines, AmountsWithTheirCurrency) {
     const std::tuple<QString, QStringList, QString> languages[] = {
-        {u"de"_s, {u"{n}.50 Euro"_s, u"{n}.45 EUR"_s}, u"morgen"_s},
+        {u"de"_s, {u"{n}.50 Euro"_s, u"{n}.45 EUR"_s, u"EUR {n}.50"_s}, u"morgen"_s},
         {u"nl"_s, {u"{n}.50 euro"_s}, u"morgen"_s},
-        {u"da"_s, {u"{n}.50 kr"_s, u"{n}.45 kroner"_s}, u"i morgen"_s},
-        {u"sv"_s, {u"{n}.50 kr"_s, u"{n}.45 kronor"_s}, u"i morgon"_s},
-        {u"nb"_s, {u"{n}.50 kr"_s, u"{n}.45 kroner"_s}, u"i morgen"_s},
+        {u"da"_s, {u"{n}.50 kr"_s, u"{n}.45 kroner"_s, u"kr. {n}.50"_s}, u"i morgen"_s},
+        {u"sv"_s, {u"{n}.50 kr"_s, u"{n}.45 kronor"_s, u"{n}:50 kr"_s}, u"i morgon"_s},
+        {u"nb"_s, {u"{n}.50 kr"_s, u"{n}.45 kroner"_s, u"kr {n}.50"_s}, u"i morgen"_s},
     };
     for (const auto& [code, amounts, tomorrow] : languages) {
         Reader reader(code);
@@ -889,22 +915,32 @@ TEST(GeneratedLines, AmountsWithTheirCurrencyInWords) {
     }
 }
 
-// Spans with the unit as it is shortened, and of one and a half hours,
-// every count and in every position.
-TEST(GeneratedLines, SpansWithShortUnitsAndOneAndAHalf) {
+// Spans with the unit as it is shortened, and of one and a half hours
+// and three quarters of an hour, every count and in every position.
+TEST(GeneratedLines, SpansWithShortUnitsAndFractionsOfAnHour) {
     Reader german(u"de"_s);
     // "Std." with its dot is left out: the dot stays in the title.
     for (int count = 1; count <= 23; ++count)
         for (const Line& line : placed(withCount(u"in {n} Std"_s, count), {u"3 Pizzen"_s, u"holen"_s}))
             german.expect(u"in {n} Std"_s, line, minutesAhead(count * 60));
-    const std::pair<QString, QString> halves[] = {
-        {u"de"_s, u"in anderthalb Stunden"_s},   {u"nl"_s, u"over anderhalf uur"_s},
-        {u"da"_s, u"om halvanden time"_s},       {u"nb"_s, u"om halvannen time"_s},
-        {u"sv"_s, u"om en och en halv timme"_s}, {u"sv"_s, u"om en och halv timme"_s},
+    const std::tuple<QString, QString, int> fractions[] = {
+        {u"de"_s, u"in anderthalb Stunden"_s, 90},
+        {u"nl"_s, u"over anderhalf uur"_s, 90},
+        {u"da"_s, u"om halvanden time"_s, 90},
+        {u"nb"_s, u"om halvannen time"_s, 90},
+        {u"sv"_s, u"om en och en halv timme"_s, 90},
+        {u"sv"_s, u"om en och halv timme"_s, 90},
+        {u"de"_s, u"in einer Dreiviertelstunde"_s, 45},
+        {u"de"_s, u"in einer dreiviertel Stunde"_s, 45},
+        {u"nl"_s, u"over drie kwartier"_s, 45},
+        {u"da"_s, u"om tre kvarter"_s, 45},
+        {u"sv"_s, u"om tre kvart"_s, 45},
+        {u"nb"_s, u"om tre kvarter"_s, 45},
     };
-    for (const auto& [code, phrase] : halves) {
+    for (const auto& [code, phrase, minutes] : fractions) {
         Reader reader(code);
-        for (const Line& line : placed(phrase, {u"3 pizza"_s, u"Tom"_s})) reader.expect(phrase, line, minutesAhead(90));
+        for (const Line& line : placed(phrase, {u"3 pizza"_s, u"Tom"_s}))
+            reader.expect(phrase, line, minutesAhead(minutes));
     }
 }
 
