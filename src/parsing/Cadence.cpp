@@ -8,6 +8,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavlin::parsing::QuickAddParser {
 
@@ -233,41 +234,55 @@ TextRange includePrecedingMarker(TextRange range, const QString& text, const Par
 
 TextRange includePrecedingMarkers(TextRange range, const QString& text, const ParserVocabulary& vocabulary,
                                   const std::vector<TextRange>& protectedRanges) {
-    constexpr int kMostWords = 4;
-    // The words before the range, nearest first, each with a blank after it.
-    std::vector<TextRange> words;
-    QStringList folded;
-    for (qsizetype at = std::min(range.location, text.size()); words.size() < kMostWords;) {
-        qsizetype wordEnd = at;
-        while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
-        if (wordEnd == at || wordEnd == 0) break;
-        qsizetype wordStart = wordEnd;
-        while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
-        words.push_back(TextRange::fromBounds(wordStart, wordEnd));
-        folded.append(WordSet::fold(text.mid(wordStart, wordEnd - wordStart)));
-        at = wordStart;
-    }
-    const auto isMarker = [&](qsizetype index) {
-        const QString& word = folded[index];
+    constexpr qsizetype kMostWords = 4;
+    // The words before the range, nearest first, each with a blank after
+    // it: found and folded only as far as the lead is read.
+    std::array<qsizetype, kMostWords> starts{};
+    std::array<QString, kMostWords> folded;
+    qsizetype found = 0;
+    const auto wordAt = [&](qsizetype index) -> const QString* {
+        while (found <= index) {
+            const qsizetype at = found == 0 ? std::min(range.location, text.size()) : starts[found - 1];
+            qsizetype wordEnd = at;
+            while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
+            if (wordEnd == at || wordEnd == 0 || found == kMostWords) return nullptr;
+            qsizetype wordStart = wordEnd;
+            while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
+            starts[found] = wordStart;
+            folded[found++] = WordSet::fold(text.mid(wordStart, wordEnd - wordStart));
+        }
+        return &folded[index];
+    };
+    const auto isMarker = [&](qsizetype index, const QString& word) {
         if (index > 0 && vocabulary.articles.containsFolded(word)) return false;
         return vocabulary.clockMarkers.containsFolded(word) || vocabulary.connectors.containsFolded(word);
     };
     // How many words, from the nearest, the lead takes: each a marker word,
-    // or a run of them a connector phrase.
+    // or a run of them that spells a connector phrase, read from its last
+    // word back.
+    const QList<QStringList>& phrases = vocabulary.connectors.phrases();
     qsizetype taken = 0;
-    while (taken < static_cast<qsizetype>(words.size())) {
-        qsizetype next = isMarker(taken) ? taken + 1 : taken;
-        for (qsizetype last = static_cast<qsizetype>(words.size()) - 1; next == taken && last > taken; --last) {
-            QStringList phrase;
-            for (qsizetype index = last; index >= taken; --index) phrase.append(folded[index]);
-            const QList<QStringList>& phrases = vocabulary.connectors.phrases();
-            if (std::find(phrases.begin(), phrases.end(), phrase) != phrases.end()) next = last + 1;
+    for (const QString* word = wordAt(0); word; word = wordAt(taken)) {
+        if (isMarker(taken, *word)) {
+            ++taken;
+            continue;
         }
-        if (next == taken) break;
-        taken = next;
+        qsizetype spelled = 0;
+        for (const QStringList& phrase : phrases) {
+            const qsizetype length = phrase.size();
+            if (length < 2 || length <= spelled || phrase.back() != *word) continue;
+            bool matches = true;
+            for (qsizetype back = 1; matches && back < length; ++back) {
+                const QString* earlier = wordAt(taken + back);
+                matches = earlier && *earlier == phrase[length - 1 - back];
+            }
+            if (matches) spelled = length;
+        }
+        if (spelled == 0) break;
+        taken += spelled;
     }
     if (taken == 0) return range;
-    const TextRange lead = TextRange::fromBounds(words[static_cast<size_t>(taken - 1)].location, range.location);
+    const TextRange lead = TextRange::fromBounds(starts[taken - 1], range.location);
     for (const TextRange& guarded : protectedRanges)
         if (lead.intersects(guarded)) return includePrecedingMarker(range, text, vocabulary, protectedRanges);
     return TextRange::fromBounds(lead.location, range.end());

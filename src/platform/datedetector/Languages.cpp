@@ -12,15 +12,11 @@ const std::vector<const DetectorLanguage*>& detectorLanguages() {
     return languages;
 }
 
-std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& leads, const QStringList& heads,
+std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& heads,
                                     const std::vector<PeriodEnd>& periods) {
-    for (const QString& lead : leads)
-        for (const QString& head : heads)
-            for (const PeriodEnd& period : periods) {
-                QStringList words{lead, head, period.word};
-                words.removeAll(QString());
-                ends.push_back({words.join(u' '), period.period, period.ahead});
-            }
+    for (const QString& head : heads)
+        for (const PeriodEnd& period : periods)
+            ends.push_back({head + u' ' + period.word, period.period, period.ahead});
     return ends;
 }
 

@@ -139,6 +139,9 @@ struct DetectorLanguage {
     // nothing closes them: "." of German "15.04", "-" of Dutch "15-4".
     QString dayMonthMarks;
     bool monthFirst = false;  // numeric dates put the month first: Hungarian "04.15-én"
+    // Before the end of a period or of a month, and part of the phrase:
+    // Dutch "aan het" eind van de maand, Danish "ved" udgangen af måneden.
+    QStringList periodEndLeads;
 
     // What is glued to a word or a number.
     QStringList prefixes;  // before a word: Hebrew "ב" of "ביום שישי"
@@ -164,9 +167,8 @@ struct DetectorLanguage {
     QStringList amountWords;  // after a dotted number, its currency in words: "12.50 kr", "12.50 Euro"
 };
 
-// `ends`, then every lead before every head before every period ("aan het"
-// "einde" "van de maand"), a lead or a head left out where it is empty.
-std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& leads, const QStringList& heads,
+// `ends`, then every head before every period ("einde" "van de maand").
+std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& heads,
                                     const std::vector<PeriodEnd>& periods);
 
 // The twenty tables, in the order of the parser's language codes.

@@ -478,6 +478,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period), .minute = end.ahead},
             end.word);
     addWords(Lex::monthEndLead, language.monthEndLeads);
+    addWords(Lex::periodEndLead, language.periodEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
     addWords(Lex::dayTrail, language.dayTrails);
     for (const NumberedWord& hour : language.hourWords)

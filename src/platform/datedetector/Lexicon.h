@@ -63,6 +63,7 @@ enum class Lex : std::uint8_t {
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
     amountWord,       // 12.50 "kr"
+    periodEndLead,    // "aan het" eind van de maand
 };
 
 struct LexiconEntry {
