@@ -998,3 +998,36 @@ TEST(GeneratedLines, WeekdaysBeforeACountKeepTheirDay) {
         }
     }
 }
+
+// Today at an hour on the dial that has already passed is its evening:
+// "heute um sechs" said at ten is 18:00, never a time gone; an hour still
+// ahead stays.
+TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
+    struct Language {
+        QString code;
+        QStringList phrases;  // "{h}" where the hour goes
+        QStringList sixToEleven;
+    };
+    const Language languages[] = {
+        {u"en"_s, {u"today at {h}"_s}, {u"six"_s, u"seven"_s, u"eight"_s, u"nine"_s, u"ten"_s, u"eleven"_s}},
+        {u"de"_s,
+         {u"heute um {h}"_s, u"heute um {h} Uhr"_s},
+         {u"sechs"_s, u"sieben"_s, u"acht"_s, u"neun"_s, u"zehn"_s, u"elf"_s}},
+        {u"nl"_s, {u"vandaag om {h} uur"_s}, {u"zes"_s, u"zeven"_s, u"acht"_s, u"negen"_s, u"tien"_s, u"elf"_s}},
+        {u"da"_s, {u"i dag klokken {h}"_s}, {u"seks"_s, u"syv"_s, u"otte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
+        {u"sv"_s, {u"i dag klockan {h}"_s}, {u"sex"_s, u"sju"_s, u"åtta"_s, u"nio"_s, u"tio"_s, u"elva"_s}},
+        {u"nb"_s, {u"i dag klokka {h}"_s}, {u"seks"_s, u"sju"_s, u"åtte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& phrase : language.phrases)
+            for (int hour = 6; hour <= 11; ++hour) {
+                // Ten o'clock is the moment of reading itself: left out.
+                if (hour == 10) continue;
+                const DateComponents due = timeOf(3, 4, hour < 10 ? hour + 12 : hour, 0);
+                for (const QString& said : {QString::number(hour), language.sixToEleven[hour - 6]})
+                    for (const Line& line : placed(QString(phrase).replace(u"{h}"_s, said), {u"2 Pizzen"_s, u"Tom"_s}))
+                        reader.expect(phrase, line, due);
+            }
+    }
+}
