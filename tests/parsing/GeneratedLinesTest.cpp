@@ -921,10 +921,21 @@ TEST(GeneratedLines, AmountsWithTheirCurrency) {
 // and three quarters of an hour, every count and in every position.
 TEST(GeneratedLines, SpansWithShortUnitsAndFractionsOfAnHour) {
     Reader german(u"de"_s);
-    // "Std." with its dot is left out: the dot stays in the title.
     for (int count = 1; count <= 23; ++count)
-        for (const Line& line : placed(withCount(u"in {n} Std"_s, count), {u"3 Pizzen"_s, u"holen"_s}))
-            german.expect(u"in {n} Std"_s, line, minutesAhead(count * 60));
+        for (const QString& span : {u"in {n} Std"_s, u"in {n} Std."_s})
+            for (const Line& line : placed(withCount(span, count), {u"3 Pizzen"_s, u"holen"_s}))
+                german.expect(span, line, minutesAhead(count * 60));
+    // The dot of a shortened unit goes with it, in every language.
+    const std::pair<QString, QString> shortMinutes[] = {
+        {u"de"_s, u"in {n} Min."_s}, {u"nl"_s, u"over {n} min."_s}, {u"da"_s, u"om {n} min."_s},
+        {u"sv"_s, u"om {n} min."_s}, {u"nb"_s, u"om {n} min."_s},   {u"en"_s, u"in {n} min."_s},
+    };
+    for (const auto& [code, span] : shortMinutes) {
+        Reader reader(code);
+        for (int count = 1; count <= 59; ++count)
+            for (const Line& line : placed(withCount(span, count), {u"3 pizza"_s, u"Tom"_s}))
+                reader.expect(span, line, minutesAhead(count));
+    }
     const std::tuple<QString, QString, int> fractions[] = {
         {u"de"_s, u"in anderthalb Stunden"_s, 90},
         {u"nl"_s, u"over anderhalf uur"_s, 90},
