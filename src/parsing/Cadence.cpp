@@ -8,6 +8,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavlin::parsing::QuickAddParser {
 
@@ -229,6 +230,62 @@ TextRange includePrecedingMarker(TextRange range, const QString& text, const Par
     for (const TextRange& guarded : protectedRanges)
         if (marker.intersects(guarded)) return range;
     return TextRange::fromBounds(marker.location, range.end());
+}
+
+TextRange includePrecedingMarkers(TextRange range, const QString& text, const ParserVocabulary& vocabulary,
+                                  const std::vector<TextRange>& protectedRanges) {
+    constexpr qsizetype kMostWords = 4;
+    // The words before the range, nearest first, each with a blank after
+    // it: found and folded only as far as the lead is read.
+    std::array<qsizetype, kMostWords> starts{};
+    std::array<QString, kMostWords> folded;
+    qsizetype found = 0;
+    const auto wordAt = [&](qsizetype index) -> const QString* {
+        while (found <= index) {
+            const qsizetype at = found == 0 ? std::min(range.location, text.size()) : starts[found - 1];
+            qsizetype wordEnd = at;
+            while (wordEnd > 0 && platform::isWhitespaceUnit(text.at(wordEnd - 1))) --wordEnd;
+            if (wordEnd == at || wordEnd == 0 || found == kMostWords) return nullptr;
+            qsizetype wordStart = wordEnd;
+            while (wordStart > 0 && !platform::isWhitespaceUnit(text.at(wordStart - 1))) --wordStart;
+            starts[found] = wordStart;
+            folded[found++] = WordSet::fold(text.mid(wordStart, wordEnd - wordStart));
+        }
+        return &folded[index];
+    };
+    const auto isMarker = [&](qsizetype index, const QString& word) {
+        if (index > 0 && vocabulary.articles.containsFolded(word)) return false;
+        return vocabulary.clockMarkers.containsFolded(word) || vocabulary.connectors.containsFolded(word);
+    };
+    // How many words, from the nearest, the lead takes: each a marker word,
+    // or a run of them that spells a connector phrase, read from its last
+    // word back.
+    const QList<QStringList>& phrases = vocabulary.connectors.phrases();
+    qsizetype taken = 0;
+    for (const QString* word = wordAt(0); word; word = wordAt(taken)) {
+        if (isMarker(taken, *word)) {
+            ++taken;
+            continue;
+        }
+        qsizetype spelled = 0;
+        for (const QStringList& phrase : phrases) {
+            const qsizetype length = phrase.size();
+            if (length < 2 || length <= spelled || phrase.back() != *word) continue;
+            bool matches = true;
+            for (qsizetype back = 1; matches && back < length; ++back) {
+                const QString* earlier = wordAt(taken + back);
+                matches = earlier && *earlier == phrase[length - 1 - back];
+            }
+            if (matches) spelled = length;
+        }
+        if (spelled == 0) break;
+        taken += spelled;
+    }
+    if (taken == 0) return range;
+    const TextRange lead = TextRange::fromBounds(starts[taken - 1], range.location);
+    for (const TextRange& guarded : protectedRanges)
+        if (lead.intersects(guarded)) return includePrecedingMarker(range, text, vocabulary, protectedRanges);
+    return TextRange::fromBounds(lead.location, range.end());
 }
 
 }  // namespace tavlin::parsing::QuickAddParser

@@ -43,6 +43,15 @@ platform::TextRange includePrecedingMarker(platform::TextRange range, const QStr
                                            const ParserVocabulary& vocabulary,
                                            const std::vector<platform::TextRange>& protectedRanges);
 
+// `range` widened back over the lead a date may take before it, of up to
+// four words: marker and connector words ("bis zum", "inden den") or a
+// connector of several words ("tot en met"). An article stands in it only
+// next to the range ("vor dem 15.4."): further back it is the title's
+// ("kauf das bis zum Freitag für Tom").
+platform::TextRange includePrecedingMarkers(platform::TextRange range, const QString& text,
+                                            const ParserVocabulary& vocabulary,
+                                            const std::vector<platform::TextRange>& protectedRanges);
+
 // The matches of the grammar's every-phrase pattern in `text`, in order; the
 // pattern is built here when the vocabulary does not carry it compiled.
 std::vector<platform::RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, const QString& text);

@@ -232,7 +232,7 @@ DateTimeResult extractDateTime(QString& text, Date referenceDate, const platform
                                                              referenceDate, calendar, vocabulary, uses24HourClock);
     QString line;
     if (!paired) {
-        const TextRange removal = includePrecedingMarker(chosen->range, text, vocabulary, stage.places);
+        const TextRange removal = includePrecedingMarkers(chosen->range, text, vocabulary, stage.places);
         result.matchedText = textAt(text, removal);
         line = collapseWhitespace(joinedWithout(text, removal));
     } else {
@@ -240,9 +240,9 @@ DateTimeResult extractDateTime(QString& text, Date referenceDate, const platform
         result.hasTime = true;
         std::vector<TextRange> guarded = stage.places;
         guarded.push_back(paired->partnerRange);
-        const TextRange chosenRange = includePrecedingMarker(chosen->range, text, vocabulary, guarded);
+        const TextRange chosenRange = includePrecedingMarkers(chosen->range, text, vocabulary, guarded);
         guarded.back() = chosenRange;
-        const TextRange partnerRange = includePrecedingMarker(paired->partnerRange, text, vocabulary, guarded);
+        const TextRange partnerRange = includePrecedingMarkers(paired->partnerRange, text, vocabulary, guarded);
         const TextRange first = chosenRange.location <= partnerRange.location ? chosenRange : partnerRange;
         const TextRange second = chosenRange.location <= partnerRange.location ? partnerRange : chosenRange;
         result.matchedText = textAt(text, first) + u" "_s + textAt(text, second);

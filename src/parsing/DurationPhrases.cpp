@@ -129,7 +129,12 @@ DurationCandidates durationCandidates(const QString& text, platform::TextRange r
                                          : readAmount(match, text, unit, referenceDate, calendar);
         if (reading.rejected) result.rejectedRanges.push_back(match.range(kPhrase));
         if (!reading.moment) continue;
-        result.candidates.push_back({.range = match.range(kPhrase),
+        // "in 5 Min.": the dot that shortens the unit goes with the phrase.
+        platform::TextRange phrase = match.range(kPhrase);
+        if (const qsizetype end = phrase.end();
+            end < text.size() && text.at(end) == u'.' && (end + 1 == text.size() || text.at(end + 1).isSpace()))
+            phrase = platform::TextRange::fromBounds(phrase.location, end + 1);
+        result.candidates.push_back({.range = phrase,
                                      .components = dueComponents(calendar, *reading.moment, reading.hasTime),
                                      .hasTime = reading.hasTime,
                                      .kind = RuleDateCandidate::Kind::duration});

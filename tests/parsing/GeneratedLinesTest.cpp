@@ -196,16 +196,21 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"by the end of {m}"_s, u"end of {m}"_s},
          {u"pay 3 invoices"_s, u"to Tom"_s}},
         {u"de"_s,
-         {u"bis Ende des Monats"_s, u"zum Monatsende"_s, u"Monatsende"_s},
-         {u"bis Ende der Woche"_s, u"Ende dieser Woche"_s},
-         {u"bis Ende des Jahres"_s, u"zum Jahresende"_s},
-         {u"Ende {m}"_s, u"bis Ende {m}"_s},
+         {u"bis Ende des Monats"_s, u"zum Monatsende"_s, u"Monatsende"_s, u"bis zum Ende des Monats"_s,
+          u"gegen Ende des Monats"_s, u"spätestens Ende des Monats"_s, u"am Ende des Monats"_s,
+          u"bis Ende diesen Monats"_s},
+         {u"bis Ende der Woche"_s, u"Ende dieser Woche"_s, u"bis zum Ende der Woche"_s, u"am Ende der Woche"_s},
+         {u"bis Ende des Jahres"_s, u"zum Jahresende"_s, u"bis Jahresende"_s, u"bis zum Ende des Jahres"_s},
+         {u"Ende {m}"_s, u"bis Ende {m}"_s, u"gegen Ende {m}"_s, u"bis spätestens Ende {m}"_s},
          {u"3 Rechnungen"_s, u"an Tom zahlen"_s}},
         {u"nl"_s,
-         {u"voor het eind van de maand"_s, u"eind deze maand"_s},
-         {u"voor het einde van de week"_s, u"eind deze week"_s},
-         {u"voor het eind van het jaar"_s, u"eind dit jaar"_s},
-         {u"eind {m}"_s, u"voor eind {m}"_s},
+         {u"voor het eind van de maand"_s, u"eind deze maand"_s, u"aan het eind van de maand"_s,
+          u"tegen het einde van de maand"_s, u"uiterlijk eind van de maand"_s, u"voor het einde van deze maand"_s},
+         {u"voor het einde van de week"_s, u"eind deze week"_s, u"aan het einde van de week"_s,
+          u"tegen het eind van deze week"_s},
+         {u"voor het eind van het jaar"_s, u"eind dit jaar"_s, u"aan het eind van het jaar"_s,
+          u"voor het einde van dit jaar"_s},
+         {u"eind {m}"_s, u"voor eind {m}"_s, u"aan het eind van {m}"_s, u"uiterlijk eind {m}"_s},
          {u"3 facturen"_s, u"betalen aan Tom"_s}},
         {u"fr"_s,
          {u"avant la fin du mois"_s, u"fin du mois"_s},
@@ -239,22 +244,27 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"do końca {m}"_s, u"pod koniec {m}"_s, u"przed końcem {m}"_s, u"z końcem {m}"_s},
          {u"zapłacić 3 faktury"_s, u"Tomkowi"_s}},
         {u"da"_s,
-         {u"inden udgangen af måneden"_s, u"sidst på måneden"_s},
-         {u"sidst på ugen"_s},
-         {u"inden udgangen af året"_s},
-         {u"i slutningen af {m}"_s, u"ultimo {m}"_s},
+         {u"inden udgangen af måneden"_s, u"sidst på måneden"_s, u"ved udgangen af måneden"_s,
+          u"inden månedens udgang"_s, u"med udgangen af denne måned"_s, u"i slutningen af måneden"_s},
+         {u"sidst på ugen"_s, u"inden ugens udgang"_s, u"ved udgangen af ugen"_s, u"i slutningen af ugen"_s},
+         {u"inden udgangen af året"_s, u"ved årets udgang"_s, u"i slutningen af året"_s},
+         {u"i slutningen af {m}"_s, u"ultimo {m}"_s, u"inden udgangen af {m}"_s, u"ved udgangen af {m}"_s,
+          u"mod slutningen af {m}"_s},
          {u"betal 3 regninger"_s, u"til Tom"_s}},
         {u"sv"_s,
-         {u"innan månadens slut"_s, u"i slutet av månaden"_s},
-         {u"i slutet av veckan"_s},
-         {u"i slutet av året"_s},
-         {u"i slutet av {m}"_s},
+         {u"innan månadens slut"_s, u"i slutet av månaden"_s, u"före månadens slut"_s, u"senast i slutet av månaden"_s,
+          u"mot slutet av månaden"_s, u"i slutet av den här månaden"_s},
+         {u"i slutet av veckan"_s, u"före veckans slut"_s, u"innan slutet av veckan"_s,
+          u"i slutet av den här veckan"_s},
+         {u"i slutet av året"_s, u"före årets slut"_s, u"senast i slutet av året"_s},
+         {u"i slutet av {m}"_s, u"före slutet av {m}"_s, u"mot slutet av {m}"_s},
          {u"betala 3 räkningar"_s, u"till Tom"_s}},
         {u"nb"_s,
-         {u"innen utgangen av måneden"_s, u"i slutten av måneden"_s},
-         {u"i slutten av uka"_s},
-         {u"innen utgangen av året"_s},
-         {u"i slutten av {m}"_s},
+         {u"innen utgangen av måneden"_s, u"i slutten av måneden"_s, u"før utgangen av måneden"_s,
+          u"mot slutten av måneden"_s, u"ved månedens slutt"_s, u"innen slutten av denne måneden"_s},
+         {u"i slutten av uka"_s, u"innen slutten av uka"_s, u"før utgangen av uken"_s, u"i slutten av denne uka"_s},
+         {u"innen utgangen av året"_s, u"før slutten av året"_s, u"ved årets slutt"_s},
+         {u"i slutten av {m}"_s, u"innen utgangen av {m}"_s, u"før slutten av {m}"_s, u"mot slutten av {m}"_s},
          {u"betal 3 regninger"_s, u"til Tom"_s}},
         {u"cs"_s,
          {u"do konce měsíce"_s, u"koncem měsíce"_s, u"před koncem měsíce"_s, u"na konci měsíce"_s},
@@ -345,8 +355,14 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
     };
     const Language languages[] = {
         {u"en"_s, {u"version"_s, u"room"_s, u"page"_s}, u"tomorrow"_s, {u"check 2 things"_s, u"for Tom"_s}},
-        {u"de"_s, {u"Version"_s, u"Raum"_s, u"Gleis"_s}, u"morgen"_s, {u"2 Sachen prüfen"_s, u"für Tom"_s}},
-        {u"nl"_s, {u"versie"_s, u"kamer"_s, u"perron"_s}, u"morgen"_s, {u"2 dingen nakijken"_s, u"voor Tom"_s}},
+        {u"de"_s,
+         {u"Version"_s, u"Raum"_s, u"Gleis"_s, u"Update"_s, u"Firmware"_s, u"Besprechungsraum"_s, u"Saal"_s, u"Nr."_s},
+         u"morgen"_s,
+         {u"2 Sachen prüfen"_s, u"für Tom"_s}},
+        {u"nl"_s,
+         {u"versie"_s, u"kamer"_s, u"perron"_s, u"update"_s, u"vergaderzaal"_s, u"blz."_s},
+         u"morgen"_s,
+         {u"2 dingen nakijken"_s, u"voor Tom"_s}},
         {u"fr"_s, {u"version"_s, u"salle"_s, u"page"_s}, u"demain"_s, {u"vérifier 2 choses"_s, u"pour Tom"_s}},
         {u"es"_s, {u"versión"_s, u"sala"_s, u"página"_s}, u"mañana"_s, {u"revisar 2 cosas"_s, u"para Tom"_s}},
         {u"it"_s, {u"versione"_s, u"stanza"_s, u"binario"_s}, u"domani"_s, {u"controllare 2 cose"_s, u"per Tom"_s}},
@@ -356,9 +372,18 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
           u"rozdział"_s, u"w gabinecie"_s, u"w biurze"_s},
          u"jutro"_s,
          {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
-        {u"da"_s, {u"version"_s, u"lokale"_s, u"side"_s}, u"i morgen"_s, {u"tjek 2 ting"_s, u"for Tom"_s}},
-        {u"sv"_s, {u"version"_s, u"sal"_s, u"sidan"_s}, u"i morgon"_s, {u"kolla 2 saker"_s, u"åt Tom"_s}},
-        {u"nb"_s, {u"versjon"_s, u"rom"_s, u"side"_s}, u"i morgen"_s, {u"sjekk 2 ting"_s, u"for Tom"_s}},
+        {u"da"_s,
+         {u"version"_s, u"lokale"_s, u"side"_s, u"opdatering"_s, u"mødelokale"_s, u"siden"_s, u"nr."_s},
+         u"i morgen"_s,
+         {u"tjek 2 ting"_s, u"for Tom"_s}},
+        {u"sv"_s,
+         {u"version"_s, u"sal"_s, u"sidan"_s, u"uppdatering"_s, u"konferensrum"_s, u"kapitlet"_s},
+         u"i morgon"_s,
+         {u"kolla 2 saker"_s, u"åt Tom"_s}},
+        {u"nb"_s,
+         {u"versjon"_s, u"rom"_s, u"side"_s, u"oppdatering"_s, u"møterom"_s, u"versjonen"_s, u"nr."_s},
+         u"i morgen"_s,
+         {u"sjekk 2 ting"_s, u"for Tom"_s}},
         {u"cs"_s,
          {u"verze"_s, u"místnost"_s, u"strana"_s, u"na verzi"_s, u"v místnosti"_s, u"v kanceláři"_s, u"v učebně"_s,
           u"na straně"_s, u"v ordinaci"_s},
@@ -420,17 +445,33 @@ TEST(GeneratedLines, EndsOfTheNextPeriods) {
     };
     const Language languages[] = {
         {u"en"_s, {u"by the end of next week"_s}, {u"by the end of next month"_s}, {u"end of next year"_s}},
-        {u"de"_s, {u"bis Ende nächster Woche"_s}, {u"bis Ende nächsten Monats"_s}, {u"Ende des nächsten Jahres"_s}},
-        {u"nl"_s, {u"eind volgende week"_s}, {u"eind volgende maand"_s}, {u"eind volgend jaar"_s}},
+        {u"de"_s,
+         {u"bis Ende nächster Woche"_s, u"Ende der kommenden Woche"_s, u"bis zum Ende der nächsten Woche"_s,
+          u"Ende nächste Woche"_s},
+         {u"bis Ende nächsten Monats"_s, u"bis Ende des kommenden Monats"_s, u"Ende nächsten Monat"_s},
+         {u"Ende des nächsten Jahres"_s, u"bis Ende nächsten Jahres"_s}},
+        {u"nl"_s,
+         {u"eind volgende week"_s, u"voor het einde van volgende week"_s, u"aan het eind van volgende week"_s},
+         {u"eind volgende maand"_s, u"tegen het einde van volgende maand"_s},
+         {u"eind volgend jaar"_s, u"eind van volgend jaar"_s}},
         {u"fr"_s, {u"fin de la semaine prochaine"_s}, {u"avant la fin du mois prochain"_s}, {}},
         {u"es"_s, {u"a finales de la próxima semana"_s}, {u"a finales del mes que viene"_s}, {}},
         {u"it"_s, {u"entro la fine della prossima settimana"_s}, {u"entro fine mese prossimo"_s}, {}},
         {u"pt"_s, {u"até o fim da próxima semana"_s}, {u"até o final do próximo mês"_s}, {}},
         {u"pl"_s, {u"do końca przyszłego tygodnia"_s}, {u"do końca przyszłego miesiąca"_s}, {}},
         {u"cs"_s, {u"do konce příštího týdne"_s}, {u"do konce příštího měsíce"_s}, {}},
-        {u"sv"_s, {u"i slutet av nästa vecka"_s}, {u"i slutet av nästa månad"_s}, {}},
-        {u"da"_s, {u"i slutningen af næste uge"_s}, {u"i slutningen af næste måned"_s}, {}},
-        {u"nb"_s, {u"i slutten av neste uke"_s}, {u"i slutten av neste måned"_s}, {}},
+        {u"sv"_s,
+         {u"i slutet av nästa vecka"_s, u"före slutet av nästa vecka"_s},
+         {u"i slutet av nästa månad"_s, u"mot slutet av nästa månad"_s},
+         {u"i slutet av nästa år"_s}},
+        {u"da"_s,
+         {u"i slutningen af næste uge"_s, u"inden udgangen af næste uge"_s},
+         {u"i slutningen af næste måned"_s, u"ved udgangen af næste måned"_s},
+         {u"inden udgangen af næste år"_s}},
+        {u"nb"_s,
+         {u"i slutten av neste uke"_s, u"innen utgangen av neste uke"_s},
+         {u"i slutten av neste måned"_s, u"før slutten av neste måned"_s},
+         {u"innen utgangen av neste år"_s}},
         {u"hu"_s, {u"jövő hét végéig"_s}, {u"a jövő hónap végéig"_s}, {}},
         {u"tr"_s, {u"gelecek haftanın sonuna kadar"_s}, {u"gelecek ayın sonuna kadar"_s}, {}},
         {u"fi"_s, {u"ensi viikon loppuun mennessä"_s}, {u"ensi kuun loppuun mennessä"_s}, {}},
@@ -579,6 +620,28 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {{u"um halb {h}"_s, -30}, {u"um Viertel nach {h}"_s, 15}, {u"um Viertel vor {h}"_s, -15}},
          {},
          {u"Mama wegen 2 Karten"_s, u"anrufen"_s}},
+        // The hours said in words, one o'clock as "eins".
+        {u"de"_s,
+         {{u"morgen"_s, 5}, {u"am Freitag"_s, 6}},
+         {{u"um halb {h}"_s, -30}, {u"um Viertel vor {h}"_s, -15}, {u"um dreiviertel {h}"_s, -15}},
+         {u"eins"_s, u"zwei"_s, u"drei"_s, u"vier"_s, u"fünf"_s, u"sechs"_s, u"sieben"_s, u"acht"_s, u"neun"_s,
+          u"zehn"_s, u"elf"_s, u"zwölf"_s},
+         {u"Mama wegen 2 Karten"_s, u"anrufen"_s}},
+        {u"da"_s,
+         {{u"i morgen"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"kl. halv {h}"_s, -30}, {u"kvart over {h}"_s, 15}, {u"kvart i {h}"_s, -15}, {u"klokken {h}"_s, 0}},
+         {},
+         {u"ring til mor om 2 billetter"_s, u"snart"_s}},
+        {u"sv"_s,
+         {{u"imorgon"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"klockan halv {h}"_s, -30}, {u"kvart över {h}"_s, 15}, {u"kvart i {h}"_s, -15}, {u"kl {h}"_s, 0}},
+         {},
+         {u"ring mamma om 2 biljetter"_s, u"snart"_s}},
+        {u"nb"_s,
+         {{u"i morgen"_s, 5}, {u"fredag"_s, 6}},
+         {{u"klokka halv {h}"_s, -30}, {u"kvart over {h}"_s, 15}, {u"kvart på {h}"_s, -15}, {u"klokken {h}"_s, 0}},
+         {},
+         {u"ring mamma om 2 billetter"_s, u"snart"_s}},
         {u"nl"_s,
          {{u"morgen"_s, 5}, {u"vrijdag"_s, 6}},
          {{u"om half {h}"_s, -30}, {u"om kwart over {h}"_s, 15}, {u"om kwart voor {h}"_s, -15}},
@@ -733,6 +796,9 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
         {u"en"_s, u"in {w} minutes"_s, {}, {u"call 2 plumbers"_s, u"now"_s}},
         {u"de"_s, u"in {w} Minuten"_s, {}, {u"2 Klempner"_s, u"anrufen"_s}},
         {u"sv"_s, u"om {w} minuter"_s, {}, {u"ring 2 rörmokare"_s, u"nu"_s}},
+        {u"da"_s, u"om {w} minutter"_s, {}, {u"ring til 2 blikkenslagere"_s, u"nu"_s}},
+        {u"nb"_s, u"om {w} minutter"_s, {}, {u"ring 2 rørleggere"_s, u"nå"_s}},
+        {u"nl"_s, u"over {w} minuten"_s, {}, {u"bel 2 loodgieters"_s, u"nu"_s}},
         {u"tr"_s, u"{w} dakika sonra"_s, {}, {u"2 tesisatçıyı"_s, u"ara"_s}},
         {u"hu"_s, u"{w} perc múlva"_s, {}, {u"hívj fel 2 szerelőt"_s, u"most"_s}},
         {u"fi"_s, u"{w} minuutin päästä"_s, u"%spellout-cardinal-genitive"_s, {u"soita 2 putkimiehelle"_s, u"nyt"_s}},
@@ -1466,6 +1532,231 @@ TEST(GeneratedLines, WeekdaysBeforeACount) {
                 const QString rest = withCount(language.rest, count);
                 reader.expect(language.rest, {language.mondayToSunday[index] + u' ' + rest, rest},
                               dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+            }
+    }
+}
+
+// A date's lead of several words ("bis zum", "tot en met", "senest den",
+// "till och med") goes out of the title with the date, before every day of
+// the week and every day and month as the language writes them.
+TEST(GeneratedLines, LeadsOfSeveralWordsLeaveTheTitle) {
+    struct Language {
+        QString code;
+        QStringList dayLeads, weekdayLeads;
+        QStringList dates;  // "{d}", "{m}" the day and month in digits, "{M}" the month's name
+        QStringList mondayToSunday;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"de"_s,
+         {u"bis zum"_s, u"bis spätestens"_s, u"spätestens am"_s, u"bis einschließlich"_s},
+         {u"bis zum"_s, u"spätestens am"_s, u"bis spätestens"_s, u"bis einschließlich"_s},
+         {u"{d}.{m}."_s, u"{d}. {M}"_s},
+         {u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s, u"Freitag"_s, u"Samstag"_s, u"Sonntag"_s},
+         {u"Tom 3 Rechnungen"_s, u"zahlen"_s}},
+        {u"nl"_s,
+         {u"tot en met"_s, u"t/m"_s, u"uiterlijk op"_s},
+         {u"tot en met"_s, u"t/m"_s, u"uiterlijk op"_s},
+         {u"{d} {M}"_s, u"{d}-{m}"_s},
+         {u"maandag"_s, u"dinsdag"_s, u"woensdag"_s, u"donderdag"_s, u"vrijdag"_s, u"zaterdag"_s, u"zondag"_s},
+         {u"Tom 3 facturen"_s, u"betalen"_s}},
+        {u"da"_s,
+         {u"senest den"_s, u"inden den"_s, u"til og med"_s, u"til og med den"_s},
+         {u"senest på"_s, u"til og med"_s},
+         {u"{d}. {M}"_s},
+         {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+         {u"betal 3 regninger"_s, u"til Tom"_s}},
+        {u"sv"_s,
+         {u"senast den"_s, u"före den"_s, u"till och med"_s, u"till och med den"_s},
+         {u"senast på"_s, u"till och med"_s},
+         {u"{d} {M}"_s},
+         {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s},
+         {u"betala 3 räkningar"_s, u"till Tom"_s}},
+        {u"nb"_s,
+         {u"innen den"_s, u"senest den"_s, u"til og med"_s, u"til og med den"_s},
+         {u"senest på"_s, u"til og med"_s},
+         {u"{d}. {M}"_s},
+         {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+         {u"betal 3 regninger"_s, u"til Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        const QLocale locale(language.code);
+        for (const QString& lead : language.dayLeads)
+            for (const QString& date : language.dates)
+                for (int month = 4; month <= 12; ++month)
+                    for (int day = 1; day <= 28; day += 9) {
+                        // "1-4" is as often a range of numbers (pages 1-4): left out.
+                        if (date == u"{d}-{m}"_s && day < 10) continue;
+                        const QString written = QString(date)
+                                                    .replace(u"{d}"_s, QString::number(day))
+                                                    .replace(u"{m}"_s, QString::number(month))
+                                                    .replace(u"{M}"_s, locale.monthName(month));
+                        for (const Line& line : placed(lead + u' ' + written, language.title))
+                            reader.expect(lead + u' ' + date, line, dayOf(2026, month, day));
+                    }
+        for (const QString& lead : language.weekdayLeads) {
+            QStringList phrases;
+            for (const QString& weekday : language.mondayToSunday) phrases.append(lead + u' ' + weekday);
+            expectWeekdays(reader, lead, phrases, language.title);
+        }
+    }
+    // An article further back than the word next to the date is the title's.
+    const std::tuple<QString, QString, QString> articles[] = {
+        {u"de"_s, u"kauf das bis zum Freitag für Tom"_s, u"kauf das für Tom"_s},
+        {u"da"_s, u"gør det senest på fredag for Tom"_s, u"gør det for Tom"_s},
+        {u"sv"_s, u"gör det senast på fredag åt Tom"_s, u"gör det åt Tom"_s},
+        {u"nb"_s, u"gjør det senest på fredag for Tom"_s, u"gjør det for Tom"_s},
+    };
+    for (const auto& [code, text, title] : articles) {
+        Reader reader(code);
+        reader.expect(u"an article further back"_s, {text, title}, dayOf(2026, 3, 6));
+    }
+}
+
+// A number with its currency in words or its code before or after it is
+// an amount, no time; a day written beside it stands.
+TEST(GeneratedLines, AmountsWithTheirCurrency) {
+    const std::tuple<QString, QStringList, QString> languages[] = {
+        {u"de"_s, {u"{n}.50 Euro"_s, u"{n}.45 EUR"_s, u"EUR {n}.50"_s}, u"morgen"_s},
+        {u"nl"_s, {u"{n}.50 euro"_s}, u"morgen"_s},
+        {u"da"_s, {u"{n}.50 kr"_s, u"{n}.45 kroner"_s, u"kr. {n}.50"_s}, u"i morgen"_s},
+        {u"sv"_s, {u"{n}.50 kr"_s, u"{n}.45 kronor"_s, u"{n}:50 kr"_s}, u"i morgon"_s},
+        {u"nb"_s, {u"{n}.50 kr"_s, u"{n}.45 kroner"_s, u"kr {n}.50"_s}, u"i morgen"_s},
+    };
+    for (const auto& [code, amounts, tomorrow] : languages) {
+        Reader reader(code);
+        for (const QString& amount : amounts)
+            for (int count = 1; count <= 23; ++count)
+                for (const Line& line : placed(withCount(amount, count), {u"Tom"_s, u"2 Pizzen"_s})) {
+                    reader.expect(amount, {line.text, line.text}, std::nullopt);
+                    reader.expect(amount, {line.text + u' ' + tomorrow, line.text}, dayOf(2026, 3, 5));
+                }
+    }
+}
+
+// Spans with the unit as it is shortened, and of one and a half hours
+// and three quarters of an hour, every count and in every position.
+TEST(GeneratedLines, SpansWithShortUnitsAndFractionsOfAnHour) {
+    Reader german(u"de"_s);
+    for (int count = 1; count <= 23; ++count)
+        for (const QString& span : {u"in {n} Std"_s, u"in {n} Std."_s})
+            for (const Line& line : placed(withCount(span, count), {u"3 Pizzen"_s, u"holen"_s}))
+                german.expect(span, line, minutesAhead(count * 60));
+    // The dot of a shortened unit goes with it, in every language.
+    const std::pair<QString, QString> shortMinutes[] = {
+        {u"de"_s, u"in {n} Min."_s}, {u"nl"_s, u"over {n} min."_s}, {u"da"_s, u"om {n} min."_s},
+        {u"sv"_s, u"om {n} min."_s}, {u"nb"_s, u"om {n} min."_s},   {u"en"_s, u"in {n} min."_s},
+    };
+    for (const auto& [code, span] : shortMinutes) {
+        Reader reader(code);
+        for (int count = 1; count <= 59; ++count)
+            for (const Line& line : placed(withCount(span, count), {u"3 pizza"_s, u"Tom"_s}))
+                reader.expect(span, line, minutesAhead(count));
+    }
+    const std::tuple<QString, QString, int> fractions[] = {
+        {u"de"_s, u"in anderthalb Stunden"_s, 90},
+        {u"nl"_s, u"over anderhalf uur"_s, 90},
+        {u"da"_s, u"om halvanden time"_s, 90},
+        {u"nb"_s, u"om halvannen time"_s, 90},
+        {u"sv"_s, u"om en och en halv timme"_s, 90},
+        {u"sv"_s, u"om en och halv timme"_s, 90},
+        {u"de"_s, u"in einer Dreiviertelstunde"_s, 45},
+        {u"de"_s, u"in einer dreiviertel Stunde"_s, 45},
+        {u"nl"_s, u"over drie kwartier"_s, 45},
+        {u"da"_s, u"om tre kvarter"_s, 45},
+        {u"sv"_s, u"om tre kvart"_s, 45},
+        {u"nb"_s, u"om tre kvarter"_s, 45},
+    };
+    for (const auto& [code, phrase, minutes] : fractions) {
+        Reader reader(code);
+        for (const Line& line : placed(phrase, {u"3 pizza"_s, u"Tom"_s}))
+            reader.expect(phrase, line, minutesAhead(minutes));
+    }
+}
+
+// A weekday before a number that counts a word of the title keeps its day
+// and leaves the number in the title, unless the number is the day of the
+// month that falls on that weekday ("vendredi 6").
+TEST(GeneratedLines, WeekdaysBeforeACountKeepTheirDay) {
+    struct Language {
+        QString code;
+        QStringList mondayToSunday;
+        QString counted;  // "{n}" where the count goes
+    };
+    const Language languages[] = {
+        {u"en"_s,
+         {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s},
+         u"{n} tickets"_s},
+        {u"de"_s,
+         {u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s, u"Freitag"_s, u"Samstag"_s, u"Sonntag"_s},
+         u"{n} Brote"_s},
+        {u"nl"_s,
+         {u"maandag"_s, u"dinsdag"_s, u"woensdag"_s, u"donderdag"_s, u"vrijdag"_s, u"zaterdag"_s, u"zondag"_s},
+         u"{n} broden"_s},
+        {u"da"_s,
+         {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+         u"{n} boller"_s},
+        {u"sv"_s,
+         {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s},
+         u"{n} bullar"_s},
+        {u"nb"_s,
+         {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+         u"{n} boller"_s},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int index = 0; index < 7; ++index) {
+            const DateComponents day = dayOf(2026, 3, index < 2 ? 9 + index : 2 + index);
+            for (int count = 1; count <= 31; ++count) {
+                // The first day numbered so from today on: a day of the month
+                // when it falls on the weekday.
+                QDate numbered;
+                for (QDate month(2026, 3, 1); !numbered.isValid(); month = month.addMonths(1))
+                    if (QDate candidate(month.year(), month.month(), count);
+                        candidate.isValid() && candidate >= QDate(2026, 3, 4))
+                        numbered = candidate;
+                if (numbered.dayOfWeek() == index + 1) continue;
+                const QString counted = withCount(language.counted, count);
+                const QString weekday = language.mondayToSunday[index];
+                const Line lines[] = {{weekday + u' ' + counted + u" Tom"_s, counted + u" Tom"_s},
+                                      {u"Tom "_s + weekday + u' ' + counted + u" 3x"_s, u"Tom "_s + counted + u" 3x"_s},
+                                      {u"Tom "_s + weekday + u' ' + counted, u"Tom "_s + counted}};
+                for (const Line& line : lines) reader.expect(language.counted, line, day);
+            }
+        }
+    }
+}
+
+// Today at an hour on the dial that has already passed is its evening:
+// "heute um sechs" said at ten is 18:00, never a time gone; an hour still
+// ahead stays.
+TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
+    struct Language {
+        QString code;
+        QStringList phrases;  // "{h}" where the hour goes
+        QStringList sixToEleven;
+    };
+    const Language languages[] = {
+        {u"en"_s, {u"today at {h}"_s}, {u"six"_s, u"seven"_s, u"eight"_s, u"nine"_s, u"ten"_s, u"eleven"_s}},
+        {u"de"_s,
+         {u"heute um {h}"_s, u"heute um {h} Uhr"_s},
+         {u"sechs"_s, u"sieben"_s, u"acht"_s, u"neun"_s, u"zehn"_s, u"elf"_s}},
+        {u"nl"_s, {u"vandaag om {h} uur"_s}, {u"zes"_s, u"zeven"_s, u"acht"_s, u"negen"_s, u"tien"_s, u"elf"_s}},
+        {u"da"_s, {u"i dag klokken {h}"_s}, {u"seks"_s, u"syv"_s, u"otte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
+        {u"sv"_s, {u"i dag klockan {h}"_s}, {u"sex"_s, u"sju"_s, u"åtta"_s, u"nio"_s, u"tio"_s, u"elva"_s}},
+        {u"nb"_s, {u"i dag klokka {h}"_s}, {u"seks"_s, u"sju"_s, u"åtte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& phrase : language.phrases)
+            for (int hour = 6; hour <= 11; ++hour) {
+                // Ten o'clock is the moment of reading itself: left out.
+                if (hour == 10) continue;
+                const DateComponents due = timeOf(3, 4, hour < 10 ? hour + 12 : hour, 0);
+                for (const QString& said : {QString::number(hour), language.sixToEleven[hour - 6]})
+                    for (const Line& line : placed(QString(phrase).replace(u"{h}"_s, said), {u"2 Pizzen"_s, u"Tom"_s}))
+                        reader.expect(phrase, line, due);
             }
     }
 }

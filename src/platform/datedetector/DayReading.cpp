@@ -175,17 +175,25 @@ std::optional<Atom> PhraseReader::periodEndAt(qsizetype position) const {
     // One look at the word's readings: most words of a line are none of these.
     const int token = text_.tokenStartingAt(position);
     if (token < 0) return std::nullopt;
-    std::optional<LexiconMatch> whole, lead, month;
+    std::optional<LexiconMatch> whole, lead, month, endLead;
     for (const LexiconMatch& match : words_[static_cast<size_t>(token)]) {
-        std::optional<LexiconMatch>* kept = match.entry->kind == Lex::periodEnd      ? &whole
-                                            : match.entry->kind == Lex::monthEndLead ? &lead
-                                            : match.entry->kind == Lex::month        ? &month
-                                                                                     : nullptr;
+        std::optional<LexiconMatch>* kept = match.entry->kind == Lex::periodEnd       ? &whole
+                                            : match.entry->kind == Lex::monthEndLead  ? &lead
+                                            : match.entry->kind == Lex::month         ? &month
+                                            : match.entry->kind == Lex::periodEndLead ? &endLead
+                                                                                      : nullptr;
         if (kept && !*kept) *kept = match;
     }
-    if (!whole && !lead && !month) return std::nullopt;
+    if (!whole && !lead && !month && !endLead) return std::nullopt;
     std::optional<Atom> found;
-    if (whole) found = atom(whole->end, static_cast<Period>(whole->entry->number), 0, whole->entry->minute);
+    // "aan het" eind van de maand: the lead goes with the end it leads.
+    if (const std::optional<qsizetype> next = endLead ? afterWord(*endLead) : std::nullopt) {
+        if (std::optional<Atom> led = periodEndAt(*next)) {
+            led->start = position;
+            found = led;
+        }
+    }
+    if (whole) keepLonger(found, atom(whole->end, static_cast<Period>(whole->entry->number), 0, whole->entry->minute));
     if (lead) {
         const std::optional<qsizetype> next = afterWord(*lead);
         if (const std::optional<LexiconMatch> named = next ? word(*next, Lex::month) : std::nullopt)

@@ -12,4 +12,12 @@ const std::vector<const DetectorLanguage*>& detectorLanguages() {
     return languages;
 }
 
+std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& heads,
+                                    const std::vector<PeriodEnd>& periods) {
+    for (const QString& head : heads)
+        for (const PeriodEnd& period : periods)
+            ends.push_back({head + u' ' + period.word, period.period, period.ahead});
+    return ends;
+}
+
 }  // namespace tavlin::platform::datedetector

@@ -146,6 +146,9 @@ struct DetectorLanguage {
     // Before a day, opening it, where the parser's words have no such
     // preposition: Greek "μέχρι την" Τρίτη, "έως τις" 15 Απριλίου.
     QStringList dayLeads;
+    // Before the end of a period or of a month, and part of the phrase:
+    // Dutch "aan het" eind van de maand, Danish "ved" udgangen af måneden.
+    QStringList periodEndLeads;
 
     // What is glued to a word or a number.
     QStringList prefixes;  // before a word: Hebrew "ב" of "ביום שישי"
@@ -169,8 +172,12 @@ struct DetectorLanguage {
     QStringList numberNouns;       // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
     QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
     QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
-    QStringList currencyWords;     // after an amount, as the language writes its money: "zł" of "12.50 zł"
+    QStringList amountWords;       // after or before an amount, its currency in words: "12.50 kr", "12.50 zł"
 };
+
+// `ends`, then every head before every period ("einde" "van de maand").
+std::vector<PeriodEnd> periodEndsOf(std::vector<PeriodEnd> ends, const QStringList& heads,
+                                    const std::vector<PeriodEnd>& periods);
 
 // The twenty tables, in the order of the parser's language codes.
 const std::vector<const DetectorLanguage*>& detectorLanguages();

@@ -484,6 +484,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::periodEnd, .languages = bit, .number = static_cast<int>(end.period), .minute = end.ahead},
             end.word);
     addWords(Lex::monthEndLead, language.monthEndLeads);
+    addWords(Lex::periodEndLead, language.periodEndLeads);
     addWords(Lex::monthEndTrail, language.monthEndTrails);
     addWords(Lex::dayTrail, language.dayTrails);
     addWords(Lex::dayLead, language.dayLeads);
@@ -494,7 +495,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
     addWords(Lex::numberNounAfter, language.numberNounsAfter);
-    addWords(Lex::currencyWord, language.currencyWords);
+    addWords(Lex::amountWord, language.amountWords);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -524,7 +525,7 @@ void Lexicon::index() {
         // Words that name what a number counts are common title words
         // ("room", "way"): looked up only beside a number, not at every word.
         if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord || entry.kind == Lex::numberNounAfter ||
-            entry.kind == Lex::currencyWord) {
+            entry.kind == Lex::amountWord) {
             if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
             continue;
         }

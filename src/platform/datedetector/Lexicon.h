@@ -63,8 +63,9 @@ enum class Lex : std::uint8_t {
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
     numberNounAfter,  // 4.12 "sürümüne"
-    currencyWord,     // 12.50 "zł"
+    amountWord,       // 12.50 "kr", "zł"
     dayLead,          // "μέχρι την" Τρίτη
+    periodEndLead,    // "aan het" eind van de maand
 };
 
 struct LexiconEntry {
@@ -168,7 +169,7 @@ public:
     // end where a phrase may end, longest first.
     std::vector<LexiconMatch> matchesAt(const TokenizedText& text, int tokenIndex, LanguageMask active) const;
     // Whether the token is a word of `kind` that names what a number
-    // counts (Lex::numberNoun, Lex::streetWord) in an active language:
+    // counts (Lex::numberNoun, Lex::streetWord, Lex::amountWord) in an active language:
     // matchesAt leaves those out.
     bool countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const;
     // The ending of an active language glued on at `position`, up to

@@ -119,6 +119,7 @@ private:
                                       bool afterArticle = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
     bool namesACount(qsizetype start, qsizetype end) const;
+    bool isAmount(qsizetype start, qsizetype end, bool codes) const;
     bool streetFollows(qsizetype end) const;
     std::optional<WrittenTime> dialAt(qsizetype position, bool afterMarker, qsizetype* end, bool* rulesRead) const;
     void readDialAfter(WrittenTime* time, qsizetype* end, bool* rulesRead, bool afterMarker) const;

@@ -163,6 +163,14 @@ private:
         if (!day) return std::nullopt;
         const std::optional<Date> moment = at(*day, time);
         if (!moment || *moment >= grace_ || *day != today_) return moment;
+        // Today at an hour on the dial that has passed: its other half when
+        // that is still ahead ("heute um sechs" said at ten is six in the
+        // evening), not a time already gone.
+        if (written.kind == WrittenDay::Kind::relative && time.dialHour && time.hour < 12) {
+            WrittenTime evening = time;
+            evening.hour += 12;
+            if (const std::optional<Date> later = at(*day, evening); later && *later >= grace_) return later;
+        }
         // Passed today: a weekday means the same weekday next week; an
         // ordinal day the next month with that day, unless the parser
         // rolls it itself.

@@ -332,7 +332,8 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int token = text_.tokenStartingAt(start);
     if (token > 0) {
         const Token& previous = text_.tokens()[static_cast<size_t>(token - 1)];
-        if (text_.skipBlanks(previous.end) == start && !previous.isNumber &&
+        const qsizetype afterPrevious = text_.at(previous.end) == u'.' ? previous.end + 1 : previous.end;
+        if (text_.skipBlanks(afterPrevious) == start && !previous.isNumber &&
             lexicon_.countWordAt(text_, token - 1, Lex::numberNoun, active_))
             return true;
     }
@@ -344,21 +345,37 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     if (const char16_t mark = start >= 2 ? text_.text().at(start - 1).unicode() : u' ';
         (isHyphen(mark) || mark == u'\u2013') && text_.isDigitAt(start - 2))
         return true;
+    return isAmount(start, end, true);
+}
+
+// A number with its currency before or after it: "€12.50", "12.50 EUR",
+// "EUR 12.50", "12.50 kr", "kr. 12.50", "12:50 kr"; with `codes` false
+// no ISO code counts ("14:30 UTC" is a time).
+bool PhraseReader::isAmount(qsizetype start, qsizetype end, bool codes) const {
+    const auto isCurrency = [](char16_t c) { return QChar::category(c) == QChar::Symbol_Currency; };
+    // A currency's ISO code (three capitals) or its word in an active language.
+    const auto namesCurrency = [&](int index) {
+        const Token& token = text_.tokens()[static_cast<size_t>(index)];
+        if (token.isNumber) return false;
+        if (lexicon_.countWordAt(text_, index, Lex::amountWord, active_)) return true;
+        if (!codes || token.length() != 3 || !text_.canEnd(token.end)) return false;
+        for (qsizetype at = token.start; at < token.end; ++at)
+            if (text_.at(at) < u'A' || text_.at(at) > u'Z') return false;
+        return true;
+    };
     qsizetype before = start;
     while (before > 0 && isBlank(text_.text().at(before - 1).unicode())) --before;
-    const auto isCurrency = [](char16_t c) { return QChar::category(c) == QChar::Symbol_Currency; };
     if (before > 0 && isCurrency(text_.text().at(before - 1).unicode())) return true;
+    const int token = text_.tokenStartingAt(start);
+    if (token > 0) {
+        const Token& previous = text_.tokens()[static_cast<size_t>(token - 1)];
+        const qsizetype afterPrevious = text_.at(previous.end) == u'.' ? previous.end + 1 : previous.end;
+        if (text_.skipBlanks(afterPrevious) == start && namesCurrency(token - 1)) return true;
+    }
     const qsizetype after = text_.skipBlanks(end);
     if (isCurrency(text_.at(after))) return true;
-    // An ISO code of a currency: three capitals.
-    const int code = after > end ? text_.tokenStartingAt(after) : -1;
-    if (code < 0) return false;
-    const Token& next = text_.tokens()[static_cast<size_t>(code)];
-    if (!next.isNumber && lexicon_.countWordAt(text_, code, Lex::currencyWord, active_)) return true;
-    if (next.length() != 3 || !text_.canEnd(next.end)) return false;
-    for (qsizetype at = next.start; at < next.end; ++at)
-        if (text_.at(at) < u'A' || text_.at(at) > u'Z') return false;
-    return true;
+    const int next = after > end ? text_.tokenStartingAt(after) : -1;
+    return next >= 0 && namesCurrency(next);
 }
 
 // A street after a number, past the capitalised names between: "14 Mill
@@ -386,6 +403,7 @@ std::optional<ClockPart> PhraseReader::clockPartAt(qsizetype position, bool afte
     qsizetype at = position + digits;
     int number = 0;
     if (text_.at(at) == ':' && text_.digitsAt(at + 1, &number, 2) == 2) {
+        if (isAmount(position, at + 3, false)) return std::nullopt;  // Swedish "12:50 kr"
         part.form = ClockPart::Form::colon;
         part.minute = number;
         at += 3;

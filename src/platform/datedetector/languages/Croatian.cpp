@@ -110,7 +110,7 @@ const DetectorLanguage& croatianDates() {
                         u"kat"_s,      u"katu"_s,      u"stranica"_s,   u"stranici"_s,   u"str"_s,      u"peron"_s,
                         u"peronu"_s,   u"kolosijek"_s, u"poglavlje"_s,  u"poglavlju"_s,  u"odjeljak"_s, u"broj"_s,
                         u"br"_s,       u"vježba"_s,    u"lekcija"_s,    u"iznos"_s,      u"cijena"_s},
-        .currencyWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
+        .amountWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
     };
     return table;
 }

@@ -95,7 +95,7 @@ const DetectorLanguage& czechDates() {
                         u"patro"_s,       u"patře"_s,     u"strana"_s,   u"straně"_s,    u"str"_s,
                         u"nástupiště"_s,  u"kolej"_s,     u"kapitola"_s, u"kapitole"_s,  u"oddíl"_s,
                         u"číslo"_s,       u"cvičení"_s,   u"lekce"_s,    u"částka"_s,    u"cena"_s},
-        .currencyWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
+        .amountWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
     };
     return table;
 }

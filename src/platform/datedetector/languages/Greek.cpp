@@ -125,7 +125,7 @@ const DetectorLanguage& greekDates() {
                         u"έκδοσης"_s,    u"αίθουσα"_s,  u"δωμάτιο"_s,   u"όροφος"_s,   u"όροφο"_s,      u"σελίδα"_s,
                         u"αποβάθρα"_s,   u"κεφάλαιο"_s, u"ενότητα"_s,   u"αριθμός"_s,  u"άσκηση"_s,     u"μάθημα"_s,
                         u"ποσό"_s,       u"τιμή"_s},
-        .currencyWords = {u"ευρώ"_s, u"ευρω"_s},
+        .amountWords = {u"ευρώ"_s, u"ευρω"_s},
     };
     return table;
 }

@@ -108,7 +108,7 @@ const DetectorLanguage& polishDates() {
                         u"peronie"_s,   u"tor"_s,     u"torze"_s,     u"rozdział"_s,  u"rozdziale"_s,  u"sekcja"_s,
                         u"sekcji"_s,    u"numer"_s,   u"nr"_s,        u"ćwiczenie"_s, u"lekcja"_s,     u"kwota"_s,
                         u"cena"_s},
-        .currencyWords = {u"zł"_s, u"złotych"_s, u"złote"_s, u"złoty"_s, u"PLN"_s, u"euro"_s},
+        .amountWords = {u"zł"_s, u"złotych"_s, u"złote"_s, u"złoty"_s, u"PLN"_s, u"euro"_s},
     };
     return table;
 }

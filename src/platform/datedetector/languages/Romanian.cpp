@@ -111,7 +111,7 @@ const DetectorLanguage& romanianDates() {
                         u"camera"_s,      u"etajul"_s,     u"etaj"_s,        u"pagina"_s,       u"pag"_s,
                         u"peronul"_s,     u"linia"_s,      u"capitolul"_s,   u"secțiunea"_s,    u"numărul"_s,
                         u"nr"_s,          u"exercițiul"_s, u"lecția"_s,      u"suma"_s,         u"prețul"_s},
-        .currencyWords = {u"lei"_s, u"leu"_s, u"bani"_s, u"euro"_s},
+        .amountWords = {u"lei"_s, u"leu"_s, u"bani"_s, u"euro"_s},
     };
     return table;
 }
