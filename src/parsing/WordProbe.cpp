@@ -57,12 +57,20 @@ bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing)
     return true;
 }
 
-// Whether `word` occurs in `text`. The texts are short: a plain loop costs
-// less than a search that calls out for each of the first unit's places.
+// Whether `word` occurs in `text`. The texts are short: a plain loop over
+// the units costs less than a search that calls out for each of the first
+// unit's places.
 bool occursIn(QStringView text, QStringView word) {
-    const QChar first = word.front();
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
-        if (text[at] == first && std::equal(word.begin() + 1, word.end(), text.begin() + at + 1)) return true;
+    const char16_t* const units = text.utf16();
+    const char16_t* const wanted = word.utf16();
+    const qsizetype length = word.size();
+    const char16_t first = wanted[0];
+    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
+        if (units[at] != first) continue;
+        qsizetype same = 1;
+        while (same < length && units[at + same] == wanted[same]) ++same;
+        if (same == length) return true;
+    }
     return false;
 }
 
@@ -130,35 +138,42 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     // string holds its data unchanged, so a text at that very data is it.
     thread_local std::array<Folding, 4> kept;
     thread_local std::size_t next = 0;
-    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Folding& entry) {
-        return entry.text.size() == text.size() && !entry.text.isNull() &&
-               (entry.text.constData() == text.data() || entry.text == text);
-    });
-    if (found != kept.end()) return &*found;
+    // By the data first, which is how the stages mostly come back.
+    for (Folding& entry : kept)
+        if (entry.text.constData() == text.data() && entry.text.size() == text.size() && !entry.text.isNull())
+            return &entry;
+    for (Folding& entry : kept)
+        if (entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text) return &entry;
     Folding& entry = kept[next];
     next = (next + 1) % kept.size();
     entry.text = probed.whole() ? *probed.whole() : text.toString();
-    entry.ascii = platform::isAscii(text);
-    if (entry.ascii) {
-        entry.folded = QString(text.size(), Qt::Uninitialized);
-        std::transform(text.begin(), text.end(), entry.folded.begin(),
-                       [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
-    } else {
-        entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
+    const qsizetype size = text.size();
+    const char16_t* const source = text.utf16();
+    // An ASCII text is lowercased as it is looked through; any other is
+    // folded in full.
+    entry.folded = QString(size, Qt::Uninitialized);
+    char16_t* lowered = reinterpret_cast<char16_t*>(entry.folded.data());
+    char16_t high = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        high |= source[at];
+        lowered[at] = platform::asciiLowercased(source[at]);
     }
+    entry.ascii = high < 0x80;
+    if (!entry.ascii) entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     // Summed up in locals: the entry is the thread's, which the compiler
     // would otherwise read and write at every unit.
     std::uint64_t units = 0;
     std::uint64_t wordStarts = 0;
     bool afterBlank = true;
     entry.runStarts.clear();
-    const QStringView folded(entry.folded);
-    for (qsizetype at = 0; at < folded.size(); ++at) {
-        const QChar c = folded[at];
-        units |= unitBit(c);
-        const bool blank = platform::isWhitespaceUnit(c);
+    const char16_t* const folded = QStringView(entry.folded).utf16();
+    for (qsizetype at = 0, length = entry.folded.size(); at < length; ++at) {
+        const char16_t c = folded[at];
+        const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+        units |= bit;
+        const bool blank = c < 0x80 ? platform::isAsciiWhitespace(c) : u_isUWhiteSpace(c) != 0;
         if (afterBlank) {
-            wordStarts |= unitBit(c);
+            wordStarts |= bit;
             if (!blank) entry.runStarts.push_back(at);
         }
         afterBlank = blank;
@@ -207,14 +222,18 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
 // A word occurs in a text only where each of its units stands in it: that
 // rules most words out before they are looked for.
 bool WordProbe::anyOccursIn(const WordList& words, const Folding& folding) {
-    for (std::size_t index = 0; index < words.words.size(); ++index)
-        if (!(words.units[index] & ~folding.units) && occursIn(folding.folded, words.words[index])) return true;
+    const std::uint64_t absent = ~folding.units;
+    const std::uint64_t* const units = words.units.data();
+    for (std::size_t index = 0, count = words.words.size(); index < count; ++index)
+        if (!(units[index] & absent) && occursIn(folding.folded, words.words[index])) return true;
     return false;
 }
 
 bool WordProbe::allOccurIn(const WordList& words, const Folding& folding) {
-    for (std::size_t index = 0; index < words.words.size(); ++index)
-        if ((words.units[index] & ~folding.units) || !occursIn(folding.folded, words.words[index])) return false;
+    const std::uint64_t absent = ~folding.units;
+    const std::uint64_t* const units = words.units.data();
+    for (std::size_t index = 0, count = words.words.size(); index < count; ++index)
+        if ((units[index] & absent) || !occursIn(folding.folded, words.words[index])) return false;
     return true;
 }
 
