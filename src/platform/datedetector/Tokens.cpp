@@ -36,10 +36,14 @@ QString tokenText(QStringView written, bool isNumber) {
     constexpr std::size_t kSlots = 1024;
     thread_local std::vector<Kept> kept(kSlots);
     // FNV-1a over the units: a slot needs no more, and tokens are short.
+    const char16_t* const units = written.utf16();
+    const qsizetype length = written.size();
     std::uint32_t hash = 2166136261u;
-    for (const QChar unit : written) hash = (hash ^ unit.unicode()) * 16777619u;
+    for (qsizetype at = 0; at < length; ++at) hash = (hash ^ units[at]) * 16777619u;
     Kept& slot = kept[hash % kSlots];
-    if (!slot.written.isNull() && slot.written == written) return slot.text;
+    if (slot.written.size() == length && !slot.written.isNull() &&
+        std::equal(units, units + length, QStringView(slot.written).utf16()))
+        return slot.text;
     slot.written = written.toString();
     slot.text = isNumber ? slot.written : foldedWord(slot.written);
     return slot.text;
@@ -52,7 +56,10 @@ bool isHyphen(char32_t c) { return c == '-' || c == 0x2010 || c == 0x2011 || c =
 
 // CharacterSet::whitespaces(), tested here by character type: the set's
 // lookup is slower, and tokenizing asks for every character.
-bool isBlank(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+bool isBlank(char32_t c) {
+    if (c < 0x80) return c == '\t' || c == ' ';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
 
 TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text), range_(range) {
     qsizetype start = -1;
@@ -63,9 +70,17 @@ TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text)
         start = -1;
     };
     tokens_.reserve(static_cast<size_t>(range.length / 2 + 1));  // a line of short words grows it once
+    const char16_t* const units = QStringView(text).utf16();
     for (qsizetype position = range.location; position < range.end();) {
-        const CodePoint point = codePointAt(text, position, range.end());
-        const char32_t c = point.value;
+        // ASCII by hand: most of a line is, and it needs no code point.
+        const char16_t unit = units[position];
+        char32_t c = unit;
+        qsizetype length = 1;
+        if (unit >= 0x80) {
+            const CodePoint point = codePointAt(text, position, range.end());
+            c = point.value;
+            length = point.length;
+        }
         const bool digit = isAsciiDigit(c);
         if (digit || isLetterOrMark(c)) {
             if (start >= 0 && digit != inNumber) close(position);
@@ -76,7 +91,7 @@ TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text)
         } else {
             close(position);
         }
-        position += point.length;
+        position += length;
     }
     close(range.end());
     tokenStarting_.assign(static_cast<size_t>(range.length), -1);
@@ -91,7 +106,7 @@ int TokenizedText::tokenStartingAt(qsizetype position) const {
 
 char16_t TokenizedText::at(qsizetype position) const {
     if (position < range_.location || position >= range_.end()) return 0;
-    return text_.at(position).unicode();
+    return QStringView(text_).utf16()[position];
 }
 
 bool TokenizedText::isDigitAt(qsizetype position) const { return isAsciiDigit(at(position)); }
@@ -130,7 +145,8 @@ bool TokenizedText::canEnd(qsizetype position) const {
 }
 
 qsizetype TokenizedText::skipBlanks(qsizetype position) const {
-    while (position < range_.end() && isBlank(text_.at(position).unicode())) ++position;
+    const char16_t* const units = QStringView(text_).utf16();
+    while (position < range_.end() && isBlank(units[position])) ++position;
     return position;
 }
 
