@@ -171,7 +171,7 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
         const char16_t c = folded[at];
         const std::uint64_t bit = std::uint64_t{1} << (c % 64);
         units |= bit;
-        const bool blank = c < 0x80 ? platform::isAsciiWhitespace(c) : u_isUWhiteSpace(c) != 0;
+        const bool blank = platform::isWhitespaceUnit(QChar(c));
         if (afterBlank) {
             wordStarts |= bit;
             if (!blank) entry.runStarts.push_back(at);
