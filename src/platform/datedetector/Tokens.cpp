@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace tavlin::platform::datedetector {
 
@@ -42,7 +43,7 @@ QString tokenText(QStringView written, bool isNumber) {
     for (qsizetype at = 0; at < length; ++at) hash = (hash ^ units[at]) * 16777619u;
     Kept& slot = kept[hash % kSlots];
     if (slot.written.size() == length && !slot.written.isNull() &&
-        std::equal(units, units + length, QStringView(slot.written).utf16()))
+        std::memcmp(units, slot.written.constData(), static_cast<std::size_t>(length) * sizeof(char16_t)) == 0)
         return slot.text;
     slot.written = written.toString();
     slot.text = isNumber ? slot.written : foldedWord(slot.written);
@@ -64,25 +65,30 @@ bool isBlank(char32_t c) {
 TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text), range_(range) {
     qsizetype start = -1;
     bool inNumber = false;
+    const QStringView whole(text);
     const auto close = [&](qsizetype end) {
         if (start < 0) return;
-        tokens_.push_back({start, end, inNumber, tokenText(QStringView(text).sliced(start, end - start), inNumber)});
+        tokens_.push_back({start, end, inNumber, tokenText(whole.sliced(start, end - start), inNumber)});
         start = -1;
     };
     tokens_.reserve(static_cast<size_t>(range.length / 2 + 1));  // a line of short words grows it once
-    const char16_t* const units = QStringView(text).utf16();
-    for (qsizetype position = range.location; position < range.end();) {
+    const char16_t* const units = whole.utf16();
+    const qsizetype rangeEnd = range.end();
+    for (qsizetype position = range.location; position < rangeEnd;) {
         // ASCII by hand: most of a line is, and it needs no code point.
         const char16_t unit = units[position];
-        char32_t c = unit;
         qsizetype length = 1;
-        if (unit >= 0x80) {
-            const CodePoint point = codePointAt(text, position, range.end());
-            c = point.value;
+        bool digit = false;
+        bool word = false;
+        if (unit < 0x80) {
+            digit = unit >= '0' && unit <= '9';
+            word = digit || ((unit | 0x20) >= 'a' && (unit | 0x20) <= 'z');
+        } else {
+            const CodePoint point = codePointAt(text, position, rangeEnd);
             length = point.length;
+            word = isLetterOrMark(point.value);
         }
-        const bool digit = isAsciiDigit(c);
-        if (digit || isLetterOrMark(c)) {
+        if (word) {
             if (start >= 0 && digit != inNumber) close(position);
             if (start < 0) {
                 start = position;
