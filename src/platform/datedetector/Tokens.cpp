@@ -62,7 +62,8 @@ bool isBlank(char32_t c) {
     return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
-TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text), range_(range) {
+TokenizedText::TokenizedText(const QString& text, TextRange range)
+    : text_(text), units_(reinterpret_cast<const char16_t*>(text.constData())), range_(range) {
     qsizetype start = -1;
     bool inNumber = false;
     const QStringView whole(text);
@@ -72,7 +73,7 @@ TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text)
         start = -1;
     };
     tokens_.reserve(static_cast<size_t>(range.length / 2 + 1));  // a line of short words grows it once
-    const char16_t* const units = whole.utf16();
+    const char16_t* const units = units_;
     const qsizetype rangeEnd = range.end();
     for (qsizetype position = range.location; position < rangeEnd;) {
         // ASCII by hand: most of a line is, and it needs no code point.
@@ -112,7 +113,7 @@ int TokenizedText::tokenStartingAt(qsizetype position) const {
 
 char16_t TokenizedText::at(qsizetype position) const {
     if (position < range_.location || position >= range_.end()) return 0;
-    return QStringView(text_).utf16()[position];
+    return units_[position];
 }
 
 bool TokenizedText::isDigitAt(qsizetype position) const { return isAsciiDigit(at(position)); }
@@ -151,8 +152,7 @@ bool TokenizedText::canEnd(qsizetype position) const {
 }
 
 qsizetype TokenizedText::skipBlanks(qsizetype position) const {
-    const char16_t* const units = QStringView(text_).utf16();
-    while (position < range_.end() && isBlank(units[position])) ++position;
+    while (position < range_.end() && isBlank(units_[position])) ++position;
     return position;
 }
 
