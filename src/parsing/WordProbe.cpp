@@ -121,6 +121,9 @@ void WordProbe::WordList::sort() {
 // only the words whose folding is ASCII.
 struct WordProbe::Folding {
     QString text;
+    // The text's data and size, looked at by every probe of a parse.
+    const QChar* data = nullptr;
+    qsizetype size = -1;
     QString folded;
     bool ascii = false;
     std::uint64_t units = 0;       // unitBit of every unit of `folded`
@@ -139,15 +142,17 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     thread_local std::array<Folding, 4> kept;
     thread_local std::size_t next = 0;
     // By the data first, which is how the stages mostly come back.
+    const QChar* const data = text.data();
+    const qsizetype size = text.size();
     for (Folding& entry : kept)
-        if (entry.text.constData() == text.data() && entry.text.size() == text.size() && !entry.text.isNull())
-            return &entry;
+        if (entry.data == data && entry.size == size) return &entry;
     for (Folding& entry : kept)
-        if (entry.text.size() == text.size() && !entry.text.isNull() && entry.text == text) return &entry;
+        if (entry.size == size && entry.text == text) return &entry;
     Folding& entry = kept[next];
     next = (next + 1) % kept.size();
     entry.text = probed.whole() ? *probed.whole() : text.toString();
-    const qsizetype size = text.size();
+    entry.data = entry.text.constData();
+    entry.size = size;
     const char16_t* const source = text.utf16();
     // An ASCII text is lowercased as it is looked through; any other is
     // folded in full.
