@@ -87,6 +87,8 @@ WordProbe::WordProbe(const WordSet& words) {
         if (lone && !closureFoldsAlike(word, folded)) return;
         if (ascii) made->ascii.add(folded);
         made->folded.add(folded);
+        if (ascii) made->asciiByLast.add(folded);
+        made->foldedByLast.add(folded);
         made->longest = std::max(made->longest, word.size());
         made->firstUnits |= unitBit(folded.front());
         made->secondUnits |= folded.size() > 1 ? unitBit(folded[1]) : ~std::uint64_t{0};
@@ -98,12 +100,19 @@ WordProbe::WordProbe(const WordSet& words) {
     }
     made->ascii.sort();
     made->folded.sort();
+    made->asciiByLast.sortByLastUnit();
+    made->foldedByLast.sortByLastUnit();
     words_ = std::move(made);
 }
 
-void WordProbe::WordList::sort() {
+void WordProbe::WordList::sort() { sortBy(false); }
+
+void WordProbe::WordList::sortByLastUnit() { sortBy(true); }
+
+void WordProbe::WordList::sortBy(bool lastUnit) {
+    const auto keyUnit = [lastUnit](const QString& word) { return lastUnit ? word.back() : word.front(); };
     std::stable_sort(words.begin(), words.end(),
-                     [](const QString& a, const QString& b) { return unitBit(a.front()) < unitBit(b.front()); });
+                     [&](const QString& a, const QString& b) { return unitBit(keyUnit(a)) < unitBit(keyUnit(b)); });
     units.clear();
     for (const QString& word : words)
         units.push_back(std::accumulate(word.cbegin(), word.cend(), std::uint64_t{0},
@@ -111,7 +120,7 @@ void WordProbe::WordList::sort() {
     std::size_t at = 0;
     for (std::size_t bit = 0; bit <= 64; ++bit) {
         bucketStart[bit] = static_cast<std::uint16_t>(at);
-        while (at < words.size() && words[at].front().unicode() % 64 == bit) ++at;
+        while (at < words.size() && keyUnit(words[at]).unicode() % 64 == bit) ++at;
     }
 }
 
@@ -174,7 +183,7 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     const char16_t* const folded = QStringView(entry.folded).utf16();
     for (qsizetype at = 0, length = entry.folded.size(); at < length; ++at) {
         const char16_t c = folded[at];
-        const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+        const std::uint64_t bit = unitBit(c);
         units |= bit;
         const bool blank = platform::isWhitespaceUnit(QChar(c));
         if (afterBlank) {
@@ -201,10 +210,13 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
     const WordList& words = wordsIn(*folding);
     const QStringView view(folding->folded);
+    const char16_t* const units = view.utf16();
+    const std::uint64_t firstUnits = words_->firstUnits;
+    const std::uint64_t secondUnits = words_->secondUnits;
     const auto startsHere = [&](qsizetype at) {
-        if (!mayStartWith(view[at])) return false;
+        if (!(firstUnits & unitBit(units[at]))) return false;
         // A word of two units or more goes on with one of theirs.
-        if (at + 1 < view.size() && !(words_->secondUnits & unitBit(view[at + 1]))) return false;
+        if (at + 1 < view.size() && !(secondUnits & unitBit(units[at + 1]))) return false;
         if (!standsAfter(view, at, standing)) return false;
         const QStringView rest = view.sliced(at);
         for (const QString& word : words.startingWith(rest.front())) {
@@ -217,7 +229,11 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // A word standing alone (or after a number) starts a run after a blank
     // or the text's start, as no word starts with a blank; any other may
     // start anywhere its first unit stands.
-    if (endsAlone) return std::any_of(folding->runStarts.begin(), folding->runStarts.end(), startsHere);
+    if (endsAlone) {
+        for (const qsizetype at : folding->runStarts)
+            if (startsHere(at)) return true;
+        return false;
+    }
     if (standing == Standing::anywhere) return anyOccursIn(words, *folding);
     for (qsizetype at = 0; at < view.size(); ++at)
         if (startsHere(at)) return true;
@@ -270,16 +286,18 @@ bool WordProbe::mayEndAfterBlank(Text text) const { return mayEnd(text, true); }
 bool WordProbe::mayEnd(Text text, bool afterBlank) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
-    const std::vector<QString>* words = &wordsIn(*folding).words;
     const QStringView view(folding->folded);
     qsizetype end = view.size();
     while (end > 0 && platform::isWhitespaceUnit(view[end - 1])) --end;
-    return std::any_of(words->begin(), words->end(), [&](const QString& word) {
-        // The last unit first: most words end in another.
+    if (end == 0) return false;
+    // Only the words that end in a unit of the last one's bit.
+    const WordList& words = folding->ascii ? words_->asciiByLast : words_->foldedByLast;
+    for (const QString& word : words.withKeyUnit(view[end - 1])) {
         if (word.size() > end || word.back() != view[end - 1] || view.sliced(end - word.size(), word.size()) != word)
-            return false;
-        return !afterBlank || (end > word.size() && platform::isWhitespaceUnit(view[end - word.size() - 1]));
-    });
+            continue;
+        if (!afterBlank || (end > word.size() && platform::isWhitespaceUnit(view[end - word.size() - 1]))) return true;
+    }
+    return false;
 }
 
 bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {
