@@ -163,26 +163,24 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     entry.data = entry.text.constData();
     entry.size = size;
     const char16_t* const source = text.utf16();
-    // An ASCII text is lowercased as it is looked through; any other is
-    // folded in full.
-    entry.folded = QString(size, Qt::Uninitialized);
-    char16_t* lowered = reinterpret_cast<char16_t*>(entry.folded.data());
     char16_t high = 0;
-    for (qsizetype at = 0; at < size; ++at) {
-        high |= source[at];
-        lowered[at] = platform::asciiLowercased(source[at]);
-    }
-    entry.ascii = high < 0x80;
-    if (!entry.ascii) entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
+    for (qsizetype at = 0; at < size; ++at) high |= source[at];
+    const bool ascii = high < 0x80;
+    entry.ascii = ascii;
+    // An ASCII text is lowercased as it is looked through below; any other
+    // is folded in full first.
+    if (ascii) entry.folded = QString(size, Qt::Uninitialized);
+    else entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     // Summed up in locals: the entry is the thread's, which the compiler
     // would otherwise read and write at every unit.
     std::uint64_t units = 0;
     std::uint64_t wordStarts = 0;
     bool afterBlank = true;
     entry.runStarts.clear();
-    const char16_t* const folded = QStringView(entry.folded).utf16();
+    char16_t* const folded = reinterpret_cast<char16_t*>(entry.folded.data());
     for (qsizetype at = 0, length = entry.folded.size(); at < length; ++at) {
-        const char16_t c = folded[at];
+        const char16_t c = ascii ? platform::asciiLowercased(source[at]) : folded[at];
+        if (ascii) folded[at] = c;
         const std::uint64_t bit = unitBit(c);
         units |= bit;
         const bool blank = platform::isWhitespaceUnit(QChar(c));
