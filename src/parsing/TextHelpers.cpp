@@ -21,9 +21,11 @@ QString collapseWhitespace(const QString& text) {
     // White space is the White_Space property, as "\\s" reads it.
     const auto isSpace = platform::isWhitespaceUnit;
     // Most texts are collapsed already: single plain blanks between words.
-    bool collapsedAlready = text.isEmpty() || (!isSpace(text.front()) && !isSpace(text.back()));
-    for (qsizetype at = 1; collapsedAlready && at < text.size(); ++at)
-        if (isSpace(text.at(at)) && (text.at(at) != u' ' || text.at(at - 1) == u' ')) collapsedAlready = false;
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
+    bool collapsedAlready = size == 0 || (!isSpace(units[0]) && !isSpace(units[size - 1]));
+    for (qsizetype at = 1; collapsedAlready && at < size; ++at)
+        if (isSpace(units[at]) && (units[at] != u' ' || units[at - 1] == u' ')) collapsedAlready = false;
     if (collapsedAlready) return text;
     // A run's blank is written only before the next word: none at either
     // end, which is all that trimming would take (every character it trims
@@ -72,6 +74,10 @@ bool holdsDecimalDigit(const QString& text) {
         // Latin-1 holds no decimal digits but ASCII's: the rest asks ICU.
         if (unit < 0x100) {
             if (unit >= u'0' && unit <= u'9') return true;
+            continue;
+        }
+        if (!QChar::isHighSurrogate(unit)) {
+            if (u_isdigit(unit)) return true;
             continue;
         }
         const platform::CodePoint c = platform::codePointAt(text, at, size);

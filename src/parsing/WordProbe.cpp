@@ -57,12 +57,20 @@ bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing)
     return true;
 }
 
-// Whether `word` occurs in `text`. The texts are short: a plain loop costs
-// less than a search that calls out for each of the first unit's places.
+// Whether `word` occurs in `text`. The texts are short: a plain loop over
+// the units costs less than a search that calls out for each of the first
+// unit's places.
 bool occursIn(QStringView text, QStringView word) {
-    const QChar first = word.front();
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
-        if (text[at] == first && std::equal(word.begin() + 1, word.end(), text.begin() + at + 1)) return true;
+    const char16_t* const units = text.utf16();
+    const char16_t* const wanted = word.utf16();
+    const qsizetype length = word.size();
+    const char16_t first = wanted[0];
+    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
+        if (units[at] != first) continue;
+        qsizetype same = 1;
+        while (same < length && units[at + same] == wanted[same]) ++same;
+        if (same == length) return true;
+    }
     return false;
 }
 
@@ -79,6 +87,8 @@ WordProbe::WordProbe(const WordSet& words) {
         if (lone && !closureFoldsAlike(word, folded)) return;
         if (ascii) made->ascii.add(folded);
         made->folded.add(folded);
+        if (ascii) made->asciiByLast.add(folded);
+        made->foldedByLast.add(folded);
         made->longest = std::max(made->longest, word.size());
         made->firstUnits |= unitBit(folded.front());
         made->secondUnits |= folded.size() > 1 ? unitBit(folded[1]) : ~std::uint64_t{0};
@@ -90,12 +100,19 @@ WordProbe::WordProbe(const WordSet& words) {
     }
     made->ascii.sort();
     made->folded.sort();
+    made->asciiByLast.sortByLastUnit();
+    made->foldedByLast.sortByLastUnit();
     words_ = std::move(made);
 }
 
-void WordProbe::WordList::sort() {
+void WordProbe::WordList::sort() { sortBy(false); }
+
+void WordProbe::WordList::sortByLastUnit() { sortBy(true); }
+
+void WordProbe::WordList::sortBy(bool lastUnit) {
+    const auto keyUnit = [lastUnit](const QString& word) { return lastUnit ? word.back() : word.front(); };
     std::stable_sort(words.begin(), words.end(),
-                     [](const QString& a, const QString& b) { return unitBit(a.front()) < unitBit(b.front()); });
+                     [&](const QString& a, const QString& b) { return unitBit(keyUnit(a)) < unitBit(keyUnit(b)); });
     units.clear();
     for (const QString& word : words)
         units.push_back(std::accumulate(word.cbegin(), word.cend(), std::uint64_t{0},
@@ -103,7 +120,7 @@ void WordProbe::WordList::sort() {
     std::size_t at = 0;
     for (std::size_t bit = 0; bit <= 64; ++bit) {
         bucketStart[bit] = static_cast<std::uint16_t>(at);
-        while (at < words.size() && words[at].front().unicode() % 64 == bit) ++at;
+        while (at < words.size() && keyUnit(words[at]).unicode() % 64 == bit) ++at;
     }
 }
 
@@ -113,6 +130,9 @@ void WordProbe::WordList::sort() {
 // only the words whose folding is ASCII.
 struct WordProbe::Folding {
     QString text;
+    // The text's data and size, looked at by every probe of a parse.
+    const QChar* data = nullptr;
+    qsizetype size = -1;
     QString folded;
     bool ascii = false;
     std::uint64_t units = 0;       // unitBit of every unit of `folded`
@@ -130,35 +150,42 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     // string holds its data unchanged, so a text at that very data is it.
     thread_local std::array<Folding, 4> kept;
     thread_local std::size_t next = 0;
-    const auto found = std::find_if(kept.begin(), kept.end(), [&](const Folding& entry) {
-        return entry.text.size() == text.size() && !entry.text.isNull() &&
-               (entry.text.constData() == text.data() || entry.text == text);
-    });
-    if (found != kept.end()) return &*found;
+    // By the data first, which is how the stages mostly come back.
+    const QChar* const data = text.data();
+    const qsizetype size = text.size();
+    for (Folding& entry : kept)
+        if (entry.data == data && entry.size == size) return &entry;
+    for (Folding& entry : kept)
+        if (entry.size == size && entry.text == text) return &entry;
     Folding& entry = kept[next];
     next = (next + 1) % kept.size();
     entry.text = probed.whole() ? *probed.whole() : text.toString();
-    entry.ascii = platform::isAscii(text);
-    if (entry.ascii) {
-        entry.folded = QString(text.size(), Qt::Uninitialized);
-        std::transform(text.begin(), text.end(), entry.folded.begin(),
-                       [](QChar c) { return QChar(platform::asciiLowercased(c.unicode())); });
-    } else {
-        entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
-    }
+    entry.data = entry.text.constData();
+    entry.size = size;
+    const char16_t* const source = text.utf16();
+    char16_t high = 0;
+    for (qsizetype at = 0; at < size; ++at) high |= source[at];
+    const bool ascii = high < 0x80;
+    entry.ascii = ascii;
+    // An ASCII text is lowercased as it is looked through below; any other
+    // is folded in full first.
+    if (ascii) entry.folded = QString(size, Qt::Uninitialized);
+    else entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
     // Summed up in locals: the entry is the thread's, which the compiler
     // would otherwise read and write at every unit.
     std::uint64_t units = 0;
     std::uint64_t wordStarts = 0;
     bool afterBlank = true;
     entry.runStarts.clear();
-    const QStringView folded(entry.folded);
-    for (qsizetype at = 0; at < folded.size(); ++at) {
-        const QChar c = folded[at];
-        units |= unitBit(c);
-        const bool blank = platform::isWhitespaceUnit(c);
+    char16_t* const folded = reinterpret_cast<char16_t*>(entry.folded.data());
+    for (qsizetype at = 0, length = entry.folded.size(); at < length; ++at) {
+        const char16_t c = ascii ? platform::asciiLowercased(source[at]) : folded[at];
+        if (ascii) folded[at] = c;
+        const std::uint64_t bit = unitBit(c);
+        units |= bit;
+        const bool blank = platform::isWhitespaceUnit(QChar(c));
         if (afterBlank) {
-            wordStarts |= unitBit(c);
+            wordStarts |= bit;
             if (!blank) entry.runStarts.push_back(at);
         }
         afterBlank = blank;
@@ -181,10 +208,13 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
     const WordList& words = wordsIn(*folding);
     const QStringView view(folding->folded);
+    const char16_t* const units = view.utf16();
+    const std::uint64_t firstUnits = words_->firstUnits;
+    const std::uint64_t secondUnits = words_->secondUnits;
     const auto startsHere = [&](qsizetype at) {
-        if (!mayStartWith(view[at])) return false;
+        if (!(firstUnits & unitBit(units[at]))) return false;
         // A word of two units or more goes on with one of theirs.
-        if (at + 1 < view.size() && !(words_->secondUnits & unitBit(view[at + 1]))) return false;
+        if (at + 1 < view.size() && !(secondUnits & unitBit(units[at + 1]))) return false;
         if (!standsAfter(view, at, standing)) return false;
         const QStringView rest = view.sliced(at);
         for (const QString& word : words.startingWith(rest.front())) {
@@ -197,7 +227,11 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // A word standing alone (or after a number) starts a run after a blank
     // or the text's start, as no word starts with a blank; any other may
     // start anywhere its first unit stands.
-    if (endsAlone) return std::any_of(folding->runStarts.begin(), folding->runStarts.end(), startsHere);
+    if (endsAlone) {
+        for (const qsizetype at : folding->runStarts)
+            if (startsHere(at)) return true;
+        return false;
+    }
     if (standing == Standing::anywhere) return anyOccursIn(words, *folding);
     for (qsizetype at = 0; at < view.size(); ++at)
         if (startsHere(at)) return true;
@@ -207,14 +241,18 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
 // A word occurs in a text only where each of its units stands in it: that
 // rules most words out before they are looked for.
 bool WordProbe::anyOccursIn(const WordList& words, const Folding& folding) {
-    for (std::size_t index = 0; index < words.words.size(); ++index)
-        if (!(words.units[index] & ~folding.units) && occursIn(folding.folded, words.words[index])) return true;
+    const std::uint64_t absent = ~folding.units;
+    const std::uint64_t* const units = words.units.data();
+    for (std::size_t index = 0, count = words.words.size(); index < count; ++index)
+        if (!(units[index] & absent) && occursIn(folding.folded, words.words[index])) return true;
     return false;
 }
 
 bool WordProbe::allOccurIn(const WordList& words, const Folding& folding) {
-    for (std::size_t index = 0; index < words.words.size(); ++index)
-        if ((words.units[index] & ~folding.units) || !occursIn(folding.folded, words.words[index])) return false;
+    const std::uint64_t absent = ~folding.units;
+    const std::uint64_t* const units = words.units.data();
+    for (std::size_t index = 0, count = words.words.size(); index < count; ++index)
+        if ((units[index] & absent) || !occursIn(folding.folded, words.words[index])) return false;
     return true;
 }
 
@@ -246,16 +284,18 @@ bool WordProbe::mayEndAfterBlank(Text text) const { return mayEnd(text, true); }
 bool WordProbe::mayEnd(Text text, bool afterBlank) const {
     const Folding* folding = foldingOf(text);
     if (!folding) return true;
-    const std::vector<QString>* words = &wordsIn(*folding).words;
     const QStringView view(folding->folded);
     qsizetype end = view.size();
     while (end > 0 && platform::isWhitespaceUnit(view[end - 1])) --end;
-    return std::any_of(words->begin(), words->end(), [&](const QString& word) {
-        // The last unit first: most words end in another.
+    if (end == 0) return false;
+    // Only the words that end in a unit of the last one's bit.
+    const WordList& words = folding->ascii ? words_->asciiByLast : words_->foldedByLast;
+    for (const QString& word : words.withKeyUnit(view[end - 1])) {
         if (word.size() > end || word.back() != view[end - 1] || view.sliced(end - word.size(), word.size()) != word)
-            return false;
-        return !afterBlank || (end > word.size() && platform::isWhitespaceUnit(view[end - word.size() - 1]));
-    });
+            continue;
+        if (!afterBlank || (end > word.size() && platform::isWhitespaceUnit(view[end - word.size() - 1]))) return true;
+    }
+    return false;
 }
 
 bool WordProbe::mayEndAt(QStringView text, qsizetype end) const {

@@ -75,18 +75,25 @@ private:
     // cannot tell. Valid until the thread's next probe.
     struct Folding;
     const Folding* foldingOf(Text text) const;
-    // Folded words, by the bit of their first unit: a text's unit is
-    // compared only with the words that may start with it.
+    // Folded words, by the bit of their first unit (or of their last): a
+    // text's unit is compared only with the words that may start (or end)
+    // with it.
     struct WordList {
-        std::vector<QString> words;        // by unitBit of the first unit
+        std::vector<QString> words;        // by unitBit of the key unit
         std::vector<std::uint64_t> units;  // each word's: unitBit of all its units
         std::array<std::uint16_t, 65> bucketStart{};
         void add(const QString& word) { words.push_back(word); }
         void sort();
-        std::span<const QString> startingWith(QChar unit) const {
+        void sortByLastUnit();
+        // The words whose key unit shares the bit of `unit`.
+        std::span<const QString> withKeyUnit(QChar unit) const {
             const std::size_t bit = unit.unicode() % 64;
             return std::span<const QString>(words).subspan(bucketStart[bit], bucketStart[bit + 1] - bucketStart[bit]);
         }
+        std::span<const QString> startingWith(QChar unit) const { return withKeyUnit(unit); }
+
+    private:
+        void sortBy(bool lastUnit);
     };
     // The words to look for in a folded text.
     const WordList& wordsIn(const Folding& folding) const;
@@ -94,7 +101,8 @@ private:
 
     // A word may start with `unit` only when its bit is set; several
     // units share a bit.
-    static std::uint64_t unitBit(QChar unit) { return std::uint64_t{1} << (unit.unicode() % 64); }
+    static std::uint64_t unitBit(QChar unit) { return unitBit(unit.unicode()); }
+    static std::uint64_t unitBit(char16_t unit) { return std::uint64_t{1} << (unit % 64); }
     // Whether one of `words` occurs in a folding, anywhere.
     static bool anyOccursIn(const WordList& words, const Folding& folding);
     // Whether each of `words` does.
@@ -104,8 +112,10 @@ private:
     // Shared by the copies: the probes travel inside the patterns that the
     // stages take from their memos at every parse.
     struct Words {
-        WordList ascii;                 // case folded, those whose folding is ASCII
-        WordList folded;                // case folded, all
+        WordList ascii;        // case folded, those whose folding is ASCII
+        WordList folded;       // case folded, all
+        WordList asciiByLast;  // the same two, by their last unit
+        WordList foldedByLast;
         std::uint64_t firstUnits = 0;   // unitBit of each folded word's first unit
         std::uint64_t secondUnits = 0;  // of each one's second unit; all bits when a word has one unit
         qsizetype longest = 0;          // in UTF-16 units, as written

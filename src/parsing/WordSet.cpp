@@ -39,8 +39,11 @@ QString composed(const QString& word) {
 }  // namespace
 
 bool containsHebrewPoints(const QString& text) {
-    for (const platform::CodePoint c : platform::CodePoints(text))
-        if (isHebrewPoint(c.value)) return true;
+    // Unit by unit: the points lie in the BMP, and no half of a surrogate
+    // pair is one.
+    const char16_t* const units = QStringView(text).utf16();
+    for (qsizetype at = 0, size = text.size(); at < size; ++at)
+        if (units[at] >= 0x0591 && isHebrewPoint(units[at])) return true;
     return false;
 }
 

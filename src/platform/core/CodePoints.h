@@ -15,9 +15,11 @@ struct CodePoint {
 
 // The code point that starts at `index`, pairing surrogates only below `end`.
 inline CodePoint codePointAt(const QString& text, qsizetype index, qsizetype end) {
-    const char16_t unit = text.at(index).unicode();
+    Q_ASSERT(index >= 0 && index < text.size());
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t unit = units[index];
     if (QChar::isHighSurrogate(unit) && index + 1 < end) {
-        const char16_t next = text.at(index + 1).unicode();
+        const char16_t next = units[index + 1];
         if (QChar::isLowSurrogate(next)) return {QChar::surrogateToUcs4(unit, next), index, 2};
     }
     return {unit, index, 1};
@@ -26,9 +28,11 @@ inline CodePoint codePointAt(const QString& text, qsizetype index, qsizetype end
 // The code point that ends just before `index`, pairing surrogates only at
 // or after `start`.
 inline CodePoint codePointBefore(const QString& text, qsizetype index, qsizetype start) {
-    const char16_t unit = text.at(index - 1).unicode();
+    Q_ASSERT(index > 0 && index <= text.size());
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t unit = units[index - 1];
     if (QChar::isLowSurrogate(unit) && index - 2 >= start) {
-        const char16_t previous = text.at(index - 2).unicode();
+        const char16_t previous = units[index - 2];
         if (QChar::isHighSurrogate(previous)) return {QChar::surrogateToUcs4(previous, unit), index - 2, 2};
     }
     return {unit, index - 1, 1};

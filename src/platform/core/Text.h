@@ -32,7 +32,12 @@ constexpr bool isAsciiWhitespace(char16_t c) { return c == u' ' || (c >= u'\t' &
 // ASCII by hand, the rest by ICU's property.
 inline bool isWhitespaceUnit(QChar c) {
     const char16_t unit = c.unicode();
-    return unit < 0x80 ? isAsciiWhitespace(unit) : u_isUWhiteSpace(unit) != 0;
+    if (unit < 0x80) return isAsciiWhitespace(unit);
+    // Past ASCII, White_Space holds only U+0085, U+00A0, U+1680, some of
+    // U+2000 to U+205F, and U+3000: the many letters of a line need no lookup.
+    if (unit != 0x85 && unit != 0xA0 && unit != 0x1680 && unit != 0x3000 && (unit < 0x2000 || unit > 0x205F))
+        return false;
+    return u_isUWhiteSpace(unit) != 0;
 }
 constexpr char16_t asciiLowercased(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 

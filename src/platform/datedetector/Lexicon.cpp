@@ -519,7 +519,23 @@ void Lexicon::add(LexiconEntry entry, const QString& written) {
     parts_.entries.push_back(std::move(entry));
 }
 
+namespace {
+
+std::uint32_t unitsHash(QStringView units) {
+    const char16_t* const data = units.utf16();
+    std::uint32_t hash = 2166136261u;
+    for (qsizetype at = 0, size = units.size(); at < size; ++at) hash = (hash ^ data[at]) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
 void Lexicon::index() {
+    // At most half full, so that a word no entry starts with meets an
+    // empty slot soon.
+    std::size_t size = 16;
+    while (size < 2 * parts_.entries.size()) size *= 2;
+    firstTokenSlots_.assign(size, 0);
     for (std::uint32_t id = 0; id < parts_.entries.size(); ++id) {
         const LexiconEntry& entry = parts_.entries[id];
         // Words that name what a number counts are common title words
@@ -529,20 +545,36 @@ void Lexicon::index() {
             if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
             continue;
         }
-        byFirstToken_[entry.tokens.front()].push_back(id);
+        std::uint32_t& held = firstTokenSlots_[firstTokenSlot(entry.tokens.front())];
+        if (held == 0) {
+            byFirstToken_.push_back({entry.tokens.front(), {}});
+            held = static_cast<std::uint32_t>(byFirstToken_.size());
+        }
+        byFirstToken_[held - 1].ids.push_back(id);
         if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
         if (entry.kind == Lex::dayLead) dayLeadLanguages_ |= entry.languages;
         if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
     }
-    for (std::vector<std::uint32_t>& ids : byFirstToken_) {
-        if (ids.size() < 2) continue;  // most words start one entry: no sort, and no buffer for it
-        std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
+    for (FirstToken& first : byFirstToken_) {
+        if (first.ids.size() < 2) continue;  // most words start one entry: no sort, and no buffer for it
+        std::stable_sort(first.ids.begin(), first.ids.end(), [this](std::uint32_t a, std::uint32_t b) {
             const LexiconEntry& x = parts_.entries[a];
             const LexiconEntry& y = parts_.entries[b];
             if (x.tokens.size() != y.tokens.size()) return x.tokens.size() > y.tokens.size();
             return x.trailing.size() > y.trailing.size();
         });
     }
+}
+
+std::size_t Lexicon::firstTokenSlot(QStringView token) const {
+    const std::size_t mask = firstTokenSlots_.size() - 1;
+    std::size_t slot = unitsHash(token) & mask;
+    for (std::uint32_t held = firstTokenSlots_[slot]; held != 0; held = firstTokenSlots_[slot]) {
+        const QString& first = byFirstToken_[held - 1].token;
+        if (first.size() == token.size() && QStringView(first) == token) break;
+        slot = (slot + 1) & mask;
+    }
+    return slot;
 }
 
 bool Lexicon::countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const {
@@ -564,7 +596,7 @@ std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int toke
     if (active & parts_.prefixed) {
         for (const auto& [prefix, languages] : parts_.prefixes) {
             if ((languages & active) && first.size() > prefix.size() + 1 && first.startsWith(prefix))
-                collect(found, text, tokenIndex, first.mid(prefix.size()), languages & active);
+                collect(found, text, tokenIndex, QStringView(first).sliced(prefix.size()), languages & active);
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const LexiconMatch& a, const LexiconMatch& b) { return a.end > b.end; });
@@ -572,7 +604,7 @@ std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int toke
     return found;
 }
 
-void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, const QString& first,
+void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, QStringView first,
                       LanguageMask active) const {
     const std::vector<Token>& tokens = text.tokens();
     const std::vector<std::uint32_t>* ids = entriesStartingWith(first);
@@ -609,25 +641,10 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
     }
 }
 
-const std::vector<std::uint32_t>* Lexicon::entriesStartingWith(const QString& first) const {
-    // A token's text is shared by the thread's tokens of the same word
-    // (Tokens.cpp), and the same words come back call after call: the last
-    // answers are kept by the text's data, which the kept copy holds
-    // unchanged, and by the index they point into, held the same way.
-    struct Kept {
-        QHash<QString, std::vector<std::uint32_t>> index;
-        QString first;
-        const std::vector<std::uint32_t>* ids = nullptr;
-    };
-    constexpr std::size_t kSlots = 256;
-    thread_local std::array<Kept, kSlots> kept;
-    Kept& slot = kept[(reinterpret_cast<std::uintptr_t>(first.constData()) / sizeof(QChar)) % kSlots];
-    if (!first.isNull() && slot.first.constData() == first.constData() && slot.first.size() == first.size() &&
-        slot.index.isSharedWith(byFirstToken_))
-        return slot.ids;
-    const auto found = byFirstToken_.constFind(first);
-    slot = {byFirstToken_, first, found == byFirstToken_.constEnd() ? nullptr : &*found};
-    return slot.ids;
+const std::vector<std::uint32_t>* Lexicon::entriesStartingWith(QStringView first) const {
+    if (firstTokenSlots_.empty()) return nullptr;
+    const std::uint32_t held = firstTokenSlots_[firstTokenSlot(first)];
+    return held == 0 ? nullptr : &byFirstToken_[held - 1].ids;
 }
 
 std::optional<EndingMatch> Lexicon::endingAt(const TokenizedText& text, qsizetype position, LanguageMask active) const {

@@ -193,13 +193,25 @@ private:
     void addGlued(const DetectorLanguage& language, LanguageMask bit);
     void index();
     // The entries whose first token is `first`, or none.
-    const std::vector<std::uint32_t>* entriesStartingWith(const QString& first) const;
-    void collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, const QString& first,
+    const std::vector<std::uint32_t>* entriesStartingWith(QStringView first) const;
+    // The slot of firstTokenSlots_ that holds the token, or the empty one
+    // where it would go.
+    std::size_t firstTokenSlot(QStringView token) const;
+    void collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, QStringView first,
                  LanguageMask active) const;
 
     LexiconParts parts_;
     QHash<QString, size_t> entryIndex_;  // by everything but the languages, while it is made
-    QHash<QString, std::vector<std::uint32_t>> byFirstToken_;
+    // The entries by their first token, longest first, found through an
+    // open-addressed table of FNV-1a over the token's units. Every word of
+    // a line is looked up, most of them title words that no entry starts
+    // with, and the units of a short word hash for less than a QString does.
+    struct FirstToken {
+        QString token;
+        std::vector<std::uint32_t> ids;
+    };
+    std::vector<FirstToken> byFirstToken_;
+    std::vector<std::uint32_t> firstTokenSlots_;  // 1 + the index into byFirstToken_, 0 where empty
     QHash<QString, std::vector<std::uint32_t>> countWords_;
     // The bit of each language whose code is two lowercase ASCII letters,
     // by those letters: a search looks its languages up at every call.

@@ -156,8 +156,12 @@ bool PhraseReader::mayStartAtom(int tokenIndex) const {
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {
     const int token = text_.tokenStartingAt(position);
     if (token < 0) return std::nullopt;
-    for (const LexiconMatch& match : words_[static_cast<size_t>(token)])
-        if (match.entry->kind == kind) return match;
+    // The readers ask this a score of times a line, mostly of words that
+    // are none of the lexicon's.
+    const std::vector<LexiconMatch>& words = words_[static_cast<size_t>(token)];
+    const LexiconMatch* const matches = words.data();
+    for (std::size_t index = 0, count = words.size(); index < count; ++index)
+        if (matches[index].entry->kind == kind) return matches[index];
     return std::nullopt;
 }
 

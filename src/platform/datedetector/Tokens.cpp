@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace tavlin::platform::datedetector {
 
@@ -36,10 +37,14 @@ QString tokenText(QStringView written, bool isNumber) {
     constexpr std::size_t kSlots = 1024;
     thread_local std::vector<Kept> kept(kSlots);
     // FNV-1a over the units: a slot needs no more, and tokens are short.
+    const char16_t* const units = written.utf16();
+    const qsizetype length = written.size();
     std::uint32_t hash = 2166136261u;
-    for (const QChar unit : written) hash = (hash ^ unit.unicode()) * 16777619u;
+    for (qsizetype at = 0; at < length; ++at) hash = (hash ^ units[at]) * 16777619u;
     Kept& slot = kept[hash % kSlots];
-    if (!slot.written.isNull() && slot.written == written) return slot.text;
+    if (slot.written.size() == length && !slot.written.isNull() &&
+        std::memcmp(units, slot.written.constData(), static_cast<std::size_t>(length) * sizeof(char16_t)) == 0)
+        return slot.text;
     slot.written = written.toString();
     slot.text = isNumber ? slot.written : foldedWord(slot.written);
     return slot.text;
@@ -52,22 +57,39 @@ bool isHyphen(char32_t c) { return c == '-' || c == 0x2010 || c == 0x2011 || c =
 
 // CharacterSet::whitespaces(), tested here by character type: the set's
 // lookup is slower, and tokenizing asks for every character.
-bool isBlank(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+bool isBlank(char32_t c) {
+    if (c < 0x80) return c == '\t' || c == ' ';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
 
-TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text), range_(range) {
+TokenizedText::TokenizedText(const QString& text, TextRange range)
+    : text_(text), units_(reinterpret_cast<const char16_t*>(text.constData())), range_(range) {
     qsizetype start = -1;
     bool inNumber = false;
+    const QStringView whole(text);
     const auto close = [&](qsizetype end) {
         if (start < 0) return;
-        tokens_.push_back({start, end, inNumber, tokenText(QStringView(text).sliced(start, end - start), inNumber)});
+        tokens_.push_back({start, end, inNumber, tokenText(whole.sliced(start, end - start), inNumber)});
         start = -1;
     };
     tokens_.reserve(static_cast<size_t>(range.length / 2 + 1));  // a line of short words grows it once
-    for (qsizetype position = range.location; position < range.end();) {
-        const CodePoint point = codePointAt(text, position, range.end());
-        const char32_t c = point.value;
-        const bool digit = isAsciiDigit(c);
-        if (digit || isLetterOrMark(c)) {
+    const char16_t* const units = units_;
+    const qsizetype rangeEnd = range.end();
+    for (qsizetype position = range.location; position < rangeEnd;) {
+        // ASCII by hand: most of a line is, and it needs no code point.
+        const char16_t unit = units[position];
+        qsizetype length = 1;
+        bool digit = false;
+        bool word = false;
+        if (unit < 0x80) {
+            digit = unit >= '0' && unit <= '9';
+            word = digit || ((unit | 0x20) >= 'a' && (unit | 0x20) <= 'z');
+        } else {
+            const CodePoint point = codePointAt(text, position, rangeEnd);
+            length = point.length;
+            word = isLetterOrMark(point.value);
+        }
+        if (word) {
             if (start >= 0 && digit != inNumber) close(position);
             if (start < 0) {
                 start = position;
@@ -76,7 +98,7 @@ TokenizedText::TokenizedText(const QString& text, TextRange range) : text_(text)
         } else {
             close(position);
         }
-        position += point.length;
+        position += length;
     }
     close(range.end());
     tokenStarting_.assign(static_cast<size_t>(range.length), -1);
@@ -91,7 +113,7 @@ int TokenizedText::tokenStartingAt(qsizetype position) const {
 
 char16_t TokenizedText::at(qsizetype position) const {
     if (position < range_.location || position >= range_.end()) return 0;
-    return text_.at(position).unicode();
+    return units_[position];
 }
 
 bool TokenizedText::isDigitAt(qsizetype position) const { return isAsciiDigit(at(position)); }
@@ -130,7 +152,7 @@ bool TokenizedText::canEnd(qsizetype position) const {
 }
 
 qsizetype TokenizedText::skipBlanks(qsizetype position) const {
-    while (position < range_.end() && isBlank(text_.at(position).unicode())) ++position;
+    while (position < range_.end() && isBlank(units_[position])) ++position;
     return position;
 }
 

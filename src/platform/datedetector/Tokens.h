@@ -55,6 +55,7 @@ private:
     char32_t codePointBefore(qsizetype position) const;
 
     const QString& text_;
+    const char16_t* units_;  // the text's, asked for unit by unit
     TextRange range_;
     std::vector<Token> tokens_;
     // By position within the range: the token that starts there, or -1.

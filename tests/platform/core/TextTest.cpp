@@ -3,6 +3,7 @@
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 using namespace tavlin::platform;
 using namespace Qt::StringLiterals;
@@ -22,6 +23,14 @@ TEST(Text, TrimsWhitespaceAndNewlinesByCodePoint) {
     for (const Case& c : cases) EXPECT_EQ(trimmedWhitespaceAndNewlines(c.text), c.trimmed);
     const CharacterSet emoji = CharacterSet::fromCharacters(u"😀."_s);
     EXPECT_EQ(trimmed(u"😀.a😀b.😀"_s, emoji), u"a😀b"_s) << "a surrogate pair is trimmed whole";
+}
+
+TEST(Text, AUnitIsWhitespaceWhereIcuSaysSo) {
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const bool icu = u_isUWhiteSpace(static_cast<UChar32>(unit)) != 0;
+        if (isWhitespaceUnit(QChar(static_cast<char16_t>(unit))) != icu)
+            ADD_FAILURE() << "U+" << std::hex << unsigned(unit) << (icu ? " is" : " is not") << " white space";
+    }
 }
 
 TEST(Text, CaseMappingIgnoresLanguageRules) {
