@@ -751,3 +751,154 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
         }
     }
 }
+
+namespace {
+
+// A calendar date of a line read on 4 March 2026: from today on this year's,
+// before it next year's.
+DateComponents nextDate(int month, int day) {
+    return dayOf(month < 3 || (month == 3 && day < 4) ? 2027 : 2026, month, day);
+}
+
+}  // namespace
+
+// Words that lead to a day ("d'ici samedi", "no later than Friday", "a más
+// tardar el 15 de abril") and that close it ("vendredi au plus tard") go out
+// of the title with the day: after each weekday, each date and the ends of
+// periods, first, in the middle and last in the line.
+TEST(GeneratedLines, WordsThatLeadToADayLeaveTheTitle) {
+    struct Language {
+        QString code;
+        QStringList weekdayLeads;  // "{d}" where the weekday goes
+        QStringList dateLeads;     // "{n}" the day, "{m}" the month's name
+        QStringList endLeads;      // before the end of this month: "{e}"
+        QString endOfMonth;
+        QStringList weekdays;  // Monday to Sunday
+        Title title;
+    };
+    const Language languages[] = {
+        {u"fr"_s,
+         {u"d'ici {d}"_s, u"d’ici {d}"_s, u"au plus tard {d}"_s, u"{d} au plus tard"_s, u"jusqu'à {d}"_s},
+         {u"d'ici le {n} {m}"_s, u"au plus tard le {n} {m}"_s, u"jusqu'au {n} {m}"_s, u"le {n} {m} au plus tard"_s},
+         {u"d'ici la {e}"_s, u"d'ici {e}"_s, u"au plus tard à la {e}"_s},
+         u"fin du mois"_s,
+         {u"lundi"_s, u"mardi"_s, u"mercredi"_s, u"jeudi"_s, u"vendredi"_s, u"samedi"_s, u"dimanche"_s},
+         {u"rendre 3 livres"_s, u"à la bibliothèque"_s}},
+        {u"es"_s,
+         {u"antes del {d}"_s, u"hasta el {d}"_s, u"a más tardar el {d}"_s, u"el {d} a más tardar"_s,
+          u"como muy tarde el {d}"_s},
+         {u"antes del {n} de {m}"_s, u"a más tardar el {n} de {m}"_s, u"hasta el {n} de {m}"_s},
+         {u"antes de {e}"_s, u"a más tardar a {e}"_s},
+         u"fin de mes"_s,
+         {u"lunes"_s, u"martes"_s, u"miércoles"_s, u"jueves"_s, u"viernes"_s, u"sábado"_s, u"domingo"_s},
+         {u"devolver 3 libros"_s, u"a la biblioteca"_s}},
+        {u"it"_s,
+         {u"entro {d}"_s, u"entro e non oltre {d}"_s, u"al più tardi {d}"_s, u"{d} al più tardi"_s, u"prima di {d}"_s},
+         {u"entro il {n} {m}"_s, u"entro e non oltre il {n} {m}"_s, u"non oltre il {n} {m}"_s},
+         {u"entro {e}"_s, u"al più tardi a {e}"_s},
+         u"fine mese"_s,
+         {u"lunedì"_s, u"martedì"_s, u"mercoledì"_s, u"giovedì"_s, u"venerdì"_s, u"sabato"_s, u"domenica"_s},
+         {u"restituire 3 libri"_s, u"alla biblioteca"_s}},
+        {u"pt"_s,
+         {u"até {d}"_s, u"no máximo até {d}"_s, u"o mais tardar na {d}"_s, u"{d} no máximo"_s, u"antes de {d}"_s},
+         {u"até {n} de {m}"_s, u"até o dia {n} de {m}"_s, u"o mais tardar até {n} de {m}"_s},
+         {u"até o {e}"_s, u"no máximo até o {e}"_s},
+         u"fim do mês"_s,
+         // Monday to Friday as they are said, without "-feira".
+         {u"segunda"_s, u"terça"_s, u"quarta"_s, u"quinta"_s, u"sexta"_s, u"sábado"_s, u"domingo"_s},
+         {u"devolver 3 livros"_s, u"à biblioteca"_s}},
+        {u"en"_s,
+         {u"no later than {d}"_s, u"by {d} at the latest"_s, u"not later than {d}"_s},
+         {u"no later than {m} {n}"_s, u"by {n} {m} at the latest"_s},
+         {u"no later than the {e}"_s},
+         u"end of the month"_s,
+         {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s},
+         {u"return 3 books"_s, u"to the library"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& lead : language.weekdayLeads) {
+            QStringList phrases;
+            for (const QString& weekday : language.weekdays) phrases.append(QString(lead).replace(u"{d}"_s, weekday));
+            expectWeekdays(reader, lead, phrases, language.title);
+        }
+        const QLocale locale(language.code);
+        for (const QString& lead : language.dateLeads)
+            for (int month = 1; month <= 12; ++month)
+                for (int day = 1; day <= 28; day += 9) {
+                    const QString phrase = QString(lead)
+                                               .replace(u"{n}"_s, QString::number(day))
+                                               .replace(u"{m}"_s, locale.monthName(month, QLocale::LongFormat));
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(lead, line, nextDate(month, day));
+                }
+        for (const QString& lead : language.endLeads)
+            for (const Line& line : placed(QString(lead).replace(u"{e}"_s, language.endOfMonth), language.title))
+                reader.expect(lead, line, dayOf(2026, 3, 31));
+    }
+}
+
+// An amount written with its currency's word after it ("12.50 euros") is no
+// time, for every hour and minute, with and without a day beside it.
+TEST(GeneratedLines, AmountsWithTheirCurrencyWordAreNoTimes) {
+    struct Language {
+        QString code;
+        QStringList amounts;  // "{n}" where the number goes
+        QString tomorrow;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s, {u"{n} dollars"_s, u"{n} euros"_s, u"{n} pounds"_s}, u"tomorrow"_s, {u"pay Tom"_s, u"back"_s}},
+        {u"fr"_s, {u"{n} euros"_s, u"{n} €"_s}, u"demain"_s, {u"rembourser"_s, u"à Tom"_s}},
+        {u"es"_s, {u"{n} euros"_s, u"{n} pesos"_s, u"{n} dólares"_s}, u"mañana"_s, {u"devolver"_s, u"a Tom"_s}},
+        {u"it"_s, {u"{n} euro"_s, u"{n} dollari"_s}, u"domani"_s, {u"restituire"_s, u"a Tom"_s}},
+        {u"pt"_s, {u"{n} reais"_s, u"{n} euros"_s}, u"amanhã"_s, {u"devolver"_s, u"ao Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& amount : language.amounts)
+            for (int minute = 13; minute <= 59; ++minute) {
+                const QString number = QString::number(minute % 23 + 1) + u'.' + QString::number(minute);
+                for (const Line& line : placed(QString(amount).replace(u"{n}"_s, number), language.title)) {
+                    reader.expect(amount, {line.text, line.text}, std::nullopt);
+                    reader.expect(amount, {line.text + u' ' + language.tomorrow, line.text}, dayOf(2026, 3, 5));
+                }
+            }
+    }
+}
+
+// Three quarters of an hour, said whole, from now.
+TEST(GeneratedLines, ThreeQuartersOfAnHourFromNow) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s, {u"in three quarters of an hour"_s}},
+        {u"fr"_s, {u"dans trois quarts d'heure"_s, u"d'ici trois quarts d’heure"_s}},
+        {u"es"_s, {u"en tres cuartos de hora"_s, u"dentro de tres cuartos de hora"_s}},
+        {u"it"_s, {u"tra tre quarti d'ora"_s, u"fra tre quarti d’ora"_s}},
+        {u"pt"_s, {u"daqui a três quartos de hora"_s, u"em três quartos de hora"_s}},
+    };
+    for (const auto& [code, phrases] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (const Line& line : placed(phrase, {u"take 2 pizzas"_s, u"out"_s}))
+                reader.expect(phrase, line, minutesAhead(45));
+    }
+}
+
+// The end of a month whose name an apostrophe joins to the word before it
+// ("fin d'avril", "alla fine d’ottobre").
+TEST(GeneratedLines, EndsOfMonthsJoinedByAnApostrophe) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"fr"_s, {u"fin d'{m}"_s, u"à la fin d’{m}"_s, u"d'ici la fin d'{m}"_s}},
+        {u"it"_s, {u"fine d'{m}"_s, u"entro la fine d’{m}"_s}},
+    };
+    for (const auto& [code, leads] : languages) {
+        Reader reader(code);
+        const QLocale locale(code);
+        for (const QString& lead : leads)
+            for (const int month : {4, 8, 10}) {  // the months whose names start with a vowel
+                const QString phrase = QString(lead).replace(u"{m}"_s, locale.monthName(month));
+                for (const Line& line : placed(phrase, {u"payer 3 factures"_s, u"Tom"_s}))
+                    reader.expect(lead, line, endOfMonth(month));
+            }
+    }
+}

@@ -38,7 +38,20 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
     keepLonger(best, weekdayAt(position));
     keepLonger(best, monthFirstDateAt(position));
     keepLonger(best, dayOfMonthAt(position));
+    keepLonger(best, ledDayAt(position));
     return withDayTrail(best);
+}
+
+// A word that leads to a day goes with it: "d'ici samedi", "no later than
+// Friday", "au plus tard le 15 avril". A time of its own the day keeps.
+std::optional<Atom> PhraseReader::ledDayAt(qsizetype position) const {
+    if (!(lexicon_.leadsDays() & active_)) return std::nullopt;
+    const std::optional<LexiconMatch> lead = word(position, Lex::dayLead);
+    const std::optional<qsizetype> next = lead ? afterWord(*lead) : std::nullopt;
+    std::optional<Atom> day = next ? dayAt(*next) : std::nullopt;
+    if (!day || day->past) return std::nullopt;
+    day->start = position;
+    return day;
 }
 
 // A postposition that closes a day goes with it: Turkish "cumaya kadar",

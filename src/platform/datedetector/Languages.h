@@ -139,6 +139,9 @@ struct DetectorLanguage {
     // nothing closes them: "." of German "15.04", "-" of Dutch "15-4".
     QString dayMonthMarks;
     bool monthFirst = false;  // numeric dates put the month first: Hungarian "04.15-én"
+    // Words before a day that lead to it and go with it: "d'ici" samedi,
+    // "a más tardar el" viernes, "no later than" Friday.
+    QStringList dayLeads;
 
     // What is glued to a word or a number.
     QStringList prefixes;  // before a word: Hebrew "ב" of "ביום שישי"
@@ -161,6 +164,7 @@ struct DetectorLanguage {
     // Numbers that are no times.
     QStringList numberNouns;  // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
     QStringList streetWords;  // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
+    QStringList amountWords;  // after a dotted number: 12.50 "euros", "dollars"
 };
 
 // The twenty tables, in the order of the parser's language codes.

@@ -484,6 +484,8 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
         add({.kind = Lex::hourWord, .languages = bit, .number = hour.number}, hour.word);
     addWords(Lex::numberNoun, language.numberNouns);
     addWords(Lex::streetWord, language.streetWords);
+    addWords(Lex::dayLead, language.dayLeads);
+    addWords(Lex::amountWord, language.amountWords);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -512,13 +514,14 @@ void Lexicon::index() {
         const LexiconEntry& entry = parts_.entries[id];
         // Words that name what a number counts are common title words
         // ("room", "way"): looked up only beside a number, not at every word.
-        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord) {
+        if (entry.kind == Lex::numberNoun || entry.kind == Lex::streetWord || entry.kind == Lex::amountWord) {
             if (entry.tokens.size() == 1) countWords_[entry.tokens.front()].push_back(id);
             continue;
         }
         byFirstToken_[entry.tokens.front()].push_back(id);
         if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
         if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
+        if (entry.kind == Lex::dayLead) dayLeadLanguages_ |= entry.languages;
     }
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {

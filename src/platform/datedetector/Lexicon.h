@@ -62,6 +62,8 @@ enum class Lex : std::uint8_t {
     hourWord,         // number: the hour on the dial ("yhdeksältä" 9)
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
+    dayLead,          // "d'ici" samedi
+    amountWord,       // 12.50 "euros"
 };
 
 struct LexiconEntry {
@@ -154,17 +156,18 @@ public:
     // The languages that write a day and month without a year with `mark`.
     LanguageMask writesDayMonthWith(char16_t mark) const;
     LanguageMask writesMonthFirst() const { return parts_.monthFirst; }
-    // The languages with words after a day that close it ("kadar"), and
-    // with hours in the form of a time ("yhdeksältä"): the others skip the
-    // look for them.
+    // The languages with words after a day that close it ("kadar"), with
+    // hours in the form of a time ("yhdeksältä") and with words that lead
+    // to a day ("d'ici"): the others skip the look for them.
     LanguageMask closesDays() const { return dayTrailLanguages_; }
     LanguageMask saysHoursAsTimes() const { return hourWordLanguages_; }
+    LanguageMask leadsDays() const { return dayLeadLanguages_; }
 
     // The entries of the active languages that start with `tokenIndex` and
     // end where a phrase may end, longest first.
     std::vector<LexiconMatch> matchesAt(const TokenizedText& text, int tokenIndex, LanguageMask active) const;
     // Whether the token is a word of `kind` that names what a number
-    // counts (Lex::numberNoun, Lex::streetWord) in an active language:
+    // counts (Lex::numberNoun, Lex::streetWord, Lex::amountWord) in an active language:
     // matchesAt leaves those out.
     bool countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const;
     // The ending of an active language glued on at `position`, up to
@@ -201,6 +204,7 @@ private:
     std::array<LanguageMask, 26 * 26> bitOfLetters_{};
     LanguageMask dayTrailLanguages_ = 0;
     LanguageMask hourWordLanguages_ = 0;
+    LanguageMask dayLeadLanguages_ = 0;
 };
 
 }  // namespace tavlin::platform::datedetector

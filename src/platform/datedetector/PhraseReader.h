@@ -130,6 +130,7 @@ private:
     std::optional<Atom> relativeDayAt(qsizetype position) const;
     std::optional<Atom> periodEndAt(qsizetype position) const;
     std::optional<Atom> withDayTrail(std::optional<Atom> atom) const;
+    std::optional<Atom> ledDayAt(qsizetype position) const;
     std::optional<Atom> yearFirstNamedDateAt(qsizetype position) const;
     std::optional<Atom> dayOfMonthAt(qsizetype position) const;
     std::optional<Atom> weekdayAt(qsizetype position) const;

@@ -163,7 +163,10 @@ std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) con
 
 std::optional<qsizetype> PhraseReader::afterWord(const LexiconMatch& match) const {
     const QString& trailing = match.entry->trailing;
-    if (!trailing.isEmpty() && isHyphen(trailing.back().unicode())) return text_.skipBlanks(match.end);
+    // "fin d'avril", "alla fine dell'anno": an apostrophe joins as a hyphen does.
+    if (!trailing.isEmpty() &&
+        (isHyphen(trailing.back().unicode()) || trailing.back() == u'\'' || trailing.back() == u'\u2019'))
+        return text_.skipBlanks(match.end);
     return afterBlanks(match.end);
 }
 

@@ -325,7 +325,7 @@ bool PhraseReader::countsAWord(qsizetype end, bool afterArticle) const {
 }
 
 // A dotted number that a word before it names ("version 3.21", "Raum
-// 2.14"), or an amount ("€12.50", "12.50 EUR"): no time.
+// 2.14"), or an amount ("€12.50", "12.50 EUR", "12.50 euros"): no time.
 bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     const int token = text_.tokenStartingAt(start);
     if (token > 0) {
@@ -340,10 +340,11 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     if (before > 0 && isCurrency(text_.text().at(before - 1).unicode())) return true;
     const qsizetype after = text_.skipBlanks(end);
     if (isCurrency(text_.at(after))) return true;
-    // An ISO code of a currency: three capitals.
     const int code = after > end ? text_.tokenStartingAt(after) : -1;
     if (code < 0) return false;
     const Token& next = text_.tokens()[static_cast<size_t>(code)];
+    if (!next.isNumber && lexicon_.countWordAt(text_, code, Lex::amountWord, active_)) return true;
+    // An ISO code of a currency: three capitals.
     if (next.length() != 3 || !text_.canEnd(next.end)) return false;
     for (qsizetype at = next.start; at < next.end; ++at)
         if (text_.at(at) < u'A' || text_.at(at) > u'Z') return false;
