@@ -542,7 +542,12 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {{u"at half past {h}"_s, 30},
           {u"half past {h}"_s, 30},
           {u"at quarter past {h}"_s, 15},
-          {u"at quarter to {h}"_s, -15}},
+          {u"at quarter to {h}"_s, -15},
+          {u"at a quarter past {h}"_s, 15},
+          {u"at a quarter to {h}"_s, -15},
+          {u"at ten to {h}"_s, -10},
+          {u"at twenty past {h}"_s, 20},
+          {u"at five after {h}"_s, 5}},
          {},
          {u"call mum about 2 tickets"_s, u"please"_s}},
         {u"de"_s,
@@ -603,17 +608,32 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"להתקשר לאמא על 2 כרטיסים"_s, u"דחוף"_s}},
         {u"es"_s,
          {{u"mañana"_s, 5}, {u"el viernes"_s, 6}},
-         {{u"a las {h} y media"_s, 30}, {u"a las {h} y cuarto"_s, 15}},
+         {{u"a las {h} y media"_s, 30},
+          {u"a las {h} y cuarto"_s, 15},
+          {u"a las {h} y diez"_s, 10},
+          {u"a las {h} menos diez"_s, -10},
+          {u"a las {h} y veinticinco"_s, 25},
+          {u"sobre las {h} y veinte"_s, 20}},
          {},
          {u"llamar a mamá por 2 entradas"_s, u"urgente"_s}},
         {u"it"_s,
          {{u"domani"_s, 5}, {u"venerdì"_s, 6}},
-         {{u"alle {h} e mezza"_s, 30}, {u"alle {h} e un quarto"_s, 15}},
+         {{u"alle {h} e mezza"_s, 30},
+          {u"alle {h} e un quarto"_s, 15},
+          {u"alle {h} e dieci"_s, 10},
+          {u"alle {h} meno dieci"_s, -10},
+          {u"alle {h} e tre quarti"_s, 45},
+          {u"verso le {h} e venti"_s, 20}},
          {},
          {u"chiamare mamma per 2 biglietti"_s, u"subito"_s}},
         {u"pt"_s,
          {{u"amanhã"_s, 5}, {u"na sexta-feira"_s, 6}},
-         {{u"às {h} e meia"_s, 30}, {u"às {h} e um quarto"_s, 15}},
+         {{u"às {h} e meia"_s, 30},
+          {u"às {h} e um quarto"_s, 15},
+          {u"às {h} e dez"_s, 10},
+          {u"às {h} menos dez"_s, -10},
+          {u"às dez para as {h}"_s, -10},
+          {u"lá pelas {h} e vinte"_s, 20}},
          {},
          {u"ligar para a mãe sobre 2 bilhetes"_s, u"já"_s}},
     };
@@ -676,6 +696,10 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
         {u"hu"_s, u"{w} perc múlva"_s, {}, {u"hívj fel 2 szerelőt"_s, u"most"_s}},
         {u"fi"_s, u"{w} minuutin päästä"_s, u"%spellout-cardinal-genitive"_s, {u"soita 2 putkimiehelle"_s, u"nyt"_s}},
         {u"sw"_s, u"baada ya dakika {w}"_s, {}, {u"mpigie fundi 2"_s, u"sasa"_s}},
+        {u"fr"_s, u"dans {w} minutes"_s, {}, {u"appeler 2 plombiers"_s, u"vite"_s}},
+        {u"es"_s, u"en {w} minutos"_s, {}, {u"llamar a 2 fontaneros"_s, u"ya"_s}},
+        {u"it"_s, u"tra {w} minuti"_s, {}, {u"chiamare 2 idraulici"_s, u"subito"_s}},
+        {u"pt"_s, u"daqui a {w} minutos"_s, {}, {u"ligar para 2 encanadores"_s, u"já"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -900,5 +924,59 @@ TEST(GeneratedLines, EndsOfMonthsJoinedByAnApostrophe) {
                 for (const Line& line : placed(phrase, {u"payer 3 factures"_s, u"Tom"_s}))
                     reader.expect(lead, line, endOfMonth(month));
             }
+    }
+}
+
+// An hour said in words after the words that make it one: one o'clock
+// ("a la una", "all'una", "à uma") and the hours past noon ("alle
+// diciassette", "à dix-sept heures"), after a day and before it.
+TEST(GeneratedLines, HoursInWordsAfterTheirMarker) {
+    struct Language {
+        QString code;
+        QStringList days;   // tomorrow, Friday
+        QString one;        // one o'clock
+        QStringList hours;  // "{h}" the hour in words
+        Title title;
+    };
+    const Language languages[] = {
+        {u"es"_s,
+         {u"mañana"_s, u"el viernes"_s},
+         u"a la una"_s,
+         {u"a las {h}"_s, u"a las {h} horas"_s},
+         {u"llamar a mamá por 2 entradas"_s, u"urgente"_s}},
+        {u"it"_s,
+         {u"domani"_s, u"venerdì"_s},
+         u"all'una"_s,
+         {u"alle {h}"_s, u"verso le {h}"_s},
+         {u"chiamare mamma per 2 biglietti"_s, u"subito"_s}},
+        {u"pt"_s,
+         {u"amanhã"_s, u"na sexta-feira"_s},
+         u"à uma"_s,
+         {u"às {h}"_s, u"às {h} horas"_s},
+         {u"ligar para a mãe sobre 2 bilhetes"_s, u"já"_s}},
+        {u"fr"_s,
+         {u"demain"_s, u"vendredi"_s},
+         u"à une heure"_s,
+         {u"à {h} heures"_s},
+         {u"appeler maman pour 2 billets"_s, u"vite"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int index = 0; index < 2; ++index) {
+            const QString& day = language.days[index];
+            const int dayOfMarch = 5 + index;
+            // "mañana" after a time is its morning: the day goes first there.
+            const auto expectBoth = [&](const QString& group, const QString& time, int hour) {
+                QStringList phrases = {day + u' ' + time};
+                if (language.code != u"es"_s) phrases.append(time + u' ' + day);
+                for (const QString& phrase : phrases)
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(group, line, timeOf(3, dayOfMarch, hour, 0));
+            };
+            expectBoth(language.one, language.one, 13);
+            for (const QString& form : language.hours)
+                for (int hour = 13; hour <= 23; ++hour)
+                    expectBoth(form, QString(form).replace(u"{h}"_s, spelled(language.code, hour)), hour);
+        }
     }
 }

@@ -116,6 +116,9 @@ struct DetectorLanguage {
     std::vector<NumberedWord> hourWords;  // an hour in the form that makes it a time: Finnish "yhdeksältä" 9
     std::vector<DialWord> dialWords;
     bool hoursCountFromSix = false;  // after a clock marker: Swahili "saa tisa" is three o'clock
+    // Clock markers after which a number in words is an hour, one and those
+    // past noon too: "a la" una, "all'"una, "alle" diciassette.
+    QStringList hourMarkers;
 
     // Spans from now ("in three days"), beyond ICU's relative phrases.
     QStringList durationLeads;   // "within"

@@ -486,6 +486,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::streetWord, language.streetWords);
     addWords(Lex::dayLead, language.dayLeads);
     addWords(Lex::amountWord, language.amountWords);
+    addWords(Lex::hourMarker, language.hourMarkers);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {

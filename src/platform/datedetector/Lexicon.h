@@ -64,6 +64,7 @@ enum class Lex : std::uint8_t {
     streetWord,       // 14 Mill "Lane"
     dayLead,          // "d'ici" samedi
     amountWord,       // 12.50 "euros"
+    hourMarker,       // "a la" una, "alle" diciassette
 };
 
 struct LexiconEntry {

@@ -115,7 +115,7 @@ private:
     std::optional<qsizetype> meridiemAt(qsizetype position, bool* pm) const;
     std::optional<WrittenTime> writtenTimeAt(qsizetype position, bool afterMarker, qsizetype* end) const;
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                      bool afterArticle = false) const;
+                                      bool afterArticle = false, bool surelyAnHour = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
     bool namesACount(qsizetype start, qsizetype end) const;
     bool streetFollows(qsizetype end) const;

@@ -122,6 +122,7 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
     bool afterMarker = false;  // a clock marker stands right before the time
     bool fromSix = false;
     bool afterArticle = false;
+    bool surelyAnHour = false;  // a number in words after the marker
     if (const std::optional<LexiconMatch> lead = word(position, Lex::timeLead)) {
         if (const std::optional<qsizetype> next = afterWord(*lead)) {
             core = *next;
@@ -132,6 +133,8 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
             const std::optional<LexiconMatch> article = word(core, Lex::articleMarker);
             afterArticle = article && article->end == marker->end;
+            const std::optional<LexiconMatch> hourMarker = word(core, Lex::hourMarker);
+            surelyAnHour = hourMarker && hourMarker->end == marker->end;
             core = *next;
             afterLead = afterMarker = true;
             fromSix = marker->entry->countsFromSix;
@@ -155,10 +158,10 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
             if (day && !(afterMarker && day->looseDate)) return std::nullopt;
         }
         time = writtenTimeAt(core, afterMarker, &end);
-        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
+        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour);
     } else {
         time = dialAt(core, afterMarker, &end, &rulesRead);
-        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
+        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour);
         // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
         if (const std::optional<LexiconMatch> hour =
                 time || !(lexicon_.saysHoursAsTimes() & active_) ? std::nullopt : word(core, Lex::hourWord)) {
@@ -278,10 +281,10 @@ std::optional<WrittenTime> PhraseReader::writtenTimeAt(qsizetype position, bool 
 // "kello 17", "um fünf"), before an hour word ("17 Uhr", "om 5 uur", "cinq
 // heures") or before a dial word ("4 y media").
 std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                                bool afterArticle) const {
+                                                bool afterArticle, bool surelyAnHour) const {
     const std::optional<Count> count = countAt(position, true);
     const int hour = count ? count->value : 0;
-    if (!count || hour > 23 || (count->inWords && hour > 12)) return std::nullopt;
+    if (!count || hour > 23) return std::nullopt;
     qsizetype after = count->end;
     bool hourWord = false;
     bool dialFollows = false;
@@ -299,7 +302,10 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
         (countsAWord(count->end, afterArticle) || streetFollows(count->end)))
         return std::nullopt;
     // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen".
-    if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows) return std::nullopt;
+    if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows && !surelyAnHour) return std::nullopt;
+    // An hour past noon in words only with its hour word or its marker: "à quinze heures", "alle
+    // diciassette", not "om twintig over vijf".
+    if (count->inWords && hour > 12 && !hourWord && !surelyAnHour) return std::nullopt;
     const bool oneDigit = count->inWords || text_.digitsAt(position, nullptr, 2) == 1;
     *end = after;
     WrittenTime time = onTheDial(hour, 0, oneDigit);
