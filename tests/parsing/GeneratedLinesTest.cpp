@@ -335,13 +335,28 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         Title title;
     };
     const Language languages[] = {
-        {u"en"_s, {u"version"_s, u"room"_s, u"page"_s}, u"tomorrow"_s, {u"check 2 things"_s, u"for Tom"_s}},
+        {u"en"_s,
+         {u"version"_s, u"room"_s, u"page"_s, u"pages"_s, u"clause"_s, u"office"_s},
+         u"tomorrow"_s,
+         {u"check 2 things"_s, u"for Tom"_s}},
         {u"de"_s, {u"Version"_s, u"Raum"_s, u"Gleis"_s}, u"morgen"_s, {u"2 Sachen prüfen"_s, u"für Tom"_s}},
         {u"nl"_s, {u"versie"_s, u"kamer"_s, u"perron"_s}, u"morgen"_s, {u"2 dingen nakijken"_s, u"voor Tom"_s}},
-        {u"fr"_s, {u"version"_s, u"salle"_s, u"page"_s}, u"demain"_s, {u"vérifier 2 choses"_s, u"pour Tom"_s}},
-        {u"es"_s, {u"versión"_s, u"sala"_s, u"página"_s}, u"mañana"_s, {u"revisar 2 cosas"_s, u"para Tom"_s}},
-        {u"it"_s, {u"versione"_s, u"stanza"_s, u"binario"_s}, u"domani"_s, {u"controllare 2 cose"_s, u"per Tom"_s}},
-        {u"pt"_s, {u"versão"_s, u"sala"_s, u"página"_s}, u"amanhã"_s, {u"verificar 2 coisas"_s, u"para o Tom"_s}},
+        {u"fr"_s,
+         {u"version"_s, u"salle"_s, u"page"_s, u"pages"_s, u"paragraphe"_s, u"bâtiment"_s},
+         u"demain"_s,
+         {u"vérifier 2 choses"_s, u"pour Tom"_s}},
+        {u"es"_s,
+         {u"versión"_s, u"sala"_s, u"página"_s, u"apartado"_s, u"despacho"_s, u"artículo"_s},
+         u"mañana"_s,
+         {u"revisar 2 cosas"_s, u"para Tom"_s}},
+        {u"it"_s,
+         {u"versione"_s, u"stanza"_s, u"binario"_s, u"paragrafo"_s, u"articolo"_s, u"pagine"_s},
+         u"domani"_s,
+         {u"controllare 2 cose"_s, u"per Tom"_s}},
+        {u"pt"_s,
+         {u"versão"_s, u"sala"_s, u"página"_s, u"parágrafo"_s, u"artigo"_s, u"gabinete"_s},
+         u"amanhã"_s,
+         {u"verificar 2 coisas"_s, u"para o Tom"_s}},
         {u"pl"_s, {u"wersja"_s, u"sala"_s, u"strona"_s}, u"jutro"_s, {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
         {u"da"_s, {u"version"_s, u"lokale"_s, u"side"_s}, u"i morgen"_s, {u"tjek 2 ting"_s, u"for Tom"_s}},
         {u"sv"_s, {u"version"_s, u"sal"_s, u"sidan"_s}, u"i morgon"_s, {u"kolla 2 saker"_s, u"åt Tom"_s}},
@@ -957,7 +972,7 @@ TEST(GeneratedLines, HoursInWordsAfterTheirMarker) {
         {u"fr"_s,
          {u"demain"_s, u"vendredi"_s},
          u"à une heure"_s,
-         {u"à {h} heures"_s},
+         {u"à {h} heures"_s, u"vers {h} heures"_s},
          {u"appeler maman pour 2 billets"_s, u"vite"_s}},
     };
     for (const Language& language : languages) {
@@ -978,5 +993,78 @@ TEST(GeneratedLines, HoursInWordsAfterTheirMarker) {
                 for (int hour = 13; hour <= 23; ++hour)
                     expectBoth(form, QString(form).replace(u"{h}"_s, spelled(language.code, hour)), hour);
         }
+    }
+}
+
+// Spans of hours and minutes: written as a clock time after their lead
+// ("dans 1h30"), and whole hours with the minutes of the dial after them
+// ("dans une heure et quart", "daqui a duas horas e dez"). Never a time of
+// day.
+TEST(GeneratedLines, SpansOfHoursAndMinutes) {
+    struct Language {
+        QString code;
+        QString lead;
+        QStringList hours;                          // one, two, three hours
+        std::vector<std::pair<QString, int>> dial;  // the minutes after them
+        Title title;
+    };
+    const Language languages[] = {
+        {u"fr"_s,
+         u"dans"_s,
+         {u"une heure"_s, u"deux heures"_s, u"trois heures"_s},
+         {{u"et quart"_s, 15}, {u"dix"_s, 10}, {u"vingt"_s, 20}},
+         {u"sortir 2 pains"_s, u"du four"_s}},
+        {u"es"_s,
+         u"en"_s,
+         {u"una hora"_s, u"dos horas"_s, u"tres horas"_s},
+         {{u"y cuarto"_s, 15}, {u"y diez"_s, 10}, {u"y veinte"_s, 20}},
+         {u"sacar 2 panes"_s, u"del horno"_s}},
+        {u"it"_s,
+         u"tra"_s,
+         {u"un'ora"_s, u"due ore"_s, u"tre ore"_s},
+         {{u"e un quarto"_s, 15}, {u"e dieci"_s, 10}, {u"e venti"_s, 20}},
+         {u"togliere 2 pani"_s, u"dal forno"_s}},
+        {u"pt"_s,
+         u"daqui a"_s,
+         {u"uma hora"_s, u"duas horas"_s, u"três horas"_s},
+         {{u"e um quarto"_s, 15}, {u"e quinze"_s, 15}, {u"e dez"_s, 10}},
+         {u"tirar 2 pães"_s, u"do forno"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int hours = 1; hours <= 3; ++hours)
+            for (const auto& [minutesSaid, minutes] : language.dial) {
+                const QString phrase = language.lead + u' ' + language.hours[hours - 1] + u' ' + minutesSaid;
+                for (const Line& line : placed(phrase, language.title))
+                    reader.expect(u"hours and the dial"_s, line, minutesAhead(hours * 60 + minutes));
+            }
+        for (int hours = 0; hours <= 9; ++hours)
+            for (int minutes = 5; minutes <= 55; minutes += 10) {
+                const QString phrase = language.lead + u' ' + u"%1h%2"_s.arg(hours).arg(minutes, 2, 10, QChar(u'0'));
+                for (const Line& line : placed(phrase, language.title))
+                    reader.expect(u"1h30"_s, line, minutesAhead(hours * 60 + minutes));
+            }
+    }
+}
+
+// The minutes written after the hour word: "à 16 h 30", "a las 17 horas
+// 15", after a day and before it.
+TEST(GeneratedLines, MinutesAfterTheHourWord) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"fr"_s, {u"demain à {h} h {m}"_s, u"demain à {h} heures {m}"_s, u"à {h} h {m} demain"_s}},
+        {u"es"_s, {u"mañana a las {h} horas {m}"_s}},
+        {u"pt"_s, {u"amanhã às {h} horas {m}"_s, u"às {h} horas {m} amanhã"_s}},
+    };
+    for (const auto& [code, forms] : languages) {
+        Reader reader(code);
+        for (const QString& form : forms)
+            for (int hour = 10; hour <= 23; ++hour)
+                for (int minute = 5; minute <= 55; minute += 5) {
+                    const QString phrase = QString(form)
+                                               .replace(u"{h}"_s, QString::number(hour))
+                                               .replace(u"{m}"_s, u"%1"_s.arg(minute, 2, 10, QChar(u'0')));
+                    for (const Line& line : placed(phrase, {u"appeler 2 clients"_s, u"Tom"_s}))
+                        reader.expect(form, line, timeOf(3, 5, hour, minute));
+                }
     }
 }

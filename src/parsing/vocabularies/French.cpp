@@ -43,7 +43,7 @@ const ParserVocabulary& ParserVocabulary::french() {
         .oneAndAHalfWords = {},
         .halfHourUnitWords = {},
         .oneWords = {u"une", u"un"},
-        .clockMarkers = {u"à"},
+        .clockMarkers = {u"à", u"vers"},
         .ordinalSuffixes = {u"er"},
         .quarterWords = {},
         .pastDirectionWords = {},

@@ -307,8 +307,14 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     // diciassette", not "om twintig over vijf".
     if (count->inWords && hour > 12 && !hourWord && !surelyAnHour) return std::nullopt;
     const bool oneDigit = count->inWords || text_.digitsAt(position, nullptr, 2) == 1;
+    // "16 h 30", "17 Uhr 30": the minutes after the hour word.
+    int minutes = 0;
+    if (const std::optional<qsizetype> next = hourWord && !count->inWords ? afterBlanks(after) : std::nullopt;
+        next && text_.digitsAt(*next, &minutes, 2) == 2 && minutes < 60 && endsCleanly(*next + 2))
+        after = *next + 2;
+    else minutes = 0;
     *end = after;
-    WrittenTime time = onTheDial(hour, 0, oneDigit);
+    WrittenTime time = onTheDial(hour, minutes, oneDigit);
     time.rollsForward = true;
     return time;
 }

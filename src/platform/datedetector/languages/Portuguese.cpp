@@ -103,9 +103,12 @@ const DetectorLanguage& portugueseDates() {
                      u"antes da"_s},
         .joiners = {u"na"_s, u"no"_s, u"ao"_s, u"até"_s},
         .dateJoiners = {u"de"_s},
-        .numberNouns = {u"versão"_s, u"sala"_s, u"quarto"_s, u"andar"_s, u"página"_s, u"pág"_s, u"plataforma"_s,
-                        u"linha"_s, u"capítulo"_s, u"secção"_s, u"seção"_s, u"escritório"_s, u"número"_s,
-                        u"exercício"_s, u"lição"_s, u"valor"_s, u"preço"_s, u"páginas"_s, u"capítulos"_s},
+        .numberNouns = {u"versão"_s,     u"sala"_s,      u"quarto"_s,   u"andar"_s,    u"página"_s,   u"pág"_s,
+                        u"plataforma"_s, u"linha"_s,     u"capítulo"_s, u"secção"_s,   u"seção"_s,    u"escritório"_s,
+                        u"número"_s,     u"exercício"_s, u"lição"_s,    u"valor"_s,    u"preço"_s,    u"páginas"_s,
+                        u"capítulos"_s,  u"parágrafo"_s, u"artigo"_s,   u"ponto"_s,    u"cláusula"_s, u"anexo"_s,
+                        u"tabela"_s,     u"figura"_s,    u"questão"_s,  u"pergunta"_s, u"gabinete"_s, u"prédio"_s,
+                        u"bloco"_s},
         .amountWords = {u"reais"_s, u"real"_s, u"euros"_s, u"euro"_s, u"€"_s, u"dólares"_s},
     };
     return table;
