@@ -209,9 +209,9 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"fin {m}"_s, u"avant la fin {m}"_s},
          {u"payer 3 factures"_s, u"à Tom"_s}},
         {u"es"_s,
-         {u"antes de fin de mes"_s, u"a finales de mes"_s},
-         {u"a finales de la semana"_s},
-         {u"a finales de año"_s},
+         {u"antes de fin de mes"_s, u"a finales de mes"_s, u"a fin de este mes"_s, u"antes de que acabe el mes"_s},
+         {u"a finales de la semana"_s, u"a finales de semana"_s, u"antes de que termine la semana"_s},
+         {u"a finales de año"_s, u"para finales de este año"_s},
          {u"a finales de {m}"_s, u"fin de {m}"_s},
          {u"pagar 3 facturas"_s, u"a Tom"_s}},
         {u"it"_s,
@@ -221,9 +221,9 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"fine {m}"_s, u"entro fine {m}"_s},
          {u"pagare 3 fatture"_s, u"a Tom"_s}},
         {u"pt"_s,
-         {u"até o fim do mês"_s, u"no final do mês"_s},
-         {u"até o final da semana"_s},
-         {u"até o fim do ano"_s},
+         {u"até o fim do mês"_s, u"no final do mês"_s, u"até o final deste mês"_s},
+         {u"até o final da semana"_s, u"até o fim desta semana"_s},
+         {u"até o fim do ano"_s, u"no final deste ano"_s},
          {u"no fim de {m}"_s, u"até o final de {m}"_s},
          {u"pagar 3 faturas"_s, u"ao Tom"_s}},
         {u"pl"_s,
@@ -1066,5 +1066,24 @@ TEST(GeneratedLines, MinutesAfterTheHourWord) {
                     for (const Line& line : placed(phrase, {u"appeler 2 clients"_s, u"Tom"_s}))
                         reader.expect(form, line, timeOf(3, 5, hour, minute));
                 }
+    }
+}
+
+// A weekday with the word for next after it ("el viernes que viene",
+// "sexta que vem"): the first after today, its words out of the title.
+TEST(GeneratedLines, WeekdaysWithNextAfterThem) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"es"_s,
+         {u"el lunes que viene"_s, u"el martes que viene"_s, u"el miércoles que viene"_s, u"el jueves que viene"_s,
+          u"hasta el viernes que viene"_s, u"para el sábado que viene"_s, u"antes del domingo que viene"_s}},
+        {u"pt"_s,
+         {u"segunda que vem"_s, u"terça que vem"_s, u"quarta que vem"_s, u"até quinta que vem"_s, u"na sexta que vem"_s,
+          u"no sábado que vem"_s, u"até domingo que vem"_s}},
+    };
+    for (const auto& [code, mondayToSunday] : languages) {
+        Reader reader(code);
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(mondayToSunday[index], {u"pagar 3 facturas"_s, u"Tom"_s}))
+                reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
     }
 }
