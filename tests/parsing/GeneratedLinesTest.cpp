@@ -1087,3 +1087,18 @@ TEST(GeneratedLines, WeekdaysWithNextAfterThem) {
                 reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
     }
 }
+
+// Hours and a half written with a decimal mark: "in 1.5 hours", "dans 2,5
+// heures".
+TEST(GeneratedLines, HoursAndAHalfWithADecimalMark) {
+    const std::pair<QString, QString> languages[] = {
+        {u"en"_s, u"in {n}.5 hours"_s}, {u"fr"_s, u"dans {n},5 heures"_s},   {u"es"_s, u"en {n},5 horas"_s},
+        {u"it"_s, u"tra {n},5 ore"_s},  {u"pt"_s, u"daqui a {n},5 horas"_s},
+    };
+    for (const auto& [code, phrase] : languages) {
+        Reader reader(code);
+        for (int hours = 1; hours <= 9; ++hours)
+            for (const Line& line : placed(withCount(phrase, hours), {u"start 2 loads"_s, u"of laundry"_s}))
+                reader.expect(phrase, line, minutesAhead(hours * 60 + 30));
+    }
+}

@@ -49,6 +49,10 @@ std::optional<PhraseReader::Count> PhraseReader::countAt(qsizetype position, boo
         const int digits = text_.digitsAt(position, &value, 3);
         if (digits > (asHour ? 2 : 3)) return std::nullopt;
         const qsizetype digitsEnd = position + digits;
+        // "in 1.5 hours", "in 2,5 Stunden": a count and a half.
+        if (!asHour && (text_.at(digitsEnd) == '.' || text_.at(digitsEnd) == ',') && text_.at(digitsEnd + 1) == '5' &&
+            endsCleanly(digitsEnd + 2))
+            return Count{.value = value, .end = digitsEnd + 2, .half = true};
         if (endsCleanly(digitsEnd)) return Count{.value = value, .end = digitsEnd};
         const std::optional<EndingMatch> ending = lexicon_.endingAt(text_, digitsEnd, active_);
         if (!ending) return std::nullopt;
