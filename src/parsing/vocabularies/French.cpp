@@ -43,7 +43,7 @@ const ParserVocabulary& ParserVocabulary::french() {
         .oneAndAHalfWords = {},
         .halfHourUnitWords = {},
         .oneWords = {u"une", u"un"},
-        .clockMarkers = {u"à", u"vers"},
+        .clockMarkers = {u"à"},
         .ordinalSuffixes = {u"er"},
         .quarterWords = {},
         .pastDirectionWords = {},

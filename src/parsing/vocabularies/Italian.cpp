@@ -45,7 +45,7 @@ const ParserVocabulary& ParserVocabulary::italian() {
         .oneAndAHalfWords = {},
         .halfHourUnitWords = {},
         .oneWords = {u"un", u"una"},
-        .clockMarkers = {u"alle", u"all'", u"all’", u"verso le", u"verso l'", u"verso l’", u"intorno alle"},
+        .clockMarkers = {u"alle"},
         .ordinalSuffixes = {},
         .quarterWords = {},
         .pastDirectionWords = {},

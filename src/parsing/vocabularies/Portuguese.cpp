@@ -40,7 +40,7 @@ const ParserVocabulary& ParserVocabulary::portuguese() {
         .oneAndAHalfWords = {},
         .halfHourUnitWords = {},
         .oneWords = {u"uma", u"um"},
-        .clockMarkers = {u"às", u"à", u"lá pelas", u"lá pela", u"pelas", u"por volta das", u"por volta da"},
+        .clockMarkers = {u"às"},
         .ordinalSuffixes = {},
         .quarterWords = {},
         .pastDirectionWords = {},

@@ -116,8 +116,10 @@ struct DetectorLanguage {
     std::vector<NumberedWord> hourWords;  // an hour in the form that makes it a time: Finnish "yhdeksältä" 9
     std::vector<DialWord> dialWords;
     bool hoursCountFromSix = false;  // after a clock marker: Swahili "saa tisa" is three o'clock
-    // Clock markers after which a number in words is an hour, one and those
-    // past noon too: "a la" una, "all'"una, "alle" diciassette.
+    // Words before a time that make a number in words after them an hour,
+    // one and those past noon too: "a la" una, "all'"una, "alle"
+    // diciassette, "sobre las" cinco. Those that are no clock markers mark
+    // a time for the detector alone.
     QStringList hourMarkers;
 
     // Spans from now ("in three days"), beyond ICU's relative phrases.

@@ -129,11 +129,15 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
             afterLead = true;
         }
     }
-    if (const std::optional<LexiconMatch> marker = word(core, Lex::clockMarker)) {
+    // An hour marker marks a time as a clock marker does ("sobre las", "à"
+    // uma), for the detector alone.
+    std::optional<LexiconMatch> marker = word(core, Lex::clockMarker);
+    const std::optional<LexiconMatch> hourMarker = word(core, Lex::hourMarker);
+    if (hourMarker && (!marker || hourMarker->end > marker->end)) marker = hourMarker;
+    if (marker) {
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
             const std::optional<LexiconMatch> article = word(core, Lex::articleMarker);
             afterArticle = article && article->end == marker->end;
-            const std::optional<LexiconMatch> hourMarker = word(core, Lex::hourMarker);
             surelyAnHour = hourMarker && hourMarker->end == marker->end;
             core = *next;
             afterLead = afterMarker = true;

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 const DetectorLanguage& frenchDates() {
     static const DetectorLanguage table{
         .code = u"fr"_s,
-        .clockMarkers = {u"à"_s, u"vers"_s},
+        .clockMarkers = {u"à"_s},
         .hourWordsAfter = {u"heure"_s, u"heures"_s, u"h"_s},
         .readsHourLetterH = true,
         .timeWords = {{u"midi"_s, 12}, {u"minuit"_s, kMidnight}},
@@ -39,6 +39,7 @@ const DetectorLanguage& frenchDates() {
                       {u"moins dix"_s, -10, false},
                       {u"moins vingt"_s, -20, false},
                       {u"moins vingt-cinq"_s, -25, false}},
+        .hourMarkers = {u"vers"_s},
         .durationLeads = {u"d'ici"_s, u"d’ici"_s},
         .spanWords = {{u"demi-heure"_s, Span::minute, false, 30},
                       {u"quart d'heure"_s, Span::minute, false, 15},

@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 const DetectorLanguage& italianDates() {
     static const DetectorLanguage table{
         .code = u"it"_s,
-        .clockMarkers = {u"alle"_s, u"all'"_s, u"all’"_s, u"verso le"_s, u"verso l'"_s, u"verso l’"_s,
-                         u"intorno alle"_s},
+        .clockMarkers = {u"alle"_s},
         .hourWordsBefore = {u"ore"_s},
         .readsHourLetterH = true,
         .timeWords = {{u"mezzogiorno"_s, 12}, {u"mezzanotte"_s, kMidnight}},

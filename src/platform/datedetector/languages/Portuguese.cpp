@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 const DetectorLanguage& portugueseDates() {
     static const DetectorLanguage table{
         .code = u"pt"_s,
-        .clockMarkers = {u"às"_s, u"à"_s, u"lá pelas"_s, u"lá pela"_s, u"pelas"_s, u"por volta das"_s,
-                         u"por volta da"_s},
+        .clockMarkers = {u"às"_s},
         .hourWordsAfter = {u"horas"_s, u"hora"_s},
         .readsHourLetterH = true,
         .timeWords = {{u"meio-dia"_s, 12}, {u"meia-noite"_s, kMidnight}},

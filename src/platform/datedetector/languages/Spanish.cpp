@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 const DetectorLanguage& spanishDates() {
     static const DetectorLanguage table{
         .code = u"es"_s,
-        .clockMarkers = {u"a las"_s, u"a la"_s, u"las"_s, u"la"_s, u"sobre las"_s, u"sobre la"_s, u"hacia las"_s,
-                         u"hacia la"_s, u"a eso de las"_s, u"a eso de la"_s},
+        .clockMarkers = {u"a las"_s, u"a la"_s, u"las"_s, u"la"_s},
         .articleMarkers = {u"las"_s, u"la"_s},
         .hourWordsAfter = {u"horas"_s, u"hora"_s},
         .readsHourLetterH = true,
