@@ -123,6 +123,7 @@ QString tableText(const char16_t* text) {
 }
 
 QStringList tableList(const char16_t* joined, qsizetype count) {
+    if (count == 0) return {};  // the separators of the one-word entries, most of them
     QStringList items;
     items.reserve(count);
     const std::u16string_view text(joined);
@@ -511,6 +512,7 @@ void Lexicon::add(LexiconEntry entry, const QString& written) {
 }
 
 void Lexicon::index() {
+    byFirstToken_.reserve(static_cast<qsizetype>(parts_.entries.size()));  // no rehash on the way
     for (std::uint32_t id = 0; id < parts_.entries.size(); ++id) {
         const LexiconEntry& entry = parts_.entries[id];
         // Words that name what a number counts are common title words
@@ -525,6 +527,7 @@ void Lexicon::index() {
         if (entry.kind == Lex::dayLead) dayLeadLanguages_ |= entry.languages;
     }
     for (std::vector<std::uint32_t>& ids : byFirstToken_) {
+        if (ids.size() < 2) continue;  // most words start one entry
         std::stable_sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
             const LexiconEntry& x = parts_.entries[a];
             const LexiconEntry& y = parts_.entries[b];
