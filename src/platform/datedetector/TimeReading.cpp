@@ -131,8 +131,12 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
     }
     // An hour marker marks a time as a clock marker does ("sobre las", "à"
     // uma), for the detector alone.
-    std::optional<LexiconMatch> marker = word(core, Lex::clockMarker);
-    const std::optional<LexiconMatch> hourMarker = word(core, Lex::hourMarker);
+    std::optional<LexiconMatch> marker, hourMarker;
+    if (const int token = text_.tokenStartingAt(core); token >= 0)  // one look at the word's readings for both
+        for (const LexiconMatch& match : words_[static_cast<size_t>(token)]) {
+            if (match.entry->kind == Lex::clockMarker && !marker) marker = match;
+            if (match.entry->kind == Lex::hourMarker && !hourMarker) hourMarker = match;
+        }
     if (hourMarker && (!marker || hourMarker->end > marker->end)) marker = hourMarker;
     if (marker) {
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
