@@ -185,10 +185,11 @@ TEST(GeneratedLines, SpansFromNowWhereTheVocabularyHasNoDurationWords) {
 TEST(GeneratedLines, EndsOfPeriods) {
     const PeriodLanguage languages[] = {
         {u"en"_s,
-         {u"by the end of the month"_s, u"end of month"_s, u"before the end of this month"_s},
+         {u"by the end of the month"_s, u"end of month"_s, u"before the end of this month"_s,
+          u"on the last day of the month"_s},
          {u"by the end of the week"_s, u"end of week"_s},
          {u"by the end of the year"_s, u"year-end"_s},
-         {u"by the end of {m}"_s, u"end of {m}"_s},
+         {u"by the end of {m}"_s, u"end of {m}"_s, u"on the last day of {m}"_s},
          {u"pay 3 invoices"_s, u"to Tom"_s}},
         {u"de"_s,
          {u"bis Ende des Monats"_s, u"zum Monatsende"_s, u"Monatsende"_s},
@@ -203,28 +204,29 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"eind {m}"_s, u"voor eind {m}"_s},
          {u"3 facturen"_s, u"betalen aan Tom"_s}},
         {u"fr"_s,
-         {u"avant la fin du mois"_s, u"fin du mois"_s},
+         {u"avant la fin du mois"_s, u"fin du mois"_s, u"le dernier jour du mois"_s},
          {u"avant la fin de la semaine"_s},
          {u"avant la fin de l'année"_s, u"fin d'année"_s},
          {u"fin {m}"_s, u"avant la fin {m}"_s},
          {u"payer 3 factures"_s, u"à Tom"_s}},
         {u"es"_s,
-         {u"antes de fin de mes"_s, u"a finales de mes"_s, u"a fin de este mes"_s, u"antes de que acabe el mes"_s},
+         {u"antes de fin de mes"_s, u"a finales de mes"_s, u"a fin de este mes"_s, u"antes de que acabe el mes"_s,
+          u"el último día del mes"_s},
          {u"a finales de la semana"_s, u"a finales de semana"_s, u"antes de que termine la semana"_s},
          {u"a finales de año"_s, u"para finales de este año"_s},
-         {u"a finales de {m}"_s, u"fin de {m}"_s},
+         {u"a finales de {m}"_s, u"fin de {m}"_s, u"el último día de {m}"_s},
          {u"pagar 3 facturas"_s, u"a Tom"_s}},
         {u"it"_s,
-         {u"entro fine mese"_s, u"a fine mese"_s},
+         {u"entro fine mese"_s, u"a fine mese"_s, u"l'ultimo giorno del mese"_s},
          {u"entro la fine della settimana"_s},
          {u"entro fine anno"_s},
-         {u"fine {m}"_s, u"entro fine {m}"_s},
+         {u"fine {m}"_s, u"entro fine {m}"_s, u"l'ultimo giorno di {m}"_s},
          {u"pagare 3 fatture"_s, u"a Tom"_s}},
         {u"pt"_s,
-         {u"até o fim do mês"_s, u"no final do mês"_s, u"até o final deste mês"_s},
+         {u"até o fim do mês"_s, u"no final do mês"_s, u"até o final deste mês"_s, u"no último dia do mês"_s},
          {u"até o final da semana"_s, u"até o fim desta semana"_s},
          {u"até o fim do ano"_s, u"no final deste ano"_s},
-         {u"no fim de {m}"_s, u"até o final de {m}"_s},
+         {u"no fim de {m}"_s, u"até o final de {m}"_s, u"no último dia de {m}"_s},
          {u"pagar 3 faturas"_s, u"ao Tom"_s}},
         {u"pl"_s,
          {u"do końca miesiąca"_s, u"na koniec miesiąca"_s},
@@ -1100,5 +1102,22 @@ TEST(GeneratedLines, HoursAndAHalfWithADecimalMark) {
         for (int hours = 1; hours <= 9; ++hours)
             for (const Line& line : placed(withCount(phrase, hours), {u"start 2 loads"_s, u"of laundry"_s}))
                 reader.expect(phrase, line, minutesAhead(hours * 60 + 30));
+    }
+}
+
+// Hours written with their letter after a count: "en 2 h", "daqui a 3 h".
+TEST(GeneratedLines, HoursWrittenWithTheirLetter) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"fr"_s, {u"dans {n} h"_s}},
+        {u"es"_s, {u"en {n} h"_s, u"dentro de {n} h"_s}},
+        {u"it"_s, {u"tra {n} h"_s}},
+        {u"pt"_s, {u"daqui a {n} h"_s, u"em {n} h"_s}},
+    };
+    for (const auto& [code, phrases] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (int hours = 1; hours <= 23; ++hours)
+                for (const Line& line : placed(withCount(phrase, hours), {u"call 2 plumbers"_s, u"now"_s}))
+                    reader.expect(phrase, line, minutesAhead(hours * 60));
     }
 }
