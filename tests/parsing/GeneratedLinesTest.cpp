@@ -819,7 +819,8 @@ TEST(GeneratedLines, WordsThatLeadToADayLeaveTheTitle) {
     };
     const Language languages[] = {
         {u"fr"_s,
-         {u"d'ici {d}"_s, u"d’ici {d}"_s, u"au plus tard {d}"_s, u"{d} au plus tard"_s, u"jusqu'à {d}"_s},
+         {u"d'ici {d}"_s, u"d’ici {d}"_s, u"au plus tard {d}"_s, u"{d} au plus tard"_s, u"jusqu'à {d}"_s,
+          u"{d} dernier délai"_s},
          {u"d'ici le {n} {m}"_s, u"au plus tard le {n} {m}"_s, u"jusqu'au {n} {m}"_s, u"le {n} {m} au plus tard"_s},
          {u"d'ici la {e}"_s, u"d'ici {e}"_s, u"au plus tard à la {e}"_s},
          u"fin du mois"_s,
@@ -1120,4 +1121,13 @@ TEST(GeneratedLines, HoursWrittenWithTheirLetter) {
                 for (const Line& line : placed(withCount(phrase, hours), {u"call 2 plumbers"_s, u"now"_s}))
                     reader.expect(phrase, line, minutesAhead(hours * 60));
     }
+}
+
+// The weekend said without "this" ("el fin de semana", "el finde"): its
+// Saturday, as "este fin de semana" is.
+TEST(GeneratedLines, TheWeekendWithoutThis) {
+    Reader reader(u"es"_s);
+    for (const QString& phrase : {u"el fin de semana"_s, u"para el fin de semana"_s, u"el finde"_s})
+        for (const Line& line : placed(phrase, {u"limpiar 2 cuartos"_s, u"de la casa"_s}))
+            reader.expect(phrase, line, dayOf(2026, 3, 7));
 }
