@@ -154,6 +154,7 @@ private:
     LanguageMask active_;
     NumericDateOrder order_;
     std::vector<std::vector<LexiconMatch>> words_;  // per token, longest first
+    std::vector<std::uint64_t> kinds_;              // per token, a bit for each Lex its readings are
 };
 
 }  // namespace tavlin::platform::datedetector

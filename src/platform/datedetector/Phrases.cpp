@@ -137,9 +137,15 @@ PhraseReader::PhraseReader(const TokenizedText& text, const Lexicon& lexicon, La
     : text_(text), lexicon_(lexicon), active_(active), order_(order) {
     const std::vector<Token>& tokens = text.tokens();
     words_.reserve(tokens.size());
-    for (size_t index = 0; index < tokens.size(); ++index)
+    kinds_.reserve(tokens.size());
+    for (size_t index = 0; index < tokens.size(); ++index) {
         words_.push_back(tokens[index].isNumber ? std::vector<LexiconMatch>{}
                                                 : lexicon.matchesAt(text, static_cast<int>(index), active));
+        std::uint64_t kinds = 0;
+        for (const LexiconMatch& match : words_.back())
+            kinds |= std::uint64_t{1} << static_cast<int>(match.entry->kind);
+        kinds_.push_back(kinds);
+    }
 }
 
 bool PhraseReader::mayStartAtom(int tokenIndex) const {
@@ -153,9 +159,13 @@ bool PhraseReader::mayStartAtom(int tokenIndex) const {
     });
 }
 
+static_assert(static_cast<int>(Lex::hourMarker) < 64, "a token's kinds are the bits of 64");
+
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {
     const int token = text_.tokenStartingAt(position);
-    if (token < 0) return std::nullopt;
+    // Most words are read as few kinds: one look at the bits tells.
+    if (token < 0 || !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(kind))))
+        return std::nullopt;
     for (const LexiconMatch& match : words_[static_cast<size_t>(token)])
         if (match.entry->kind == kind) return match;
     return std::nullopt;
