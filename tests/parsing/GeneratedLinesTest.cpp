@@ -1131,3 +1131,17 @@ TEST(GeneratedLines, TheWeekendWithoutThis) {
         for (const Line& line : placed(phrase, {u"limpiar 2 cuartos"_s, u"de la casa"_s}))
             reader.expect(phrase, line, dayOf(2026, 3, 7));
 }
+
+// A clock marker between the two numbers of a range that a word names
+// ("pages 12 à 15") makes no time, with or without a day beside it.
+TEST(GeneratedLines, RangesThatAWordNamesAreNoTimes) {
+    Reader reader(u"fr"_s);
+    for (const QString& noun : {u"pages"_s, u"chapitres"_s, u"salles"_s})
+        for (int first = 1; first <= 20; ++first) {
+            const QString range = noun + u' ' + QString::number(first) + u" à "_s + QString::number(first + 3);
+            for (const Line& line : placed(range, {u"lire"_s, u"pour Tom"_s})) {
+                reader.expect(noun, {line.text, line.text}, std::nullopt);
+                reader.expect(noun, {line.text + u" demain"_s, line.text}, dayOf(2026, 3, 5));
+            }
+        }
+}

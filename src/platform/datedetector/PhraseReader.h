@@ -119,6 +119,7 @@ private:
     bool countsAWord(qsizetype end, bool afterArticle) const;
     bool namesACount(qsizetype start, qsizetype end) const;
     bool streetFollows(qsizetype end) const;
+    bool closesARange(qsizetype markerStart) const;
     std::optional<WrittenTime> dialAt(qsizetype position, bool afterMarker, qsizetype* end, bool* rulesRead) const;
     void readDialAfter(WrittenTime* time, qsizetype* end, bool* rulesRead, bool afterMarker) const;
     Atom withTrailingPartOfDay(Atom atom) const;

@@ -139,6 +139,7 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
         }
     if (hourMarker && (!marker || hourMarker->end > marker->end)) marker = hourMarker;
     if (marker) {
+        if (closesARange(core)) return std::nullopt;  // "pages 12 à 15"
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
             const std::optional<LexiconMatch> article = word(core, Lex::articleMarker);
             afterArticle = article && article->end == marker->end;
@@ -369,6 +370,17 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     for (qsizetype at = next.start; at < next.end; ++at)
         if (text_.at(at) < u'A' || text_.at(at) > u'Z') return false;
     return true;
+}
+
+// A marker between the two numbers of a range that a word before them
+// names: "pages 12 à 15" (no time).
+bool PhraseReader::closesARange(qsizetype markerStart) const {
+    const int token = text_.tokenStartingAt(markerStart);
+    if (token < 2) return false;
+    const std::vector<Token>& tokens = text_.tokens();
+    const Token& number = tokens[static_cast<size_t>(token - 1)];
+    const Token& noun = tokens[static_cast<size_t>(token - 2)];
+    return number.isNumber && !noun.isNumber && lexicon_.countWordAt(text_, token - 2, Lex::numberNoun, active_);
 }
 
 // A street after a number, past the capitalised names between: "14 Mill
