@@ -190,10 +190,11 @@ TEST(GeneratedLines, SpansFromNowWhereTheVocabularyHasNoDurationWords) {
 TEST(GeneratedLines, EndsOfPeriods) {
     const PeriodLanguage languages[] = {
         {u"en"_s,
-         {u"by the end of the month"_s, u"end of month"_s, u"before the end of this month"_s},
+         {u"by the end of the month"_s, u"end of month"_s, u"before the end of this month"_s,
+          u"on the last day of the month"_s},
          {u"by the end of the week"_s, u"end of week"_s},
          {u"by the end of the year"_s, u"year-end"_s},
-         {u"by the end of {m}"_s, u"end of {m}"_s},
+         {u"by the end of {m}"_s, u"end of {m}"_s, u"on the last day of {m}"_s},
          {u"pay 3 invoices"_s, u"to Tom"_s}},
         {u"de"_s,
          {u"bis Ende des Monats"_s, u"zum Monatsende"_s, u"Monatsende"_s, u"bis zum Ende des Monats"_s,
@@ -213,28 +214,29 @@ TEST(GeneratedLines, EndsOfPeriods) {
          {u"eind {m}"_s, u"voor eind {m}"_s, u"aan het eind van {m}"_s, u"uiterlijk eind {m}"_s},
          {u"3 facturen"_s, u"betalen aan Tom"_s}},
         {u"fr"_s,
-         {u"avant la fin du mois"_s, u"fin du mois"_s},
+         {u"avant la fin du mois"_s, u"fin du mois"_s, u"le dernier jour du mois"_s},
          {u"avant la fin de la semaine"_s},
          {u"avant la fin de l'année"_s, u"fin d'année"_s},
          {u"fin {m}"_s, u"avant la fin {m}"_s},
          {u"payer 3 factures"_s, u"à Tom"_s}},
         {u"es"_s,
-         {u"antes de fin de mes"_s, u"a finales de mes"_s},
-         {u"a finales de la semana"_s},
-         {u"a finales de año"_s},
-         {u"a finales de {m}"_s, u"fin de {m}"_s},
+         {u"antes de fin de mes"_s, u"a finales de mes"_s, u"a fin de este mes"_s, u"antes de que acabe el mes"_s,
+          u"el último día del mes"_s},
+         {u"a finales de la semana"_s, u"a finales de semana"_s, u"antes de que termine la semana"_s},
+         {u"a finales de año"_s, u"para finales de este año"_s},
+         {u"a finales de {m}"_s, u"fin de {m}"_s, u"el último día de {m}"_s},
          {u"pagar 3 facturas"_s, u"a Tom"_s}},
         {u"it"_s,
-         {u"entro fine mese"_s, u"a fine mese"_s},
+         {u"entro fine mese"_s, u"a fine mese"_s, u"l'ultimo giorno del mese"_s},
          {u"entro la fine della settimana"_s},
          {u"entro fine anno"_s},
-         {u"fine {m}"_s, u"entro fine {m}"_s},
+         {u"fine {m}"_s, u"entro fine {m}"_s, u"l'ultimo giorno di {m}"_s},
          {u"pagare 3 fatture"_s, u"a Tom"_s}},
         {u"pt"_s,
-         {u"até o fim do mês"_s, u"no final do mês"_s},
-         {u"até o final da semana"_s},
-         {u"até o fim do ano"_s},
-         {u"no fim de {m}"_s, u"até o final de {m}"_s},
+         {u"até o fim do mês"_s, u"no final do mês"_s, u"até o final deste mês"_s, u"no último dia do mês"_s},
+         {u"até o final da semana"_s, u"até o fim desta semana"_s},
+         {u"até o fim do ano"_s, u"no final deste ano"_s},
+         {u"no fim de {m}"_s, u"até o final de {m}"_s, u"no último dia de {m}"_s},
          {u"pagar 3 faturas"_s, u"ao Tom"_s}},
         {u"pl"_s,
          {u"do końca miesiąca"_s, u"na koniec miesiąca"_s, u"przed końcem miesiąca"_s, u"z końcem miesiąca"_s,
@@ -354,7 +356,10 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
         Title title;
     };
     const Language languages[] = {
-        {u"en"_s, {u"version"_s, u"room"_s, u"page"_s}, u"tomorrow"_s, {u"check 2 things"_s, u"for Tom"_s}},
+        {u"en"_s,
+         {u"version"_s, u"room"_s, u"page"_s, u"pages"_s, u"clause"_s, u"office"_s},
+         u"tomorrow"_s,
+         {u"check 2 things"_s, u"for Tom"_s}},
         {u"de"_s,
          {u"Version"_s, u"Raum"_s, u"Gleis"_s, u"Update"_s, u"Firmware"_s, u"Besprechungsraum"_s, u"Saal"_s, u"Nr."_s},
          u"morgen"_s,
@@ -363,10 +368,22 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
          {u"versie"_s, u"kamer"_s, u"perron"_s, u"update"_s, u"vergaderzaal"_s, u"blz."_s},
          u"morgen"_s,
          {u"2 dingen nakijken"_s, u"voor Tom"_s}},
-        {u"fr"_s, {u"version"_s, u"salle"_s, u"page"_s}, u"demain"_s, {u"vérifier 2 choses"_s, u"pour Tom"_s}},
-        {u"es"_s, {u"versión"_s, u"sala"_s, u"página"_s}, u"mañana"_s, {u"revisar 2 cosas"_s, u"para Tom"_s}},
-        {u"it"_s, {u"versione"_s, u"stanza"_s, u"binario"_s}, u"domani"_s, {u"controllare 2 cose"_s, u"per Tom"_s}},
-        {u"pt"_s, {u"versão"_s, u"sala"_s, u"página"_s}, u"amanhã"_s, {u"verificar 2 coisas"_s, u"para o Tom"_s}},
+        {u"fr"_s,
+         {u"version"_s, u"salle"_s, u"page"_s, u"pages"_s, u"paragraphe"_s, u"bâtiment"_s},
+         u"demain"_s,
+         {u"vérifier 2 choses"_s, u"pour Tom"_s}},
+        {u"es"_s,
+         {u"versión"_s, u"sala"_s, u"página"_s, u"apartado"_s, u"despacho"_s, u"artículo"_s},
+         u"mañana"_s,
+         {u"revisar 2 cosas"_s, u"para Tom"_s}},
+        {u"it"_s,
+         {u"versione"_s, u"stanza"_s, u"binario"_s, u"paragrafo"_s, u"articolo"_s, u"pagine"_s},
+         u"domani"_s,
+         {u"controllare 2 cose"_s, u"per Tom"_s}},
+        {u"pt"_s,
+         {u"versão"_s, u"sala"_s, u"página"_s, u"parágrafo"_s, u"artigo"_s, u"gabinete"_s},
+         u"amanhã"_s,
+         {u"verificar 2 coisas"_s, u"para o Tom"_s}},
         {u"pl"_s,
          {u"wersja"_s, u"sala"_s, u"strona"_s, u"do wersji"_s, u"w pokoju"_s, u"w sali"_s, u"na stronie"_s,
           u"rozdział"_s, u"w gabinecie"_s, u"w biurze"_s},
@@ -612,7 +629,12 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {{u"at half past {h}"_s, 30},
           {u"half past {h}"_s, 30},
           {u"at quarter past {h}"_s, 15},
-          {u"at quarter to {h}"_s, -15}},
+          {u"at quarter to {h}"_s, -15},
+          {u"at a quarter past {h}"_s, 15},
+          {u"at a quarter to {h}"_s, -15},
+          {u"at ten to {h}"_s, -10},
+          {u"at twenty past {h}"_s, 20},
+          {u"at five after {h}"_s, 5}},
          {},
          {u"call mum about 2 tickets"_s, u"please"_s}},
         {u"de"_s,
@@ -726,17 +748,32 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"2 bilet için annemi"_s, u"ara"_s}},
         {u"es"_s,
          {{u"mañana"_s, 5}, {u"el viernes"_s, 6}},
-         {{u"a las {h} y media"_s, 30}, {u"a las {h} y cuarto"_s, 15}},
+         {{u"a las {h} y media"_s, 30},
+          {u"a las {h} y cuarto"_s, 15},
+          {u"a las {h} y diez"_s, 10},
+          {u"a las {h} menos diez"_s, -10},
+          {u"a las {h} y veinticinco"_s, 25},
+          {u"sobre las {h} y veinte"_s, 20}},
          {},
          {u"llamar a mamá por 2 entradas"_s, u"urgente"_s}},
         {u"it"_s,
          {{u"domani"_s, 5}, {u"venerdì"_s, 6}},
-         {{u"alle {h} e mezza"_s, 30}, {u"alle {h} e un quarto"_s, 15}},
+         {{u"alle {h} e mezza"_s, 30},
+          {u"alle {h} e un quarto"_s, 15},
+          {u"alle {h} e dieci"_s, 10},
+          {u"alle {h} meno dieci"_s, -10},
+          {u"alle {h} e tre quarti"_s, 45},
+          {u"verso le {h} e venti"_s, 20}},
          {},
          {u"chiamare mamma per 2 biglietti"_s, u"subito"_s}},
         {u"pt"_s,
          {{u"amanhã"_s, 5}, {u"na sexta-feira"_s, 6}},
-         {{u"às {h} e meia"_s, 30}, {u"às {h} e um quarto"_s, 15}},
+         {{u"às {h} e meia"_s, 30},
+          {u"às {h} e um quarto"_s, 15},
+          {u"às {h} e dez"_s, 10},
+          {u"às {h} menos dez"_s, -10},
+          {u"às dez para as {h}"_s, -10},
+          {u"lá pelas {h} e vinte"_s, 20}},
          {},
          {u"ligar para a mãe sobre 2 bilhetes"_s, u"já"_s}},
     };
@@ -803,6 +840,10 @@ TEST(GeneratedLines, HoursAndSpansInWords) {
         {u"hu"_s, u"{w} perc múlva"_s, {}, {u"hívj fel 2 szerelőt"_s, u"most"_s}},
         {u"fi"_s, u"{w} minuutin päästä"_s, u"%spellout-cardinal-genitive"_s, {u"soita 2 putkimiehelle"_s, u"nyt"_s}},
         {u"sw"_s, u"baada ya dakika {w}"_s, {}, {u"mpigie fundi 2"_s, u"sasa"_s}},
+        {u"fr"_s, u"dans {w} minutes"_s, {}, {u"appeler 2 plombiers"_s, u"vite"_s}},
+        {u"es"_s, u"en {w} minutos"_s, {}, {u"llamar a 2 fontaneros"_s, u"ya"_s}},
+        {u"it"_s, u"tra {w} minuti"_s, {}, {u"chiamare 2 idraulici"_s, u"subito"_s}},
+        {u"pt"_s, u"daqui a {w} minutos"_s, {}, {u"ligar para 2 encanadores"_s, u"já"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -1759,4 +1800,357 @@ TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
                         reader.expect(phrase, line, due);
             }
     }
+}
+
+namespace {
+
+// A calendar date of a line read on 4 March 2026: from today on this year's,
+// before it next year's.
+DateComponents nextDate(int month, int day) {
+    return dayOf(month < 3 || (month == 3 && day < 4) ? 2027 : 2026, month, day);
+}
+
+}  // namespace
+
+// Words that lead to a day ("d'ici samedi", "no later than Friday", "a más
+// tardar el 15 de abril") and that close it ("vendredi au plus tard") go out
+// of the title with the day: after each weekday, each date and the ends of
+// periods, first, in the middle and last in the line.
+TEST(GeneratedLines, WordsThatLeadToADayLeaveTheTitle) {
+    struct Language {
+        QString code;
+        QStringList weekdayLeads;  // "{d}" where the weekday goes
+        QStringList dateLeads;     // "{n}" the day, "{m}" the month's name
+        QStringList endLeads;      // before the end of this month: "{e}"
+        QString endOfMonth;
+        QStringList weekdays;  // Monday to Sunday
+        Title title;
+    };
+    const Language languages[] = {
+        {u"fr"_s,
+         {u"d'ici {d}"_s, u"d’ici {d}"_s, u"au plus tard {d}"_s, u"{d} au plus tard"_s, u"jusqu'à {d}"_s,
+          u"{d} dernier délai"_s},
+         {u"d'ici le {n} {m}"_s, u"au plus tard le {n} {m}"_s, u"jusqu'au {n} {m}"_s, u"le {n} {m} au plus tard"_s},
+         {u"d'ici la {e}"_s, u"d'ici {e}"_s, u"au plus tard à la {e}"_s},
+         u"fin du mois"_s,
+         {u"lundi"_s, u"mardi"_s, u"mercredi"_s, u"jeudi"_s, u"vendredi"_s, u"samedi"_s, u"dimanche"_s},
+         {u"rendre 3 livres"_s, u"à la bibliothèque"_s}},
+        {u"es"_s,
+         {u"antes del {d}"_s, u"hasta el {d}"_s, u"a más tardar el {d}"_s, u"el {d} a más tardar"_s,
+          u"como muy tarde el {d}"_s},
+         {u"antes del {n} de {m}"_s, u"a más tardar el {n} de {m}"_s, u"hasta el {n} de {m}"_s},
+         {u"antes de {e}"_s, u"a más tardar a {e}"_s},
+         u"fin de mes"_s,
+         {u"lunes"_s, u"martes"_s, u"miércoles"_s, u"jueves"_s, u"viernes"_s, u"sábado"_s, u"domingo"_s},
+         {u"devolver 3 libros"_s, u"a la biblioteca"_s}},
+        {u"it"_s,
+         {u"entro {d}"_s, u"entro e non oltre {d}"_s, u"al più tardi {d}"_s, u"{d} al più tardi"_s, u"prima di {d}"_s},
+         {u"entro il {n} {m}"_s, u"entro e non oltre il {n} {m}"_s, u"non oltre il {n} {m}"_s},
+         {u"entro {e}"_s, u"al più tardi a {e}"_s},
+         u"fine mese"_s,
+         {u"lunedì"_s, u"martedì"_s, u"mercoledì"_s, u"giovedì"_s, u"venerdì"_s, u"sabato"_s, u"domenica"_s},
+         {u"restituire 3 libri"_s, u"alla biblioteca"_s}},
+        {u"pt"_s,
+         {u"até {d}"_s, u"no máximo até {d}"_s, u"o mais tardar na {d}"_s, u"{d} no máximo"_s, u"antes de {d}"_s},
+         {u"até {n} de {m}"_s, u"até o dia {n} de {m}"_s, u"o mais tardar até {n} de {m}"_s},
+         {u"até o {e}"_s, u"no máximo até o {e}"_s},
+         u"fim do mês"_s,
+         // Monday to Friday as they are said, without "-feira".
+         {u"segunda"_s, u"terça"_s, u"quarta"_s, u"quinta"_s, u"sexta"_s, u"sábado"_s, u"domingo"_s},
+         {u"devolver 3 livros"_s, u"à biblioteca"_s}},
+        {u"en"_s,
+         {u"no later than {d}"_s, u"by {d} at the latest"_s, u"not later than {d}"_s},
+         {u"no later than {m} {n}"_s, u"by {n} {m} at the latest"_s},
+         {u"no later than the {e}"_s},
+         u"end of the month"_s,
+         {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s},
+         {u"return 3 books"_s, u"to the library"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& lead : language.weekdayLeads) {
+            QStringList phrases;
+            for (const QString& weekday : language.weekdays) phrases.append(QString(lead).replace(u"{d}"_s, weekday));
+            expectWeekdays(reader, lead, phrases, language.title);
+        }
+        const QLocale locale(language.code);
+        for (const QString& lead : language.dateLeads)
+            for (int month = 1; month <= 12; ++month)
+                for (int day = 1; day <= 28; day += 9) {
+                    const QString phrase = QString(lead)
+                                               .replace(u"{n}"_s, QString::number(day))
+                                               .replace(u"{m}"_s, locale.monthName(month, QLocale::LongFormat));
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(lead, line, nextDate(month, day));
+                }
+        for (const QString& lead : language.endLeads)
+            for (const Line& line : placed(QString(lead).replace(u"{e}"_s, language.endOfMonth), language.title))
+                reader.expect(lead, line, dayOf(2026, 3, 31));
+    }
+}
+
+// An amount written with its currency's word after it ("12.50 euros") is no
+// time, for every hour and minute, with and without a day beside it.
+TEST(GeneratedLines, AmountsWithTheirCurrencyWordAreNoTimes) {
+    struct Language {
+        QString code;
+        QStringList amounts;  // "{n}" where the number goes
+        QString tomorrow;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s, {u"{n} dollars"_s, u"{n} euros"_s, u"{n} pounds"_s}, u"tomorrow"_s, {u"pay Tom"_s, u"back"_s}},
+        {u"fr"_s, {u"{n} euros"_s, u"{n} €"_s}, u"demain"_s, {u"rembourser"_s, u"à Tom"_s}},
+        {u"es"_s, {u"{n} euros"_s, u"{n} pesos"_s, u"{n} dólares"_s}, u"mañana"_s, {u"devolver"_s, u"a Tom"_s}},
+        {u"it"_s, {u"{n} euro"_s, u"{n} dollari"_s}, u"domani"_s, {u"restituire"_s, u"a Tom"_s}},
+        {u"pt"_s, {u"{n} reais"_s, u"{n} euros"_s}, u"amanhã"_s, {u"devolver"_s, u"ao Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const QString& amount : language.amounts)
+            for (int minute = 13; minute <= 59; ++minute) {
+                const QString number = QString::number(minute % 23 + 1) + u'.' + QString::number(minute);
+                for (const Line& line : placed(QString(amount).replace(u"{n}"_s, number), language.title)) {
+                    reader.expect(amount, {line.text, line.text}, std::nullopt);
+                    reader.expect(amount, {line.text + u' ' + language.tomorrow, line.text}, dayOf(2026, 3, 5));
+                }
+            }
+    }
+}
+
+// Three quarters of an hour, said whole, from now.
+TEST(GeneratedLines, ThreeQuartersOfAnHourFromNow) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s, {u"in three quarters of an hour"_s}},
+        {u"fr"_s, {u"dans trois quarts d'heure"_s, u"d'ici trois quarts d’heure"_s}},
+        {u"es"_s, {u"en tres cuartos de hora"_s, u"dentro de tres cuartos de hora"_s}},
+        {u"it"_s, {u"tra tre quarti d'ora"_s, u"fra tre quarti d’ora"_s}},
+        {u"pt"_s, {u"daqui a três quartos de hora"_s, u"em três quartos de hora"_s}},
+    };
+    for (const auto& [code, phrases] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (const Line& line : placed(phrase, {u"take 2 pizzas"_s, u"out"_s}))
+                reader.expect(phrase, line, minutesAhead(45));
+    }
+}
+
+// The end of a month whose name an apostrophe joins to the word before it
+// ("fin d'avril", "alla fine d’ottobre").
+TEST(GeneratedLines, EndsOfMonthsJoinedByAnApostrophe) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"fr"_s, {u"fin d'{m}"_s, u"à la fin d’{m}"_s, u"d'ici la fin d'{m}"_s}},
+        {u"it"_s, {u"fine d'{m}"_s, u"entro la fine d’{m}"_s}},
+    };
+    for (const auto& [code, leads] : languages) {
+        Reader reader(code);
+        const QLocale locale(code);
+        for (const QString& lead : leads)
+            for (const int month : {4, 8, 10}) {  // the months whose names start with a vowel
+                const QString phrase = QString(lead).replace(u"{m}"_s, locale.monthName(month));
+                for (const Line& line : placed(phrase, {u"payer 3 factures"_s, u"Tom"_s}))
+                    reader.expect(lead, line, endOfMonth(month));
+            }
+    }
+}
+
+// An hour said in words after the words that make it one: one o'clock
+// ("a la una", "all'una", "à uma") and the hours past noon ("alle
+// diciassette", "à dix-sept heures"), after a day and before it.
+TEST(GeneratedLines, HoursInWordsAfterTheirMarker) {
+    struct Language {
+        QString code;
+        QStringList days;   // tomorrow, Friday
+        QString one;        // one o'clock
+        QStringList hours;  // "{h}" the hour in words
+        Title title;
+    };
+    const Language languages[] = {
+        {u"es"_s,
+         {u"mañana"_s, u"el viernes"_s},
+         u"a la una"_s,
+         {u"a las {h}"_s, u"a las {h} horas"_s},
+         {u"llamar a mamá por 2 entradas"_s, u"urgente"_s}},
+        {u"it"_s,
+         {u"domani"_s, u"venerdì"_s},
+         u"all'una"_s,
+         {u"alle {h}"_s, u"verso le {h}"_s},
+         {u"chiamare mamma per 2 biglietti"_s, u"subito"_s}},
+        {u"pt"_s,
+         {u"amanhã"_s, u"na sexta-feira"_s},
+         u"à uma"_s,
+         {u"às {h}"_s, u"às {h} horas"_s},
+         {u"ligar para a mãe sobre 2 bilhetes"_s, u"já"_s}},
+        {u"fr"_s,
+         {u"demain"_s, u"vendredi"_s},
+         u"à une heure"_s,
+         {u"à {h} heures"_s, u"vers {h} heures"_s},
+         {u"appeler maman pour 2 billets"_s, u"vite"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int index = 0; index < 2; ++index) {
+            const QString& day = language.days[index];
+            const int dayOfMarch = 5 + index;
+            // "mañana" after a time is its morning: the day goes first there.
+            const auto expectBoth = [&](const QString& group, const QString& time, int hour) {
+                QStringList phrases = {day + u' ' + time};
+                if (language.code != u"es"_s) phrases.append(time + u' ' + day);
+                for (const QString& phrase : phrases)
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(group, line, timeOf(3, dayOfMarch, hour, 0));
+            };
+            expectBoth(language.one, language.one, 13);
+            for (const QString& form : language.hours)
+                for (int hour = 13; hour <= 23; ++hour)
+                    expectBoth(form, QString(form).replace(u"{h}"_s, spelled(language.code, hour)), hour);
+        }
+    }
+}
+
+// Spans of hours and minutes: written as a clock time after their lead
+// ("dans 1h30"), and whole hours with the minutes of the dial after them
+// ("dans une heure et quart", "daqui a duas horas e dez"). Never a time of
+// day.
+TEST(GeneratedLines, SpansOfHoursAndMinutes) {
+    struct Language {
+        QString code;
+        QString lead;
+        QStringList hours;                          // one, two, three hours
+        std::vector<std::pair<QString, int>> dial;  // the minutes after them
+        Title title;
+    };
+    const Language languages[] = {
+        {u"fr"_s,
+         u"dans"_s,
+         {u"une heure"_s, u"deux heures"_s, u"trois heures"_s},
+         {{u"et quart"_s, 15}, {u"dix"_s, 10}, {u"vingt"_s, 20}},
+         {u"sortir 2 pains"_s, u"du four"_s}},
+        {u"es"_s,
+         u"en"_s,
+         {u"una hora"_s, u"dos horas"_s, u"tres horas"_s},
+         {{u"y cuarto"_s, 15}, {u"y diez"_s, 10}, {u"y veinte"_s, 20}},
+         {u"sacar 2 panes"_s, u"del horno"_s}},
+        {u"it"_s,
+         u"tra"_s,
+         {u"un'ora"_s, u"due ore"_s, u"tre ore"_s},
+         {{u"e un quarto"_s, 15}, {u"e dieci"_s, 10}, {u"e venti"_s, 20}},
+         {u"togliere 2 pani"_s, u"dal forno"_s}},
+        {u"pt"_s,
+         u"daqui a"_s,
+         {u"uma hora"_s, u"duas horas"_s, u"três horas"_s},
+         {{u"e um quarto"_s, 15}, {u"e quinze"_s, 15}, {u"e dez"_s, 10}},
+         {u"tirar 2 pães"_s, u"do forno"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int hours = 1; hours <= 3; ++hours)
+            for (const auto& [minutesSaid, minutes] : language.dial) {
+                const QString phrase = language.lead + u' ' + language.hours[hours - 1] + u' ' + minutesSaid;
+                for (const Line& line : placed(phrase, language.title))
+                    reader.expect(u"hours and the dial"_s, line, minutesAhead(hours * 60 + minutes));
+            }
+        for (int hours = 0; hours <= 9; ++hours)
+            for (int minutes = 5; minutes <= 55; minutes += 10) {
+                const QString phrase = language.lead + u' ' + u"%1h%2"_s.arg(hours).arg(minutes, 2, 10, QChar(u'0'));
+                for (const Line& line : placed(phrase, language.title))
+                    reader.expect(u"1h30"_s, line, minutesAhead(hours * 60 + minutes));
+            }
+    }
+}
+
+// The minutes written after the hour word: "à 16 h 30", "a las 17 horas
+// 15", after a day and before it.
+TEST(GeneratedLines, MinutesAfterTheHourWord) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"fr"_s, {u"demain à {h} h {m}"_s, u"demain à {h} heures {m}"_s, u"à {h} h {m} demain"_s}},
+        {u"es"_s, {u"mañana a las {h} horas {m}"_s}},
+        {u"pt"_s, {u"amanhã às {h} horas {m}"_s, u"às {h} horas {m} amanhã"_s}},
+    };
+    for (const auto& [code, forms] : languages) {
+        Reader reader(code);
+        for (const QString& form : forms)
+            for (int hour = 10; hour <= 23; ++hour)
+                for (int minute = 5; minute <= 55; minute += 5) {
+                    const QString phrase = QString(form)
+                                               .replace(u"{h}"_s, QString::number(hour))
+                                               .replace(u"{m}"_s, u"%1"_s.arg(minute, 2, 10, QChar(u'0')));
+                    for (const Line& line : placed(phrase, {u"appeler 2 clients"_s, u"Tom"_s}))
+                        reader.expect(form, line, timeOf(3, 5, hour, minute));
+                }
+    }
+}
+
+// A weekday with the word for next after it ("el viernes que viene",
+// "sexta que vem"): the first after today, its words out of the title.
+TEST(GeneratedLines, WeekdaysWithNextAfterThem) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"es"_s,
+         {u"el lunes que viene"_s, u"el martes que viene"_s, u"el miércoles que viene"_s, u"el jueves que viene"_s,
+          u"hasta el viernes que viene"_s, u"para el sábado que viene"_s, u"antes del domingo que viene"_s}},
+        {u"pt"_s,
+         {u"segunda que vem"_s, u"terça que vem"_s, u"quarta que vem"_s, u"até quinta que vem"_s, u"na sexta que vem"_s,
+          u"no sábado que vem"_s, u"até domingo que vem"_s}},
+    };
+    for (const auto& [code, mondayToSunday] : languages) {
+        Reader reader(code);
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(mondayToSunday[index], {u"pagar 3 facturas"_s, u"Tom"_s}))
+                reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
+    }
+}
+
+// Hours and a half written with a decimal mark: "in 1.5 hours", "dans 2,5
+// heures".
+TEST(GeneratedLines, HoursAndAHalfWithADecimalMark) {
+    const std::pair<QString, QString> languages[] = {
+        {u"en"_s, u"in {n}.5 hours"_s}, {u"fr"_s, u"dans {n},5 heures"_s},   {u"es"_s, u"en {n},5 horas"_s},
+        {u"it"_s, u"tra {n},5 ore"_s},  {u"pt"_s, u"daqui a {n},5 horas"_s},
+    };
+    for (const auto& [code, phrase] : languages) {
+        Reader reader(code);
+        for (int hours = 1; hours <= 9; ++hours)
+            for (const Line& line : placed(withCount(phrase, hours), {u"start 2 loads"_s, u"of laundry"_s}))
+                reader.expect(phrase, line, minutesAhead(hours * 60 + 30));
+    }
+}
+
+// Hours written with their letter after a count: "en 2 h", "daqui a 3 h".
+TEST(GeneratedLines, HoursWrittenWithTheirLetter) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"fr"_s, {u"dans {n} h"_s}},
+        {u"es"_s, {u"en {n} h"_s, u"dentro de {n} h"_s}},
+        {u"it"_s, {u"tra {n} h"_s}},
+        {u"pt"_s, {u"daqui a {n} h"_s, u"em {n} h"_s}},
+    };
+    for (const auto& [code, phrases] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (int hours = 1; hours <= 23; ++hours)
+                for (const Line& line : placed(withCount(phrase, hours), {u"call 2 plumbers"_s, u"now"_s}))
+                    reader.expect(phrase, line, minutesAhead(hours * 60));
+    }
+}
+
+// The weekend said without "this" ("el fin de semana", "el finde"): its
+// Saturday, as "este fin de semana" is.
+TEST(GeneratedLines, TheWeekendWithoutThis) {
+    Reader reader(u"es"_s);
+    for (const QString& phrase : {u"el fin de semana"_s, u"para el fin de semana"_s, u"el finde"_s})
+        for (const Line& line : placed(phrase, {u"limpiar 2 cuartos"_s, u"de la casa"_s}))
+            reader.expect(phrase, line, dayOf(2026, 3, 7));
+}
+
+// A clock marker between the two numbers of a range that a word names
+// ("pages 12 à 15") makes no time, with or without a day beside it.
+TEST(GeneratedLines, RangesThatAWordNamesAreNoTimes) {
+    Reader reader(u"fr"_s);
+    for (const QString& noun : {u"pages"_s, u"chapitres"_s, u"salles"_s})
+        for (int first = 1; first <= 20; ++first) {
+            const QString range = noun + u' ' + QString::number(first) + u" à "_s + QString::number(first + 3);
+            for (const Line& line : placed(range, {u"lire"_s, u"pour Tom"_s})) {
+                reader.expect(noun, {line.text, line.text}, std::nullopt);
+                reader.expect(noun, {line.text + u" demain"_s, line.text}, dayOf(2026, 3, 5));
+            }
+        }
 }

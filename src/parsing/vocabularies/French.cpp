@@ -16,7 +16,7 @@ const ParserVocabulary& ParserVocabulary::french() {
              u"semaines",    u"week-end",  u"weekend",      u"mois",       u"an",         u"ans",     u"année",
              u"heure",       u"heures",    u"demie",        u"quart",      u"minute",     u"minutes"},
         .pastMarkers = {u"hier", u"avant-hier", u"avant hier"},
-        .timeWords = {u"soir", u"matin", u"midi", u"minuit", u"après-midi", u"nuit", u"heure", u"heures"},
+        .timeWords = {u"soir", u"matin", u"midi", u"minuit", u"après-midi", u"nuit", u"heure", u"heures", u"h"},
         .connectors = {u"à", u"au", u"aux", u"de", u"du", u"des", u"la", u"le", u"les", u"avant", u"après", u"pour",
                        u"vers", u"en", u"dans", u"jusqu'à"},
         .locationMarkers = {u"à", u"au", u"aux", u"chez", u"dans", u"en", u"près"},

@@ -27,19 +27,6 @@ void keepLonger(std::optional<Atom>& best, std::optional<Atom> candidate) {
 }
 
 std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
-    // A preposition that opens the day goes with it, after another that
-    // does ("το αργότερο μέχρι την Τρίτη").
-    if (lexicon_.opensDays() & active_)
-        if (const std::optional<LexiconMatch> lead = word(position, Lex::dayLead))
-            if (const std::optional<qsizetype> next = afterWord(*lead))
-                if (std::optional<Atom> day = dayAt(*next); day && day->day && !day->time) {
-                    day->start = position;
-                    return day;
-                }
-    return dayAfterLeadAt(position);
-}
-
-std::optional<Atom> PhraseReader::dayAfterLeadAt(qsizetype position) const {
     if (text_.isDigitAt(position)) {
         std::optional<Atom> best = calendarDateAt(position);
         keepLonger(best, dayOfMonthAt(position));
@@ -51,7 +38,21 @@ std::optional<Atom> PhraseReader::dayAfterLeadAt(qsizetype position) const {
     keepLonger(best, weekdayAt(position));
     keepLonger(best, monthFirstDateAt(position));
     keepLonger(best, dayOfMonthAt(position));
+    keepLonger(best, ledDayAt(position));
     return withDayTrail(best);
+}
+
+// A word that leads to a day goes with it: "d'ici samedi", "no later than
+// Friday", "au plus tard le 15 avril", after another that does ("το
+// αργότερο μέχρι την Τρίτη"). A time of its own the day keeps.
+std::optional<Atom> PhraseReader::ledDayAt(qsizetype position) const {
+    if (!(lexicon_.leadsDays() & active_)) return std::nullopt;
+    const std::optional<LexiconMatch> lead = word(position, Lex::dayLead);
+    const std::optional<qsizetype> next = lead ? afterWord(*lead) : std::nullopt;
+    std::optional<Atom> day = next ? dayAt(*next) : std::nullopt;
+    if (!day || day->past) return std::nullopt;
+    day->start = position;
+    return day;
 }
 
 // A postposition that closes a day goes with it: Turkish "cumaya kadar",

@@ -119,6 +119,11 @@ struct DetectorLanguage {
     bool hoursCountFromSix = false;  // after a clock marker: Swahili "saa tisa" is three o'clock
     // An hour and a half past it said as one word: Greek "πεντέμισι" 5:30.
     std::vector<TimedWord> halfHourWords;
+    // Words before a time that make a number in words after them an hour,
+    // one and those past noon too: "a la" una, "all'"una, "alle"
+    // diciassette, "sobre las" cinco. Those that are no clock markers mark
+    // a time for the detector alone.
+    QStringList hourMarkers;
 
     // Spans from now ("in three days"), beyond ICU's relative phrases.
     QStringList durationLeads;   // "within"
@@ -143,8 +148,8 @@ struct DetectorLanguage {
     // nothing closes them: "." of German "15.04", "-" of Dutch "15-4".
     QString dayMonthMarks;
     bool monthFirst = false;  // numeric dates put the month first: Hungarian "04.15-én"
-    // Before a day, opening it, where the parser's words have no such
-    // preposition: Greek "μέχρι την" Τρίτη, "έως τις" 15 Απριλίου.
+    // Before a day, leading to it and going with it: "d'ici" samedi, "a más
+    // tardar el" viernes, "no later than" Friday, Greek "μέχρι την" Τρίτη.
     QStringList dayLeads;
     // Before the end of a period or of a month, and part of the phrase:
     // Dutch "aan het" eind van de maand, Danish "ved" udgangen af måneden.
@@ -172,7 +177,7 @@ struct DetectorLanguage {
     QStringList numberNouns;       // before a dotted number: "version" 3.21, "room" 2.14, "page" 4.15
     QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
     QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
-    QStringList amountWords;       // after or before an amount, its currency in words: "12.50 kr", "12.50 zł"
+    QStringList amountWords;  // after or before an amount, its currency in words: "12.50 kr", "12.50 zł", 12.50 "euros"
 };
 
 // `ends`, then every head before every period ("einde" "van de maand").

@@ -125,6 +125,7 @@ QString tableText(const char16_t* text) {
 }
 
 QStringList tableList(const char16_t* joined, qsizetype count) {
+    if (count == 0) return {};  // the separators of the one-word entries, most of them
     QStringList items;
     items.reserve(count);
     const std::u16string_view text(joined);
@@ -496,6 +497,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::streetWord, language.streetWords);
     addWords(Lex::numberNounAfter, language.numberNounsAfter);
     addWords(Lex::amountWord, language.amountWords);
+    addWords(Lex::hourMarker, language.hourMarkers);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -621,10 +623,12 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
         if (last >= tokens.size()) continue;
         bool same = true;
         for (qsizetype part = 1; same && part < entry.tokens.size(); ++part) {
-            const Token& previous = tokens[static_cast<size_t>(tokenIndex + part - 1)];
             const Token& token = tokens[static_cast<size_t>(tokenIndex + part)];
-            const QStringView separator = QStringView(text.text()).mid(previous.end, token.start - previous.end);
-            same = token.folded == entry.tokens[part] && canonicalSeparator(separator) == entry.separators[part - 1];
+            same = token.folded == entry.tokens[part];
+            if (!same) break;  // most entries part at their words: the separator is looked at only then
+            const Token& previous = tokens[static_cast<size_t>(tokenIndex + part - 1)];
+            same = canonicalSeparator(QStringView(text.text()).mid(previous.end, token.start - previous.end)) ==
+                   entry.separators[part - 1];
         }
         qsizetype end = tokens[last].end + entry.trailing.size();
         if (!same || QStringView(text.text()).mid(tokens[last].end, entry.trailing.size()) != entry.trailing ||

@@ -63,9 +63,10 @@ enum class Lex : std::uint8_t {
     numberNoun,       // "version" 3.21
     streetWord,       // 14 Mill "Lane"
     numberNounAfter,  // 4.12 "sürümüne"
-    amountWord,       // 12.50 "kr", "zł"
-    dayLead,          // "μέχρι την" Τρίτη
+    amountWord,       // 12.50 "kr", "zł", "euros"
+    dayLead,          // "d'ici" samedi, "μέχρι την" Τρίτη
     periodEndLead,    // "aan het" eind van de maand
+    hourMarker,       // "a la" una, "alle" diciassette
 };
 
 struct LexiconEntry {
@@ -158,12 +159,12 @@ public:
     // The languages that write a day and month without a year with `mark`.
     LanguageMask writesDayMonthWith(char16_t mark) const;
     LanguageMask writesMonthFirst() const { return parts_.monthFirst; }
-    // The languages with words after a day that close it ("kadar"), and
-    // with hours in the form of a time ("yhdeksältä"): the others skip the
-    // look for them.
+    // The languages with words after a day that close it ("kadar"), with
+    // hours in the form of a time ("yhdeksältä") and with words that lead
+    // to a day ("d'ici"): the others skip the look for them.
     LanguageMask closesDays() const { return dayTrailLanguages_; }
-    LanguageMask opensDays() const { return dayLeadLanguages_; }
     LanguageMask saysHoursAsTimes() const { return hourWordLanguages_; }
+    LanguageMask leadsDays() const { return dayLeadLanguages_; }
 
     // The entries of the active languages that start with `tokenIndex` and
     // end where a phrase may end, longest first.

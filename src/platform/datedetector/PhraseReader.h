@@ -75,7 +75,6 @@ public:
     bool mayStartAtom(int tokenIndex) const;
 
     std::optional<Atom> dayAt(qsizetype position) const;
-    std::optional<Atom> dayAfterLeadAt(qsizetype position) const;  // dayAt without a lead
     std::optional<Atom> timeAt(qsizetype position) const;
     std::optional<Atom> ordinalAt(qsizetype position) const;
     std::optional<Atom> spanAt(qsizetype position) const;
@@ -116,11 +115,12 @@ private:
     std::optional<qsizetype> meridiemAt(qsizetype position, bool* pm) const;
     std::optional<WrittenTime> writtenTimeAt(qsizetype position, bool afterMarker, qsizetype* end) const;
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                      bool afterArticle = false) const;
+                                      bool afterArticle = false, bool surelyAnHour = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
     bool namesACount(qsizetype start, qsizetype end) const;
     bool isAmount(qsizetype start, qsizetype end, bool codes) const;
     bool streetFollows(qsizetype end) const;
+    bool closesARange(qsizetype markerStart) const;
     std::optional<WrittenTime> dialAt(qsizetype position, bool afterMarker, qsizetype* end, bool* rulesRead) const;
     void readDialAfter(WrittenTime* time, qsizetype* end, bool* rulesRead, bool afterMarker) const;
     Atom withTrailingPartOfDay(Atom atom) const;
@@ -132,6 +132,7 @@ private:
     std::optional<Atom> relativeDayAt(qsizetype position) const;
     std::optional<Atom> periodEndAt(qsizetype position) const;
     std::optional<Atom> withDayTrail(std::optional<Atom> atom) const;
+    std::optional<Atom> ledDayAt(qsizetype position) const;
     std::optional<Atom> yearFirstNamedDateAt(qsizetype position) const;
     std::optional<Atom> dayOfMonthAt(qsizetype position) const;
     std::optional<Atom> weekdayAt(qsizetype position) const;
@@ -155,6 +156,7 @@ private:
     LanguageMask active_;
     NumericDateOrder order_;
     std::vector<std::vector<LexiconMatch>> words_;  // per token, longest first
+    std::vector<std::uint64_t> kinds_;              // per token, a bit for each Lex its readings are
 };
 
 }  // namespace tavlin::platform::datedetector

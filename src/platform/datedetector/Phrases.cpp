@@ -137,9 +137,15 @@ PhraseReader::PhraseReader(const TokenizedText& text, const Lexicon& lexicon, La
     : text_(text), lexicon_(lexicon), active_(active), order_(order) {
     const std::vector<Token>& tokens = text.tokens();
     words_.reserve(tokens.size());
-    for (size_t index = 0; index < tokens.size(); ++index)
+    kinds_.reserve(tokens.size());
+    for (size_t index = 0; index < tokens.size(); ++index) {
         words_.push_back(tokens[index].isNumber ? std::vector<LexiconMatch>{}
                                                 : lexicon.matchesAt(text, static_cast<int>(index), active));
+        std::uint64_t kinds = 0;
+        for (const LexiconMatch& match : words_.back())
+            kinds |= std::uint64_t{1} << static_cast<int>(match.entry->kind);
+        kinds_.push_back(kinds);
+    }
 }
 
 bool PhraseReader::mayStartAtom(int tokenIndex) const {
@@ -153,9 +159,13 @@ bool PhraseReader::mayStartAtom(int tokenIndex) const {
     });
 }
 
+static_assert(static_cast<int>(Lex::hourMarker) < 64, "a token's kinds are the bits of 64");
+
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {
     const int token = text_.tokenStartingAt(position);
-    if (token < 0) return std::nullopt;
+    // Most words are read as few kinds: one look at the bits tells.
+    if (token < 0 || !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(kind))))
+        return std::nullopt;
     // The readers ask this a score of times a line, mostly of words that
     // are none of the lexicon's.
     const std::vector<LexiconMatch>& words = words_[static_cast<size_t>(token)];
@@ -167,7 +177,10 @@ std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) con
 
 std::optional<qsizetype> PhraseReader::afterWord(const LexiconMatch& match) const {
     const QString& trailing = match.entry->trailing;
-    if (!trailing.isEmpty() && isHyphen(trailing.back().unicode())) return text_.skipBlanks(match.end);
+    // "fin d'avril", "alla fine dell'anno": an apostrophe joins as a hyphen does.
+    if (!trailing.isEmpty() &&
+        (isHyphen(trailing.back().unicode()) || trailing.back() == u'\'' || trailing.back() == u'\u2019'))
+        return text_.skipBlanks(match.end);
     return afterBlanks(match.end);
 }
 

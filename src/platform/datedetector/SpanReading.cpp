@@ -49,6 +49,10 @@ std::optional<PhraseReader::Count> PhraseReader::countAt(qsizetype position, boo
         const int digits = text_.digitsAt(position, &value, 3);
         if (digits > (asHour ? 2 : 3)) return std::nullopt;
         const qsizetype digitsEnd = position + digits;
+        // "in 1.5 hours", "in 2,5 Stunden": a count and a half.
+        if (!asHour && (text_.at(digitsEnd) == '.' || text_.at(digitsEnd) == ',') && text_.at(digitsEnd + 1) == '5' &&
+            endsCleanly(digitsEnd + 2))
+            return Count{.value = value, .end = digitsEnd + 2, .half = true};
         if (endsCleanly(digitsEnd)) return Count{.value = value, .end = digitsEnd};
         const std::optional<EndingMatch> ending = lexicon_.endingAt(text_, digitsEnd, active_);
         if (!ending) return std::nullopt;
@@ -104,6 +108,13 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
         if (repeatsACount(position, *next)) return std::nullopt;
         languages &= lead->entry->languages;
         at = *next;
+        // "dans 1h30", "en 2h15": hours and minutes written as a clock time are
+        // a span after its lead, no time of day.
+        int hours = 0, minutes = 0;
+        const int digits = text_.digitsAt(at, &hours, 2);
+        if (digits > 0 && (lexicon_.readsHourLetterH() & languages) && readsHourLetterAt(at + digits) &&
+            text_.digitsAt(at + digits + 1, &minutes, 2) == 2 && minutes < 60 && endsCleanly(at + digits + 3))
+            return spanAtom(position, at + digits + 3, Span::minute, hours * 60 + minutes, false);
     }
     std::optional<LexiconMatch> unit = spanWordAt(at, true, languages);
     // "en halvtimme", "une demi-heure": a span said whole, its count in it.
@@ -148,6 +159,17 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
             end = more->end;
         }
     }
+    // "une heure et quart", "uma hora e dez": minutes of the dial after whole hours.
+    int dialMinutes = 0;
+    if (const std::optional<qsizetype> next =
+            minutesMore > 0 || static_cast<Span>(unit->entry->number) != Span::hour ? std::nullopt : afterBlanks(end)) {
+        if (const std::optional<LexiconMatch> dial = word(*next, Lex::dialAfter);
+            dial && dial->entry->minute > 0 && (dial->entry->languages & languages)) {
+            languages &= dial->entry->languages;
+            dialMinutes = dial->entry->minute;
+            end = dial->end;
+        }
+    }
     bool trailed = false;
     if (const std::optional<qsizetype> next = afterBlanks(end)) {
         if (const std::optional<LexiconMatch> trail = word(*next, Lex::durationTrail);
@@ -165,6 +187,7 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     else if (count && span.minute == 0) amount = count->value;
     else if (!count && span.singular && (lexicon_.leavesCountOut() & languages)) amount = 1;
     if (amount < 1) return std::nullopt;
+    if (dialMinutes > 0) return spanAtom(position, end, Span::minute, amount * 60 + dialMinutes, 0);
     return spanAtom(position, end, static_cast<Span>(span.number), amount, minutesMore);
 }
 

@@ -122,16 +122,28 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
     bool afterMarker = false;  // a clock marker stands right before the time
     bool fromSix = false;
     bool afterArticle = false;
+    bool surelyAnHour = false;  // a number in words after the marker
     if (const std::optional<LexiconMatch> lead = word(position, Lex::timeLead)) {
         if (const std::optional<qsizetype> next = afterWord(*lead)) {
             core = *next;
             afterLead = true;
         }
     }
-    if (const std::optional<LexiconMatch> marker = word(core, Lex::clockMarker)) {
+    // An hour marker marks a time as a clock marker does ("sobre las", "à"
+    // uma), for the detector alone.
+    std::optional<LexiconMatch> marker, hourMarker;
+    if (const int token = text_.tokenStartingAt(core); token >= 0)  // one look at the word's readings for both
+        for (const LexiconMatch& match : words_[static_cast<size_t>(token)]) {
+            if (match.entry->kind == Lex::clockMarker && !marker) marker = match;
+            if (match.entry->kind == Lex::hourMarker && !hourMarker) hourMarker = match;
+        }
+    if (hourMarker && (!marker || hourMarker->end > marker->end)) marker = hourMarker;
+    if (marker) {
+        if (closesARange(core)) return std::nullopt;  // "pages 12 à 15"
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
             const std::optional<LexiconMatch> article = word(core, Lex::articleMarker);
             afterArticle = article && article->end == marker->end;
+            surelyAnHour = hourMarker && hourMarker->end == marker->end;
             core = *next;
             afterLead = afterMarker = true;
             fromSix = marker->entry->countsFromSix;
@@ -155,10 +167,10 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
             if (day && !(afterMarker && day->looseDate)) return std::nullopt;
         }
         time = writtenTimeAt(core, afterMarker, &end);
-        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
+        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour);
     } else {
         time = dialAt(core, afterMarker, &end, &rulesRead);
-        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle);
+        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour);
         // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
         if (const std::optional<LexiconMatch> hour =
                 time || !(lexicon_.saysHoursAsTimes() & active_) ? std::nullopt : word(core, Lex::hourWord)) {
@@ -279,10 +291,10 @@ std::optional<WrittenTime> PhraseReader::writtenTimeAt(qsizetype position, bool 
 // "kello 17", "um fünf"), before an hour word ("17 Uhr", "om 5 uur", "cinq
 // heures") or before a dial word ("4 y media").
 std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                                bool afterArticle) const {
+                                                bool afterArticle, bool surelyAnHour) const {
     const std::optional<Count> count = countAt(position, true);
     const int hour = count ? count->value : 0;
-    if (!count || hour > 23 || (count->inWords && hour > 12)) return std::nullopt;
+    if (!count || hour > 23) return std::nullopt;
     qsizetype after = count->end;
     bool hourWord = false;
     bool dialFollows = false;
@@ -300,10 +312,19 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
         (countsAWord(count->end, afterArticle) || streetFollows(count->end)))
         return std::nullopt;
     // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen".
-    if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows) return std::nullopt;
+    if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows && !surelyAnHour) return std::nullopt;
+    // An hour past noon in words only with its hour word or its marker: "à quinze heures", "alle
+    // diciassette", not "om twintig over vijf".
+    if (count->inWords && hour > 12 && !hourWord && !surelyAnHour) return std::nullopt;
     const bool oneDigit = count->inWords || text_.digitsAt(position, nullptr, 2) == 1;
+    // "16 h 30", "17 Uhr 30": the minutes after the hour word.
+    int minutes = 0;
+    if (const std::optional<qsizetype> next = hourWord && !count->inWords ? afterBlanks(after) : std::nullopt;
+        next && text_.digitsAt(*next, &minutes, 2) == 2 && minutes < 60 && endsCleanly(*next + 2))
+        after = *next + 2;
+    else minutes = 0;
     *end = after;
-    WrittenTime time = onTheDial(hour, 0, oneDigit);
+    WrittenTime time = onTheDial(hour, minutes, oneDigit);
     time.rollsForward = true;
     return time;
 }
@@ -376,6 +397,17 @@ bool PhraseReader::isAmount(qsizetype start, qsizetype end, bool codes) const {
     if (isCurrency(text_.at(after))) return true;
     const int next = after > end ? text_.tokenStartingAt(after) : -1;
     return next >= 0 && namesCurrency(next);
+}
+
+// A marker between the two numbers of a range that a word before them
+// names: "pages 12 à 15" (no time).
+bool PhraseReader::closesARange(qsizetype markerStart) const {
+    const int token = text_.tokenStartingAt(markerStart);
+    if (token < 2) return false;
+    const std::vector<Token>& tokens = text_.tokens();
+    const Token& number = tokens[static_cast<size_t>(token - 1)];
+    const Token& noun = tokens[static_cast<size_t>(token - 2)];
+    return number.isNumber && !noun.isNumber && lexicon_.countWordAt(text_, token - 2, Lex::numberNoun, active_);
 }
 
 // A street after a number, past the capitalised names between: "14 Mill
