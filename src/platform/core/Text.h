@@ -107,9 +107,12 @@ public:
     bool contains(const StandardSearchTarget& target) const;
 
 private:
+    // The text folded; plain ASCII without "\r\n" is kept as it is (its
+    // capitals read as small letters when searched), so that the many texts
+    // of a large store are not held twice.
     QString folded_;
     // Where each character of the text starts in `folded_`, and its end;
-    // empty when every position is such a start (plain ASCII without "\r\n").
+    // empty for plain ASCII without "\r\n", where every position is one.
     std::vector<qsizetype> characterStarts_;
 };
 
