@@ -151,8 +151,31 @@ VdirEventStore::ItemKey VdirEventStore::keyFor(const QString& folder, QStringVie
 }
 
 QString VdirEventStore::pathById(const QString& identifier) const {
-    const auto found = keysById_.constFind(identifier);
-    return found == keysById_.cend() ? QString() : pathOf(*found);
+    const std::optional<ItemKey> found = keysById_.find(identifier);
+    return found ? pathOf(*found) : QString();
+}
+
+std::optional<VdirEventStore::ItemKey> VdirEventStore::KeyIndex::find(const QString& identifier) const {
+    const auto folder = folders_.constFind(identifier);
+    if (folder == folders_.cend()) return std::nullopt;
+    const auto stem = otherStems_.constFind(identifier);
+    return ItemKey{*folder, stem == otherStems_.cend() ? identifier : *stem};
+}
+
+void VdirEventStore::KeyIndex::insert(const QString& identifier, const ItemKey& key) {
+    folders_.insert(identifier, key.folder);
+    if (key.stem == identifier) otherStems_.remove(identifier);
+    else otherStems_.insert(identifier, key.stem);
+}
+
+void VdirEventStore::KeyIndex::remove(const QString& identifier) {
+    folders_.remove(identifier);
+    otherStems_.remove(identifier);
+}
+
+void VdirEventStore::KeyIndex::clear() {
+    folders_.clear();
+    otherStems_.clear();
 }
 
 void VdirEventStore::putItem(ItemKey key, Item item) {
@@ -315,8 +338,8 @@ std::optional<EventStore::Continuation> VdirEventStore::continuation(const QStri
 const VdirEventStore::Item* VdirEventStore::cachedItem(const QString& identifier) {
     if (authorization_ != AuthorizationStatus::fullAccess) return nullptr;
     catchUp();
-    const auto known = keysById_.constFind(identifier);
-    if (known == keysById_.cend()) return nullptr;
+    const std::optional<ItemKey> known = keysById_.find(identifier);
+    if (!known) return nullptr;
     const ItemKey key = *known;
     const QString path = pathOf(key);
     auto found = items_.find(key);
@@ -329,11 +352,10 @@ const VdirEventStore::Item* VdirEventStore::cachedItem(const QString& identifier
         // it, which the notices (taken above) would have said.
         if (watcher_.isWorking()) synchronizeFiles({path});
         else synchronize();
-        const auto moved = keysById_.constFind(identifier);
-        return moved == keysById_.cend() ? nullptr : &items_.at(*moved);
+        const std::optional<ItemKey> moved = keysById_.find(identifier);
+        return moved ? &items_.at(*moved) : nullptr;
     }
-    const auto now = keysById_.constFind(identifier);
-    return now != keysById_.cend() && *now == key ? &items_.at(key) : nullptr;
+    return keysById_.find(identifier) == key ? &items_.at(key) : nullptr;
 }
 
 std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, const std::optional<Continuation>& link) {
@@ -696,8 +718,8 @@ void VdirEventStore::rebuildIndex() {
         for (auto& [key, item] : itemsIn(items_, folder.path)) {
             if (!item.reminder) continue;
             const QString& identifier = item.reminder->identifier;
-            const auto found = keysById_.constFind(identifier);
-            item.shadowed = found != keysById_.cend();
+            const std::optional<ItemKey> found = keysById_.find(identifier);
+            item.shadowed = found.has_value();
             shadowedCount_ += item.shadowed ? 1 : 0;
             if (item.shadowed)
                 qCDebug(lcStore).noquote() << "Skipping" << pathOf(key) << ": its UID is also in" << pathOf(*found);

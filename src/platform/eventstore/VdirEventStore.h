@@ -197,9 +197,24 @@ private:
     Options options_;
     QStringList roots_;
     AuthorizationStatus authorization_ = AuthorizationStatus::notDetermined;
-    std::vector<Folder> folders_;       // lists and calendars, in list order
-    Items items_;                       // a folder's items lie together
-    QHash<QString, ItemKey> keysById_;  // lists only
+    std::vector<Folder> folders_;  // lists and calendars, in list order
+    Items items_;                  // a folder's items lie together
+    // The key of each reminder's file, lists only: its folder, and its stem
+    // where that is not the identifier (a file named otherwise).
+    class KeyIndex {
+    public:
+        std::optional<ItemKey> find(const QString& identifier) const;
+        ItemKey value(const QString& identifier) const { return find(identifier).value_or(ItemKey()); }
+        bool contains(const QString& identifier) const { return folders_.contains(identifier); }
+        void insert(const QString& identifier, const ItemKey& key);
+        void remove(const QString& identifier);
+        void clear();
+
+    private:
+        QHash<QString, QString> folders_;
+        QHash<QString, QString> otherStems_;
+    };
+    KeyIndex keysById_;
     int shadowedCount_ = 0;
     FolderWatcher watcher_;
     QSet<QString> dirtyPaths_;     // item files named by notices, not yet read again
