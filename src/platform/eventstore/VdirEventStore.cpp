@@ -470,9 +470,11 @@ bool VdirEventStore::synchronize() {
         if (item.reminder) changedIds.push_back(item.reminder->identifier);
     for (const Item& item : read)
         if (item.reminder) changedIds.push_back(item.reminder->identifier);
+    // Each folder's unread files come in name order: each goes after the one before.
+    auto next = items.end();
     for (std::size_t i = 0; i < unread.size(); ++i) {
         ItemKey key = keyFor(unread[i].folder, unread[i].path, read[i]);
-        items.insert_or_assign(std::move(key), std::move(read[i]));
+        next = std::next(items.insert_or_assign(next, std::move(key), std::move(read[i])));
     }
     changed = changed || !items_.empty();
     items_ = std::move(items);
@@ -712,6 +714,8 @@ bool VdirEventStore::holdsOnlyEvents(const QString& folder) const {
 // is the reminder, and the other is reported.
 void VdirEventStore::rebuildIndex() {
     keysById_.clear();
+    // Grown one insertion at a time, it is rehashed again and again.
+    keysById_.reserve(qsizetype(items_.size()));
     shadowedCount_ = 0;
     for (const Folder& folder : folders_) {
         if (!folder.isList) continue;

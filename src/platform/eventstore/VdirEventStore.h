@@ -209,6 +209,7 @@ private:
         void insert(const QString& identifier, const ItemKey& key);
         void remove(const QString& identifier);
         void clear();
+        void reserve(qsizetype size) { folders_.reserve(size); }
 
     private:
         QHash<QString, QString> folders_;
