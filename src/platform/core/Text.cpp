@@ -377,17 +377,17 @@ StandardSearchText::StandardSearchText(const QString& text) {
     }
     FoldedText folded = foldByCharacter(text, {0, text.size()}, standardFold);
     folded_ = std::move(folded.folded);
-    characterStarts_ = std::move(folded.foldedStart);
+    characterStarts_ = std::make_unique<const std::vector<qsizetype>>(std::move(folded.foldedStart));
 }
 
 bool StandardSearchText::contains(const StandardSearchTarget& target) const {
     const QString& needle = target.folded();
     if (needle.isEmpty()) return false;
-    if (characterStarts_.empty()) return containsAsciiLowered(folded_, needle);
+    if (!characterStarts_) return containsAsciiLowered(folded_, needle);
     // As in insensitiveRangeOf: a match counts only from a character's start
     // to a character's end.
     const auto boundary = [&](qsizetype at) {
-        return std::binary_search(characterStarts_.begin(), characterStarts_.end(), at);
+        return std::binary_search(characterStarts_->begin(), characterStarts_->end(), at);
     };
     for (qsizetype at = folded_.indexOf(needle); at >= 0; at = folded_.indexOf(needle, at + 1))
         if (boundary(at) && boundary(at + needle.size())) return true;
