@@ -75,31 +75,42 @@ ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const S
         const Reminder* reminder;
         std::size_t position;  // among the visible reminders: equals keep it
     };
-    std::vector<Keyed> order;
+    // Earliest due first (none last), then by priority, then the oldest; the
+    // title breaks the last ties, and the store's order what is left.
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const int byTitle = platform::localizedStandardCompare(a.reminder->title, b.reminder->title);
+        return byTitle != 0 ? byTitle < 0 : a.position < b.position;
+    };
+    // Only the first `limit` are kept, in a heap topped by the last of them:
+    // each other reminder costs one comparison with it and is only counted,
+    // and what is held is the limit's size, not the store's (a vector of
+    // every reminder in scope stayed in the process's memory after the call).
+    std::vector<Keyed> first;
+    std::size_t total = 0;
     for (const store::ReminderStore::VisibleReminder& visible : store_.visibleReminders()) {
         const Reminder& r = *visible.reminder;
         const std::optional<platform::Date> due =
             sameCalendar ? visible.dueDate : platform::DueDate::date(r.dueDateComponents, clock.calendar());
         if (byState && !store::includes(scope, reckoning.state(visible.hasTime, due), reckoning)) continue;
         if (!isWanted(r)) continue;
-        order.push_back({{due ? due->secondsSince1970() : distantFuture, priorityRank(r.priority),
-                          r.creationDate ? r.creationDate->secondsSince1970() : distantFuture},
-                         &r,
-                         order.size()});
+        const Keyed keyed{{due ? due->secondsSince1970() : distantFuture, priorityRank(r.priority),
+                           r.creationDate ? r.creationDate->secondsSince1970() : distantFuture},
+                          &r,
+                          total++};
+        if (first.size() < limit) {
+            first.push_back(keyed);
+            std::push_heap(first.begin(), first.end(), before);
+        } else if (limit > 0 && before(keyed, first.front())) {
+            std::pop_heap(first.begin(), first.end(), before);
+            first.back() = keyed;
+            std::push_heap(first.begin(), first.end(), before);
+        }
     }
-    // Earliest due first (none last), then by priority, then the oldest; the
-    // title breaks the last ties, and the store's order what is left. Only
-    // the first `limit` are put in order: the rest are only counted.
-    const auto before = [](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) return a.key < b.key;
-        const int byTitle = platform::localizedStandardCompare(a.reminder->title, b.reminder->title);
-        return byTitle != 0 ? byTitle < 0 : a.position < b.position;
-    };
-    const std::size_t shown = std::min(limit, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(), before);
-    InScope inScope{{}, order.size()};
-    inScope.first.reserve(shown);
-    for (std::size_t i = 0; i < shown; ++i) inScope.first.push_back(order[i].reminder);
+    std::sort_heap(first.begin(), first.end(), before);
+    InScope inScope{{}, total};
+    inScope.first.reserve(first.size());
+    for (const Keyed& keyed : first) inScope.first.push_back(keyed.reminder);
     return inScope;
 }
 

@@ -39,14 +39,15 @@ std::optional<parsing::RecurrenceFrequency> frequencyOf(platform::RecurrenceRule
 // shows changes, before anyone reads them.
 struct RowFilter::Entry {
     const platform::Reminder* reminder = nullptr;
-    std::optional<QString> listTitle;
-    // The title of its place alarm; held apart, as few reminders have one.
+    // Its notes and the title of its place alarm, held apart, as few
+    // reminders have them: a store may hold a hundred thousand entries.
+    std::unique_ptr<platform::StandardSearchText> notes;
     std::unique_ptr<platform::StandardSearchText> place;
     platform::StandardSearchText title;
-    platform::StandardSearchText notes;
     // The start of its due day, worked out at the first search by a day:
     // the calendar's arithmetic is costly, and most openings search by none.
     mutable std::optional<std::optional<platform::Date>> dueDayStart;
+    int listIndex = -1;  // its list's title in listTitles_; -1 for none
 
     std::optional<platform::Date> dueDayStartIn(const platform::Calendar& calendar) const {
         if (!dueDayStart) {
@@ -65,10 +66,10 @@ RowFilter::~RowFilter() = default;
 void RowFilter::rebuild() const {
     store::ObservationTracking::track(
         [this] {
-            QHash<QString, QString> titles;
+            QHash<QString, int> listIndices;
             listTitles_.clear();
             for (const platform::ReminderList& list : store_.lists()) {
-                titles.insert(list.identifier, list.title);
+                listIndices.insert(list.identifier, int(listTitles_.size()));
                 listTitles_ << list.title;
             }
             // Made anew at its size: grown by doubling, the entries of a
@@ -78,10 +79,10 @@ void RowFilter::rebuild() const {
             std::vector<Entry>().swap(entries_);
             entries_.reserve(visible.size());
             for (const platform::Reminder& reminder : visible) {
-                Entry entry{.title = platform::StandardSearchText(reminder.title),
-                            .notes = platform::StandardSearchText(reminder.notes)};
-                if (const auto found = titles.constFind(reminder.listIdentifier); found != titles.constEnd())
-                    entry.listTitle = *found;
+                Entry entry{.title = platform::StandardSearchText(reminder.title)};
+                if (!reminder.notes.isEmpty())
+                    entry.notes = std::make_unique<platform::StandardSearchText>(reminder.notes);
+                entry.listIndex = listIndices.value(reminder.listIdentifier, -1);
                 if (const auto place = parsing::ReminderEditing::alarmLocation(reminder))
                     entry.place = std::make_unique<platform::StandardSearchText>(place->title);
                 entry.reminder = &reminder;
@@ -126,10 +127,10 @@ std::vector<const platform::Reminder*> RowFilter::filteredRows(const QString& li
 
     for (const Entry& entry : entries_) {
         if (day && entry.dueDayStartIn(calendar_) != day) continue;
-        if (parsed.listName && entry.listTitle != parsed.listName) continue;
+        if (parsed.listName && (entry.listIndex < 0 || listTitles_.at(entry.listIndex) != *parsed.listName)) continue;
         if (place && !(entry.place && entry.place->contains(*place))) continue;
         if (parsed.recurrenceFrequency && !recurrenceMatches(*entry.reminder, parsed)) continue;
-        if (words && !entry.title.contains(*words) && !entry.notes.contains(*words)) continue;
+        if (words && !entry.title.contains(*words) && !(entry.notes && entry.notes->contains(*words))) continue;
         rows.push_back(entry.reminder);
     }
     return rows;

@@ -445,7 +445,10 @@ const ReminderStore::Visible& ReminderStore::visible() const {
         if (!all[i].recurrenceRules.empty()) made.repeating.push_back(i);
     const std::vector<const Reminder*> shown =
         parsing::RecurrenceEdit::collapseRecurringSeries(kept, dueOf, recurrenceSeriesKey);
-    made.reminders.reserve(shown.size());
+    // With room for those that changes add while they follow: grown by
+    // doubling, a vector of a hundred thousand entries left its old block
+    // behind in the heap. Room never written to takes no memory.
+    made.reminders.reserve(shown.size() + shown.size() / 8 + 64);
     for (const Reminder* reminder : shown) made.reminders.push_back(visibleEntry(*reminder, dueOf(*reminder)));
     return visible_.emplace(std::move(made));
 }

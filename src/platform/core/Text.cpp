@@ -348,6 +348,22 @@ namespace {
 
 constexpr FoldOptions standardFold = FoldOption::CaseInsensitive | FoldOption::DiacriticInsensitive;
 
+// Whether the ASCII text, its capitals read as small letters, holds the
+// folded needle (in which a unit that is not ASCII is never found).
+bool containsAsciiLowered(QStringView text, QStringView needle) {
+    const qsizetype length = needle.size();
+    if (length > text.size()) return false;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* wanted = reinterpret_cast<const char16_t*>(needle.data());
+    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
+        if (asciiLowercased(units[at]) != wanted[0]) continue;
+        qsizetype matched = 1;
+        while (matched < length && asciiLowercased(units[at + matched]) == wanted[matched]) ++matched;
+        if (matched == length) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 StandardSearchTarget::StandardSearchTarget(const QString& target) : folded_(comparable(target, standardFold)) {}
@@ -356,22 +372,22 @@ StandardSearchText::StandardSearchText(const QString& text) {
     // Plain ASCII folds as it lowercases, one character to one unit; only
     // "\r\n" makes one character of two units.
     if (isAscii(text) && !(text.contains(u'\r') && text.contains(QLatin1String("\r\n")))) {
-        folded_ = asciiLowered(text);
+        folded_ = text;
         return;
     }
     FoldedText folded = foldByCharacter(text, {0, text.size()}, standardFold);
     folded_ = std::move(folded.folded);
-    characterStarts_ = std::move(folded.foldedStart);
+    characterStarts_ = std::make_unique<const std::vector<qsizetype>>(std::move(folded.foldedStart));
 }
 
 bool StandardSearchText::contains(const StandardSearchTarget& target) const {
     const QString& needle = target.folded();
     if (needle.isEmpty()) return false;
-    if (characterStarts_.empty()) return folded_.contains(needle);
+    if (!characterStarts_) return containsAsciiLowered(folded_, needle);
     // As in insensitiveRangeOf: a match counts only from a character's start
     // to a character's end.
     const auto boundary = [&](qsizetype at) {
-        return std::binary_search(characterStarts_.begin(), characterStarts_.end(), at);
+        return std::binary_search(characterStarts_->begin(), characterStarts_->end(), at);
     };
     for (qsizetype at = folded_.indexOf(needle); at >= 0; at = folded_.indexOf(needle, at + 1))
         if (boundary(at) && boundary(at + needle.size())) return true;

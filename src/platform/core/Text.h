@@ -9,6 +9,7 @@
 
 #include <unicode/uchar.h>
 
+#include <memory>
 #include <vector>
 
 // String operations over ICU, with the behaviour that typed text and stored
@@ -112,10 +113,14 @@ public:
     bool contains(const StandardSearchTarget& target) const;
 
 private:
+    // The text folded; plain ASCII without "\r\n" is kept as it is (its
+    // capitals read as small letters when searched), so that the many texts
+    // of a large store are not held twice.
     QString folded_;
     // Where each character of the text starts in `folded_`, and its end;
-    // empty when every position is such a start (plain ASCII without "\r\n").
-    std::vector<qsizetype> characterStarts_;
+    // none for plain ASCII without "\r\n", where every position is one.
+    // Held apart: most texts have none, and a store may hold many.
+    std::unique_ptr<const std::vector<qsizetype>> characterStarts_;
 };
 
 // User-perceived characters (extended grapheme clusters).

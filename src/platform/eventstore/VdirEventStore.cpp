@@ -52,20 +52,31 @@ QString metadata(const QString& folder, const QString& name) {
 // Whether this process may add and remove files in the folder.
 bool isWritableFolder(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
 
-// The items of one list folder: ordered by path, the map keeps them together.
+// The items of one list folder, which the map keeps together in name order.
 template <class Items>
 auto itemsIn(Items& items, const QString& folder) {
-    // Every path in the folder sorts between "<folder>/" and "<folder>0",
-    // '0' following '/': found in two steps, not by a look at each item.
-    const auto first = items.lower_bound(folder + u'/');
-    const auto last = items.lower_bound(folder + u'0');
+    const auto range = items.equal_range(folder);
     // A plain pair of iterators: clang 14 cannot check libstdc++ 12's range concepts.
     struct Span {
-        decltype(first) from, to;
+        decltype(range.first) from, to;
         auto begin() const { return from; }
         auto end() const { return to; }
     };
-    return Span{first, last};
+    return Span{range.first, range.second};
+}
+
+const QString kItemSuffix = u".ics"_s;
+
+// Two items' stems as their files' names, "<stem>.ics", compare, making neither.
+int compareAsNames(QStringView a, QStringView b) {
+    const auto at = [](QStringView stem, qsizetype i) {
+        return i < stem.size() ? stem[i].unicode() : kItemSuffix[i - stem.size()].unicode();
+    };
+    const qsizetype aLength = a.size() + kItemSuffix.size();
+    const qsizetype bLength = b.size() + kItemSuffix.size();
+    for (qsizetype i = 0, common = std::min(aLength, bLength); i < common; ++i)
+        if (const char16_t x = at(a, i), y = at(b, i); x != y) return x < y ? -1 : 1;
+    return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
 }
 
 // A write's temporary file: hidden, beside the item, named after it with a
@@ -125,6 +136,53 @@ StoreError removeError(const QString& path, int error) {
 }
 
 }  // namespace
+
+bool VdirEventStore::ItemOrder::operator()(const ItemKey& a, const ItemKey& b) const {
+    if (const int byFolder = a.folder.compare(b.folder)) return byFolder < 0;
+    return compareAsNames(a.stem, b.stem) < 0;
+}
+
+QString VdirEventStore::pathOf(const ItemKey& key) { return key.folder + u'/' + key.stem + kItemSuffix; }
+
+VdirEventStore::ItemKey VdirEventStore::keyFor(const QString& folder, QStringView path, const Item& item) {
+    const QStringView stem = path.sliced(folder.size() + 1).chopped(kItemSuffix.size());
+    if (item.reminder && item.reminder->identifier == stem) return {folder, item.reminder->identifier};
+    return {folder, stem.toString()};
+}
+
+QString VdirEventStore::pathById(const QString& identifier) const {
+    const std::optional<ItemKey> found = keysById_.find(identifier);
+    return found ? pathOf(*found) : QString();
+}
+
+std::optional<VdirEventStore::ItemKey> VdirEventStore::KeyIndex::find(const QString& identifier) const {
+    const auto folder = folders_.constFind(identifier);
+    if (folder == folders_.cend()) return std::nullopt;
+    const auto stem = otherStems_.constFind(identifier);
+    return ItemKey{*folder, stem == otherStems_.cend() ? identifier : *stem};
+}
+
+void VdirEventStore::KeyIndex::insert(const QString& identifier, const ItemKey& key) {
+    folders_.insert(identifier, key.folder);
+    if (key.stem == identifier) otherStems_.remove(identifier);
+    else otherStems_.insert(identifier, key.stem);
+}
+
+void VdirEventStore::KeyIndex::remove(const QString& identifier) {
+    folders_.remove(identifier);
+    otherStems_.remove(identifier);
+}
+
+void VdirEventStore::KeyIndex::clear() {
+    folders_.clear();
+    otherStems_.clear();
+}
+
+void VdirEventStore::putItem(ItemKey key, Item item) {
+    items_.erase(key);
+    if (item.reminder && item.reminder->identifier == key.stem) key.stem = item.reminder->identifier;
+    items_.emplace(std::move(key), std::move(item));
+}
 
 VdirEventStore::VdirEventStore() : VdirEventStore(Options()) {}
 
@@ -266,12 +324,12 @@ std::optional<Reminder> VdirEventStore::reminder(const QString& identifier) {
 
 std::optional<QString> VdirEventStore::folderOf(const QString& identifier) {
     if (!cachedItem(identifier)) return std::nullopt;
-    return parentOf(pathsById_.value(identifier));
+    return keysById_.value(identifier).folder;
 }
 
 std::optional<EventStore::Continuation> VdirEventStore::continuation(const QString& identifier) {
     if (!cachedItem(identifier)) return std::nullopt;
-    const std::optional<ICalendarComponent> calendar = calendarAt(pathsById_.value(identifier));
+    const std::optional<ICalendarComponent> calendar = calendarAt(pathById(identifier));
     return calendar ? ICalendarReminder::continuation(*calendar) : std::nullopt;
 }
 
@@ -280,9 +338,11 @@ std::optional<EventStore::Continuation> VdirEventStore::continuation(const QStri
 const VdirEventStore::Item* VdirEventStore::cachedItem(const QString& identifier) {
     if (authorization_ != AuthorizationStatus::fullAccess) return nullptr;
     catchUp();
-    const QString path = pathsById_.value(identifier);
-    if (path.isEmpty()) return nullptr;
-    auto found = items_.find(path);
+    const std::optional<ItemKey> known = keysById_.find(identifier);
+    if (!known) return nullptr;
+    const ItemKey key = *known;
+    const QString path = pathOf(key);
+    auto found = items_.find(key);
     const auto stamp = stampOf(path);
     if (stamp && found != items_.end() && found->second.stamp == *stamp) return &found->second;
     if (stamp) {
@@ -292,23 +352,24 @@ const VdirEventStore::Item* VdirEventStore::cachedItem(const QString& identifier
         // it, which the notices (taken above) would have said.
         if (watcher_.isWorking()) synchronizeFiles({path});
         else synchronize();
-        const QString moved = pathsById_.value(identifier);
-        return moved.isEmpty() ? nullptr : &items_.at(moved);
+        const std::optional<ItemKey> moved = keysById_.find(identifier);
+        return moved ? &items_.at(*moved) : nullptr;
     }
-    return pathsById_.value(identifier) == path ? &items_.at(path) : nullptr;
+    return keysById_.find(identifier) == key ? &items_.at(key) : nullptr;
 }
 
 std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, const std::optional<Continuation>& link) {
     const Date now = Date::now();
     const Item* existing = cachedItem(reminder.identifier);
-    const QString oldPath = existing ? pathsById_.value(reminder.identifier) : QString();
+    const ItemKey oldKey = existing ? keysById_.value(reminder.identifier) : ItemKey();
+    const QString oldPath = existing ? pathOf(oldKey) : QString();
     std::optional<ICalendarComponent> parsed = existing ? calendarAt(oldPath) : std::nullopt;
     if (existing && !parsed) return writeError(oldPath, u"it can’t be read again"_s);
     ICalendarComponent calendar = existing ? std::move(*parsed) : ICalendarReminder::newCalendar(reminder, now);
     bool changed = !existing;
     changed = ICalendarReminder::setContinuation(calendar, link) || changed;
     changed = ICalendarReminder::apply(reminder, calendar, now) || changed;
-    const bool moves = existing && parentOf(oldPath) != reminder.listIdentifier;
+    const bool moves = existing && oldKey.folder != reminder.listIdentifier;
     if (!changed && !moves) return std::nullopt;
 
     const QString path = !existing ? pathForNewItem(reminder.listIdentifier, reminder.identifier, {})
@@ -323,11 +384,14 @@ std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, co
     }
     // A crash that brought the old file back would show the reminder twice.
     if (moves) (void)syncFolderOf(oldPath);
-    if (moves) items_.erase(oldPath);
-    // What was written is what the file holds: not read again.
-    items_.insert_or_assign(path,
-                            itemFrom(calendar, written, parentOf(path), path, stampOf(path).value_or(FileStamp{})));
-    pathsById_.insert(reminder.identifier, path);
+    if (moves) items_.erase(oldKey);
+    // What was written is what the file holds: not read again. The folder's
+    // text is the one its other items share.
+    const QString& folder = existing && !moves ? oldKey.folder : reminder.listIdentifier;
+    Item item = itemFrom(calendar, written, folder, path, stampOf(path).value_or(FileStamp{}));
+    ItemKey key = keyFor(folder, path, item);
+    keysById_.insert(reminder.identifier, key);
+    putItem(std::move(key), std::move(item));
     noteChanged(reminder.identifier);
     return std::nullopt;
 }
@@ -341,28 +405,29 @@ std::optional<StoreError> VdirEventStore::writeAcknowledgement(const Reminder& s
     if (!existing || existing->problem != Problem::none || !existing->reminder ||
         existing->reminder->alarms != saved.alarms)
         return std::nullopt;
-    const QString path = pathsById_.value(saved.identifier);
+    const ItemKey key = keysById_.value(saved.identifier);
+    const QString path = pathOf(key);
     std::optional<ICalendarComponent> calendar = calendarAt(path);
     if (!calendar) return writeError(path, u"it can’t be read again"_s);
     if (!ICalendarReminder::acknowledge(*calendar, alarmIndices, at, snoozeUntil)) return std::nullopt;
     if (auto error = replaceFile(path, calendar->serialized())) return error;
-    items_.insert_or_assign(path, readItem(parentOf(path), path, stampOf(path).value_or(FileStamp{})));
+    putItem(key, readItem(key.folder, path, stampOf(path).value_or(FileStamp{})));
     noteChanged(saved.identifier);
     return std::nullopt;
 }
 
 std::optional<QString> VdirEventStore::locationOf(const QString& identifier) {
-    const QString path = pathsById_.value(identifier);
+    const QString path = pathById(identifier);
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
 std::optional<StoreError> VdirEventStore::removeItem(const QString& identifier) {
-    const QString path = pathsById_.value(identifier);
+    const QString path = pathById(identifier);
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) return removeError(path, errno);
     // Once gone, gone for good: a crash must not bring it back.
     (void)syncFolderOf(path);
-    items_.erase(path);
-    pathsById_.remove(identifier);
+    items_.erase(keysById_.value(identifier));
+    keysById_.remove(identifier);
     noteChanged(identifier);
     return std::nullopt;
 }
@@ -370,7 +435,7 @@ std::optional<StoreError> VdirEventStore::removeItem(const QString& identifier) 
 std::optional<QByteArray> VdirEventStore::itemTag(const QString& identifier) {
     if (!cachedItem(identifier)) return std::nullopt;
     QString error;
-    const std::optional<QByteArray> text = readWholeFile(pathsById_.value(identifier), -1, error);
+    const std::optional<QByteArray> text = readWholeFile(pathById(identifier), -1, error);
     if (!text) return std::nullopt;
     return QCryptographicHash::hash(*text, QCryptographicHash::Sha256).toHex().left(32);
 }
@@ -394,7 +459,7 @@ bool VdirEventStore::synchronize() {
 
     const std::vector<ReminderList> listsBefore = lists();
     std::vector<Folder> folders = scanFolders();
-    std::map<QString, Item> items;
+    Items items;
     std::vector<UnreadFile> unread;
     bool changed = false;
     for (const Folder& folder : folders) changed = synchronizeFolder(folder.path, items, unread) || changed;
@@ -405,7 +470,12 @@ bool VdirEventStore::synchronize() {
         if (item.reminder) changedIds.push_back(item.reminder->identifier);
     for (const Item& item : read)
         if (item.reminder) changedIds.push_back(item.reminder->identifier);
-    for (std::size_t i = 0; i < unread.size(); ++i) items.insert_or_assign(unread[i].path, std::move(read[i]));
+    // Each folder's unread files come in name order: each goes after the one before.
+    auto next = items.end();
+    for (std::size_t i = 0; i < unread.size(); ++i) {
+        ItemKey key = keyFor(unread[i].folder, unread[i].path, read[i]);
+        next = std::next(items.insert_or_assign(next, std::move(key), std::move(read[i])));
+    }
     changed = changed || !items_.empty();
     items_ = std::move(items);
     for (Folder& folder : folders) folder.isList = !holdsOnlyEvents(folder.path);
@@ -435,19 +505,22 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
     // counting walks every item.
     bool problemsTouched = false;
     const auto hasProblem = [](const Item& item) { return item.problem != Problem::none || item.shadowed; };
-    const auto forget = [&](std::map<QString, Item>::iterator found) {
+    const auto forget = [&](Items::iterator found) {
         problemsTouched = problemsTouched || hasProblem(found->second);
         if (const std::optional<Reminder>& old = found->second.reminder) {
             changedIds.push_back(old->identifier);
-            if (pathsById_.value(old->identifier) == found->first) pathsById_.remove(old->identifier);
+            if (keysById_.value(old->identifier) == found->first) keysById_.remove(old->identifier);
         }
         items_.erase(found);
     };
     for (const QString& path : paths) {
-        const QString folder = parentOf(path);
+        const QString parent = parentOf(path);
         // A file outside the known folders waits for the look at the folders.
-        if (std::none_of(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == folder; })) continue;
-        const auto found = items_.find(path);
+        const auto known =
+            std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == parent; });
+        if (known == folders_.end() || !path.endsWith(kItemSuffix)) continue;
+        const QString& folder = known->path;
+        const auto found = items_.find(ItemKey{folder, path.sliced(folder.size() + 1).chopped(kItemSuffix.size())});
         const std::optional<FileStamp> stamp = stampOf(path);
         if (stamp && found != items_.end() && found->second.stamp == *stamp) continue;
         if (found == items_.end() && !stamp) continue;
@@ -460,13 +533,14 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
     for (std::size_t i = 0; i < unread.size(); ++i) {
         Item& item = read[i];
         problemsTouched = problemsTouched || hasProblem(item);
+        ItemKey key = keyFor(unread[i].folder, unread[i].path, item);
         if (item.reminder) {
             const QString& identifier = item.reminder->identifier;
             changedIds.push_back(identifier);
-            if (pathsById_.contains(identifier)) rebuild = true;  // which one is shown follows the list order
-            else pathsById_.insert(identifier, unread[i].path);
+            if (keysById_.contains(identifier)) rebuild = true;  // which one is shown follows the list order
+            else keysById_.insert(identifier, key);
         }
-        items_.insert_or_assign(unread[i].path, std::move(item));
+        items_.insert_or_assign(std::move(key), std::move(item));
     }
     // An item may turn a calendar into a list, or its last one a list into a calendar.
     bool listsChanged = false;
@@ -512,11 +586,10 @@ std::vector<VdirEventStore::Folder> VdirEventStore::scanFolders() const {
     return all;
 }
 
-bool VdirEventStore::synchronizeFolder(const QString& folder, std::map<QString, Item>& items,
-                                       std::vector<UnreadFile>& unread) {
+bool VdirEventStore::synchronizeFolder(const QString& folder, Items& items, std::vector<UnreadFile>& unread) {
     const QString prefix = folder + u'/';
-    auto known = items_.lower_bound(prefix);
-    const auto isKnownHere = [&] { return known != items_.end() && known->first.startsWith(prefix); };
+    auto known = items_.lower_bound(folder);
+    const auto isKnownHere = [&] { return known != items_.end() && known->first.folder == folder; };
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory) {
         // Reported, and what we knew of it kept: a folder we cannot read is not empty.
@@ -524,27 +597,27 @@ bool VdirEventStore::synchronizeFolder(const QString& folder, std::map<QString, 
         while (isKnownHere()) items.insert(items_.extract(known++));
         return false;
     }
-    std::vector<std::pair<QString, FileStamp>> entries;  // by file name
+    std::vector<std::pair<QString, FileStamp>> entries;  // by stem
     while (const dirent* entry = ::readdir(directory)) {
         struct stat status {};
         if (isItemName(entry->d_name) && ::fstatat(::dirfd(directory), entry->d_name, &status, 0) == 0 &&
             S_ISREG(status.st_mode))
-            entries.emplace_back(QFile::decodeName(entry->d_name), stampFrom(status));
+            entries.emplace_back(QFile::decodeName(entry->d_name).chopped(kItemSuffix.size()), stampFrom(status));
     }
     ::closedir(directory);
     // Both in name order: one pass pairs each file with what we knew of it.
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto knownName = [&] { return QStringView(known->first).sliced(prefix.size()); };
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return compareAsNames(a.first, b.first) < 0; });
     bool changed = false;
-    for (const auto& [name, stamp] : entries) {
-        while (isKnownHere() && knownName() < name) {
+    for (const auto& [stem, stamp] : entries) {
+        while (isKnownHere() && compareAsNames(known->first.stem, stem) < 0) {
             ++known;
             changed = true;  // gone
         }
-        if (isKnownHere() && knownName() == name && known->second.stamp == stamp) {
+        if (isKnownHere() && known->first.stem == stem && known->second.stamp == stamp) {
             items.insert(items.end(), items_.extract(known++));
         } else {
-            unread.push_back({folder, prefix + name, stamp});
+            unread.push_back({folder, prefix + stem + kItemSuffix, stamp});
             changed = true;
         }
     }
@@ -640,18 +713,21 @@ bool VdirEventStore::holdsOnlyEvents(const QString& folder) const {
 // Identifiers are unique: of two files with one UID, the first in list order
 // is the reminder, and the other is reported.
 void VdirEventStore::rebuildIndex() {
-    pathsById_.clear();
+    keysById_.clear();
+    // Grown one insertion at a time, it is rehashed again and again.
+    keysById_.reserve(qsizetype(items_.size()));
     shadowedCount_ = 0;
     for (const Folder& folder : folders_) {
         if (!folder.isList) continue;
-        for (auto& [path, item] : itemsIn(items_, folder.path)) {
+        for (auto& [key, item] : itemsIn(items_, folder.path)) {
             if (!item.reminder) continue;
             const QString& identifier = item.reminder->identifier;
-            const auto found = pathsById_.constFind(identifier);
-            item.shadowed = found != pathsById_.cend();
+            const std::optional<ItemKey> found = keysById_.find(identifier);
+            item.shadowed = found.has_value();
             shadowedCount_ += item.shadowed ? 1 : 0;
-            if (item.shadowed) qCDebug(lcStore).noquote() << "Skipping" << path << ": its UID is also in" << *found;
-            else pathsById_.insert(identifier, path);
+            if (item.shadowed)
+                qCDebug(lcStore).noquote() << "Skipping" << pathOf(key) << ": its UID is also in" << pathOf(*found);
+            else keysById_.insert(identifier, key);
         }
     }
 }

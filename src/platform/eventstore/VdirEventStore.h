@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringView>
 
 #include <chrono>
 #include <ctime>
@@ -116,6 +117,23 @@ private:
         bool shadowed = false;  // another file holds the same UID
         Problem problem = Problem::none;
     };
+    // Where an item is kept: its folder, one text shared by the folder's
+    // items, and its file name less ".ics", which for most files is the
+    // reminder's UID and then shares its text. A path of its own for each
+    // item was some 200 bytes a reminder.
+    struct ItemKey {
+        QString folder;
+        QString stem;
+        friend bool operator==(const ItemKey&, const ItemKey&) = default;
+    };
+    // By folder, then as the files' names sort; a folder alone finds its items.
+    struct ItemOrder {
+        using is_transparent = void;
+        bool operator()(const ItemKey& a, const ItemKey& b) const;
+        bool operator()(const ItemKey& a, const QString& folder) const { return a.folder < folder; }
+        bool operator()(const QString& folder, const ItemKey& b) const { return folder < b.folder; }
+    };
+    using Items = std::map<ItemKey, Item, ItemOrder>;
     struct Folder {
         QString path;
         ReminderList list;
@@ -124,6 +142,13 @@ private:
     };
 
     static FileStamp stampFrom(const struct stat& status);
+    static QString pathOf(const ItemKey& key);
+    // The key of the item read from `path` in `folder`.
+    static ItemKey keyFor(const QString& folder, QStringView path, const Item& item);
+    // The path of the reminder's file; empty when there is none.
+    QString pathById(const QString& identifier) const;
+    // Puts the item in place of what `key` held, under its own key.
+    void putItem(ItemKey key, Item item);
     static std::optional<FileStamp> stampOf(const QString& path);
 
     std::optional<StoreError> prepareRoots();
@@ -141,7 +166,7 @@ private:
     };
     // Moves the items of `folder` that did not change from items_ to
     // `items`, and adds the others to `unread`; true when any changed.
-    bool synchronizeFolder(const QString& folder, std::map<QString, Item>& items, std::vector<UnreadFile>& unread);
+    bool synchronizeFolder(const QString& folder, Items& items, std::vector<UnreadFile>& unread);
     // Reads files, on a few threads when there are many.
     std::vector<Item> readItems(const std::vector<UnreadFile>& files) const;
     // Safe on any thread: it reads the file and nothing of the store.
@@ -172,9 +197,25 @@ private:
     Options options_;
     QStringList roots_;
     AuthorizationStatus authorization_ = AuthorizationStatus::notDetermined;
-    std::vector<Folder> folders_;        // lists and calendars, in list order
-    std::map<QString, Item> items_;      // by path, so a folder's items lie together
-    QHash<QString, QString> pathsById_;  // identifier → path, lists only
+    std::vector<Folder> folders_;  // lists and calendars, in list order
+    Items items_;                  // a folder's items lie together
+    // The key of each reminder's file, lists only: its folder, and its stem
+    // where that is not the identifier (a file named otherwise).
+    class KeyIndex {
+    public:
+        std::optional<ItemKey> find(const QString& identifier) const;
+        ItemKey value(const QString& identifier) const { return find(identifier).value_or(ItemKey()); }
+        bool contains(const QString& identifier) const { return folders_.contains(identifier); }
+        void insert(const QString& identifier, const ItemKey& key);
+        void remove(const QString& identifier);
+        void clear();
+        void reserve(qsizetype size) { folders_.reserve(size); }
+
+    private:
+        QHash<QString, QString> folders_;
+        QHash<QString, QString> otherStems_;
+    };
+    KeyIndex keysById_;
     int shadowedCount_ = 0;
     FolderWatcher watcher_;
     QSet<QString> dirtyPaths_;     // item files named by notices, not yet read again

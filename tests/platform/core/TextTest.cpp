@@ -171,6 +171,13 @@ TEST(Text, APreparedSearchFindsWhatTheStandardContainmentFinds) {
         {u"milk"_s, u""_s, false},
         {u""_s, u"milk"_s, false},
         {u"ab ab abc"_s, u"abc"_s, true},
+        {u"Buy MILK"_s, u"Milk"_s, true},  // capitals in the text, at its end
+        {u"MILK"_s, u"MILKS"_s, false},
+        {u"Coffee"_s, u"\uFB00"_s, true},  // "ﬀ" folds to "ff"
+        {u"Kelvin"_s, u"\u212A"_s, true},  // the Kelvin sign folds to "k"
+        {u"Cafe"_s, u"café"_s, true},
+        {u"Cafe"_s, u"\u00C6"_s, false},  // "Æ" folds to a letter of its own
+        {u"[Q]"_s, u"{q}"_s, false},      // not letters: no case
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " / " + c.target.toStdString());

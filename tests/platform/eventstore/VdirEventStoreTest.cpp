@@ -929,4 +929,40 @@ TEST_F(VdirEventStoreTest, WithoutNoticesEveryLookReadsTheFolders) {
     EXPECT_EQ(store->fetchIncompleteReminders().size(), 1u);
 }
 
+// A list's reminders stand in the order of their files' names, and of two
+// files with one UID the first by name is the reminder: "a-.ics" sorts
+// before "a.ics" ('-' before '.'), though "a" sorts before "a-". So it
+// stays however the store learns of the files: read at the start, named
+// by notices, or found by a look at every file.
+TEST_F(VdirEventStoreTest, FilesStandInTheOrderOfTheirNames) {
+    const auto titles = [](VdirEventStore& store) {
+        std::vector<std::string> shown;
+        for (const Reminder& reminder : store.fetchIncompleteReminders()) shown.push_back(reminder.title.toStdString());
+        return shown;
+    };
+    const std::vector<std::string> byName = {"a-", "a", "a0", "ab", "x-2"};
+    write(u"list/ab.ics"_s, todo("ab", "ab"));
+    write(u"list/a.ics"_s, todo("a", "a"));
+    write(u"list/x.ics"_s, todo("x", "x"));
+    write(u"list/x-2.ics"_s, todo("x", "x-2"));
+    write(u"list/a-.ics"_s, todo("a-", "a-"));
+    auto atStart = open();
+    write(u"list/a0.ics"_s, todo("a0", "a0"));
+    EXPECT_EQ(titles(*atStart), byName) << "read at the start, then one named by a notice";
+    EXPECT_EQ(titles(*open()), byName) << "read at once";
+
+    auto looking = open();
+    looking->stopFollowingChanges();
+    QFile::remove(root() + u"/list/a-.ics"_s);
+    write(u"list/a-.ics"_s, todo("a-", "a-"));
+    EXPECT_EQ(titles(*looking), byName) << "found by a look at every file";
+
+    // The one shown is the one written, and the other file is left alone.
+    Reminder shown = *atStart->reminder(u"x"_s);
+    shown.title = u"x edited"_s;
+    ASSERT_EQ(atStart->save(shown), std::nullopt);
+    EXPECT_THAT(readTestFile(root() + u"/list/x-2.ics"_s).toStdString(), HasSubstr("SUMMARY:x edited"));
+    EXPECT_THAT(readTestFile(root() + u"/list/x.ics"_s).toStdString(), HasSubstr("SUMMARY:x\r\n"));
+}
+
 }  // namespace
