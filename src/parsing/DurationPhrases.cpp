@@ -116,7 +116,8 @@ DurationCandidates durationCandidates(const QString& text, platform::TextRange r
             // of the marker and its blank would: none is searched.
             return std::make_shared<const GuardedPattern>(
                 GuardedPattern{LazyRegex(durationPattern(vocabulary), kCaseInsensitive), LazyRegex(),
-                               probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}})});
+                               probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}}),
+                               /*ledByBlank=*/true});
         },
         vocabulary.durationMarkers, vocabulary.oneWords, vocabulary.halfWords, vocabulary.oneAndAHalfWords,
         vocabulary.minuteUnitWords, vocabulary.hourUnitWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,

@@ -199,15 +199,15 @@ const WordProbe::WordList& WordProbe::wordsIn(const Folding& folding) const {
     return folding.ascii ? words_->ascii : words_->folded;
 }
 
-bool WordProbe::mayContain(Text text, Standing standing) const {
-    const Folding* folding = foldingOf(text);
-    if (!folding) return true;
+// Where in the folding the first word that may stand so starts; -1 where it
+// may stand but the place is not known.
+inline std::optional<qsizetype> WordProbe::firstStart(const Folding& folding, Standing standing) const {
     const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
     // No word can start where none of its first units stands; one alone
     // (or after a number) starts the text or follows a blank.
-    if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
-    const WordList& words = wordsIn(*folding);
-    const QStringView view(folding->folded);
+    if (!((endsAlone ? folding.wordStarts : folding.units) & words_->firstUnits)) return std::nullopt;
+    const WordList& words = wordsIn(folding);
+    const QStringView view(folding.folded);
     const char16_t* const units = view.utf16();
     const std::uint64_t firstUnits = words_->firstUnits;
     const std::uint64_t secondUnits = words_->secondUnits;
@@ -228,14 +228,41 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // or the text's start, as no word starts with a blank; any other may
     // start anywhere its first unit stands.
     if (endsAlone) {
-        for (const qsizetype at : folding->runStarts)
-            if (startsHere(at)) return true;
-        return false;
+        for (const qsizetype at : folding.runStarts)
+            if (startsHere(at)) return at;
+        return std::nullopt;
     }
-    if (standing == Standing::anywhere) return anyOccursIn(words, *folding);
+    if (standing == Standing::anywhere)
+        return anyOccursIn(words, folding) ? std::optional<qsizetype>(-1) : std::nullopt;
     for (qsizetype at = 0; at < view.size(); ++at)
-        if (startsHere(at)) return true;
-    return false;
+        if (startsHere(at)) return at;
+    return std::nullopt;
+}
+
+bool WordProbe::mayContain(Text text, Standing standing) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    return firstStart(*folding, standing).has_value();
+}
+
+std::optional<qsizetype> WordProbe::firstStandingAlone(Text text) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return 0;
+    const std::optional<qsizetype> folded = firstStart(*folding, Standing::alone);
+    if (!folded || *folded < 0 || folding->ascii) return folded;
+    // Folding may change a word's length but keeps the blanks between
+    // words: the run that starts there in the folding starts the same run
+    // of the text.
+    const auto run = std::find(folding->runStarts.cbegin(), folding->runStarts.cend(), *folded);
+    qsizetype runsBefore = run - folding->runStarts.cbegin();
+    const QStringView view = text.view();
+    bool afterBlank = true;
+    for (qsizetype at = 0; at < view.size(); ++at) {
+        const bool blank = platform::isWhitespaceUnit(view[at]);
+        if (afterBlank && !blank && runsBefore-- == 0) return at;
+        afterBlank = blank;
+    }
+    return 0;
 }
 
 // A word occurs in a text only where each of its units stands in it: that
