@@ -169,8 +169,8 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     entry.ascii = ascii;
     // An ASCII text is lowercased as it is looked through below; any other
     // is folded in full first.
-    if (ascii) entry.folded = QString(size, Qt::Uninitialized);
-    else entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
+    if (ascii) entry.folded.resize(size);  // its buffer kept from the last text when it is the entry's alone
+    else entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive, high);
     // Summed up in locals: the entry is the thread's, which the compiler
     // would otherwise read and write at every unit.
     std::uint64_t units = 0;

@@ -281,9 +281,10 @@ QString latin1Folded(const QString& text, FoldOptions options) {
 
 }  // namespace
 
-QString folded(const QString& text, FoldOptions options) {
+QString folded(const QString& text, FoldOptions options) { return folded(text, options, unitBits(text)); }
+
+QString folded(const QString& text, FoldOptions options, char16_t bits) {
     // Plain ASCII has no marks to strip and folds as it lowercases.
-    const char16_t bits = unitBits(text);
     if (bits < 0x80) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
     if (bits < 0x100) return latin1Folded(text, options);
     // A parse folds the same line again and again, each stage and probe on
