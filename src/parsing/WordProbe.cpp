@@ -57,6 +57,17 @@ bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing)
     return true;
 }
 
+// Whether "\b" stands at `at` of an ASCII text: between a word character
+// ([A-Za-z0-9_]) and another, or an end.
+bool isAsciiWordBoundary(QStringView text, qsizetype at) {
+    const auto isWord = [&](qsizetype index) {
+        if (index < 0 || index >= text.size()) return false;
+        const char16_t c = text[index].unicode();
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    return isWord(at - 1) != isWord(at);
+}
+
 // Whether `word` occurs in `text`. The texts are short: a plain loop over
 // the units costs less than a search that calls out for each of the first
 // unit's places.
@@ -350,7 +361,14 @@ bool WordProbe::mayRepeatAcrossBlank(Text text) const {
         const QStringView before = view.first(start);
         const QStringView after = view.sliced(end);
         for (const QString& word : words.startingWith(after.front())) {
-            if (word.front() == after.front() && after.startsWith(word) && before.endsWith(word)) return true;
+            if (word.front() != after.front() || !after.startsWith(word) || !before.endsWith(word)) continue;
+            // The pattern wants the word repeated as a whole ("\b(words)\s+\1\b"):
+            // where the text is ASCII its folding stands unit for unit and
+            // tells where "\b" stands.
+            if (folding->ascii &&
+                !(isAsciiWordBoundary(view, start - word.size()) && isAsciiWordBoundary(view, end + word.size())))
+                continue;
+            return true;
         }
     }
     return false;

@@ -71,7 +71,8 @@ public:
     // The same of text[0, end), looking back only as far as a word reaches.
     bool mayEndAt(QStringView text, qsizetype end) const;
     // Whether some word of the set may end the text before a run of white
-    // space and also begin the text after it ("at at").
+    // space and also begin the text after it, each a whole word as "\b"
+    // reads one ("at at", not "chat atlas").
     bool mayRepeatAcrossBlank(Text text) const;
 
 private:
