@@ -249,17 +249,20 @@ QString latin1Folded(const QString& text, FoldOptions options) {
         qsizetype longest = 0;
     };
     static std::array<std::once_flag, 4> made;
+    static std::array<std::atomic<bool>, 4> ready;  // looked at first: once made, a table is only read
     static std::array<Table, 4> tables;
     const auto index = static_cast<size_t>(options.toInt() & 3u);
     Table& table = tables[index];
-    std::call_once(made[index], [&] {
-        for (char16_t unit = 0; unit < 0x100; ++unit) {
-            table.foldings[unit] = icuFolded(QString(QChar(unit)), options);
-            table.longest = std::max(table.longest, table.foldings[unit].size());
-            if (table.foldings[unit].size() == 1 && table.foldings[unit].front().unicode() != 0)
-                table.units[unit] = table.foldings[unit].front().unicode();
-        }
-    });
+    if (!ready[index].load(std::memory_order_acquire))
+        std::call_once(made[index], [&] {
+            for (char16_t unit = 0; unit < 0x100; ++unit) {
+                table.foldings[unit] = icuFolded(QString(QChar(unit)), options);
+                table.longest = std::max(table.longest, table.foldings[unit].size());
+                if (table.foldings[unit].size() == 1 && table.foldings[unit].front().unicode() != 0)
+                    table.units[unit] = table.foldings[unit].front().unicode();
+            }
+            ready[index].store(true, std::memory_order_release);
+        });
     // Most texts fold unit for unit: "ß" and the like are rare.
     QString result(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
