@@ -124,9 +124,11 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     const auto opening = QuickAddParser::opening(grammar);
     qsizetype firstOpening = 0;
     if (opening->pattern) {
-        const std::optional<RegexMatch> first = opening->everyWords.mayContain(text, WordProbe::Standing::alone)
-                                                    ? opening->pattern->firstMatch(text)
-                                                    : std::nullopt;
+        // An every-word of a phrase stands alone: none starts before the
+        // first word that may, and the opening is looked for from there.
+        const std::optional<qsizetype> alone = opening->everyWords.firstStandingAlone(text);
+        const std::optional<RegexMatch> first =
+            alone ? opening->pattern->firstMatch(text, TextRange::fromBounds(*alone, text.size())) : std::nullopt;
         if (!first) return {};
         firstOpening = first->range().location;
     }

@@ -114,9 +114,15 @@ DurationCandidates durationCandidates(const QString& text, platform::TextRange r
             constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
             // The probe of the marker standing alone asks nearly what a guard
             // of the marker and its blank would: none is searched.
+            // Every phrase ends in a unit word too: "dans la cuisine" holds none.
+            const WordSet units = WordSet::unionOf(
+                WordSet::unionOf(WordSet::unionOf(vocabulary.minuteUnitWords, vocabulary.hourUnitWords),
+                                 WordSet::unionOf(vocabulary.dayUnitWords, vocabulary.weekUnitWords)),
+                vocabulary.halfHourUnitWords);
             return std::make_shared<const GuardedPattern>(
                 GuardedPattern{LazyRegex(durationPattern(vocabulary), kCaseInsensitive), LazyRegex(),
-                               probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}})});
+                               probesOf({{vocabulary.durationMarkers, WordProbe::Standing::alone}, {units}}),
+                               /*ledByBlank=*/true});
         },
         vocabulary.durationMarkers, vocabulary.oneWords, vocabulary.halfWords, vocabulary.oneAndAHalfWords,
         vocabulary.minuteUnitWords, vocabulary.hourUnitWords, vocabulary.dayUnitWords, vocabulary.weekUnitWords,

@@ -116,15 +116,35 @@ const std::optional<Regex>& LazyRegex::get() const {
 
 namespace {
 
-// The whole pattern when the part is found (or there is no part to look for).
-const std::optional<Regex>* guardPassed(const GuardedPattern& pattern, const QString& text, platform::TextRange range) {
+// The whole pattern when the part is found (or there is no part to look
+// for), and the stretch of the text to search it in.
+const std::optional<Regex>* guardPassed(const GuardedPattern& pattern, const QString& text,
+                                        platform::TextRange& range) {
     const platform::TextRange within = range.clampedTo(text.size());
     const QStringView searched = QStringView(text).sliced(within.location, within.length);
-    for (const GuardedPattern::Probe& probe : pattern.probes)
-        if (!probe.words.mayContain(searched, probe.standing)) return nullptr;
+    // Where the first word or part that opens a match starts: none before.
+    qsizetype opening = within.location;
+    for (const GuardedPattern::Probe& probe : pattern.probes) {
+        if (pattern.ledByBlank && &probe == &pattern.probes.front() && probe.standing == WordProbe::Standing::alone) {
+            const std::optional<qsizetype> start = probe.words.firstStandingAlone(searched);
+            if (!start) return nullptr;
+            opening = within.location + *start;
+        } else if (!probe.words.mayContain(searched, probe.standing)) {
+            return nullptr;
+        }
+    }
     const std::optional<Regex>& part = pattern.part.get();
-    if (part && !part->firstMatch(text, range)) return nullptr;
+    if (part) {
+        const std::optional<platform::RegexMatch> found = part->firstMatch(text, range);
+        if (!found) return nullptr;
+        opening = std::max(opening, found->range().location);
+    }
     const std::optional<Regex>& whole = pattern.whole.get();
+    // The blank before the opening is the earliest a match can start; "^"
+    // there, at the search's new start, would want a word or part to start
+    // at that blank, and none does.
+    if (pattern.ledByBlank && opening - 1 > within.location)
+        range = platform::TextRange::fromBounds(opening - 1, within.end());
     return whole ? &whole : nullptr;
 }
 
@@ -142,7 +162,8 @@ std::vector<platform::RegexMatch> GuardedPattern::matches(const QString& text, p
 
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest, Regex::Options options,
                               std::initializer_list<WordsInMatch> words) {
-    return {LazyRegex(lead + part + rest, options), LazyRegex(part, options), probesOf(words)};
+    return {LazyRegex(lead + part + rest, options), LazyRegex(part, options), probesOf(words),
+            lead == u"(?:^|\\s)(" || lead == u"(?:^|\\s)"};
 }
 
 std::array<GuardedPattern::Probe, 2> probesOf(std::initializer_list<WordsInMatch> words) {

@@ -119,13 +119,19 @@ struct GuardedPattern {
     LazyRegex whole;
     LazyRegex part;
     std::array<Probe, 2> probes;
+    // Every match opens with "(?:^|\s)" and then the part, or a word of the
+    // first probe's set standing alone: no match starts before the blank
+    // ahead of the first of those, and the search starts there.
+    bool ledByBlank = false;
 
     std::optional<platform::RegexMatch> firstMatch(const QString& text, platform::TextRange range) const;
     std::vector<platform::RegexMatch> matches(const QString& text, platform::TextRange range) const;
 };
 // `lead + part + rest`; the part must be no optional piece and no branch of
-// an alternation, and must not refer to groups outside it. `words`, up to
-// two sets, are words that every match of the whole holds.
+// an alternation, must not refer to groups outside it, and must not look
+// before where it starts. `words`, up to
+// two sets, are words that every match of the whole holds; with a lead of
+// "(?:^|\s)(" the first set's words open the part, standing alone.
 GuardedPattern compileGuarded(const QString& lead, const QString& part, const QString& rest,
                               platform::Regex::Options options, std::initializer_list<WordsInMatch> words = {});
 // The probes of those words.

@@ -57,6 +57,17 @@ bool standsAfter(QStringView folded, qsizetype at, WordProbe::Standing standing)
     return true;
 }
 
+// Whether "\b" stands at `at` of an ASCII text: between a word character
+// ([A-Za-z0-9_]) and another, or an end.
+bool isAsciiWordBoundary(QStringView text, qsizetype at) {
+    const auto isWord = [&](qsizetype index) {
+        if (index < 0 || index >= text.size()) return false;
+        const char16_t c = text[index].unicode();
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    return isWord(at - 1) != isWord(at);
+}
+
 // Whether `word` occurs in `text`. The texts are short: a plain loop over
 // the units costs less than a search that calls out for each of the first
 // unit's places.
@@ -169,8 +180,8 @@ const WordProbe::Folding* WordProbe::foldingOf(Text probed) const {
     entry.ascii = ascii;
     // An ASCII text is lowercased as it is looked through below; any other
     // is folded in full first.
-    if (ascii) entry.folded = QString(size, Qt::Uninitialized);
-    else entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive);
+    if (ascii) entry.folded.resize(size);  // its buffer kept from the last text when it is the entry's alone
+    else entry.folded = platform::folded(entry.text, platform::FoldOption::CaseInsensitive, high);
     // Summed up in locals: the entry is the thread's, which the compiler
     // would otherwise read and write at every unit.
     std::uint64_t units = 0;
@@ -199,15 +210,15 @@ const WordProbe::WordList& WordProbe::wordsIn(const Folding& folding) const {
     return folding.ascii ? words_->ascii : words_->folded;
 }
 
-bool WordProbe::mayContain(Text text, Standing standing) const {
-    const Folding* folding = foldingOf(text);
-    if (!folding) return true;
+// Where in the folding the first word that may stand so starts; -1 where it
+// may stand but the place is not known.
+inline std::optional<qsizetype> WordProbe::firstStart(const Folding& folding, Standing standing) const {
     const bool endsAlone = standing == Standing::alone || standing == Standing::afterNumber;
     // No word can start where none of its first units stands; one alone
     // (or after a number) starts the text or follows a blank.
-    if (!((endsAlone ? folding->wordStarts : folding->units) & words_->firstUnits)) return false;
-    const WordList& words = wordsIn(*folding);
-    const QStringView view(folding->folded);
+    if (!((endsAlone ? folding.wordStarts : folding.units) & words_->firstUnits)) return std::nullopt;
+    const WordList& words = wordsIn(folding);
+    const QStringView view(folding.folded);
     const char16_t* const units = view.utf16();
     const std::uint64_t firstUnits = words_->firstUnits;
     const std::uint64_t secondUnits = words_->secondUnits;
@@ -228,14 +239,41 @@ bool WordProbe::mayContain(Text text, Standing standing) const {
     // or the text's start, as no word starts with a blank; any other may
     // start anywhere its first unit stands.
     if (endsAlone) {
-        for (const qsizetype at : folding->runStarts)
-            if (startsHere(at)) return true;
-        return false;
+        for (const qsizetype at : folding.runStarts)
+            if (startsHere(at)) return at;
+        return std::nullopt;
     }
-    if (standing == Standing::anywhere) return anyOccursIn(words, *folding);
+    if (standing == Standing::anywhere)
+        return anyOccursIn(words, folding) ? std::optional<qsizetype>(-1) : std::nullopt;
     for (qsizetype at = 0; at < view.size(); ++at)
-        if (startsHere(at)) return true;
-    return false;
+        if (startsHere(at)) return at;
+    return std::nullopt;
+}
+
+bool WordProbe::mayContain(Text text, Standing standing) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return true;
+    return firstStart(*folding, standing).has_value();
+}
+
+std::optional<qsizetype> WordProbe::firstStandingAlone(Text text) const {
+    const Folding* folding = foldingOf(text);
+    if (!folding) return 0;
+    const std::optional<qsizetype> folded = firstStart(*folding, Standing::alone);
+    if (!folded || *folded < 0 || folding->ascii) return folded;
+    // Folding may change a word's length but keeps the blanks between
+    // words: the run that starts there in the folding starts the same run
+    // of the text.
+    const auto run = std::find(folding->runStarts.cbegin(), folding->runStarts.cend(), *folded);
+    qsizetype runsBefore = run - folding->runStarts.cbegin();
+    const QStringView view = text.view();
+    bool afterBlank = true;
+    for (qsizetype at = 0; at < view.size(); ++at) {
+        const bool blank = platform::isWhitespaceUnit(view[at]);
+        if (afterBlank && !blank && runsBefore-- == 0) return at;
+        afterBlank = blank;
+    }
+    return 0;
 }
 
 // A word occurs in a text only where each of its units stands in it: that
@@ -323,7 +361,14 @@ bool WordProbe::mayRepeatAcrossBlank(Text text) const {
         const QStringView before = view.first(start);
         const QStringView after = view.sliced(end);
         for (const QString& word : words.startingWith(after.front())) {
-            if (word.front() == after.front() && after.startsWith(word) && before.endsWith(word)) return true;
+            if (word.front() != after.front() || !after.startsWith(word) || !before.endsWith(word)) continue;
+            // The pattern wants the word repeated as a whole ("\b(words)\s+\1\b"):
+            // where the text is ASCII its folding stands unit for unit and
+            // tells where "\b" stands.
+            if (folding->ascii &&
+                !(isAsciiWordBoundary(view, start - word.size()) && isAsciiWordBoundary(view, end + word.size())))
+                continue;
+            return true;
         }
     }
     return false;

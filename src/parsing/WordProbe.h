@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
 
     // Whether some word of the set may occur in `text`, standing so.
     bool mayContain(Text text, Standing standing = Standing::anywhere) const;
+    // Where the first word of the set that may stand alone in `text`
+    // starts: nothing when none may, 0 when the probe cannot tell.
+    std::optional<qsizetype> firstStandingAlone(Text text) const;
     // Whether some word of the set may occur in a text made of parts of
     // `text` with blanks between them (the line with a phrase taken out or
     // its places blanked): where it may occur in `text` itself, or, for a
@@ -67,7 +71,8 @@ public:
     // The same of text[0, end), looking back only as far as a word reaches.
     bool mayEndAt(QStringView text, qsizetype end) const;
     // Whether some word of the set may end the text before a run of white
-    // space and also begin the text after it ("at at").
+    // space and also begin the text after it, each a whole word as "\b"
+    // reads one ("at at", not "chat atlas").
     bool mayRepeatAcrossBlank(Text text) const;
 
 private:
@@ -98,6 +103,7 @@ private:
     // The words to look for in a folded text.
     const WordList& wordsIn(const Folding& folding) const;
     bool mayEnd(Text text, bool afterBlank) const;
+    std::optional<qsizetype> firstStart(const Folding& folding, Standing standing) const;
 
     // A word may start with `unit` only when its bit is set; several
     // units share a bit.

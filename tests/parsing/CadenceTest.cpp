@@ -34,6 +34,14 @@ struct Fixture {
     }
 };
 
+// The every-phrases found are those of the phrase pattern over the whole line.
+void expectPatternsMatches(const RecurrenceGrammar& grammar, const QString& text) {
+    const std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);
+    const std::vector<platform::RegexMatch> found = QuickAddParser::everyPhraseMatches(grammar, text);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t index = 0; index < found.size(); ++index) EXPECT_EQ(found[index].range(), expected[index].range());
+}
+
 }  // namespace
 
 TEST(Cadence, EveryPhrases) {
@@ -101,11 +109,29 @@ TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
                     text += word + randomPick(random, blanks);
                 }
                 SCOPED_TRACE(text.toStdString());
-                const std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);
-                const std::vector<platform::RegexMatch> found = QuickAddParser::everyPhraseMatches(grammar, text);
-                ASSERT_EQ(found.size(), expected.size());
-                for (size_t index = 0; index < found.size(); ++index)
-                    EXPECT_EQ(found[index].range(), expected[index].range());
+                expectPatternsMatches(grammar, text);
+            }
+        }
+    }
+}
+
+// An every-word glued inside another word opens no phrase, and the phrase
+// after it is found all the same: in every language, the matches are the
+// phrase pattern's over the whole line.
+TEST(Cadence, EveryPhrasesAfterAnEveryWordInsideAnother) {
+    for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
+        for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
+            if (!grammar.everyPhraseRegex.value || grammar.dayWords.raw().isEmpty()) continue;
+            const QString day = grammar.dayWords.raw().front();
+            for (const QString& every : grammar.everyWords.raw()) {
+                for (const QString& text : {u"x"_s + every + u" "_s + every + u" "_s + day,
+                                            u"\u00df"_s + every + u" milk "_s + every.toUpper() + u"\u3000"_s + day,
+                                            every + u"x "_s + every + u" "_s + day + u" "_s + every + u" "_s + day}) {
+                    SCOPED_TRACE(text.toStdString());
+                    expectPatternsMatches(grammar, text);
+                }
             }
         }
     }

@@ -92,6 +92,54 @@ TEST(TextHelpers, AGuardedPatternFindsWhatTheWholeFinds) {
     }
 }
 
+// Patterns led by a blank start their search at the blank before the first
+// word or part that opens a match; they find what the whole pattern finds
+// over the same stretch, also where folding makes the text before longer
+// ("ß", "ﬁ") or a word stands inside another.
+TEST(TextHelpers, AGuardedPatternLedByABlankFindsWhatTheWholeFinds) {
+    constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
+    const WordSet markers(QStringList{u"in"_s, u"über"_s});
+    const WordSet units(QStringList{u"min"_s, u"stunden"_s});
+    const QString rest = u"\\s+(\\d{1,2})\\s+("_s + units.alternation() + u"))\\b"_s;
+    const GuardedPattern byPart = compileGuarded(u"(?:^|\\s)("_s, u"("_s + markers.alternation() + u")"_s, rest,
+                                                 kCaseInsensitive, {{markers, WordProbe::Standing::alone}});
+    const GuardedPattern byWord{LazyRegex(u"(?:^|\\s)(("_s + markers.alternation() + u")"_s + rest, kCaseInsensitive),
+                                LazyRegex(), probesOf({{markers, WordProbe::Standing::alone}}), true};
+    const auto whole = compileRegex(u"(?:^|\\s)(("_s + markers.alternation() + u")"_s + rest, kCaseInsensitive);
+    ASSERT_TRUE(whole.has_value());
+    const auto ranges = [](const std::vector<platform::RegexMatch>& matches) {
+        std::vector<platform::TextRange> found;
+        for (const platform::RegexMatch& match : matches) found.insert(found.end(), {match.range(), match.range(1)});
+        return found;
+    };
+    const QStringList texts = {
+        u"call in 5 min and IN 10 stunden"_s,
+        u"Straße ßß in 5 min"_s,
+        u"ﬁﬁ ﬁ\u3000ÜBER 2 stunden"_s,
+        u"win 5 min in 6 min"_s,
+        u"in 5 min"_s,
+        u"inn 5 min"_s,
+        u"x in\tin 3 min"_s,
+        u"nothing here"_s,
+        u""_s,
+    };
+    for (const QString& text : texts) {
+        for (const qsizetype from : {0, 1, 2, 5}) {
+            SCOPED_TRACE(text.toStdString() + " from " + std::to_string(from));
+            const platform::TextRange range = platform::TextRange::fromBounds(std::min(from, text.size()), text.size());
+            for (const GuardedPattern* guarded : {&byPart, &byWord}) {
+                EXPECT_EQ(ranges(guarded->matches(text, range)), ranges(whole->matches(text, range)));
+                const auto first = guarded->firstMatch(text, range);
+                const auto expected = whole->firstMatch(text, range);
+                EXPECT_EQ(first ? first->range() : platform::TextRange::notFound(),
+                          expected ? expected->range() : platform::TextRange::notFound());
+                EXPECT_EQ(first ? first->range(1) : platform::TextRange::notFound(),
+                          expected ? expected->range(1) : platform::TextRange::notFound());
+            }
+        }
+    }
+}
+
 // A pattern led by "(?:^|\s)" and words that end the text, searched from
 // the first blank from the end less the words' reach on, finds what it finds
 // over the whole text, and so do the words read by hand where they can be:

@@ -57,6 +57,24 @@ TEST(WordProbe, AnswersNoOnlyWhereNoWordCanStand) {
     EXPECT_FALSE(probe.mayContainInPartsOf(u"buy milk"_s));
 }
 
+// A word repeated across a blank counts only as whole words, as "\b" reads
+// them, where the text is ASCII: a word glued to another is no repetition.
+TEST(WordProbe, RepeatsOnlyWholeWordsInAsciiText) {
+    const WordProbe probe(WordSet{u"at", u"on the"});
+    const struct {
+        const char16_t* text;
+        bool repeats;
+    } cases[] = {
+        {u"meet at at", true},    {u"x-at AT noon", true},   {u"on the On The", true}, {u"chat atlas", false},
+        {u"chat at noon", false}, {u"meet at atlas", false}, {u"x_at at", false},      {u"9at at", false},
+        {u"at at_", false},       {u"at at.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(q(c.text).toStdString());
+        EXPECT_EQ(probe.mayRepeatAcrossBlank(q(c.text)), c.repeats);
+    }
+}
+
 // A day's suffix right after its digits ("5th"), a direction word after a
 // number and blanks ("10 to 5"): digits of any script, outside the BMP too.
 TEST(WordProbe, LooksForWordsAfterADigitOrANumber) {

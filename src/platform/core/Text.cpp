@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace tavlin::platform {
 
@@ -247,17 +249,20 @@ QString latin1Folded(const QString& text, FoldOptions options) {
         qsizetype longest = 0;
     };
     static std::array<std::once_flag, 4> made;
+    static std::array<std::atomic<bool>, 4> ready;  // looked at first: once made, a table is only read
     static std::array<Table, 4> tables;
     const auto index = static_cast<size_t>(options.toInt() & 3u);
     Table& table = tables[index];
-    std::call_once(made[index], [&] {
-        for (char16_t unit = 0; unit < 0x100; ++unit) {
-            table.foldings[unit] = icuFolded(QString(QChar(unit)), options);
-            table.longest = std::max(table.longest, table.foldings[unit].size());
-            if (table.foldings[unit].size() == 1 && table.foldings[unit].front().unicode() != 0)
-                table.units[unit] = table.foldings[unit].front().unicode();
-        }
-    });
+    if (!ready[index].load(std::memory_order_acquire))
+        std::call_once(made[index], [&] {
+            for (char16_t unit = 0; unit < 0x100; ++unit) {
+                table.foldings[unit] = icuFolded(QString(QChar(unit)), options);
+                table.longest = std::max(table.longest, table.foldings[unit].size());
+                if (table.foldings[unit].size() == 1 && table.foldings[unit].front().unicode() != 0)
+                    table.units[unit] = table.foldings[unit].front().unicode();
+            }
+            ready[index].store(true, std::memory_order_release);
+        });
     // Most texts fold unit for unit: "ß" and the like are rare.
     QString result(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
@@ -279,13 +284,51 @@ QString latin1Folded(const QString& text, FoldOptions options) {
     return result;
 }
 
+// Case folding alone is the folding of each character on its own. Where
+// every unit of a text is a character of the Basic Multilingual Plane that
+// folds to one unit, the text folds unit for unit; each block of 256 units
+// is worked out by ICU when a text first holds one of them. Nothing when a
+// unit folds to more ("İ", "ﬁ") or is a surrogate: ICU folds those texts.
+std::optional<QString> caseFoldedByUnit(const QString& text) {
+    using Block = std::array<char16_t, 256>;  // the one-unit folding of each, or 0
+    static std::array<std::once_flag, 256> made;
+    static std::array<std::atomic<bool>, 256> ready;  // looked at first: a line's units share few blocks
+    static std::array<Block, 256> blocks;
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* const out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = units[at];
+        const std::size_t high = unit >> 8;
+        if (!ready[high].load(std::memory_order_acquire)) {
+            std::call_once(made[high], [&] {
+                for (std::size_t low = 0; low < 256; ++low) {
+                    const auto character = static_cast<char16_t>(high << 8 | low);
+                    if (QChar::isSurrogate(character)) continue;
+                    const QString folding = icuFolded(QString(QChar(character)), FoldOption::CaseInsensitive);
+                    if (folding.size() == 1) blocks[high][low] = folding.front().unicode();
+                }
+            });
+            ready[high].store(true, std::memory_order_release);
+        }
+        const char16_t folding = blocks[high][unit & 0xFF];
+        if (folding == 0) return std::nullopt;
+        out[at] = folding;
+    }
+    return result;
+}
+
 }  // namespace
 
-QString folded(const QString& text, FoldOptions options) {
+QString folded(const QString& text, FoldOptions options) { return folded(text, options, unitBits(text)); }
+
+QString folded(const QString& text, FoldOptions options, char16_t bits) {
     // Plain ASCII has no marks to strip and folds as it lowercases.
-    const char16_t bits = unitBits(text);
     if (bits < 0x80) return (options & FoldOption::CaseInsensitive) ? asciiLowered(text) : text;
     if (bits < 0x100) return latin1Folded(text, options);
+    // Unit for unit costs less than looking through the foldings kept.
+    if (options == FoldOptions(FoldOption::CaseInsensitive))
+        if (std::optional<QString> byUnit = caseFoldedByUnit(text)) return std::move(*byUnit);
     // A parse folds the same line again and again, each stage and probe on
     // its own: the last few foldings of each thread are kept.
     struct Kept {

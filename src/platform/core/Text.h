@@ -58,6 +58,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(FoldOptions)
 // nonspacing marks (general category Mn) and recomposes. Case goes first,
 // because full case folding can itself produce combining marks ("İ").
 QString folded(const QString& text, FoldOptions options);
+// The same of a text whose units or-ed together are `unitBits`, which a
+// caller that has looked at every unit already knows.
+QString folded(const QString& text, FoldOptions options, char16_t unitBits);
 
 // A word as typed words and vocabulary words are compared: "ı" and "İ" read
 // as "i" (so that Turkish forms meet), then case and diacritics folded.

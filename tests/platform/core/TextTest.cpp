@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 using namespace tavlin::platform;
 using namespace Qt::StringLiterals;
@@ -94,6 +95,26 @@ TEST(Text, Latin1FoldsAsAnyText) {
             ASSERT_TRUE(withBeyond.endsWith(foldedBeyond));
             EXPECT_EQ(folded(text, options), withBeyond.chopped(foldedBeyond.size()));
         }
+    }
+}
+
+// Case folding a text folds each of its characters as ICU folds the text:
+// every unit of the Basic Multilingual Plane after a capital, lone
+// surrogates too, and lines that mix scripts.
+TEST(Text, CaseFoldingIsIcusForEveryUnit) {
+    const auto icuFolding = [](const QString& text) {
+        icu::UnicodeString icuText(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+        icuText.foldCase(U_FOLD_CASE_DEFAULT);
+        return QString(reinterpret_cast<const QChar*>(icuText.getBuffer()), icuText.length());
+    };
+    for (char32_t unit = 0x100; unit <= 0xFFFF; ++unit) {
+        const QString text = u"A"_s + QChar(static_cast<char16_t>(unit)) + u"Z"_s;
+        ASSERT_EQ(folded(text, FoldOption::CaseInsensitive), icuFolding(text))
+            << std::hex << static_cast<unsigned>(unit);
+    }
+    for (const QString& text : {u"ĞÜŞ ıi İstanbul"_s, u"ΆΣΟΣ Ωμέγα ЖУК"_s, u"Ǆ ǅ ǆ ﬁ Straße"_s, u"שָׁלוֹם 𝐀𐐀"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(folded(text, FoldOption::CaseInsensitive), icuFolding(text));
     }
 }
 
