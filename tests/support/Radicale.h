@@ -3,21 +3,19 @@
 #include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
-// A Radicale CalDAV server for one test: on 127.0.0.1 at a free port, no
+// A Radicale CalDAV server for one test: on 127.0.0.1 at a port of its own, no
 // authentication, its collections in a temporary folder, no configuration
 // but what is given here. Requests go to this server only.
 class Radicale {
@@ -64,37 +62,35 @@ public:
     }
 
 private:
-    static quint16 freePort() {
-        QTcpServer probe;
-        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-    }
-
-    // The port is free when chosen; another program may take it before the
-    // server binds it, which the caller tries again for.
+    // The server binds a port the system gives it and names it in its log:
+    // a port chosen free beforehand may be taken by another test's server
+    // before Radicale binds it, and the requests would then go there.
     void start() {
-        port_ = freePort();
+        port_ = 0;
         process_ = std::make_unique<QProcess>();
         process_->setProcessChannelMode(QProcess::MergedChannels);
         process_->start(QStringLiteral("radicale"),
                         {QStringLiteral("--config"), QString(), QStringLiteral("--server-hosts"),
-                         QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("--auth-type"),
-                         QStringLiteral("none"), QStringLiteral("--rights-type"), QStringLiteral("authenticated"),
+                         QStringLiteral("127.0.0.1:0"), QStringLiteral("--auth-type"), QStringLiteral("none"),
+                         QStringLiteral("--rights-type"), QStringLiteral("authenticated"),
                          QStringLiteral("--storage-filesystem-folder"), storage_.path(), QStringLiteral("--web-type"),
-                         QStringLiteral("none"), QStringLiteral("--logging-level"), QStringLiteral("warning")});
-        const bool answers = runMainLoopUntil(
+                         QStringLiteral("none"), QStringLiteral("--logging-level"), QStringLiteral("info")});
+        const bool ready = runMainLoopUntil(
             [&] {
-                if (process_->state() == QProcess::NotRunning) return true;
-                QTcpSocket socket;
-                socket.connectToHost(QHostAddress::LocalHost, port_);
-                return socket.waitForConnected(100);
+                log_ += process_->readAll();
+                return process_->state() == QProcess::NotRunning || log_.contains("Radicale server ready");
             },
             std::chrono::seconds(20));
         log_ += process_->readAll();
-        if (!answers || process_->state() != QProcess::Running) {
+        const QRegularExpressionMatch listening =
+            QRegularExpression(QStringLiteral("Listening on '\\[127\\.0\\.0\\.1\\]:(\\d+)'"))
+                .match(QString::fromUtf8(log_));
+        if (ready && process_->state() == QProcess::Running && listening.hasMatch())
+            port_ = static_cast<quint16>(listening.captured(1).toUInt());
+        if (port_ == 0) {
             process_->kill();
             process_->waitForFinished(5000);
             log_ += process_->readAll();
-            port_ = 0;
         }
     }
 
