@@ -2348,3 +2348,21 @@ TEST(GeneratedLines, PartsOfTheDayBesideATimeOnTheDial) {
                     }
     }
 }
+
+// Swahili: "siku ya" before a weekday belongs to the day, and the weekend
+// said as "mwisho wa wiki" takes "ijayo" (next) and "hii" (this) with it;
+// titles that hold a version number keep it.
+TEST(GeneratedLines, SwahiliWeekdaysAndWeekendsSaidInFull) {
+    Reader reader(u"sw"_s);
+    const Title title{u"sasisha seva kwenye toleo 3.21"_s, u"kwa Juma"_s};
+    expectWeekdays(reader, u"siku ya"_s,
+                   {u"siku ya Jumatatu"_s, u"siku ya Jumanne"_s, u"siku ya Jumatano"_s, u"siku ya Alhamisi"_s,
+                    u"siku ya Ijumaa"_s, u"siku ya Jumamosi"_s, u"siku ya Jumapili"_s},
+                   title);
+    const std::pair<QString, int> weekends[] = {
+        {u"mwisho wa wiki"_s, 7},        {u"mwisho wa wiki hii"_s, 7},       {u"mwishoni mwa wiki"_s, 7},
+        {u"mwisho wa wiki ijayo"_s, 14}, {u"mwishoni mwa wiki ijayo"_s, 14}, {u"wikendi ijayo"_s, 14},
+    };
+    for (const auto& [phrase, saturday] : weekends)
+        for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayOf(2026, 3, saturday));
+}
