@@ -693,7 +693,7 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"hívd fel anyát a 2 jegy miatt"_s, u"sürgősen"_s}},
         {u"fi"_s,
          {{u"huomenna"_s, 5}, {u"perjantaina"_s, 6}},
-         {{u"klo puoli {h}"_s, -30}},
+         {{u"klo puoli {h}"_s, -30}, {u"kello vartin yli {h}"_s, 15}, {u"klo varttia vaille {h}"_s, -15}},
          {u"yksi"_s, u"kaksi"_s, u"kolme"_s, u"neljä"_s, u"viisi"_s, u"kuusi"_s, u"seitsemän"_s, u"kahdeksan"_s,
           u"yhdeksän"_s, u"kymmenen"_s, u"yksitoista"_s, u"kaksitoista"_s},
          {u"soita äidille 2 lipusta"_s, u"heti"_s}},
