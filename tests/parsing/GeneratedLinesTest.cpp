@@ -693,7 +693,7 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
          {u"hívd fel anyát a 2 jegy miatt"_s, u"sürgősen"_s}},
         {u"fi"_s,
          {{u"huomenna"_s, 5}, {u"perjantaina"_s, 6}},
-         {{u"klo puoli {h}"_s, -30}},
+         {{u"klo puoli {h}"_s, -30}, {u"kello vartin yli {h}"_s, 15}, {u"klo varttia vaille {h}"_s, -15}},
          {u"yksi"_s, u"kaksi"_s, u"kolme"_s, u"neljä"_s, u"viisi"_s, u"kuusi"_s, u"seitsemän"_s, u"kahdeksan"_s,
           u"yhdeksän"_s, u"kymmenen"_s, u"yksitoista"_s, u"kaksitoista"_s},
          {u"soita äidille 2 lipusta"_s, u"heti"_s}},
@@ -2153,4 +2153,280 @@ TEST(GeneratedLines, RangesThatAWordNamesAreNoTimes) {
                 reader.expect(noun, {line.text + u" demain"_s, line.text}, dayOf(2026, 3, 5));
             }
         }
+}
+
+namespace {
+
+enum class Half { morning, afternoon, evening };
+
+struct PartOfDay {
+    QString phrase;
+    Half half;
+};
+
+struct PartOfDayLanguage {
+    QString code;
+    std::vector<std::pair<QString, int>> days;  // a day of March 2026 as the language says it
+    std::vector<DialTime> times;
+    QStringList hourWords;  // "{h}" as a word of each hour from 1 to 12, or digits when empty
+    std::vector<PartOfDay> parts;
+    bool partLeads = false;      // the part also stands before its time ("om eftermiddagen kl. halv fem")
+    bool partOnlyLeads = false;  // the part stands before its time alone ("délután fél 5-kor")
+    Title title;
+};
+
+}  // namespace
+
+// A part of the day beside a time on the dial goes out of the title with it
+// and puts the time in its half of the day: "halv fem om eftermiddagen" is
+// 16:30, "kvart i åtta på kvällen" 19:45, "čtvrt na jednu odpoledne" 12:15.
+TEST(GeneratedLines, PartsOfTheDayBesideATimeOnTheDial) {
+    const QStringList czechAccusative = {u"jednu"_s, u"dvě"_s, u"tři"_s,   u"čtyři"_s, u"pět"_s,      u"šest"_s,
+                                         u"sedm"_s,  u"osm"_s, u"devět"_s, u"deset"_s, u"jedenáct"_s, u"dvanáct"_s};
+    const QStringList czechOrdinals = {u"jedné"_s, u"druhé"_s, u"třetí"_s,  u"čtvrté"_s, u"páté"_s,      u"šesté"_s,
+                                       u"sedmé"_s, u"osmé"_s,  u"deváté"_s, u"desáté"_s, u"jedenácté"_s, u"dvanácté"_s};
+    const PartOfDayLanguage languages[] = {
+        {u"da"_s,
+         {{u"i morgen"_s, 5}, {u"på lørdag"_s, 7}},
+         {{u"kl. halv {h}"_s, -30},
+          {u"halv {h}"_s, -30},
+          {u"kvart over {h}"_s, 15},
+          {u"kvart i {h}"_s, -15},
+          {u"klokken {h}"_s, 0}},
+         {},
+         {{u"om morgenen"_s, Half::morning},
+          {u"om formiddagen"_s, Half::morning},
+          {u"om eftermiddagen"_s, Half::afternoon},
+          {u"om aftenen"_s, Half::evening}},
+         true,
+         false,
+         {u"tandlæge med 2 børn"_s, u"snart"_s}},
+        {u"nb"_s,
+         {{u"i morgen"_s, 5}, {u"på lørdag"_s, 7}},
+         {{u"klokka halv {h}"_s, -30}, {u"kvart over {h}"_s, 15}, {u"kvart på {h}"_s, -15}, {u"klokken {h}"_s, 0}},
+         {},
+         {{u"om morgenen"_s, Half::morning},
+          {u"på ettermiddagen"_s, Half::afternoon},
+          {u"om ettermiddagen"_s, Half::afternoon},
+          {u"om kvelden"_s, Half::evening},
+          {u"på kvelden"_s, Half::evening}},
+         true,
+         false,
+         {u"tannlege med 2 barn"_s, u"snart"_s}},
+        {u"sv"_s,
+         {{u"imorgon"_s, 5}, {u"på lördag"_s, 7}},
+         {{u"klockan halv {h}"_s, -30},
+          {u"halv {h}"_s, -30},
+          {u"kvart över {h}"_s, 15},
+          {u"kvart i {h}"_s, -15},
+          {u"kl {h}"_s, 0}},
+         {},
+         {{u"på morgonen"_s, Half::morning},
+          {u"på förmiddagen"_s, Half::morning},
+          {u"på eftermiddagen"_s, Half::afternoon},
+          {u"på kvällen"_s, Half::evening}},
+         true,
+         false,
+         {u"middag hos Sara med 2 barn"_s, u"snart"_s}},
+        {u"sv"_s,
+         {{u"på lördag"_s, 7}},
+         {{u"kvart i {h}"_s, -15}, {u"halv {h}"_s, -30}},
+         {u"ett"_s, u"två"_s, u"tre"_s, u"fyra"_s, u"fem"_s, u"sex"_s, u"sju"_s, u"åtta"_s, u"nio"_s, u"tio"_s,
+          u"elva"_s, u"tolv"_s},
+         {{u"på eftermiddagen"_s, Half::afternoon}, {u"på kvällen"_s, Half::evening}},
+         false,
+         false,
+         {u"middag hos Sara med 2 barn"_s, u"snart"_s}},
+        {u"cs"_s,
+         {{u"zítra"_s, 5}, {u"v sobotu"_s, 7}},
+         {{u"ve čtvrt na {h}"_s, -45}, {u"ve tři čtvrtě na {h}"_s, -15}, {u"v {h}"_s, 0}},
+         czechAccusative,
+         {{u"ráno"_s, Half::morning}, {u"odpoledne"_s, Half::afternoon}, {u"večer"_s, Half::evening}},
+         false,
+         false,
+         {u"oběd s Petrou a 2 dětmi"_s, u"hned"_s}},
+        {u"cs"_s,
+         {{u"zítra"_s, 5}, {u"v sobotu"_s, 7}},
+         {{u"v půl {h}"_s, -30}},
+         czechOrdinals,
+         {{u"ráno"_s, Half::morning}, {u"odpoledne"_s, Half::afternoon}, {u"večer"_s, Half::evening}},
+         false,
+         false,
+         {u"oběd s Petrou a 2 dětmi"_s, u"hned"_s}},
+        {u"fi"_s,
+         {{u"huomenna"_s, 5}, {u"lauantaina"_s, 7}},
+         {{u"kello vartin yli {h}"_s, 15},
+          {u"klo vartin yli {h}"_s, 15},
+          {u"klo varttia vaille {h}"_s, -15},
+          {u"klo puoli {h}"_s, -30},
+          {u"kello {h}"_s, 0}},
+         {},
+         {{u"aamulla"_s, Half::morning}, {u"iltapäivällä"_s, Half::afternoon}, {u"illalla"_s, Half::evening}},
+         false,
+         false,
+         {u"lounas Liisan ja 2 lapsen kanssa"_s, u"heti"_s}},
+        {u"de"_s,
+         {{u"am Samstag"_s, 7}},
+         {{u"um halb {h}"_s, -30}, {u"um Viertel nach {h}"_s, 15}, {u"um {h} Uhr"_s, 0}},
+         {},
+         {{u"am Morgen"_s, Half::morning},
+          {u"am Nachmittag"_s, Half::afternoon},
+          {u"nachmittags"_s, Half::afternoon},
+          {u"am Abend"_s, Half::evening},
+          {u"abends"_s, Half::evening}},
+         true,
+         false,
+         {u"Zahnarzt mit 2 Kindern"_s, u"bald"_s}},
+        {u"en"_s,
+         {{u"tomorrow"_s, 5}, {u"on Saturday"_s, 7}},
+         {{u"at half past {h}"_s, 30}, {u"at quarter to {h}"_s, -15}, {u"at {h}"_s, 0}},
+         {},
+         {{u"in the morning"_s, Half::morning},
+          {u"in the afternoon"_s, Half::afternoon},
+          {u"in the evening"_s, Half::evening}},
+         false,
+         false,
+         {u"dentist with 2 kids"_s, u"soon"_s}},
+        {u"es"_s,
+         {{u"el sábado"_s, 7}},
+         {{u"a las {h} y media"_s, 30}, {u"a las {h} y cuarto"_s, 15}, {u"a las {h}"_s, 0}},
+         {},
+         {{u"de la mañana"_s, Half::morning}, {u"de la tarde"_s, Half::afternoon}},
+         false,
+         false,
+         {u"dentista con 2 niños"_s, u"pronto"_s}},
+        {u"it"_s,
+         {{u"sabato"_s, 7}},
+         {{u"alle {h} e mezza"_s, 30}, {u"alle {h}"_s, 0}},
+         {},
+         {{u"di mattina"_s, Half::morning}, {u"del pomeriggio"_s, Half::afternoon}, {u"di sera"_s, Half::evening}},
+         false,
+         false,
+         {u"dentista con 2 bambini"_s, u"presto"_s}},
+        {u"pl"_s,
+         {{u"jutro"_s, 5}, {u"w sobotę"_s, 7}},
+         {{u"o wpół do {h}"_s, -30}},
+         {u"pierwszej"_s, u"drugiej"_s, u"trzeciej"_s, u"czwartej"_s, u"piątej"_s, u"szóstej"_s, u"siódmej"_s,
+          u"ósmej"_s, u"dziewiątej"_s, u"dziesiątej"_s, u"jedenastej"_s, u"dwunastej"_s},
+         {{u"rano"_s, Half::morning}, {u"po południu"_s, Half::afternoon}, {u"wieczorem"_s, Half::evening}},
+         true,
+         false,
+         {u"dentysta z 2 dzieci"_s, u"pilnie"_s}},
+        {u"hu"_s,
+         {{u"holnap"_s, 5}, {u"szombaton"_s, 7}},
+         {{u"fél {h}-kor"_s, -30}, {u"negyed {h}-kor"_s, -45}, {u"{h}-kor"_s, 0}},
+         {},
+         {{u"reggel"_s, Half::morning}, {u"délután"_s, Half::afternoon}, {u"este"_s, Half::evening}},
+         false,
+         true,
+         {u"fogorvos a 2 gyerekkel"_s, u"sürgősen"_s}},
+        {u"tr"_s,
+         {{u"yarın"_s, 5}, {u"cumartesi"_s, 7}},
+         {{u"saat {h} buçukta"_s, 30}, {u"{h} buçukta"_s, 30}},
+         {},
+         {{u"sabah"_s, Half::morning}, {u"öğleden sonra"_s, Half::afternoon}, {u"akşam"_s, Half::evening}},
+         false,
+         true,
+         {u"2 çocukla dişçi"_s, u"randevusu"_s}},
+        {u"fr"_s,
+         {{u"demain"_s, 5}, {u"samedi"_s, 7}},
+         {{u"à {h} heures et demie"_s, 30}, {u"à {h} heures"_s, 0}},
+         {},
+         {{u"du matin"_s, Half::morning}, {u"de l'après-midi"_s, Half::afternoon}, {u"du soir"_s, Half::evening}},
+         false,
+         false,
+         {u"dentiste avec 2 enfants"_s, u"vite"_s}},
+        {u"nl"_s,
+         {{u"zaterdag"_s, 7}},
+         {{u"om half {h}"_s, -30}, {u"om {h} uur"_s, 0}},
+         {},
+         {{u"'s ochtends"_s, Half::morning}, {u"'s middags"_s, Half::afternoon}, {u"'s avonds"_s, Half::evening}},
+         false,
+         false,
+         {u"tandarts met 2 kinderen"_s, u"snel"_s}},
+        {u"pt"_s,
+         {{u"amanhã"_s, 5}, {u"no sábado"_s, 7}},
+         {{u"às {h} e meia"_s, 30}, {u"às {h}"_s, 0}},
+         {},
+         {{u"da manhã"_s, Half::morning}, {u"da tarde"_s, Half::afternoon}},
+         false,
+         false,
+         {u"dentista com 2 filhos"_s, u"já"_s}},
+        {u"hr"_s,
+         {{u"sutra"_s, 5}, {u"u subotu"_s, 7}},
+         {{u"u pola {h}"_s, -30}, {u"u {h}"_s, 0}},
+         {},
+         {{u"ujutro"_s, Half::morning}, {u"popodne"_s, Half::afternoon}, {u"navečer"_s, Half::evening}},
+         false,
+         false,
+         {u"zubar s 2 djece"_s, u"hitno"_s}},
+        {u"ro"_s,
+         {{u"mâine"_s, 5}, {u"sâmbătă"_s, 7}},
+         {{u"la {h} și jumătate"_s, 30}, {u"la {h}"_s, 0}},
+         {},
+         {{u"dimineața"_s, Half::morning}, {u"după-amiaza"_s, Half::afternoon}, {u"seara"_s, Half::evening}},
+         false,
+         false,
+         {u"dentist cu 2 copii"_s, u"repede"_s}},
+        {u"el"_s,
+         {{u"αύριο"_s, 5}, {u"το Σάββατο"_s, 7}},
+         {{u"στις {h} και μισή"_s, 30}, {u"στις {h}"_s, 0}},
+         {},
+         {{u"το πρωί"_s, Half::morning}, {u"το απόγευμα"_s, Half::afternoon}, {u"το βράδυ"_s, Half::evening}},
+         false,
+         false,
+         {u"οδοντίατρος με 2 παιδιά"_s, u"γρήγορα"_s}},
+        {u"he"_s,
+         {{u"מחר"_s, 5}},
+         {{u"ב-{h} וחצי"_s, 30}, {u"בשעה {h}"_s, 0}},
+         {},
+         {{u"בבוקר"_s, Half::morning}, {u"אחר הצהריים"_s, Half::afternoon}, {u"בערב"_s, Half::evening}},
+         false,
+         false,
+         {u"רופא שיניים עם 2 ילדים"_s, u"דחוף"_s}},
+    };
+    for (const PartOfDayLanguage& language : languages) {
+        Reader reader(language.code);
+        for (const auto& [day, dayOfMarch] : language.days)
+            for (const DialTime& time : language.times)
+                for (const PartOfDay& part : language.parts)
+                    for (int hour = 1; hour <= 12; ++hour) {
+                        const int onDial = ((hour * 60 + time.minutesFromHour) % 720 + 720) % 720;
+                        const int dialHour = onDial / 60 == 0 ? 12 : onDial / 60;
+                        // Twelve in the morning or the evening is no time anyone says that way.
+                        if (dialHour == 12 && part.half != Half::afternoon) continue;
+                        const int hourOfDay = part.half == Half::morning ? dialHour
+                                              : dialHour == 12           ? 12
+                                                                         : dialHour + 12;
+                        const QString said =
+                            language.hourWords.isEmpty() ? QString::number(hour) : language.hourWords[hour - 1];
+                        const QString timeSaid = QString(time.phrase).replace(u"{h}"_s, said);
+                        QStringList phrases;
+                        if (!language.partOnlyLeads) phrases.append(day + u' ' + timeSaid + u' ' + part.phrase);
+                        if (language.partLeads || language.partOnlyLeads)
+                            phrases.append(day + u' ' + part.phrase + u' ' + timeSaid);
+                        for (const QString& phrase : phrases)
+                            for (const Line& line : placed(phrase, language.title))
+                                reader.expect(time.phrase + u' ' + part.phrase, line,
+                                              timeOf(3, dayOfMarch, hourOfDay, onDial % 60));
+                    }
+    }
+}
+
+// Swahili: "siku ya" before a weekday belongs to the day, and the weekend
+// said as "mwisho wa wiki" takes "ijayo" (next) and "hii" (this) with it;
+// titles that hold a version number keep it.
+TEST(GeneratedLines, SwahiliWeekdaysAndWeekendsSaidInFull) {
+    Reader reader(u"sw"_s);
+    const Title title{u"sasisha seva kwenye toleo 3.21"_s, u"kwa Juma"_s};
+    expectWeekdays(reader, u"siku ya"_s,
+                   {u"siku ya Jumatatu"_s, u"siku ya Jumanne"_s, u"siku ya Jumatano"_s, u"siku ya Alhamisi"_s,
+                    u"siku ya Ijumaa"_s, u"siku ya Jumamosi"_s, u"siku ya Jumapili"_s},
+                   title);
+    const std::pair<QString, int> weekends[] = {
+        {u"mwisho wa wiki"_s, 7},        {u"mwisho wa wiki hii"_s, 7},       {u"mwishoni mwa wiki"_s, 7},
+        {u"mwisho wa wiki ijayo"_s, 14}, {u"mwishoni mwa wiki ijayo"_s, 14}, {u"wikendi ijayo"_s, 14},
+    };
+    for (const auto& [phrase, saturday] : weekends)
+        for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayOf(2026, 3, saturday));
 }

@@ -43,7 +43,7 @@ const ParserVocabulary& ParserVocabulary::czech() {
         .oneAndAHalfWords = {},
         .halfHourUnitWords = {},
         .oneWords = {},
-        .clockMarkers = {u"v"},
+        .clockMarkers = {u"v", u"ve"},
         .ordinalSuffixes = {},
         .quarterWords = {},
         .pastDirectionWords = {},

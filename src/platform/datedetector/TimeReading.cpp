@@ -311,8 +311,11 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     if (!hourWord && !dialFollows && !count->inWords &&
         (countsAWord(count->end, afterArticle) || streetFollows(count->end)))
         return std::nullopt;
-    // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen".
-    if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows && !surelyAnHour) return std::nullopt;
+    // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen";
+    // a part of the day after it makes it the hour ("v jednu odpoledne").
+    if (count->inWords && hour == 1 && afterMarker && !hourWord && !dialFollows && !surelyAnHour &&
+        !partOfDayAfter(count->end))
+        return std::nullopt;
     // An hour past noon in words only with its hour word or its marker: "à quinze heures", "alle
     // diciassette", not "om twintig over vijf".
     if (count->inWords && hour > 12 && !hourWord && !surelyAnHour) return std::nullopt;

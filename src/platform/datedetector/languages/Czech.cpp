@@ -9,9 +9,10 @@ namespace {
 // The ordinals "v půl páté" counts to, and the counts from 21 to 59 said
 // units first ("pětadvacet"), as often as ICU's tens first ("dvacet pět").
 std::vector<NumberedWord> czechNumberWords() {
-    std::vector<NumberedWord> words = {{u"jedné"_s, 1},  {u"druhé"_s, 2},   {u"třetí"_s, 3},      {u"čtvrté"_s, 4},
-                                       {u"páté"_s, 5},   {u"šesté"_s, 6},   {u"sedmé"_s, 7},      {u"osmé"_s, 8},
-                                       {u"deváté"_s, 9}, {u"desáté"_s, 10}, {u"jedenácté"_s, 11}, {u"dvanácté"_s, 12}};
+    std::vector<NumberedWord> words = {{u"jedné"_s, 1},    {u"jednu"_s, 1},  {u"druhé"_s, 2},   {u"třetí"_s, 3},
+                                       {u"čtvrté"_s, 4},   {u"páté"_s, 5},   {u"šesté"_s, 6},   {u"sedmé"_s, 7},
+                                       {u"osmé"_s, 8},     {u"deváté"_s, 9}, {u"desáté"_s, 10}, {u"jedenácté"_s, 11},
+                                       {u"dvanácté"_s, 12}};
     const std::vector<NumberedWord> units = {{u"jedna"_s, 1}, {u"jeden"_s, 1}, {u"dva"_s, 2},  {u"tři"_s, 3},
                                              {u"čtyři"_s, 4}, {u"pět"_s, 5},   {u"šest"_s, 6}, {u"sedm"_s, 7},
                                              {u"osm"_s, 8},   {u"devět"_s, 9}};
@@ -28,7 +29,7 @@ std::vector<NumberedWord> czechNumberWords() {
 const DetectorLanguage& czechDates() {
     static const DetectorLanguage table{
         .code = u"cs"_s,
-        .clockMarkers = {u"v"_s},
+        .clockMarkers = {u"v"_s, u"ve"_s},
         .hourWordsAfter = {u"hodin"_s, u"hodina"_s},
         .dotsOrdinals = true,
         .timeWords = {{u"poledne"_s, 12}, {u"půlnoc"_s, kMidnight}},

@@ -67,7 +67,7 @@ const DetectorLanguage& finnishDates() {
                       {u"kymmeneltä"_s, 10},
                       {u"yhdeltätoista"_s, 11},
                       {u"kahdeltatoista"_s, 12}},
-        .dialWords = {{u"puoli"_s, -30}, {u"varttia yli"_s, 15}, {u"varttia vaille"_s, -15}},
+        .dialWords = {{u"puoli"_s, -30}, {u"varttia yli"_s, 15}, {u"vartin yli"_s, 15}, {u"varttia vaille"_s, -15}},
         .durationTrails = {u"kuluttua"_s},
         // Half an hour and a quarter, in the genitive the trail asks for.
         .spanWords = {{u"puolen tunnin"_s, Span::minute, false, 30},

@@ -22,6 +22,7 @@ const DetectorLanguage& germanDates() {
                      {u"abends"_s, 19},
                      {u"Nacht"_s, 21},
                      {u"nachts"_s, 21}},
+        .dayPartLeads = {u"am"_s, u"in der"_s},
         .partsLeadTimes = true,
         .weekdayModifiers = {{u"diesen"_s, WeekdayMode::fromToday},
                              {u"dieser"_s, WeekdayMode::fromToday},
