@@ -151,7 +151,7 @@ TEST_F(PanelX11Test, TheHotKeyOpensThePanelActiveAndAClickElsewhereClosesIt) {
     const ProbeState closed = stateWhen([](const ProbeState& s) { return !s.is(u"open"_s); });
     EXPECT_FALSE(closed.is(u"open"_s)) << closed.line.toStdString();
     EXPECT_EQ(closed.field(u"resignKey"_s), u"1"_s);
-    EXPECT_EQ(activeWindowName(), u"other"_s);
+    EXPECT_EQ(session.activeWindowNameOnceItIs(u"other"_s), u"other"_s);
 }
 
 TEST_F(PanelX11Test, ABackgroundDragPinsThePanelWhereANewProbeOpensIt) {
@@ -174,7 +174,7 @@ TEST_F(PanelX11Test, ABackgroundDragPinsThePanelWhereANewProbeOpensIt) {
     const ProbeState resting = stateWhen([](const ProbeState& s) { return !s.is(u"key"_s); });
     EXPECT_TRUE(resting.is(u"visible"_s)) << resting.line.toStdString();
     EXPECT_FALSE(resting.is(u"active"_s));
-    EXPECT_EQ(activeWindowName(), u"other"_s);
+    EXPECT_EQ(session.activeWindowNameOnceItIs(u"other"_s), u"other"_s);
     xdotool(u"key ctrl+alt+k"_s);
     const ProbeState again = stateWhen(openAndActive);
     EXPECT_TRUE(openAndActive(again)) << again.line.toStdString();
@@ -289,7 +289,7 @@ TEST_F(PanelX11Test, TheHotKeyOpensThePanelWithTheFieldFocusedAndEscapeEmptiesIt
     xdotool(u"key Escape"_s);
     const ProbeState closed = stateWhen([](const ProbeState& s) { return !s.is(u"open"_s); });
     EXPECT_FALSE(closed.is(u"open"_s)) << closed.line.toStdString();
-    EXPECT_EQ(activeWindowName(), u"other"_s);
+    EXPECT_EQ(session.activeWindowNameOnceItIs(u"other"_s), u"other"_s);
 }
 
 namespace {

@@ -175,6 +175,19 @@ public:
         return runQuietly(QStringLiteral("xdotool"),
                           {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
     }
+    // The active window's title once it is `title`, or the last one seen
+    // when it has not become that in time: after a window closes, the
+    // window manager hands the focus on a moment later.
+    QString activeWindowNameOnceItIs(const QString& title) const {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QString name = activeWindowName();
+        while (name != title && elapsed.elapsed() <= kXWaitMs) {
+            QThread::msleep(20);
+            name = activeWindowName();
+        }
+        return name;
+    }
     // Gives the focus to the window whose title is `title`, asking again
     // until the window manager has done it: one that has only just started
     // may miss the first request. Whether it took.
