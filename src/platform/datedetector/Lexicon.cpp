@@ -521,17 +521,6 @@ void Lexicon::add(LexiconEntry entry, const QString& written) {
     parts_.entries.push_back(std::move(entry));
 }
 
-namespace {
-
-std::uint32_t unitsHash(QStringView units) {
-    const char16_t* const data = units.utf16();
-    std::uint32_t hash = 2166136261u;
-    for (qsizetype at = 0, size = units.size(); at < size; ++at) hash = (hash ^ data[at]) * 16777619u;
-    return hash;
-}
-
-}  // namespace
-
 void Lexicon::index() {
     // At most half full, so that a word no entry starts with meets an
     // empty slot soon.

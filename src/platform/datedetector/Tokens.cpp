@@ -36,12 +36,9 @@ QString tokenText(QStringView written, bool isNumber) {
     };
     constexpr std::size_t kSlots = 1024;
     thread_local std::vector<Kept> kept(kSlots);
-    // FNV-1a over the units: a slot needs no more, and tokens are short.
     const char16_t* const units = written.utf16();
     const qsizetype length = written.size();
-    std::uint32_t hash = 2166136261u;
-    for (qsizetype at = 0; at < length; ++at) hash = (hash ^ units[at]) * 16777619u;
-    Kept& slot = kept[hash % kSlots];
+    Kept& slot = kept[unitsHash(written) % kSlots];
     if (slot.written.size() == length && !slot.written.isNull() &&
         std::memcmp(units, slot.written.constData(), static_cast<std::size_t>(length) * sizeof(char16_t)) == 0)
         return slot.text;
@@ -154,6 +151,13 @@ bool TokenizedText::canEnd(qsizetype position) const {
 qsizetype TokenizedText::skipBlanks(qsizetype position) const {
     while (position < range_.end() && isBlank(units_[position])) ++position;
     return position;
+}
+
+std::uint32_t unitsHash(QStringView units) {
+    const char16_t* const data = units.utf16();
+    std::uint32_t hash = 2166136261u;
+    for (qsizetype at = 0, size = units.size(); at < size; ++at) hash = (hash ^ data[at]) * 16777619u;
+    return hash;
 }
 
 }  // namespace tavlin::platform::datedetector

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace tavlin::platform::datedetector {
@@ -65,6 +66,9 @@ private:
 
 bool isApostrophe(char32_t c);
 bool isHyphen(char32_t c);
+// FNV-1a over a word's units: cheap for the short words the detector keys
+// by, and no copy into a QString to hash.
+std::uint32_t unitsHash(QStringView units);
 bool isBlank(char32_t c);
 
 }  // namespace tavlin::platform::datedetector
