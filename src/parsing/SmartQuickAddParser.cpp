@@ -98,6 +98,22 @@ const WordSet& fortnightWords() {
     return words;
 }
 
+// "The one after next", which the rules do not read either.
+const WordSet& afterNextWords() {
+    static const WordSet words{u"übernächste", u"übernächsten", u"übernächster", u"übernächstes"};
+    return words;
+}
+
+// A word that leads or shapes a date without naming time itself: "in",
+// "tra", "next", "übernächste".
+bool isDateFunctionWord(const QString& token, const ParserVocabulary& vocabulary) {
+    if (vocabulary.dateFunctionWords.containsFolded(token) || vocabulary.durationMarkers.containsFolded(token) ||
+        afterNextWords().containsFolded(token))
+        return true;
+    return std::any_of(vocabulary.recurrenceGrammars.cbegin(), vocabulary.recurrenceGrammars.cend(),
+                       [&](const RecurrenceGrammar& grammar) { return grammar.nextWords.containsFolded(token); });
+}
+
 enum class Unit { none, count, clock, day, week, fortnight, month, year, monthName, dayOfMonth, numericDate };
 
 struct WordUnit {
@@ -196,8 +212,7 @@ std::optional<DateWords> readDateWords(const QString& phrase, const ParserVocabu
         // "pm" after a number makes it a clock time; alone it is another word ("I am").
         if (i > 0 && matchesWhole(token, u"^[ap]\\.?m\\.?$"_s) && matchesWhole(tokens[i - 1], u"^\\d{1,2}$"_s))
             word = {Unit::clock};
-        if (word.unit == Unit::none && !vocabulary.dateFunctionWords.containsFolded(token) &&
-            !detectorWords.contains(token))
+        if (word.unit == Unit::none && !isDateFunctionWord(token, vocabulary) && !detectorWords.contains(token))
             return std::nullopt;
         switch (word.unit) {
         case Unit::none: break;

@@ -73,12 +73,15 @@ const std::vector<Row>& rows() {
         {u"dentist two Fridays from now"_s, u"two Fridays from now"_s, friday(2), {}, u"dentist"_s},
         {u"renew passport in a fortnight"_s, u"in a fortnight"_s, inDays(14), {}, u"renew passport"_s},
         {u"visit Oslo in two years"_s, u"in two years"_s, inYears(2), {}, u"visit Oslo"_s},
+        {u"Pass erneuern übernächste Woche"_s, u"übernächste Woche"_s, inDays(14), {}, u"Pass erneuern"_s},
         {u"Zahnarzt in zwei Jahren"_s, u"in zwei Jahren"_s, inYears(2), {}, u"Zahnarzt"_s},
         {u"dentiste dans une quinzaine"_s, u"dans une quinzaine"_s, inDays(14), {}, u"dentiste"_s},
         {u"visiter Lyon dans deux ans"_s, u"dans deux ans"_s, inYears(2), {}, u"visiter Lyon"_s},
         {u"dentista dentro de una quincena"_s, u"dentro de una quincena"_s, inDays(14), {}, u"dentista"_s},
         {u"visitar Sevilla dentro de dos años"_s, u"dentro de dos años"_s, inYears(2), {}, u"visitar Sevilla"_s},
         {u"dentysta za dwa lata"_s, u"za dwa lata"_s, inYears(2), {}, u"dentysta"_s},
+        {u"dentista tra due anni"_s, u"tra due anni"_s, inYears(2), {}, u"dentista"_s},
+        {u"tandarts over twee jaar"_s, u"over twee jaar"_s, inYears(2), {}, u"tandarts"_s},
         // A number, a year or a word of the line taken for a date.
         {u"print 100 flyers"_s, u"100"_s, on(2027, 5, 5), u"09:00"_s, {}},
         {u"take 2 pills"_s, u"2"_s, inDays(2), {}, {}},
@@ -93,6 +96,7 @@ const std::vector<Row>& rows() {
         {u"visit Oslo in two years"_s, u"in 2 years"_s, inYears(2), {}, {}},                    // not in the line
         {u"dentist two Fridays from now"_s, u"two Fridays from now"_s, inDays(-2), {}, {}},     // gone
         {u"visiter Lyon dans deux ans"_s, u"dans deux ans"_s, inYears(20), {}, {}},
+        {u"Pass erneuern übernächste Woche"_s, u"übernächste Woche"_s, inDays(200), {}, {}},
     };
     return table;
 }
@@ -121,7 +125,7 @@ protected:
     platform::LocalLanguageModel model{{server.baseURL(), u"tiny"_s, {}}};
     platform::ScopedLanguageModel useModel{model};
     const ParserVocabulary vocabulary =
-        ParserVocabulary::forLocaleIdentifiers({u"en"_s, u"de"_s, u"fr"_s, u"es"_s, u"pl"_s});
+        ParserVocabulary::forLocaleIdentifiers({u"en"_s, u"de"_s, u"fr"_s, u"es"_s, u"pl"_s, u"it"_s, u"nl"_s});
 };
 
 }  // namespace
