@@ -131,6 +131,13 @@ TEST(SmartModel, GroundedDates) {
          u"renew"_s},
         {u"call mom"_s, dated(u"tomorrow"_s, u"2026-03-05"_s), std::nullopt, u"call mom"_s},  // not in the note
         {u"mow tomorrowland"_s, dated(u"tomorrow"_s, u"2026-03-05"_s), std::nullopt, u"mow tomorrowland"_s},
+        // A line of date words alone, which the rules take whole: the model's
+        // day must be theirs, and a time of its own only in a part of the day.
+        {u"tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-05"_s), day(2026, 3, 5), u"tomorrow"_s},
+        {u"tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-06"_s), std::nullopt, u"tomorrow"_s},
+        {u"tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-05"_s, u"09:00"_s), std::nullopt, u"tomorrow"_s},
+        {u"tomorrow evening"_s, dated(u"tomorrow evening"_s, u"2026-03-05"_s, u"19:30"_s),
+         DateComponents{.year = 2026, .month = 3, .day = 5, .hour = 19, .minute = 30}, u"tomorrow evening"_s},
         // The rules read this one: the model's date is not asked for.
         {u"call mom tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-09"_s), day(2026, 3, 5), u"call mom"_s},
     };
