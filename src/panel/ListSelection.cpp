@@ -102,4 +102,29 @@ std::optional<ListSelection> selectionOf(const QStringList& rowIDs, const QStrin
     return std::nullopt;
 }
 
+std::optional<ListSelection> followRows(const ListSelection& selection, const QStringList& before,
+                                        const QStringList& after) {
+    if (selection.indexes.empty() && !selection.cursor && !selection.anchor) return std::nullopt;
+    const auto moved = [&](std::optional<int> index) -> std::optional<std::optional<int>> {
+        if (!index) return std::optional<int>();
+        if (!isValidRowIndex(*index, int(before.size()))) return std::nullopt;
+        const qsizetype at = after.indexOf(before[*index]);
+        if (at < 0) return std::nullopt;
+        return std::optional<int>(int(at));
+    };
+    ListSelection followed;
+    for (const int index : selection.indexes) {
+        const auto to = moved(index);
+        if (!to) return std::nullopt;
+        followed.indexes.insert(**to);
+    }
+    const auto cursor = moved(selection.cursor);
+    const auto anchor = moved(selection.anchor);
+    if (!cursor || !anchor) return std::nullopt;
+    followed.cursor = *cursor;
+    followed.anchor = *anchor;
+    if (followed == selection) return std::nullopt;
+    return followed;
+}
+
 }  // namespace tavlin::panel

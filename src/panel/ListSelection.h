@@ -40,6 +40,14 @@ struct FlatRowCount {
 // first of them in the order of `identifiers`; nothing when none shows.
 std::optional<ListSelection> selectionOf(const QStringList& rowIDs, const QStringList& identifiers);
 
+// The same rows after the rows changed from `before` to `after` (their
+// identifiers in order): a reminder whose row moved, to another section
+// say, stays selected where it went. Nothing when the selection stays where
+// it is: it is empty, or a row of it no longer shows (a reminder completed
+// or deleted leaves its place to the next, as before).
+std::optional<ListSelection> followRows(const ListSelection& selection, const QStringList& before,
+                                        const QStringList& after);
+
 inline bool isValidRowIndex(int index, int count) { return index >= 0 && index < count; }
 
 // A click on flat row `index` (none: a click that selects nothing). Ctrl

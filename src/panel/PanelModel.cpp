@@ -8,9 +8,11 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/ReduceMotion.h"
 #include "store/LocationProvider.h"
+#include "store/ObservationTracking.h"
 #include "store/Settings.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +101,23 @@ void PanelModel::wireParts() {
     connect(&line_, &TypedLine::readingChangeHeard, this, &PanelModel::placeRequestsMayHaveChanged);
     connect(&places_, &PlacePreviews::locationRadiusOverridesChangeHeard, this,
             &PanelModel::placeRequestsMayHaveChanged);
+    followRows();
+}
+
+void PanelModel::followRows() {
+    QStringList rowIDs;
+    store::ObservationTracking::track(
+        [&] {
+            for (const RowItem& row : list_.flatRows()) rowIDs << row.id();
+        },
+        [self = QPointer(this)] {
+            if (self) self->followRows();
+        });
+    // At once, not at the next turn: a row the model's reading moved to
+    // another section is never drawn with its old neighbour selected.
+    if (const std::optional<ListSelection> followed = panel::followRows(selection_.selection(), shownRowIDs_, rowIDs))
+        selection_.setSelection(*followed);
+    shownRowIDs_ = std::move(rowIDs);
 }
 
 // What the panel shows.

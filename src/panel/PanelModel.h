@@ -178,6 +178,8 @@ private:
     static Environment completed(Environment environment, store::ReminderStore& store);
     // The model reacts to its parts.
     void wireParts();
+    // Keeps the selection on its reminders while their rows move.
+    void followRows();
 
     // The content appears when the store lets the panel read the
     // reminders, and goes when it stops or the panel closes.
@@ -213,6 +215,7 @@ private:
     ListActions listActions_;
 
     std::optional<FocusTarget> focus_;
+    QStringList shownRowIDs_;  // the flat rows as followRows last saw them
 };
 
 }  // namespace tavlin::panel

@@ -83,55 +83,234 @@ ParsedQuickAdd startValue(const ParsedQuickAdd& rules, const QString& note, plat
     return start;
 }
 
+// The model's date words read word by word: whether they name time, and
+// how far ahead such words can reach.
+struct DateWords {
+    bool partOfDay = false;  // a part of the day or a clock time: a time of day may be added
+    bool writesYear = false;
+    int reachDays = 0;  // beyond this many days from now the words cannot point
+};
+
+// Words for two weeks, which the rules do not read as a span of their own.
+const WordSet& fortnightWords() {
+    static const WordSet words{u"fortnight", u"fortnights", u"quinzaine", u"quinzaines", u"quincena",
+                               u"quincenas", u"quinzena",   u"quinzenas", u"quindicina"};
+    return words;
+}
+
+// "The one after next", which the rules do not read either.
+const WordSet& afterNextWords() {
+    static const WordSet words{u"übernächste", u"übernächsten", u"übernächster", u"übernächstes"};
+    return words;
+}
+
+// A word that leads or shapes a date without naming time itself: "in",
+// "tra", "next", "übernächste".
+bool isDateFunctionWord(const QString& token, const ParserVocabulary& vocabulary) {
+    if (vocabulary.dateFunctionWords.containsFolded(token) || vocabulary.durationMarkers.containsFolded(token) ||
+        afterNextWords().containsFolded(token))
+        return true;
+    return std::any_of(vocabulary.recurrenceGrammars.cbegin(), vocabulary.recurrenceGrammars.cend(),
+                       [&](const RecurrenceGrammar& grammar) { return grammar.nextWords.containsFolded(token); });
+}
+
+enum class Unit { none, count, clock, day, week, fortnight, month, year, monthName, dayOfMonth, numericDate };
+
+struct WordUnit {
+    Unit unit = Unit::none;
+    int count = 0;
+};
+
+int unitDays(Unit unit) {
+    switch (unit) {
+    case Unit::clock:
+    case Unit::day: return 1;
+    case Unit::week: return 7;
+    case Unit::fortnight: return 14;
+    case Unit::month: return 31;
+    case Unit::year: return 366;
+    default: return 0;
+    }
+}
+
+// A unit of the vocabulary's own span and cadence words.
+Unit vocabularyUnit(const QString& token, const ParserVocabulary& vocabulary) {
+    if (fortnightWords().containsFolded(token)) return Unit::fortnight;
+    for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
+        if (grammar.yearWords.containsFolded(token)) return Unit::year;
+        if (grammar.monthWords.containsFolded(token)) return Unit::month;
+        if (grammar.weekWords.containsFolded(token)) return Unit::week;
+        if (grammar.dayWords.containsFolded(token)) return Unit::day;
+    }
+    if (vocabulary.weekUnitWords.containsFolded(token)) return Unit::week;
+    if (vocabulary.dayUnitWords.containsFolded(token) || vocabulary.hourUnitWords.containsFolded(token) ||
+        vocabulary.minuteUnitWords.containsFolded(token))
+        return Unit::day;
+    return Unit::none;
+}
+
+WordUnit detectorUnit(const QString& token, const ParserVocabulary& vocabulary) {
+    const platform::DateDetector* detector = QuickAddParser::dateDetector();
+    if (!detector) return {};
+    const std::optional<platform::TimeWord> word = detector->timeWord(token, vocabulary.languageCodes);
+    if (!word) return {};
+    using Kind = platform::TimeWord::Kind;
+    switch (word->kind) {
+    case Kind::count: return {Unit::count, word->number};
+    case Kind::partOfDay: return {Unit::clock};
+    case Kind::day: return {Unit::day};
+    case Kind::weekday:
+    case Kind::week: return {Unit::week};
+    case Kind::month: return {Unit::month};
+    case Kind::monthName: return {Unit::monthName};
+    case Kind::year: return {Unit::year};
+    }
+    return {};
+}
+
+WordUnit unitOf(const QString& token, const ParserVocabulary& vocabulary) {
+    if (matchesWhole(token, u"^\\d{1,2}([:.]\\d{2})?(am|pm)$"_s) || matchesWhole(token, u"^\\d{1,2}[:.]\\d{2}$"_s))
+        return {Unit::clock};
+    if (matchesWhole(token, u"^\\d{1,2}[/\\-.]\\d{1,2}([/\\-.]\\d{2,4})?$"_s)) return {Unit::numericDate};
+    if (ordinalDay(token)) return {Unit::dayOfMonth};
+    if (matchesWhole(token, u"^\\d{1,4}$"_s)) return {Unit::count, token.toInt()};
+    if (const WordUnit word = detectorUnit(token, vocabulary); word.unit != Unit::none) return word;
+    if (const Unit unit = vocabularyUnit(token, vocabulary); unit != Unit::none) return {unit};
+    // An inflected form of a unit or a day ("Fridays", "Jahren", "vendredis").
+    for (const qsizetype ending : {1, 2}) {
+        const QString stem = token.chopped(std::min(ending, token.size()));
+        if (platform::graphemeCount(stem) < 4) break;
+        const WordUnit word = detectorUnit(stem, vocabulary);
+        if (word.unit != Unit::none && word.unit != Unit::count) return word;
+        if (const Unit unit = vocabularyUnit(stem, vocabulary); unit != Unit::none) return {unit};
+    }
+    return {};
+}
+
+// Nothing when the words are no date: a word that belongs to no date, or no
+// word that names time (numbers alone, or a month's name standing alone,
+// as in "May I" or "march with", name none).
+std::optional<DateWords> readDateWords(const QString& phrase, const ParserVocabulary& vocabulary) {
+    const QStringList tokens = foldedTokens(phrase);
+    if (tokens.isEmpty() || tokens.size() > 8 || vocabulary.pastMarkers.matchesTokens(tokens)) return std::nullopt;
+    // Recognition does not depend on the reference, so any will do.
+    const BoundDetector detector = QuickAddParser::bindDateDetector(
+        QuickAddParser::dateDetector(), platform::Date::now(), platform::Calendar::current(), vocabulary);
+    QSet<QString> detectorWords;
+    for (const platform::DetectedDate& match : detector.matches(phrase))
+        for (const QString& token : foldedTokens(phrase.mid(match.range.location, match.range.length)))
+            detectorWords.insert(token);
+
+    DateWords words;
+    int count = 1;
+    int unit = 0;
+    int fixedReach = 0;
+    bool namesTime = false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString& token = tokens[i];
+        WordUnit word = unitOf(token, vocabulary);
+        // "pm" after a number makes it a clock time; alone it is another word ("I am").
+        if (i > 0 && matchesWhole(token, u"^[ap]\\.?m\\.?$"_s) && matchesWhole(tokens[i - 1], u"^\\d{1,2}$"_s))
+            word = {Unit::clock};
+        if (word.unit == Unit::none && !isDateFunctionWord(token, vocabulary) && !detectorWords.contains(token))
+            return std::nullopt;
+        switch (word.unit) {
+        case Unit::none: break;
+        case Unit::count:
+            if (matchesWhole(token, u"^(19|20)\\d{2}$"_s)) words.writesYear = true;
+            else if (word.count <= 99) count = std::max(count, word.count);
+            break;
+        case Unit::monthName:
+            namesTime = namesTime || tokens.size() > 1;
+            fixedReach = std::max(fixedReach, 400);
+            break;
+        case Unit::dayOfMonth:
+            namesTime = true;
+            fixedReach = std::max(fixedReach, 62);
+            break;
+        case Unit::numericDate:
+            namesTime = true;
+            fixedReach = std::max(fixedReach, 400);
+            break;
+        default:
+            namesTime = true;
+            words.partOfDay = words.partOfDay || word.unit == Unit::clock;
+            unit = std::max(unit, unitDays(word.unit));
+            break;
+        }
+    }
+    if (!namesTime) return std::nullopt;
+    // A count of units, and room for the one that holds the day ("the week
+    // after next" ends up to three weeks ahead).
+    words.reachDays = std::max(fixedReach, unit * (count + 2));
+    return words;
+}
+
 void applyModelDate(ParsedQuickAdd& result, const SmartParsedReminder& answer, const ParserVocabulary& vocabulary,
                     platform::Date referenceDate, const platform::Calendar& calendar) {
     const std::optional<platform::Date> dueDate = dateFormatter().date(answer.dueDate);
     if (!dueDate) return;
     const std::optional<QString> phrase = groundDateText(answer.dateText, result.title, vocabulary);
     if (!phrase) return;
+    const std::optional<DateWords> words = readDateWords(*phrase, vocabulary);
+    if (!words) return;
 
     // The fields as written: read in the zone the formatters read them in.
     const platform::Calendar formatterCalendar = platform::Calendar::gregorian(platform::TimeZone::current());
     DateComponents components = QuickAddParser::dueComponents(formatterCalendar, *dueDate, false);
-    bool hasTime = false;
+    std::optional<std::pair<int, int>> modelTime;
     if (!answer.dueTime.isEmpty()) {
-        if (const auto time = timeFormatter().date(answer.dueTime)) {
-            components.hour = formatterCalendar.component(CalendarComponent::Hour, *time);
-            components.minute = formatterCalendar.component(CalendarComponent::Minute, *time);
-            hasTime = true;
-        }
+        if (const auto time = timeFormatter().date(answer.dueTime))
+            modelTime = {formatterCalendar.component(CalendarComponent::Hour, *time),
+                         formatterCalendar.component(CalendarComponent::Minute, *time)};
     }
-    // The rules' reading of the phrase wins over the model's day and time.
-    const ParsedQuickAdd reread = ruleReading(*phrase, {}, vocabulary, referenceDate, calendar);
-    if (reread.dueDateComponents) {
-        components.year = reread.dueDateComponents->year;
-        components.month = reread.dueDateComponents->month;
-        components.day = reread.dueDateComponents->day;
-        if (reread.hasTime) {
-            components.hour = reread.dueDateComponents->hour;
-            components.minute = reread.dueDateComponents->minute;
-            hasTime = true;
-        }
-    }
+    bool hasTime = false;
+    const auto takeTime = [&](std::optional<int> hour, std::optional<int> minute) {
+        components.hour = hour;
+        components.minute = minute;
+        hasTime = true;
+    };
 
-    platform::Date candidate = calendar.date(components).value_or(*dueDate);
     const platform::Date startOfToday = calendar.startOfDay(referenceDate);
-    if (candidate < startOfToday &&
-        !platform::rangeOf(*phrase, u"\\b(19|20)\\d{2}\\b"_s, SearchOption::RegularExpression).isFound()) {
-        const int year = calendar.component(CalendarComponent::Year, referenceDate);
-        for (const int tryYear : {year, year + 1}) {
-            DateComponents moved = components;
-            moved.year = tryYear;
-            const auto date = calendar.date(moved);
-            if (date && *date >= startOfToday) {
-                components = moved;
-                candidate = *date;
-                break;
+    // Where the rules read the words alone, the model must have read them
+    // alike: its day is theirs, and its time theirs or, where the words
+    // name a part of the day, one in it.
+    const ParsedQuickAdd reread = ruleReading(*phrase, {}, vocabulary, referenceDate, calendar);
+    if (const std::optional<DateComponents>& rules = reread.dueDateComponents) {
+        if (components.year != rules->year || components.month != rules->month || components.day != rules->day) return;
+        const bool sameTime =
+            modelTime && reread.hasTime && rules->hour == modelTime->first && rules->minute == modelTime->second;
+        if (modelTime && !sameTime) {
+            if (!words->partOfDay) return;
+            takeTime(modelTime->first, modelTime->second);
+        } else if (reread.hasTime) {
+            takeTime(rules->hour, rules->minute);
+        }
+        if (const auto date = calendar.date(components); !date || *date < startOfToday) return;
+    } else {
+        if (modelTime) {
+            if (!words->partOfDay) return;
+            takeTime(modelTime->first, modelTime->second);
+        }
+        platform::Date candidate = calendar.date(components).value_or(*dueDate);
+        if (candidate < startOfToday && !words->writesYear) {
+            const int year = calendar.component(CalendarComponent::Year, referenceDate);
+            for (const int tryYear : {year, year + 1}) {
+                DateComponents moved = components;
+                moved.year = tryYear;
+                const auto date = calendar.date(moved);
+                if (date && *date >= startOfToday) {
+                    components = moved;
+                    candidate = *date;
+                    break;
+                }
             }
         }
+        if (candidate < startOfToday) return;
+        if (!resolveDueDate(*phrase, components, referenceDate, calendar, vocabulary)) return;
+        const auto reach = calendar.dateByAdding(CalendarComponent::Day, words->reachDays + 1, startOfToday);
+        if (!words->writesYear && (!reach || candidate >= *reach)) return;
     }
-    if (candidate < startOfToday) return;
-    if (!reread.dueDateComponents && !resolveDueDate(*phrase, components, referenceDate, calendar, vocabulary)) return;
     if (!removeSpan(*phrase, result.title)) return;
 
     result.dueDateComponents = components;
@@ -334,41 +513,7 @@ std::optional<QString> groundDateText(const QString& dateText, const QString& ti
 }
 
 bool isDatePhrase(const QString& phrase, const ParserVocabulary& vocabulary) {
-    const QStringList tokens = foldedTokens(phrase);
-    if (tokens.isEmpty() || tokens.size() > 8 || vocabulary.pastMarkers.matchesTokens(tokens)) return false;
-    // Recognition does not depend on the reference, so any will do.
-    const BoundDetector detector = QuickAddParser::bindDateDetector(
-        QuickAddParser::dateDetector(), platform::Date::now(), platform::Calendar::current(), vocabulary);
-    QSet<QString> detectorWords;
-    for (const platform::DetectedDate& match : detector.matches(phrase))
-        for (const QString& token : foldedTokens(phrase.mid(match.range.location, match.range.length)))
-            detectorWords.insert(token);
-    const auto isNumber = [](const QString& token) {
-        return matchesWhole(token, u"^\\d{1,4}([:.]\\d{2})?(am|pm)?$"_s) ||
-               matchesWhole(token, u"^\\d{1,2}(st|nd|rd|th)$"_s) ||
-               matchesWhole(token, u"^\\d{1,2}[/\\-.]\\d{1,2}([/\\-.]\\d{2,4})?$"_s);
-    };
-    // A month's name is a date only beside a day: the detector reads it
-    // with one on either side.
-    const auto isMonthName = [&](const QString& token) {
-        const auto readBeside = [&](const QString& probe, qsizetype at) {
-            const std::vector<platform::DetectedDate> found = detector.matches(probe);
-            return std::any_of(found.cbegin(), found.cend(), [&](const platform::DetectedDate& match) {
-                return match.range.location <= at && match.range.end() >= at + token.size();
-            });
-        };
-        return readBeside(u"1 "_s + token, 2) && readBeside(token + u" 1"_s, 0);
-    };
-    // Words such as "in", "the" or "end" belong to many a date and to much
-    // else: at least one word must be a date or a number.
-    bool holdsDate = false;
-    for (const QString& token : tokens) {
-        const bool known = vocabulary.dateFunctionWords.containsFolded(token);
-        const bool dated = detectorWords.contains(token) || isNumber(token) || (known && isMonthName(token));
-        if (!dated && !known) return false;
-        holdsDate = holdsDate || dated;
-    }
-    return holdsDate;
+    return readDateWords(phrase, vocabulary).has_value();
 }
 
 bool resolveDueDate(const QString& phrase, const DateComponents& components, platform::Date referenceDate,

@@ -19,10 +19,7 @@ std::optional<QString> dateChipText(const parsing::ParsedQuickAdd& parsed, platf
     if (calendar.isDateInSameDay(*date, now)) return withTime(u"Today"_s);
     const std::optional<platform::Date> tomorrow = calendar.dateByAdding(platform::CalendarComponent::Day, 1, now);
     if (tomorrow && calendar.isDateInSameDay(*date, *tomorrow)) return withTime(u"Tomorrow"_s);
-    // A day more than a year ahead would pass for this year's.
-    const std::optional<platform::Date> yearAhead = calendar.dateByAdding(platform::CalendarComponent::Year, 1, now);
-    if (yearAhead && *date > *yearAhead) return withTime(formats.weekdayDayMonthYear(*date));
-    return withTime(formats.weekdayDayMonth(*date));
+    return withTime(formats.weekdayDayMonthFrom(*date, now, calendar));
 }
 
 QString priorityText(platform::Priority priority) {

@@ -2,8 +2,8 @@
 
 #include "parsing/ParsedQuickAdd.h"
 #include "parsing/RecurrenceEdit.h"
-#include "platform/core/DateFormatter.h"
 #include "platform/core/DueDate.h"
+#include "platform/core/ShortDateFormats.h"
 #include "platform/eventstore/AlarmTrigger.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
@@ -48,26 +48,6 @@ QString tr(const char* text) { return QCoreApplication::translate("ReminderRow",
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;
-}
-
-// The two date formats of the due text, for the calendar last asked about.
-struct DueFormats {
-    platform::Locale locale;
-    platform::TimeZone zone;
-    platform::DateFormatter time;
-    platform::DateFormatter day;
-};
-
-const DueFormats& dueFormats(const platform::Calendar& calendar) {
-    static std::unique_ptr<DueFormats> formats;
-    if (!formats || !(formats->locale == calendar.locale()) || !(formats->zone == calendar.timeZone())) {
-        const platform::Locale& locale = calendar.locale();
-        formats = std::make_unique<DueFormats>(
-            DueFormats{locale, calendar.timeZone(),
-                       platform::DateFormatter(locale.shortTimePattern(), locale, calendar.timeZone()),
-                       platform::DateFormatter(locale.bestPattern(u"EEEdMMM"_s), locale, calendar.timeZone())});
-    }
-    return *formats;
 }
 
 }  // namespace
@@ -207,8 +187,8 @@ QString priorityMark(int priority) {
 namespace {
 
 QString dayAndTimeLabel(platform::Date date, bool timed, platform::Date now, const platform::Calendar& calendar) {
-    const DueFormats& formats = dueFormats(calendar);
-    const QString time = timed ? formats.time.string(date) : QString();
+    const platform::ShortDateFormats& formats = platform::ShortDateFormats::of(calendar);
+    const QString time = timed ? formats.time(date) : QString();
     const auto withTime = [&](const QString& day) { return timed ? day + u' ' + time : day; };
     const auto isDay = [&](int offset) {
         const std::optional<platform::Date> day = calendar.dateByAdding(platform::CalendarComponent::Day, offset, now);
@@ -217,7 +197,7 @@ QString dayAndTimeLabel(platform::Date date, bool timed, platform::Date now, con
     if (isDay(0)) return timed ? time : tr("Today");
     if (isDay(1)) return withTime(tr("Tomorrow"));
     if (isDay(-1)) return withTime(tr("Yesterday"));
-    return withTime(formats.day.string(date));
+    return withTime(formats.weekdayDayMonthFrom(date, now, calendar));
 }
 
 }  // namespace

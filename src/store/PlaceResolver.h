@@ -70,8 +70,8 @@ private:
     platform::Geocoder& geocoder_;
     const parsing::ParserVocabulary& vocabulary_;
     // A lookup runs at each pause in typing: a service that fails says so once.
-    mutable platform::FailureLog searchFailures_{lcStore(), QStringLiteral("Map search for a place")};
-    mutable platform::FailureLog geocodingFailures_{lcStore(), QStringLiteral("Geocoding an address")};
+    mutable platform::FailureLog searchFailures_{lcPlaces(), QStringLiteral("Map search for a place")};
+    mutable platform::FailureLog geocodingFailures_{lcPlaces(), QStringLiteral("Geocoding an address")};
 };
 
 }  // namespace tavlin::store

@@ -86,3 +86,20 @@ TEST_F(LocalModelEndToEndTest, ASilentModelLetsTheCallAnswerAfterTheToolsWait) {
               std::string::npos)
         << reply;
 }
+
+// A number of the line that the model takes for a date is no date: the
+// reminder keeps the words the rules left it, with no date and no alarm.
+TEST_F(LocalModelEndToEndTest, ANumberTheModelTakesForADateLeavesTheRulesReading) {
+    server.answer({{"dateText", "100"},
+                   {"dueDate", "2027-05-05"},
+                   {"dueTime", "09:00"},
+                   {"locationText", ""},
+                   {"location", ""},
+                   {"listText", ""},
+                   {"list", ""}});
+    const std::string reply = create("print 100 flyers", 15000);
+    EXPECT_EQ(reply.substr(0, reply.find(" [")), "Created: print 100 flyers · in Inbox") << reply;
+    EXPECT_EQ(reply.find('\n'), std::string::npos) << "no note: nothing was rewritten";
+    ASSERT_EQ(server.chats.size(), 1u);
+    EXPECT_EQ(server.chats[0].problem, "");
+}

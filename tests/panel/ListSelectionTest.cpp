@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavlin::panel;
+using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
 
@@ -107,6 +108,27 @@ TEST(ListSelection, Keys) {
     EXPECT_EQ(returnKey({}, fiveAndCreate), ReturnAction::nothing);
 
     EXPECT_EQ(selectedCount(sel(5, {1, 2, 5, 9}, 1), fiveAndCreate), 2);
+}
+
+// Rows that move take their selection along; a row that goes leaves the
+// selection where it was, for the next row to take its place.
+TEST(ListSelection, TheSelectionFollowsItsRowsWhileEachStillShows) {
+    const QStringList before{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
+    struct Case {
+        ListSelection selection;
+        QStringList after;
+        std::optional<ListSelection> followed;
+    };
+    const Case cases[] = {
+        {ListSelection::only(3), {u"a"_s, u"d"_s, u"b"_s, u"c"_s}, ListSelection::only(1)},
+        {sel(2, {1, 2}, 1), {u"c"_s, u"a"_s, u"d"_s, u"b"_s}, sel(0, {0, 3}, 3)},
+        {ListSelection::only(1), {u"a"_s, u"c"_s, u"d"_s}, std::nullopt},  // "b" went
+        {ListSelection::only(1), {u"x"_s, u"a"_s, u"b"_s}, ListSelection::only(2)},
+        {ListSelection::only(1), before, std::nullopt},
+        {ListSelection::none(), {u"d"_s, u"c"_s}, std::nullopt},
+        {ListSelection::only(7), before, std::nullopt},  // stale
+    };
+    for (const Case& c : cases) EXPECT_EQ(followRows(c.selection, before, c.after), c.followed);
 }
 
 TEST(ListSelection, TheListsHeightIsCapped) {

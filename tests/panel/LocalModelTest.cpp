@@ -4,6 +4,7 @@
 // captured text, and the server going and coming back.
 
 #include "panel/LiveReading.h"
+#include "platform/core/DateFormatter.h"
 #include "platform/model/LocalLanguageModel.h"
 
 #include "FakeCommitStore.h"
@@ -142,4 +143,74 @@ TEST_F(LocalModelTest, TheModelSplitsACapturedTextTheRulesLeaveWhole) {
     EXPECT_EQ(server.chats[0].user, u"Could you buy milk and then call the dentist?"_s);
     EXPECT_EQ(server.chats[0].schema["properties"]["tasks"]["type"], "array");
     EXPECT_EQ(server.chats[1].user, u"buy milk"_s);
+}
+
+namespace {
+
+// Nine reminders due tomorrow, and "Task 10" later, in 2030.
+class SlowModelSelectionTest : public LocalModelTest {
+protected:
+    void SetUp() override {
+        std::vector<tavlin::platform::Reminder> tasks;
+        for (int i = 1; i <= 10; ++i) {
+            const QByteArray name = "Task " + QByteArray::number(i);
+            tasks.push_back(reminder(name.constData(), "L1", i < 10 ? day(2026, 3, 5) : day(2030, 1, 1)));
+        }
+        storeWith(tasks, {list("L1", "Groceries"), list("L2", "Work")});
+        ASSERT_TRUE(runMainLoopUntil([&] { return languageModel.isAvailable(); }));
+    }
+
+    QStringList selected() const {
+        QStringList titles;
+        for (const tavlin::platform::Reminder& shown : model->list().selectedReminders()) titles << shown.title;
+        return titles;
+    }
+    bool settleUntil(const std::function<bool()>& done) {
+        return runMainLoopUntil([&] {
+            clock.runDueActions();
+            return done();
+        });
+    }
+};
+
+}  // namespace
+
+// The model answers long after Return and its reading moves the new
+// reminder from "No due date" up to "Later", before "Task 10": the
+// selection goes with it,
+// and Delete then deletes what the user made, never the row that took its
+// place.
+TEST_F(SlowModelSelectionTest, TheSelectionStaysOnTheNewReminderWhereTheModelsReadingMovesIt) {
+    const tavlin::platform::Calendar calendar = tavlin::platform::Calendar::current();
+    const tavlin::platform::Date fortnight = *calendar.dateByAdding(tavlin::platform::CalendarComponent::Day, 14,
+                                                                    calendar.startOfDay(tavlin::platform::Date::now()));
+    FakeHTTPServer::Reply slow = server.answerWith(
+        reading({{"dateText", "in a fortnight"},
+                 {"dueDate", tavlin::platform::DateFormatter(u"yyyy-MM-dd"_s).string(fortnight).toStdString()}}));
+    slow.held = true;
+    server.script.push_back(std::move(slow));
+    PanelModel& panel = makeModel();
+
+    panel.typedLine().setQuery(u"write the flyers in a fortnight"_s);
+    panel.fieldActions().submit();
+    ASSERT_TRUE(settleUntil([&] { return !selected().isEmpty(); }));
+    EXPECT_EQ(selected(), QStringList{u"write the flyers in a fortnight"_s});
+    const std::optional<int> before = panel.rowSelection().selectedIndex();
+    ASSERT_TRUE(settleUntil([&] { return server.http.heldCount() == 1; }));
+
+    server.http.releaseHeld();
+    ASSERT_TRUE(settleUntil([&] {
+        for (const tavlin::platform::Reminder& shown : store->reminders())
+            if (shown.title == u"write the flyers"_s) return true;
+        return false;
+    }));
+    EXPECT_NE(panel.rowSelection().selectedIndex(), before) << "the row moved";
+    EXPECT_EQ(selected(), QStringList{u"write the flyers"_s});
+    EXPECT_EQ(panel.rowSelection().selectedIndexes().size(), 1u) << "nothing else is selected";
+
+    panel.setFocus(FocusTarget::list);
+    panel.listActions().deleteSelection();
+    QStringList deleted;
+    for (const tavlin::platform::Reminder& pending : store->pendingDeletions()) deleted << pending.title;
+    EXPECT_EQ(deleted, QStringList{u"write the flyers"_s});
 }

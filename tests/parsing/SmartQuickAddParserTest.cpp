@@ -108,15 +108,19 @@ TEST(SmartModel, GroundedDates) {
     };
     // Phrases the rules do not read themselves, so that the model's date counts.
     const Case cases[] = {
-        {u"taxes coming january"_s, dated(u"coming january"_s, u"2027-01-31"_s, u"17:30"_s),
-         DateComponents{.year = 2027, .month = 1, .day = 31, .hour = 17, .minute = 30}, u"taxes"_s},
+        {u"taxes coming january"_s, dated(u"coming january"_s, u"2027-01-31"_s), day(2027, 1, 31), u"taxes"_s},
+        // A time the words do not name is the model's own.
+        {u"taxes coming january"_s, dated(u"coming january"_s, u"2027-01-31"_s, u"17:30"_s), std::nullopt,
+         u"taxes coming january"_s},
         {u"taxes coming january"_s, dated(u"coming january"_s, u"soon"_s), std::nullopt, u"taxes coming january"_s},
         // Words that only go with a date are no date of their own, nor is a
         // piece of what the model gave.
         {u"meeting in Berlin"_s, dated(u"in"_s, u"2027-06-30"_s, u"04:00"_s), std::nullopt, u"meeting in Berlin"_s},
-        {u"call mom end of day"_s, dated(u"end of day"_s, u"2026-03-04"_s), std::nullopt, u"call mom end of day"_s},
-        {u"book flights in a fortnight"_s, dated(u"in a fortnight"_s, u"2026-03-18"_s), std::nullopt,
-         u"book flights in a fortnight"_s},
+        {u"call mom end of day"_s, dated(u"end of day"_s, u"2026-03-04"_s), day(2026, 3, 4), u"call mom"_s},
+        {u"book flights in a fortnight"_s, dated(u"in a fortnight"_s, u"2026-03-18"_s), day(2026, 3, 18),
+         u"book flights"_s},
+        {u"book flights in a fortnight"_s, dated(u"in a fortnight"_s, u"2026-06-18"_s), std::nullopt,
+         u"book flights in a fortnight"_s},  // beyond where the words reach
         {u"call mom yesterday"_s, dated(u"yesterday"_s, u"2026-03-03"_s), std::nullopt, u"call mom yesterday"_s},
         {u"taxes coming january"_s, dated(u"coming january"_s, u"2026-01-15"_s), day(2027, 1, 15), u"taxes"_s},
         {u"taxes coming january 2026"_s, dated(u"coming january 2026"_s, u"2026-01-15"_s), std::nullopt,
@@ -127,6 +131,13 @@ TEST(SmartModel, GroundedDates) {
          u"renew"_s},
         {u"call mom"_s, dated(u"tomorrow"_s, u"2026-03-05"_s), std::nullopt, u"call mom"_s},  // not in the note
         {u"mow tomorrowland"_s, dated(u"tomorrow"_s, u"2026-03-05"_s), std::nullopt, u"mow tomorrowland"_s},
+        // A line of date words alone, which the rules take whole: the model's
+        // day must be theirs, and a time of its own only in a part of the day.
+        {u"tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-05"_s), day(2026, 3, 5), u"tomorrow"_s},
+        {u"tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-06"_s), std::nullopt, u"tomorrow"_s},
+        {u"tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-05"_s, u"09:00"_s), std::nullopt, u"tomorrow"_s},
+        {u"tomorrow evening"_s, dated(u"tomorrow evening"_s, u"2026-03-05"_s, u"19:30"_s),
+         DateComponents{.year = 2026, .month = 3, .day = 5, .hour = 19, .minute = 30}, u"tomorrow evening"_s},
         // The rules read this one: the model's date is not asked for.
         {u"call mom tomorrow"_s, dated(u"tomorrow"_s, u"2026-03-09"_s), day(2026, 3, 5), u"call mom"_s},
     };
@@ -221,10 +232,14 @@ TEST(SmartModel, GroundingHelpers) {
              {u"in two weeks"_s, true},
              {u"in"_s, false},
              {u"on the"_s, false},
-             {u"end of day"_s, false},
+             {u"end of day"_s, true},
              {u"at"_s, false},
              {u"am"_s, false},
-             {u"in a fortnight"_s, false},
+             {u"in a fortnight"_s, true},
+             {u"100"_s, false},
+             {u"2027"_s, false},
+             {u"May"_s, false},
+             {u"in May"_s, true},
              {u"one two three four five six seven eight nine"_s, false},
          })
         EXPECT_EQ(SmartQuickAddParser::isDatePhrase(phrase, f.vocabulary), accepted) << phrase.toStdString();

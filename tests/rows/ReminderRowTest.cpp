@@ -55,6 +55,11 @@ TEST(ReminderRow, DueLabels) {
         {march(3, 8, 0), u"Yesterday 08:00"_s},
         {march(9), u"Mon, 9 Mar"_s},
         {DateComponents{.year = 2027, .month = 1, .day = 15, .hour = 7, .minute = 45}, u"Fri, 15 Jan 07:45"_s},
+        // More than a year away, either way, the year is shown: a 2028 date
+        // must not read as this year's.
+        {DateComponents{.year = 2027, .month = 3, .day = 4}, u"Thu, 4 Mar"_s},
+        {DateComponents{.year = 2028, .month = 6, .day = 30, .hour = 4, .minute = 0}, u"Fri, 30 Jun 2028 04:00"_s},
+        {DateComponents{.year = 2024, .month = 11, .day = 1}, u"Fri, 1 Nov 2024"_s},
     };
     for (const auto& [components, label] : table)
         EXPECT_EQ(dueLabel(components, now, calendar()), label)

@@ -170,7 +170,7 @@ TEST_F(PlaceResolverTest, TheMapGivesTheFirstItemNamedByItselfOrByTheQuery) {
 // The lookup runs at each pause in typing: a search that keeps failing says
 // so once, and again once it has worked in between.
 TEST_F(PlaceResolverTest, AFailingSearchIsLoggedOnceUntilItWorks) {
-    LogCapture log("com.quorvandell.tavlin.store", QtWarningMsg);
+    LogCapture log("com.quorvandell.tavlin.places", QtWarningMsg);
     geography.answers[u"Dam"_s] = {{u"Dam"_s, GeoLocation{52.37, 4.89}}};
     for (const QString& typed : {u"D"_s, u"Da"_s, u"Dam s"_s}) resolved(typed, nullptr);
     EXPECT_EQ(log.take(), QStringList{u"Map search for a place failed: no such place scripted"_s});

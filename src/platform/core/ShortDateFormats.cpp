@@ -22,4 +22,11 @@ const ShortDateFormats& ShortDateFormats::of(const Calendar& calendar) {
     return *kept;
 }
 
+QString ShortDateFormats::weekdayDayMonthFrom(Date date, Date now, const Calendar& calendar) const {
+    const std::optional<Date> yearAhead = calendar.dateByAdding(CalendarComponent::Year, 1, now);
+    const std::optional<Date> yearBack = calendar.dateByAdding(CalendarComponent::Year, -1, now);
+    if ((yearAhead && date > *yearAhead) || (yearBack && date < *yearBack)) return weekdayDayMonthYear(date);
+    return weekdayDayMonth(date);
+}
+
 }  // namespace tavlin::platform

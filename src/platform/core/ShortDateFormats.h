@@ -24,6 +24,9 @@ public:
     QString time(Date date) const { return time_.string(date); }
     QString weekdayDayMonth(Date date) const { return day_.string(date); }
     QString weekdayDayMonthYear(Date date) const { return dayInYear_.string(date); }
+    // The day as people should read it seen from `now`: with its year when
+    // it lies more than a year away, where it would pass for this year's.
+    QString weekdayDayMonthFrom(Date date, Date now, const Calendar& calendar) const;
 
 private:
     Locale locale_;

@@ -29,7 +29,54 @@ public:
         return found;
     }
 
+    std::optional<TimeWord> timeWord(const QString& word, const QStringList& languages) const override {
+        const datedetector::TokenizedText tokens(word, TextRange{0, word.size()});
+        if (tokens.tokens().size() != 1 || tokens.tokens().front().isNumber) return std::nullopt;
+        const datedetector::LanguageMask active = lexicon_.languageMask(languages);
+        for (const datedetector::LexiconMatch& match : lexicon_.matchesAt(tokens, 0, active)) {
+            if (match.end != tokens.tokens().front().end || match.entry->needsCompanion) continue;
+            if (const std::optional<TimeWord> kind = timeWordOf(*match.entry)) return kind;
+        }
+        return std::nullopt;
+    }
+
 private:
+    static std::optional<TimeWord> timeWordOf(const datedetector::LexiconEntry& entry) {
+        using datedetector::Lex;
+        using Kind = TimeWord::Kind;
+        switch (entry.kind) {
+        case Lex::relativeDay: return TimeWord{Kind::day};
+        case Lex::tonight:
+        case Lex::timeWord:
+        case Lex::dayPart: return TimeWord{Kind::partOfDay};
+        case Lex::weekday:
+        case Lex::weekdayPhrase:
+        case Lex::weekdayWithPart: return TimeWord{Kind::weekday};
+        case Lex::month: return TimeWord{Kind::monthName};
+        case Lex::numberWord: return TimeWord{Kind::count, entry.number};
+        case Lex::oneWord: return TimeWord{Kind::count, 1};
+        case Lex::relativeMonth: return TimeWord{Kind::month};
+        case Lex::weekend: return TimeWord{Kind::week};
+        case Lex::spanWord:
+            switch (static_cast<datedetector::Span>(entry.number)) {
+            case datedetector::Span::minute:
+            case datedetector::Span::hour:
+            case datedetector::Span::day: return TimeWord{Kind::day};
+            case datedetector::Span::week: return TimeWord{Kind::week};
+            case datedetector::Span::month: return TimeWord{Kind::month};
+            }
+            return std::nullopt;
+        case Lex::periodEnd:
+            switch (static_cast<datedetector::Period>(entry.number)) {
+            case datedetector::Period::week: return TimeWord{Kind::week};
+            case datedetector::Period::month: return TimeWord{Kind::month};
+            case datedetector::Period::year: return TimeWord{Kind::year};
+            }
+            return std::nullopt;
+        default: return std::nullopt;
+        }
+    }
+
     datedetector::Lexicon lexicon_;
 };
 
@@ -47,6 +94,8 @@ std::optional<DetectedDate> DateDetector::firstMatch(const QString& text, TextRa
     if (found.empty()) return std::nullopt;
     return std::move(found.front());
 }
+
+std::optional<TimeWord> DateDetector::timeWord(const QString&, const QStringList&) const { return std::nullopt; }
 
 NumericDateOrder numericDateOrder(const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;

@@ -49,6 +49,18 @@ struct DetectedDate {
     friend bool operator==(const DetectedDate&, const DetectedDate&) = default;
 };
 
+// What one word says of time among the detector's words: a count ("two"),
+// a part of the day ("evening", "noon", "tonight"), a day ("tomorrow", a
+// span of hours or days), a weekday, a week ("weekend", "weeks"), a month
+// ("next month", "months") or a month's name. `number` is a count's value.
+struct TimeWord {
+    enum class Kind { count, partOfDay, day, weekday, week, month, monthName, year };
+    Kind kind = Kind::day;
+    int number = 0;
+
+    friend bool operator==(const TimeWord&, const TimeWord&) = default;
+};
+
 // Finds the dates and times written in a text, in the twenty languages of
 // the quick-add language. Immutable once made: its const members may run
 // on any thread.
@@ -66,6 +78,11 @@ public:
     virtual std::vector<DetectedDate> matches(const QString& text, TextRange range,
                                               const DetectionContext& context) const = 0;
     std::optional<DetectedDate> firstMatch(const QString& text, TextRange range, const DetectionContext& context) const;
+
+    // What the single word `word` names of time in these languages (English
+    // always among them); nothing for any other word. A word the detector
+    // takes only beside another ("sun", "sat") is none.
+    virtual std::optional<TimeWord> timeWord(const QString& word, const QStringList& languages) const;
 };
 
 }  // namespace tavlin::platform

@@ -134,11 +134,11 @@ void NominatimGeocoder::saveCache() const {
         stored[entry.key().toStdString()] = std::move(places);
     }
     if (const std::optional<int> error = makeFolders(QFileInfo(options_.cacheFile).path(), 0700)) {
-        qCDebug(lcPlatform) << "cannot keep geocoded addresses in" << options_.cacheFile << "errno" << *error;
+        qCDebug(lcPlaces) << "cannot keep geocoded addresses in" << options_.cacheFile << "errno" << *error;
         return;
     }
     if (const auto failure = replaceFile(options_.cacheFile, QByteArray::fromStdString(stored.dump()), 0600))
-        qCDebug(lcPlatform) << couldNot(failure->step) << options_.cacheFile << "errno" << failure->error;
+        qCDebug(lcPlaces) << couldNot(failure->step) << options_.cacheFile << "errno" << failure->error;
 }
 
 }  // namespace tavlin::platform

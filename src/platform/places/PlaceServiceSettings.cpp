@@ -19,7 +19,7 @@ QString storedAddress(const UserDefaults& defaults, std::string_view key, const 
     if (value.is_null()) return fallback;
     const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()).trimmed() : QString();
     if (usable(text)) return text;
-    qCWarning(lcPlatform).noquote() << u"%1: setting \"%2\" is ignored: it should be a web address%3; using %4"_s.arg(
+    qCWarning(lcPlaces).noquote() << u"%1: setting \"%2\" is ignored: it should be a web address%3; using %4"_s.arg(
         defaults.filePath(), QString::fromUtf8(key),
         key == PlaceServiceSettings::mapTilesKey ? u" with {z}, {x} and {y}"_s : QString(), fallback);
     return fallback;

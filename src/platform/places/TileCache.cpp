@@ -92,7 +92,7 @@ void TileCache::keepWithinBound() {
     std::nth_element(tiles.begin(), tiles.begin() + removed, tiles.end(),
                      [](const Kept& a, const Kept& b) { return a.written < b.written; });
     for (auto tile = tiles.begin(); tile != tiles.begin() + removed; ++tile) QFile::remove(tile->path);
-    qCDebug(lcPlatform) << "removed" << removed << "of the oldest map tiles from" << folder_;
+    qCDebug(lcPlaces) << "removed" << removed << "of the oldest map tiles from" << folder_;
 }
 
 std::optional<QDateTime> TileCache::expiry(const QByteArray& cacheControl, const QByteArray& expires,

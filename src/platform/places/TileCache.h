@@ -53,7 +53,7 @@ private:
     // Stores until the folder is counted again: at the first store of a
     // run, then every so often rather than at each one.
     int storesUntilCount_ = 0;
-    FailureLog failures_{lcPlatform(), QStringLiteral("Keeping map tiles")};
+    FailureLog failures_{lcPlaces(), QStringLiteral("Keeping map tiles")};
 };
 
 }  // namespace tavlin::platform

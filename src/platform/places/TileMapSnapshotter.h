@@ -53,7 +53,7 @@ private:
     Options options_;
     TileCache cache_;
     std::shared_ptr<Connections> connections_;
-    FailureLog failures_{lcPlatform(), QStringLiteral("Map tiles")};
+    FailureLog failures_{lcPlaces(), QStringLiteral("Map tiles")};
 };
 
 // The picture a tile server sent, when it is a PNG of a tile's size that

@@ -179,7 +179,7 @@ std::optional<std::vector<Contact>> VCardContacts::readAll() const {
     const QFileInfo folder(folder_);
     if (!folder.exists()) return std::vector<Contact>{};
     if (!folder.isDir() || !folder.isReadable()) {
-        qCWarning(lcPlatform) << "cannot read the contacts in" << folder_;
+        qCWarning(lcPlaces) << "cannot read the contacts in" << folder_;
         return std::nullopt;
     }
     std::vector<Contact> all;
@@ -192,7 +192,7 @@ std::optional<std::vector<Contact>> VCardContacts::readAll() const {
     for (const QString& path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(lcPlatform) << "skipping the unreadable contact file" << path;
+            qCWarning(lcPlaces) << "skipping the unreadable contact file" << path;
             continue;
         }
         for (Contact& card : parse(file.readAll(), QFileInfo(path).completeBaseName())) all.push_back(std::move(card));

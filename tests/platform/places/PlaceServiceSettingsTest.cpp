@@ -52,7 +52,7 @@ TEST(PlaceServiceSettingsTest, TheStoredServicesAreUsedAndUnusableOnesGiveThePub
         QTemporaryDir folder;
         writeTestFile(folder.filePath(u"settings.json"_s), c.json);
         const UserDefaults stored(folder.filePath(u"settings.json"_s));
-        LogCapture log("com.quorvandell.tavlin.platform", QtWarningMsg);
+        LogCapture log("com.quorvandell.tavlin.places", QtWarningMsg);
         const PlaceServiceSettings read = PlaceServiceSettings::read(stored);
         EXPECT_EQ(read.placeSearch, c.expected.placeSearch);
         EXPECT_EQ(read.geocoder, c.expected.geocoder);

@@ -133,7 +133,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     // claim thousands of pixels a side in a few bytes, and is not decoded):
     // those tiles are left out and never kept, and each failure is logged
     // once however many maps meet it.
-    LogCapture log("com.quorvandell.tavlin.platform", QtWarningMsg);
+    LogCapture log("com.quorvandell.tavlin.places", QtWarningMsg);
     const TileKey refused = tiles[0].key, page = tiles[1].key, large = tiles[2].key;
     serve(refused, {.status = 429, .body = "Too many requests"});
     serve(page, {.body = "<html>Tile unavailable</html>"});
