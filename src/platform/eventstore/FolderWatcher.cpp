@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavlin::platform {
@@ -36,6 +37,14 @@ QString parentPath(const QString& path) {
 
 QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool isSameFolder(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 bool isAtOrAbove(const QString& above, const QString& path) {
@@ -78,12 +87,15 @@ FolderWatcher::Added FolderWatcher::watch(const QString& path, bool standIn) {
     const std::optional<int> knownWatch = known != watches_.cend() ? std::optional(*known) : std::nullopt;
     // A folder's own watch tells all a stand-in would.
     const bool full = !standIn || (knownWatch && !watched_.value(*knownWatch).standIn);
-    const int watch =
-        ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(), full ? kMask : kStandInMask);
+    // Added to what the folder's watch asks already: a folder watched
+    // under two paths never hears less than its own watch asked for.
+    const int watch = ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(),
+                                          (full ? kMask : kStandInMask) | IN_MASK_ADD);
     if (watch < 0) {
+        const int error = errno;
         if (knownWatch) forget(*knownWatch, true);
-        if (errno == ENOENT || errno == ENOTDIR) return Added::missing;
-        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(errno);
+        if (error == ENOENT || error == ENOTDIR) return Added::missing;
+        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error);
         fail();
         return Added::refused;
     }
@@ -92,9 +104,12 @@ FolderWatcher::Added FolderWatcher::watch(const QString& path, bool standIn) {
         return Added::kept;
     }
     if (knownWatch) forget(*knownWatch, true);
-    // The folder is watched under another path already (a link to it): its
-    // notices keep the name they have.
-    if (watched_.contains(watch)) return Added::kept;
+    // The folder is watched under another path already: a link to it keeps
+    // the name its notices have; a path it was moved from gives it up.
+    if (const auto other = watched_.constFind(watch); other != watched_.cend()) {
+        if (isSameFolder(other->path, path)) return Added::kept;
+        forget(watch, false);
+    }
     watched_.insert(watch, {.path = path, .standIn = !full});
     watches_.insert(path, watch);
     return Added::fresh;
