@@ -50,7 +50,7 @@ void checkReminder(ICalendarComponent& calendar, const Reminder& reminder) {
                 changed->completed == change.completed,
             "an edit reads back as it was applied");
 
-    if (std::optional<Reminder> next = ICalendarReminder::nextOccurrence(reminder)) {
+    if (std::optional<Reminder> next = ICalendarReminder::nextOccurrence(reminder).successor) {
         next->identifier = u"next"_s;
         next->creationDate = kWritten;
         const std::optional<Reminder> made = readBack(ICalendarReminder::newCalendar(*next, kWritten).serialized());

@@ -171,7 +171,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Text sent over the bus (AddToTavlin, the desktop entry's action).
     // Later: the text comes in a bus call, which replies first (the panel's
     // opening may wait on the user), and a burst of them opens the panel once.
-    pendingCapture_ = std::make_unique<PendingCapture>(closures_.captureFromService);
+    pendingCapture_ = std::make_unique<PendingCapture>(closures_.captureFromService, [self = QPointer(this)] {
+        return self ? self->captureOnScreen() : std::nullopt;
+    });
     serviceProvider_.onCapture = [capture = pendingCapture_.get()](const QString& text) {
         return capture->offer(text);
     };
@@ -414,9 +416,17 @@ void AppDelegate::togglePanel(bool fromHotKey) {
     if (panelController_) panelController_->toggle(fromHotKey);
 }
 
+std::optional<qsizetype> AppDelegate::captureOnScreen() const {
+    const panel::PanelModel* model = panelController_ ? panelController_->model() : nullptr;
+    if (!model || !model->showsCapture()) return std::nullopt;
+    return model->capture().heldTasks();
+}
+
 void AppDelegate::captureFromService(const QString& text) {
     if (!panelController_) return;
-    // A fresh panel, so that it offers what the new text holds.
+    // A capture on screen takes the text in beside what the user has of it.
+    if (captureOnScreen()) return panelController_->model()->capture().join(text);
+    // Else a fresh panel, so that it offers what the new text holds.
     if (panelController_->panel()) panelController_->close();
     panelController_->open(text, panel::Anchor::screenCenter);
 }

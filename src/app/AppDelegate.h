@@ -174,9 +174,12 @@ public:
     // The one way to show or hide the panel: true from the hot key (and
     // the shell's other routes), false from a click on the tray item.
     void togglePanel(bool fromHotKey);
-    // Text sent from another program: opens the panel afresh in the middle
-    // of the screen, offering the reminders found in it.
+    // Text sent from another program: joins the capture on screen, or opens
+    // the panel afresh in the middle of the screen, offering the reminders
+    // found in it.
     void captureFromService(const QString& text);
+    // The tasks of the capture the panel shows, if it shows one.
+    std::optional<qsizetype> captureOnScreen() const;
 
     // The desktop opens Tavlin again (its menu entry, a second start through
     // the bus): the panel toggles as the hot key toggles it. Nothing in a

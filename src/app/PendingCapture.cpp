@@ -6,26 +6,20 @@ using namespace Qt::StringLiterals;
 
 namespace tavlin::app {
 
-namespace {
-
-// As many tasks as the capture offers at once.
-constexpr qsizetype kShownTasks = 10;
-
-}  // namespace
-
-PendingCapture::PendingCapture(Show show, std::chrono::milliseconds rest, QObject* parent)
-    : QObject(parent), show_(std::move(show)), rest_(rest) {}
+PendingCapture::PendingCapture(Show show, OnScreen onScreen, std::chrono::milliseconds rest, QObject* parent)
+    : QObject(parent), show_(std::move(show)), onScreen_(std::move(onScreen)), rest_(rest) {}
 
 PendingCapture::~PendingCapture() { restEnd_.cancel(); }
 
 std::optional<ApplicationService::Refusal> PendingCapture::offer(const QString& text) {
+    const std::optional<qsizetype> onScreen = onScreen_ ? onScreen_() : std::nullopt;
+    if (onScreen.value_or(0) + (text_ ? tasks_.size() : 0) >= parsing::TaskSplitter::maximumTasks)
+        return ApplicationService::Refusal{
+            .errorName = ApplicationService::busyErrorName,
+            .message =
+                u"Tavlin is about to offer as many reminders as it shows at once — send this text again "
+                u"once those are added"_s};
     if (text_) {
-        if (tasks_.size() >= kShownTasks)
-            return ApplicationService::Refusal{
-                .errorName = ApplicationService::busyErrorName,
-                .message =
-                    u"Tavlin is about to offer as many reminders as it shows at once — send this text again "
-                    u"once those are added"_s};
         // One task a line: each text keeps its own split.
         tasks_ += parsing::TaskSplitter::splitPieces(text);
         text_ = tasks_.join(u'\n');

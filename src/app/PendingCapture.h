@@ -17,10 +17,12 @@ namespace tavlin::app {
 // showing opens the panel afresh, so texts that come close together are
 // shown together: the first at the next turn of the loop (its bus call is
 // answered first), and then at most one showing a `rest` apart. What comes
-// while a showing waits joins it, task by task, until it holds as many tasks
-// as the panel offers at once (the rest counted as left out); beyond that a
+// while a showing waits joins it, task by task, and a showing while a
+// capture is on screen joins that one, until the two hold as many tasks as
+// the panel offers at once (the rest counted as left out); beyond that a
 // text is refused. So a flood of calls opens the panel now and then, keeps
-// one text of bounded tasks waiting, and never holds the loop.
+// one text of bounded tasks waiting, never throws away a text it took, and
+// never holds the loop.
 class PendingCapture : public QObject {
     Q_OBJECT
 
@@ -28,7 +30,11 @@ public:
     static constexpr std::chrono::milliseconds defaultRest{500};
 
     using Show = std::function<void(const QString& text)>;
-    explicit PendingCapture(Show show, std::chrono::milliseconds rest = defaultRest, QObject* parent = nullptr);
+    // The tasks of the capture on screen that a text will join; nothing
+    // when none is.
+    using OnScreen = std::function<std::optional<qsizetype>()>;
+    explicit PendingCapture(Show show, OnScreen onScreen = {}, std::chrono::milliseconds rest = defaultRest,
+                            QObject* parent = nullptr);
     ~PendingCapture() override;
 
     // Nothing when the text will be shown, else why not.
@@ -40,6 +46,7 @@ private:
     void show();
 
     Show show_;
+    OnScreen onScreen_;
     std::chrono::milliseconds rest_;
     std::optional<QString> text_;  // as it came, while it is alone
     QStringList tasks_;            // of every text waiting

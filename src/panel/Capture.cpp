@@ -1,6 +1,7 @@
 #include "panel/Capture.h"
 
 #include "panel/CaptureCandidates.h"
+#include "parsing/TaskSplitter.h"
 #include "store/ObservationTracking.h"
 
 #include <algorithm>
@@ -17,7 +18,12 @@ constexpr double maximumListHeight = 380;
 Capture::Capture(const store::WallClock& wallClock, std::function<QStringList()> listTitles, QObject* parent)
     : QObject(parent), wallClock_(wallClock), listTitles_(std::move(listTitles)) {}
 
-Capture::~Capture() { task_.cancel(); }
+Capture::~Capture() { stop(); }
+
+void Capture::stop() {
+    task_.cancel();
+    for (const platform::Task<>& reading : readings_) reading.cancel();
+}
 
 const std::optional<std::vector<CaptureCandidate>>& Capture::captureCandidates() const {
     return store::observed(this, captureCandidates_, &Capture::captureCandidatesChanged);
@@ -61,8 +67,41 @@ double Capture::listHeight(double contentHeight) {
 
 void Capture::find(const QString& text) {
     if (captureCandidates_) return;
+    text_ = text;
+    search();
+}
+
+void Capture::search() {
     task_.cancel();
-    task_ = findCaptureCandidates(text, this);
+    // Each text split as it would be alone.
+    task_ = findCaptureCandidates(
+        joined_.isEmpty() ? text_ : (parsing::TaskSplitter::splitPieces(text_) + joined_).join(u'\n'), this);
+}
+
+void Capture::join(const QString& text) {
+    const QStringList pieces = parsing::TaskSplitter::splitPieces(text);
+    if (!captureCandidates_) {
+        // Nothing shown yet to keep: one search over all.
+        joined_ += pieces;
+        if (task_.isValid()) search();
+        return;
+    }
+    std::vector<CaptureCandidate> candidates = *captureCandidates_;
+    const qsizetype room =
+        std::max<qsizetype>(0, parsing::TaskSplitter::maximumTasks - static_cast<qsizetype>(candidates.size()));
+    const QStringList listTitles = this->listTitles();
+    const ReadingContext context{.listTitles = listTitles, .now = wallClock_.now(), .calendar = wallClock_.calendar};
+    std::vector<CaptureCandidate> joined = makeCandidates(pieces.mid(0, room), context);
+    candidates.insert(candidates.end(), joined.begin(), joined.end());
+    setCaptureLeftOut(captureLeftOut_ + pieces.size() - static_cast<qsizetype>(joined.size()));
+    setCaptureCandidates(std::move(candidates));
+    std::erase_if(readings_, [](const platform::Task<>& reading) { return reading.isDone(); });
+    readings_.push_back(readCaptureCandidates(std::move(joined), listTitles, this));
+}
+
+qsizetype Capture::heldTasks() const {
+    if (captureCandidates_) return static_cast<qsizetype>(captureCandidates_->size());
+    return parsing::TaskSplitter::splitPieces(text_).size() + joined_.size();
 }
 
 parsing::ParsedQuickAdd Capture::parseCandidate(const QString& text) const {

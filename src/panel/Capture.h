@@ -52,8 +52,16 @@ public:
     // Starts finding the candidates of `text`, unless they were found
     // before: shown again, the capture stays as the user left it.
     void find(const QString& text);
+    // A text sent while the capture shows joins it: its tasks follow the
+    // candidates there, as many as a capture offers at once (the rest
+    // counted as left out). While the candidates are still being found, the
+    // search starts again over both texts.
+    void join(const QString& text);
+    // The tasks it holds: its candidates, or the tasks of its text while
+    // they are being found.
+    qsizetype heldTasks() const;
     // The search for candidates stops.
-    void stop() { task_.cancel(); }
+    void stop();
 
     // The rules' reading of a candidate's line, as it would be saved.
     parsing::ParsedQuickAdd parseCandidate(const QString& text) const;
@@ -75,9 +83,14 @@ signals:
     void captureFocusIDChanged();
 
 private:
+    void search();
+
     const store::WallClock& wallClock_;
     std::function<QStringList()> listTitles_;
-    platform::Task<> task_;  // finds the candidates
+    platform::Task<> task_;                   // finds the candidates
+    std::vector<platform::Task<>> readings_;  // the model's readings of candidates that joined
+    QString text_;                            // the text the candidates are found in
+    QStringList joined_;                      // and the tasks that joined it meanwhile
 
     std::optional<std::vector<CaptureCandidate>> captureCandidates_;
     qsizetype captureLeftOut_ = 0;

@@ -63,10 +63,14 @@ platform::Task<> findCaptureCandidates(QString text, QPointer<Capture> capture) 
     capture->setCaptureLeftOut(std::max<qsizetype>(0, pieces - parts.size()));
     capture->setCaptureCandidates(made);
     capture->setCaptureFocusID(made.empty() ? std::nullopt : std::optional(made.front().id));
-    if (made.empty() || !parsing::SmartQuickAddParser::isModelAvailable()) co_return;
+    co_await readCaptureCandidates(made, listTitles, capture);
+}
 
-    for (const CaptureCandidate& candidate : made) {
-        if (capture->captureDone()) co_return;
+platform::Task<> readCaptureCandidates(std::vector<CaptureCandidate> candidates, QStringList listTitles,
+                                       QPointer<Capture> capture) {
+    if (candidates.empty() || !parsing::SmartQuickAddParser::isModelAvailable()) co_return;
+    for (const CaptureCandidate& candidate : candidates) {
+        if (!capture || capture->captureDone()) co_return;
         QString madeFrom = candidate.text;
         QStringList titles = listTitles;
         const std::optional<parsing::ParsedQuickAdd> reading = co_await parsing::SmartQuickAddParser::parse(

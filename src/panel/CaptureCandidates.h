@@ -49,5 +49,9 @@ std::vector<PreparedPart> titledParts(const std::vector<CaptureCandidate>& candi
 // once the user has finished the capture, when it is cancelled, or when the
 // capture goes.
 platform::Task<> findCaptureCandidates(QString text, QPointer<Capture> capture);
+// The model reads each of `candidates` in turn, where a model is at hand,
+// and a reading that differs replaces the rules' one.
+platform::Task<> readCaptureCandidates(std::vector<CaptureCandidate> candidates, QStringList listTitles,
+                                       QPointer<Capture> capture);
 
 }  // namespace tavlin::panel

@@ -11,8 +11,6 @@ using platform::CharacterSet;
 
 namespace {
 
-constexpr qsizetype kMaximumTasks = 10;
-
 // Blanks and line breaks alone make no task: a text of nothing else gives
 // none, whichever way it is cut.
 bool hasContent(const QString& piece) { return !platform::trimmedWhitespaceAndNewlines(piece).isEmpty(); }
@@ -61,6 +59,6 @@ QStringList splitPieces(const QString& text) {
     return hasContent(whole) ? QStringList{whole} : QStringList();
 }
 
-QStringList split(const QString& text) { return splitPieces(text).mid(0, kMaximumTasks); }
+QStringList split(const QString& text) { return splitPieces(text).mid(0, maximumTasks); }
 
 }  // namespace tavlin::parsing::TaskSplitter

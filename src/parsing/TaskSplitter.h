@@ -9,9 +9,12 @@ namespace tavlin::parsing::TaskSplitter {
 // Trimmed of blanks and tabs, with one leading list marker ("-", "•", "[x]",
 // "2.") removed.
 QString stripBullet(const QString& text);
+// As many tasks as a text gives at once.
+constexpr qsizetype maximumTasks = 10;
+
 // Every piece, however many.
 QStringList splitPieces(const QString& text);
-// The first 10 pieces.
+// The first `maximumTasks` pieces.
 QStringList split(const QString& text);
 
 }  // namespace tavlin::parsing::TaskSplitter

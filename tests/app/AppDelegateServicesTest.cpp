@@ -11,6 +11,7 @@
 #include "app/UpdateController.h"
 #include "panel/PanelController.h"
 #include "panel/PanelFakes.h"
+#include "panel/PanelModel.h"
 #include "support/FakeNotificationServer.h"
 #include "support/LogCapture.h"
 #include "support/MainLoop.h"
@@ -62,6 +63,15 @@ protected:
     tavlin::panel::PanelController& panel() { return delegate->panelController(); }
     // The text the last opening was given to offer reminders from.
     std::optional<QString> capturedText() { return windows.last().inputs.captureText; }
+    // The reminders the open panel's capture offers, once it has found them.
+    QStringList candidateTexts() {
+        QStringList texts;
+        const tavlin::panel::PanelModel* model = panel().model();
+        if (model && model->capture().captureCandidates())
+            for (const tavlin::panel::CaptureCandidate& candidate : *model->capture().captureCandidates())
+                texts += candidate.text;
+        return texts;
+    }
 
     PrivateSessionBus bus;
     QDBusConnection caller = bus.connect();
@@ -147,10 +157,42 @@ TEST_F(ServicesTest, AddToTavlinOpensAFreshCentredPanelWithTheTextOrAnswersNoTex
     EXPECT_EQ(capturedText(), u"  buy milk\ncall mom  "_s);
 }
 
+// A second text while the first one's capture is on screen: it joins that
+// capture after what the user did with it, the panel stays, and once the
+// capture holds what it offers a text is refused, never shown instead.
+TEST_F(ServicesTest, ATextSentWhileACaptureShowsJoinsItUntilItIsFull) {
+    tavlin::platform::ManualClock clock;
+    tavlin::platform::ScopedMainClock useClock(clock);
+    ASSERT_EQ(addToTavlin(u"first text A"_s).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(runMainLoopUntil([&] { return candidateTexts() == QStringList{u"first text A"_s}; }));
+    const tavlin::panel::PanelWindow* shown = panel().panel();
+    const std::size_t openings = windows.made.size();
+    tavlin::panel::Capture& capture = panel().model()->capture();
+    capture.setCandidateText(capture.captureCandidates()->front().id, u"first text A, edited"_s);
+
+    clock.advance(tavlin::app::PendingCapture::defaultRest);
+    ASSERT_EQ(addToTavlin(u"second text B"_s).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(runMainLoopUntil([&] { return candidateTexts().size() == 2; }));
+    EXPECT_EQ(candidateTexts(), (QStringList{u"first text A, edited"_s, u"second text B"_s}));
+    EXPECT_EQ(panel().panel(), shown) << "the same panel";
+    EXPECT_EQ(windows.made.size(), openings);
+
+    clock.advance(tavlin::app::PendingCapture::defaultRest);
+    ASSERT_EQ(addToTavlin(u"c3\nc4\nc5\nc6\nc7\nc8\nc9\nc10\nc11"_s).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(runMainLoopUntil([&] { return candidateTexts().size() == 10; }));
+    EXPECT_EQ(capture.captureLeftOut(), 1);
+    clock.advance(tavlin::app::PendingCapture::defaultRest);
+    EXPECT_EQ(addToTavlin(u"one more"_s).errorName(), u"com.quorvandell.tavlin.Error.Busy"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(candidateTexts().first(), u"first text A, edited"_s);
+    EXPECT_EQ(candidateTexts().size(), 10);
+    EXPECT_EQ(windows.made.size(), openings);
+}
+
 // A flood of texts from a program that does not wait for the answers: each
-// call is answered at once, the panel opens once for what came together and
-// once more after its rest, each time with no more tasks than it offers,
-// and the rest is refused.
+// call is answered at once, the panel opens once for what came together,
+// what comes during its rest joins that capture, never more tasks than it
+// offers, and the rest is refused.
 TEST_F(ServicesTest, AFloodOfTextsOpensThePanelOnceAndRefusesWhatItCannotShow) {
     tavlin::platform::ManualClock clock;
     tavlin::platform::ScopedMainClock useClock(clock);
@@ -171,21 +213,17 @@ TEST_F(ServicesTest, AFloodOfTextsOpensThePanelOnceAndRefusesWhatItCannotShow) {
     ASSERT_TRUE(runMainLoopUntil([&] { return windows.made.size() > openings; }));
     clock.advance(tavlin::app::PendingCapture::defaultRest);
     QCoreApplication::processEvents();
-    ASSERT_LE(windows.made.size(), openings + 2);
+    EXPECT_EQ(windows.made.size(), openings + 1);
 
-    QStringList shown;
-    for (std::size_t i = openings; i < windows.made.size(); ++i) {
-        const QStringList tasks = windows.made[i]->inputs.captureText.value_or(QString()).split(u'\n');
-        EXPECT_LE(tasks.size(), 10);
-        shown += tasks;
-    }
     QStringList taken;
     for (int i = 0; i < calls; ++i) {
         const QDBusMessage reply = pending[i].reply();
         if (reply.type() == QDBusMessage::ReplyMessage) taken += u"task %1"_s.arg(i);
         else EXPECT_EQ(reply.errorName(), u"com.quorvandell.tavlin.Error.Busy"_s);
     }
-    EXPECT_EQ(shown, taken) << "every text taken is shown, in the order it came";
+    EXPECT_LE(taken.size(), 10);
+    EXPECT_TRUE(runMainLoopUntil([&] { return candidateTexts() == taken; }))
+        << "every text taken is shown, in the order it came: " << candidateTexts().join(u", "_s).toStdString();
 }
 
 // The desktop entry's action reads the primary selection when it comes.

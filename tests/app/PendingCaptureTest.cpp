@@ -76,3 +76,25 @@ TEST(PendingCapture, BeyondWhatThePanelOffersATextIsRefused) {
     EXPECT_EQ(texts[0].count(u'\n'), 9);
     EXPECT_FALSE(shown.capture.isWaiting());
 }
+
+// A capture on screen counts: a text joins it up to what the panel offers,
+// and beyond that is refused rather than shown in its place.
+TEST(PendingCapture, ACaptureOnScreenCountsTowardsWhatThePanelOffers) {
+    ManualClock clock;
+    ScopedMainClock useClock(clock);
+    std::optional<qsizetype> onScreen = 8;
+    QStringList texts;
+    PendingCapture capture([&](const QString& text) { texts += text; }, [&] { return onScreen; });
+
+    EXPECT_EQ(capture.offer(u"nine"_s), std::nullopt);
+    EXPECT_EQ(capture.offer(u"ten"_s), std::nullopt);
+    EXPECT_EQ(capture.offer(u"eleven"_s), busy) << "eight on screen and two waiting";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts, QStringList{u"nine\nten"_s});
+
+    onScreen = 10;
+    clock.advance(PendingCapture::defaultRest);
+    EXPECT_EQ(capture.offer(u"eleven"_s), busy) << "nothing waits, but the capture is full";
+    onScreen = std::nullopt;
+    EXPECT_EQ(capture.offer(u"eleven"_s), std::nullopt) << "the capture is gone";
+}

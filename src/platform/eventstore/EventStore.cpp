@@ -1,6 +1,8 @@
 #include "platform/eventstore/EventStore.h"
 
+#include "platform/core/Log.h"
 #include "platform/eventstore/AlarmTrigger.h"
+#include "platform/eventstore/RecurrenceReach.h"
 
 #include <QUuid>
 
@@ -53,7 +55,7 @@ Reminder withTextCleaned(Reminder reminder) {
 // as completing `series` would make it again. When the one in the store
 // still equals it, nobody has touched it since.
 bool isUntouched(Reminder successor, const Reminder& series) {
-    auto fresh = ICalendarReminder::nextOccurrence(series);
+    auto fresh = ICalendarReminder::nextOccurrence(series).successor;
     if (!fresh) return false;
     fresh->listIdentifier = successor.listIdentifier;
     successor.identifier.clear();
@@ -139,7 +141,13 @@ std::optional<StoreError> EventStore::checkList(const QString& listIdentifier) c
 // The successor is written first: if the second write fails, the done
 // occurrence is still open and the series is whole.
 std::optional<StoreError> EventStore::completeOccurrence(Reminder& occurrence) {
-    auto successor = ICalendarReminder::nextOccurrence(occurrence);
+    ICalendarReminder::NextOccurrence next = ICalendarReminder::nextOccurrence(occurrence);
+    // Done as a reminder that does not repeat.
+    if (next.outOfReach)
+        qCWarning(lcStore).noquote() << u"The reminder %1 repeats no more: its rule gives no occurrence within %2 "
+                                        u"years of its due date"_s.arg(occurrence.identifier)
+                                            .arg(RecurrenceReach::horizonYears);
+    std::optional<Reminder>& successor = next.successor;
     if (!successor) return writeItem(occurrence, std::nullopt);
     successor->identifier = newIdentifier();
     successor->creationDate = occurrence.completionDate;

@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavlin::platform {
@@ -35,6 +37,14 @@ QString parentPath(const QString& path) {
 
 QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool isSameFolder(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 bool isAtOrAbove(const QString& above, const QString& path) {
@@ -68,21 +78,41 @@ void FolderWatcher::fail() {
     if (notifier_) notifier_->setEnabled(false);
 }
 
+// Asked of the kernel each time: it answers with the watch of the folder
+// that stands at the path now, so a folder put in the place of another (a
+// backup moved in) gets a watch of its own, never the one that followed the
+// other away.
 FolderWatcher::Added FolderWatcher::watch(const QString& path, bool standIn) {
     const auto known = watches_.constFind(path);
+    const std::optional<int> knownWatch = known != watches_.cend() ? std::optional(*known) : std::nullopt;
     // A folder's own watch tells all a stand-in would.
-    if (known != watches_.cend() && (standIn || !watched_.value(*known).standIn)) return Added::kept;
-    const int watch =
-        ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(), standIn ? kStandInMask : kMask);
+    const bool full = !standIn || (knownWatch && !watched_.value(*knownWatch).standIn);
+    // Added to what the folder's watch asks already: a folder watched
+    // under two paths never hears less than its own watch asked for.
+    const int watch = ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(),
+                                          (full ? kMask : kStandInMask) | IN_MASK_ADD);
     if (watch < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Added::missing;
-        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(errno);
+        const int error = errno;
+        if (knownWatch) forget(*knownWatch, true);
+        if (error == ENOENT || error == ENOTDIR) return Added::missing;
+        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error);
         fail();
         return Added::refused;
     }
-    watched_.insert(watch, {.path = path, .standIn = standIn});
+    if (knownWatch == watch) {
+        watched_[watch].standIn = !full;
+        return Added::kept;
+    }
+    if (knownWatch) forget(*knownWatch, true);
+    // The folder is watched under another path already: a link to it keeps
+    // the name its notices have; a path it was moved from gives it up.
+    if (const auto other = watched_.constFind(watch); other != watched_.cend()) {
+        if (isSameFolder(other->path, path)) return Added::kept;
+        forget(watch, false);
+    }
+    watched_.insert(watch, {.path = path, .standIn = !full});
     watches_.insert(path, watch);
-    return known == watches_.cend() ? Added::fresh : Added::kept;
+    return Added::fresh;
 }
 
 void FolderWatcher::forget(int watch, bool remove) {
@@ -91,6 +121,13 @@ void FolderWatcher::forget(int watch, bool remove) {
     if (remove) ::inotify_rm_watch(descriptor_, watch);
     if (watches_.value(found->path, -1) == watch) watches_.remove(found->path);
     watched_.erase(found);
+}
+
+void FolderWatcher::forgetAtOrBelow(const QString& path) {
+    std::vector<int> below;
+    for (auto it = watched_.cbegin(); it != watched_.cend(); ++it)
+        if (isAtOrAbove(path, it->path)) below.push_back(it.key());
+    for (const int watch : below) forget(watch, true);
 }
 
 void FolderWatcher::queueLook(const QString& folder) {
@@ -167,9 +204,10 @@ std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
                 continue;
             }
             const bool gone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0;
-            // The watch would follow a moved folder: the path is watched
-            // afresh at the next call.
-            if (gone) forget(event->wd, (event->mask & IN_MOVE_SELF) != 0);
+            // The watches would follow a moved folder and those in it (which
+            // hear nothing of the move): its path and every path below are
+            // watched afresh at the next call, whatever stands there then.
+            if (gone) forgetAtOrBelow(watched.path);
             const QString name = event->len ? QFile::decodeName(event->name) : QString();
             if (!name.isEmpty() || gone) {
                 const QString changed = name.isEmpty() ? watched.path : childPath(watched.path, name);

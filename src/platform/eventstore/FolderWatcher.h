@@ -18,9 +18,10 @@ namespace tavlin::platform {
 // its queue overflowed) isWorking() turns false for good, and the owner
 // must look at the folders itself.
 //
-// A watch goes with its folder: once a folder is removed or moved away, the
-// path is watched afresh, and while nothing stands there the nearest folder
-// above it tells when one comes (a notice for the folder, no name). A
+// A watch goes with its folder: once a folder is removed or moved away, its
+// path and every path below it are watched afresh (whatever folder stands
+// there then), and while nothing stands there the nearest folder above it
+// tells when one comes (a notice for the folder, no name). A
 // folder watched later than the first call gets such a notice once its
 // watch is in place, for what was written into it before.
 class FolderWatcher final : public QObject {
@@ -58,6 +59,7 @@ private:
 
     Added watch(const QString& path, bool standIn);
     void forget(int watch, bool remove);
+    void forgetAtOrBelow(const QString& path);
     // A look at `folder` that no notice of the kernel will ask for.
     void queueLook(const QString& folder);
 

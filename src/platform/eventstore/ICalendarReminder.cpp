@@ -2,6 +2,7 @@
 
 #include "platform/core/Calendar.h"
 #include "platform/core/IcuString.h"
+#include "platform/eventstore/RecurrenceReach.h"
 
 #include <QHash>
 #include <QUuid>
@@ -630,28 +631,77 @@ bool isWithinEnd(const DateComponents& occurrence, const RecurrenceEnd& end) {
     return at && until && *at <= *until;
 }
 
-// The first occurrence of the rule after `due`, with `due` counted as the
-// first one. The rule's end is checked here, in the due date's own zone.
-// An occurrence that a date-only or minute-only due date cannot tell from
-// `due` (a rule finer than it) is no next one: looking on, the search
-// either reaches a later one or gives up.
-std::optional<DateComponents> occurrenceAfter(const DateComponents& due, const RecurrenceRule& rule) {
-    RecurrenceRule unbounded = rule;
-    if (rule.end && rule.end->date) unbounded.end.reset();
-    struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(ruleText(unbounded).constData());
-    const struct icaltimetype start = wallTime(due);
-    icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, start);
-    std::optional<DateComponents> next;
-    constexpr int kSearchLimit = 1000;  // against rules that never match
-    for (int step = 0; iterator && !next && step < kSearchLimit; ++step) {
+struct icaltimetype icalTime(const RecurrenceReach::WallTime& wall) {
+    struct icaltimetype time = icaltime_null_time();
+    time.year = wall.year;
+    time.month = wall.month;
+    time.day = wall.day;
+    time.hour = wall.hour;
+    time.minute = wall.minute;
+    time.second = wall.second;
+    return time;
+}
+
+RecurrenceReach::WallTime wallOf(const struct icaltimetype& time) {
+    return {time.year, time.month, time.day, time.hour, time.minute, time.second};
+}
+
+struct Occurrence {
+    std::optional<DateComponents> date;
+    bool inReach = true;  // false: the rule gives none within the horizon
+};
+
+// libical's own search, for rules that step by weeks, months or years: a
+// call walks a few thousand of those at most (it stops at 2582).
+std::optional<RecurrenceReach::WallTime> libicalOccurrenceAfter(const DateComponents& due,
+                                                                icalrecur_iterator* iterator) {
+    constexpr int kSearchLimit = 1000;  // calls
+    for (int step = 0; step < kSearchLimit; ++step) {
         const struct icaltimetype time = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(time)) break;
-        if (const DateComponents candidate = componentsAt(time, due); isLater(candidate, due)) next = candidate;
+        if (icaltime_is_null_time(time)) return std::nullopt;
+        if (isLater(componentsAt(time, due), due)) return wallOf(time);
     }
-    if (iterator) icalrecur_iterator_free(iterator);
-    icalrecurrencetype_clear(&recurrence);
-    if (next && rule.end && !isWithinEnd(*next, *rule.end)) return std::nullopt;
-    return next;
+    return std::nullopt;
+}
+
+bool isFinerThanAWeek(RecurrenceRule::Frequency frequency) {
+    using Frequency = RecurrenceRule::Frequency;
+    return frequency == Frequency::daily || frequency == Frequency::hourly || frequency == Frequency::minutely ||
+           frequency == Frequency::secondly;
+}
+
+// The first occurrence of the rule after `due`, with `due` counted as the
+// first one, no further than the horizon. The rule's end is checked here,
+// in the due date's own zone. An occurrence that a date-only or minute-only
+// due date cannot tell from `due` (a rule finer than it) is no next one:
+// looking on, the search either reaches a later one or gives up.
+Occurrence occurrenceAfter(const DateComponents& due, const RecurrenceRule& rule) {
+    // With a count, libical gives the due date and then nothing.
+    if (rule.end && !rule.end->date && rule.end->occurrenceCount <= 1) return {};
+    std::optional<RecurrenceReach::WallTime> next;
+    // libical looks for a monthly rule's first month with a day as soon as
+    // it starts, up to 2582: it is asked only when there is one in reach.
+    if (rule.frequency != RecurrenceRule::Frequency::monthly || RecurrenceReach::monthlyHasDayInReach(due, rule)) {
+        RecurrenceRule unbounded = rule;
+        if (rule.end && rule.end->date) unbounded.end.reset();
+        struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(ruleText(unbounded).constData());
+        // libical refuses rules it cannot follow, and some that never match.
+        if (icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, wallTime(due))) {
+            if (isFinerThanAWeek(rule.frequency)) next = RecurrenceReach::finerOccurrenceAfter(due, rule);
+            else next = libicalOccurrenceAfter(due, iterator);
+            icalrecur_iterator_free(iterator);
+        }
+        icalrecurrencetype_clear(&recurrence);
+    }
+    if (!next || !RecurrenceReach::isInReach(*next, due)) {
+        // Not in reach, unless the rule's own end came first.
+        const bool endedInReach =
+            rule.end && rule.end->date && RecurrenceReach::isInReach(wallOf(wallTime(*rule.end->date)), due);
+        return {.inReach = endedInReach};
+    }
+    const DateComponents date = componentsAt(icalTime(*next), due);
+    if (rule.end && !isWithinEnd(date, *rule.end)) return {};
+    return {.date = date};
 }
 
 }  // namespace
@@ -805,11 +855,12 @@ ICalendarComponent newCalendar(const Reminder& reminder, Date now) {
     return calendar;
 }
 
-std::optional<Reminder> nextOccurrence(const Reminder& reminder) {
-    if (reminder.recurrenceRules.empty() || !reminder.dueDateComponents) return std::nullopt;
+NextOccurrence nextOccurrence(const Reminder& reminder) {
+    if (reminder.recurrenceRules.empty() || !reminder.dueDateComponents) return {};
     const RecurrenceRule& rule = reminder.recurrenceRules.front();
-    const auto next = occurrenceAfter(*reminder.dueDateComponents, rule);
-    if (!next) return std::nullopt;
+    const Occurrence found = occurrenceAfter(*reminder.dueDateComponents, rule);
+    if (!found.date) return {.outOfReach = !found.inReach};
+    const DateComponents& next = *found.date;
     Reminder successor = reminder;
     successor.identifier.clear();
     successor.completed = false;
@@ -819,7 +870,7 @@ std::optional<Reminder> nextOccurrence(const Reminder& reminder) {
     RecurrenceRule& successorRule = successor.recurrenceRules.front();
     if (successorRule.end && !successorRule.end->date) --successorRule.end->occurrenceCount;
     const auto from = instant(*reminder.dueDateComponents);
-    const auto to = instant(*next);
+    const auto to = instant(next);
     // The next occurrence's alarms are all still to come; a snooze was for
     // the done one.
     std::erase_if(successor.alarms, [](const Alarm& alarm) { return alarm.snooze; });
@@ -828,7 +879,7 @@ std::optional<Reminder> nextOccurrence(const Reminder& reminder) {
         if (alarm.absoluteDate && from && to)
             alarm.absoluteDate = alarm.absoluteDate->addingTimeInterval(to->timeIntervalSince(*from));
     }
-    return successor;
+    return {.successor = std::move(successor)};
 }
 
 // ---- Acknowledgements ----------------------------------------------------------

@@ -52,8 +52,14 @@ ICalendarComponent newCalendar(const Reminder& reminder, Date now);
 // done: due at the next occurrence of its first rule (whose count goes down
 // by one), with its absolute alarms moved as far as the due date. Nothing
 // when the reminder has no rule or no due date, or the series has ended.
-// Identifier, creation and completion are left empty.
-std::optional<Reminder> nextOccurrence(const Reminder& reminder);
+// Identifier, creation and completion are left empty. An occurrence further
+// than RecurrenceReach::horizonYears past the due date is none: the series
+// is out of reach, as it is for a rule that libical cannot follow.
+struct NextOccurrence {
+    std::optional<Reminder> successor;
+    bool outOfReach = false;
+};
+NextOccurrence nextOccurrence(const Reminder& reminder);
 
 // Marks the VTODO's alarms at these indices (in the order read() gives
 // them) acknowledged at `at` (RFC 9074's ACKNOWLEDGED) and, with

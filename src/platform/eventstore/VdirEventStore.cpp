@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUuid>
@@ -566,8 +567,20 @@ std::vector<VdirEventStore::Folder> VdirEventStore::scanFolders() const {
         const QString rootTitle = metadata(root, u"displayname"_s);
         const ReminderSource source{root, rootTitle.isEmpty() ? fileNameOf(root) : rootTitle};
         std::vector<Folder> folders;
+        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
         for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString path = root + u'/' + name;
+            // A link back to the root (or above it) is no list: its folder
+            // would stand for the root, and hide the root's own changes.
+            if (const QFileInfo link(path); link.isSymLink()) {
+                const QString target = link.canonicalFilePath();
+                if (target == canonicalRoot || canonicalRoot.startsWith(target + u'/')) {
+                    if (!loopsWarned_.contains(path))
+                        qCWarning(lcStore).noquote() << "Skipping" << path << ": it links back to the reminders folder";
+                    loopsWarned_.insert(path);
+                    continue;
+                }
+            }
             const QString title = metadata(path, u"displayname"_s);
             bool isNumber = false;
             const int order = metadata(path, u"order"_s).toInt(&isNumber);

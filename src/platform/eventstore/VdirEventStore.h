@@ -196,6 +196,7 @@ private:
 
     Options options_;
     QStringList roots_;
+    mutable QSet<QString> loopsWarned_;  // links in a root back to it, said once each
     AuthorizationStatus authorization_ = AuthorizationStatus::notDetermined;
     std::vector<Folder> folders_;  // lists and calendars, in list order
     Items items_;                  // a folder's items lie together

@@ -8,7 +8,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -69,16 +72,81 @@ private:
 
 }  // namespace
 
+namespace {
+
+std::uint32_t bigEndian(QByteArrayView bytes) {
+    return std::uint32_t(std::uint8_t(bytes[0])) << 24 | std::uint32_t(std::uint8_t(bytes[1])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[2])) << 8 | std::uint32_t(std::uint8_t(bytes[3]));
+}
+
+// The most image data a tile of this header can hold: its rows, each with
+// its filter byte, and for an interlaced one the rows of all seven passes.
+std::optional<std::size_t> imageDataBound(QByteArrayView header) {
+    if (header.size() != 13) return std::nullopt;
+    const int bitDepth = std::uint8_t(header[8]);
+    const int channels = [colourType = std::uint8_t(header[9])] {
+        switch (colourType) {
+        case 0: return 1;  // grey
+        case 2: return 3;  // RGB
+        case 3: return 1;  // palette
+        case 4: return 2;  // grey and alpha
+        case 6: return 4;  // RGBA
+        default: return 0;
+        }
+    }();
+    if (channels == 0 || bitDepth == 0 || bitDepth > 16) return std::nullopt;
+    const std::size_t side = TileMapSnapshotter::tilePixels;
+    const std::size_t rowBytes = (side * channels * bitDepth + 7) / 8;
+    const bool interlaced = header[12] != 0;
+    return side * (1 + rowBytes) + (interlaced ? 7 * side * 2 : 0);
+}
+
+// Whether the picture's compressed data, inflated, stays within what its
+// size needs. A picture may carry far more than its rows (gigabytes of
+// zeros in a megabyte), which the decoder would inflate to the end, for
+// seconds: here inflating stops one byte past the bound.
+bool holdsNoMoreThanItsRows(QByteArrayView png) {
+    std::optional<std::size_t> bound;
+    QByteArray data;
+    for (qsizetype at = pngSignature.size(); at + 12 <= png.size();) {
+        const std::uint32_t length = bigEndian(png.sliced(at, 4));
+        const QByteArrayView type = png.sliced(at + 4, 4);
+        if (length > std::uint32_t(png.size() - at - 12)) return false;
+        const QByteArrayView content = png.sliced(at + 8, length);
+        if (type == "IHDR") bound = imageDataBound(content);
+        else if (type == "IDAT") data += content;
+        else if (type == "IEND") break;
+        at += 12 + qsizetype(length);
+    }
+    if (!bound || data.isEmpty()) return false;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    std::vector<unsigned char> rows(*bound + 1);
+    stream.next_in = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = rows.data();
+    stream.avail_out = static_cast<uInt>(rows.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool within = result == Z_STREAM_END && stream.total_out <= *bound;
+    inflateEnd(&stream);
+    return within;
+}
+
+}  // namespace
+
 // A few bytes may claim a picture of thousands of pixels a side, which would
-// take a fifth of a second and a hundred megabytes to decode: the size the
-// picture claims is read first, and only a tile's is decoded.
+// take a fifth of a second and a hundred megabytes to decode, or a tile's
+// size with gigabytes of data behind it: the size the picture claims is read
+// first, and only a tile's, that holds no more data than a tile, is decoded.
 std::optional<QImage> decodedTile(QByteArrayView bytes) {
     if (!bytes.startsWith(pngSignature)) return std::nullopt;
     QByteArray data = bytes.toByteArray();
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "png");
     const int side = TileMapSnapshotter::tilePixels;
-    if (reader.size() != QSize(side, side)) return std::nullopt;
+    if (reader.size() != QSize(side, side) || !holdsNoMoreThanItsRows(bytes)) return std::nullopt;
+    // A tile decodes into a megabyte at most.
+    reader.setAllocationLimit(1);
     QImage image;
     if (!reader.read(&image) || image.isNull()) return std::nullopt;
     return image;

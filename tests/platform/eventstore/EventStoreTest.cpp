@@ -325,8 +325,7 @@ TEST_P(EventStoreTest, ASeriesEndingOnTheNextOccurrenceStillContinues) {
 }
 
 // Rules finer than a day, as other programs write them: the next one is
-// always later than the one done (on a date-only due date, a later day),
-// and a rule that reaches none within its search makes none.
+// always later than the one done (on a date-only due date, a later day).
 TEST_P(EventStoreTest, ARuleFinerThanADayContinuesOnlyWithALaterOccurrence) {
     using Frequency = RecurrenceRule::Frequency;
     const DateComponents day{.year = 2026, .month = 3, .day = 2};
@@ -345,7 +344,7 @@ TEST_P(EventStoreTest, ARuleFinerThanADayContinuesOnlyWithALaterOccurrence) {
         {"secondly at 09:00", Frequency::secondly, nine,
          DateComponents{.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 0, .second = 1}},
         {"hourly on a day", Frequency::hourly, day, DateComponents{.year = 2026, .month = 3, .day = 3}},
-        {"secondly on a day", Frequency::secondly, day, std::nullopt},
+        {"secondly on a day", Frequency::secondly, day, DateComponents{.year = 2026, .month = 3, .day = 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

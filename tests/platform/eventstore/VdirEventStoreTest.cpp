@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -889,6 +890,64 @@ TEST_F(VdirEventStoreTest, ARootRemovedAndRestoredIsTakenInAgain) {
         }
         EXPECT_TRUE(store.followsChanges());
     }
+}
+
+// The reminders folder swapped for a backup in one go, the moves with no
+// pause between them (only the folder itself hears of its move; the lists
+// in it do not): each time the store takes in the backup, and then follows
+// every change made in it, to a list or of the lists.
+TEST_F(VdirEventStoreTest, ARootSwappedForABackupInOneGoIsFollowedAfterwards) {
+    QTemporaryDir temporary;
+    const QString top = QDir::cleanPath(temporary.path());
+    const QString root = top + u"/local"_s;
+    writeTestFile(root + u"/list/displayname"_s, "List");
+    writeTestFile(root + u"/list/first.ics"_s, todo("first", "First"));
+    VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+    ASSERT_TRUE(store.followsChanges());
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        const QByteArray restored = "restored-" + QByteArray::number(round);
+        const QByteArray later = "later-" + QByteArray::number(round);
+        writeTestFile(top + u"/backup/list/displayname"_s, "List");
+        writeTestFile(top + u"/backup/list/"_s + QString::fromLatin1(restored) + u".ics"_s, todo(restored, "Restored"));
+        QProcess swap;
+        swap.setWorkingDirectory(top);
+        swap.start(u"sh"_s, {u"-c"_s,
+                             u"mv local local.away-%1 && cp -r backup local.new && mv local.new local && "
+                             u"rm -r backup"_s.arg(round)});
+        ASSERT_TRUE(swap.waitForFinished() && swap.exitCode() == 0) << swap.readAllStandardError().constData();
+
+        EXPECT_TRUE(runMainLoopUntil([&] { return store.reminder(QString::fromLatin1(restored)).has_value(); }));
+        writeTestFile(root + u"/list/"_s + QString::fromLatin1(later) + u".ics"_s, todo(later, "Later"));
+        EXPECT_TRUE(runMainLoopUntil([&] { return store.reminder(QString::fromLatin1(later)).has_value(); }))
+            << "a reminder written into a list afterwards";
+        writeTestFile(root + u"/list-%1/displayname"_s.arg(round), "Another");
+        EXPECT_TRUE(runMainLoopUntil([&] { return store.lists().size() == 2; })) << "a list made afterwards";
+        ASSERT_TRUE(QDir(root + u"/list-%1"_s.arg(round)).removeRecursively());
+        EXPECT_TRUE(runMainLoopUntil([&] { return store.lists().size() == 1; }));
+    }
+    EXPECT_TRUE(store.followsChanges());
+}
+
+// A link in the reminders folder back to the folder itself is no list: it
+// is skipped with one warning, and lists made later are still seen.
+TEST_F(VdirEventStoreTest, ALinkBackToTheRootIsSkippedOnceAndListsMadeLaterAreSeen) {
+    QTemporaryDir temporary;
+    const QString root = QDir::cleanPath(temporary.path());
+    writeTestFile(root + u"/list/displayname"_s, "List");
+    ASSERT_TRUE(QFile::link(root, root + u"/loop"_s));
+    LogCapture log("com.quorvandell.tavlin.store", QtWarningMsg);
+    VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+    ASSERT_TRUE(store.followsChanges());
+    ASSERT_EQ(store.lists().size(), 1u);
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        const QByteArray uid = "new-" + QByteArray::number(round);
+        writeTestFile(root + u"/new-%1/"_s.arg(round) + QString::fromLatin1(uid) + u".ics"_s, todo(uid, "New"));
+        EXPECT_TRUE(runMainLoopUntil([&] { return store.reminder(QString::fromLatin1(uid)).has_value(); }));
+        EXPECT_EQ(store.lists().size(), std::size_t(round) + 1);
+    }
+    EXPECT_EQ(log.take(), QStringList{u"Skipping %1/loop : it links back to the reminders folder"_s.arg(root)});
 }
 
 // The notices of our own write name a file whose state is already known.

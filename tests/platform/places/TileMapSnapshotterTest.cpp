@@ -10,11 +10,52 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
+
+#include <zlib.h>
 
 using namespace tavlin::platform;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A tile-sized PNG (256 × 256, RGB) whose one IDAT holds `inflated` bytes
+// of zeros: its rows, and whatever lies beyond them.
+QByteArray zerosTile(std::size_t inflated) {
+    QByteArray compressed;
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    const std::vector<unsigned char> zeros(1 << 20, 0);
+    std::vector<unsigned char> out(1 << 16);
+    for (std::size_t left = inflated; left > 0 || stream.avail_in > 0;) {
+        if (stream.avail_in == 0) {
+            const std::size_t take = std::min(left, zeros.size());
+            stream.next_in = const_cast<Bytef*>(zeros.data());
+            stream.avail_in = static_cast<uInt>(take);
+            left -= take;
+        }
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()), qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    const auto chunk = [](const char* type, const QByteArray& content) {
+        QByteArray bytes;
+        const auto number = [&](std::uint32_t value) {
+            for (int shift = 24; shift >= 0; shift -= 8) bytes += char((value >> shift) & 0xff);
+        };
+        number(std::uint32_t(content.size()));
+        const QByteArray typed = type + content;
+        bytes += typed;
+        number(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+        return bytes;
+    };
+    const QByteArray header("\0\0\1\0\0\0\1\0\x08\x02\0\0\0", 13);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
+}
 
 const MapRegion amsterdam{.center = {52.3731, 4.8922}, .latitudinalMetres = 600, .longitudinalMetres = 600};
 const QSize cardSize(368, 130);
@@ -164,6 +205,26 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     EXPECT_EQ(map->image, grid->image);
     EXPECT_TRUE(map->attribution.isEmpty());
     EXPECT_FALSE(map->tiled) << "offline: the grid alone";
+}
+
+// A tile of the right size whose data inflates far beyond its rows (one
+// sent as a megabyte held 1.9 GB of zeros and took seconds to decode) is
+// refused without inflating it all, every time, and never kept; the same
+// rows without more decode.
+TEST_F(TileMapSnapshotterTest, ATileThatInflatesBeyondItsRowsIsRefusedAndNotKept) {
+    constexpr std::size_t rows = 256 * (1 + 3 * 256);
+    EXPECT_TRUE(decodedTile(zerosTile(rows))) << "the rows alone";
+    LogCapture log("com.quorvandell.tavlin.platform", QtWarningMsg);
+    const TileKey inflating = tiles[0].key;
+    serve(inflating, {.body = zerosTile(std::size_t(64) << 20)});
+    TileMapSnapshotter maps = snapshotter();
+    for (int round = 0; round < 3; ++round) {
+        const auto map = draw(maps);
+        ASSERT_TRUE(map);
+        expectTilesShown(map->image, [&](const TileKey& key) { return !(key == inflating); });
+    }
+    EXPECT_EQ(server.requests().size(), tiles.size() + 2) << "asked for each time: never kept";
+    EXPECT_EQ(log.take(), QStringList{u"Map tiles failed: a tile is not a PNG picture of 256 × 256 pixels"_s});
 }
 
 }  // namespace
