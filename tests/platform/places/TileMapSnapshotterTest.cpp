@@ -214,7 +214,7 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
 TEST_F(TileMapSnapshotterTest, ATileThatInflatesBeyondItsRowsIsRefusedAndNotKept) {
     constexpr std::size_t rows = 256 * (1 + 3 * 256);
     EXPECT_TRUE(decodedTile(zerosTile(rows))) << "the rows alone";
-    LogCapture log("com.quorvandell.tavlin.platform", QtWarningMsg);
+    LogCapture log("com.quorvandell.tavlin.places", QtWarningMsg);
     const TileKey inflating = tiles[0].key;
     serve(inflating, {.body = zerosTile(std::size_t(64) << 20)});
     TileMapSnapshotter maps = snapshotter();
