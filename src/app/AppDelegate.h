@@ -43,6 +43,7 @@ class Settings;
 
 namespace tavlin::mcp {
 class InstanceLock;
+class StartLock;
 class MCPServer;
 class MCPService;
 class ReminderTools;
@@ -216,15 +217,23 @@ public:
     mcp::MCPServer& mcpServer() const { return *mcpServer_; }
     // Whether this Tavlin holds the instance lock, and so owns mcp.json.
     bool holdsInstanceLock() const { return instanceLock_ != nullptr; }
+    // Whether launch found another Tavlin to serve the store and stopped at
+    // once, building nothing; the application then quits.
+    bool givesWay() const { return givesWay_; }
 
 signals:
     void launchStepTaken(tavlin::app::AppDelegate::LaunchStep step);
 
 private:
     void makeClosures();
-    // Keeps one Tavlin per user: asks the running one to quit, takes its
-    // name on the session bus and waits a moment for its instance lock.
-    void terminateOtherInstances();
+    // Keeps one Tavlin per user: takes the instance lock, or asks the
+    // running Tavlin to quit and waits a moment for it, then takes the name
+    // on the session bus. Whether this Tavlin stays.
+    bool terminateOtherInstances();
+    // The lock from the Tavlin that holds it, where it may be asked to quit.
+    std::unique_ptr<mcp::InstanceLock> handOver(const QString& lockPath, bool hasBus);
+    // Runs `deliver` once no other start is deciding whether it stays.
+    void whenStaying(std::function<void()> deliver);
     void buildMainMenu();
     void followTimeZoneChanges();
     void respondToNotification(const QString& identifier);
@@ -249,6 +258,8 @@ private:
     std::unique_ptr<ApplicationService> applicationService_;
     std::unique_ptr<MainMenu> mainMenu_;
     std::unique_ptr<mcp::InstanceLock> instanceLock_;
+    std::unique_ptr<mcp::StartLock> startLock_;  // while this start may still be replaced
+    bool givesWay_ = false;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<KeyBindings::Module> keyBindings_;
     std::unique_ptr<platform::EventStore> eventStore_;

@@ -40,6 +40,9 @@ ApplicationService::ApplicationService(QDBusConnection bus, QObject* parent) : Q
     // Sent by the bus to this connection alone.
     bus_.connect(busService, u"/org/freedesktop/DBus"_s, busService, u"NameLost"_s, this,
                  SLOT(handleNameLost(QString)));
+    // Made by the connection itself when the bus goes away.
+    bus_.connect(QString(), u"/org/freedesktop/DBus/Local"_s, u"org.freedesktop.DBus.Local"_s, u"Disconnected"_s, this,
+                 SLOT(handleDisconnected()));
 }
 
 ApplicationService::~ApplicationService() {
@@ -108,6 +111,11 @@ void ApplicationService::handleNameLost(const QString& name) {
     if (name != serviceName) return;
     qCInfo(lcApp).noquote() << u"Another Tavlin took the name %1"_s.arg(serviceName);
     emit nameLost();
+}
+
+void ApplicationService::handleDisconnected() {
+    qCInfo(lcApp) << "The session bus has ended";
+    emit busEnded();
 }
 
 }  // namespace tavlin::app

@@ -79,9 +79,12 @@ signals:
     void quitRequested();
     // Another Tavlin took the name.
     void nameLost();
+    // The connection to the bus ended: the desktop session is over.
+    void busEnded();
 
 private slots:
     void handleNameLost(const QString& name);
+    void handleDisconnected();
 
 private:
     friend class ServicesAdaptor;

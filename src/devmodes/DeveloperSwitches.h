@@ -19,6 +19,10 @@ namespace tavlin::devmodes {
 // standard error, once; that switch then does nothing and the run goes on.
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate);
 
+// The first argument after the program path that is neither a switch Tavlin
+// knows ("--mcp" among them) nor what such a switch reads after itself.
+std::optional<QString> unknownArgument(const QStringList& arguments);
+
 // The developer switches a line each, with what each reads after itself, for
 // the usage that "--help" prints.
 QStringList developerSwitchUsage();

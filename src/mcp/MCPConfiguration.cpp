@@ -49,6 +49,8 @@ QString MCPConfiguration::filePath() { return folderPath() + u"/mcp.json"_s; }
 
 QString MCPConfiguration::instanceLockPath() { return folderPath() + u"/tavlin.lock"_s; }
 
+QString MCPConfiguration::startLockPath() { return folderPath() + u"/tavlin.starting"_s; }
+
 QString MCPConfiguration::makeToken() {
     QString token;
     QRandomGenerator* random = QRandomGenerator::system();  // the kernel's cryptographic source

@@ -19,6 +19,8 @@ struct MCPConfiguration {
     static QString filePath();
     // The lock file beside mcp.json that a running Tavlin holds.
     static QString instanceLockPath();
+    // Beside it: the lock that starts share while they decide which stays.
+    static QString startLockPath();
 
     // Creates each missing folder of `path` with mode 0700.
     [[nodiscard]] static std::optional<QString> createPrivateFolder(const QString& path);
