@@ -309,7 +309,8 @@ bool AppDelegate::terminateOtherInstances() {
     if (ProgramEntry::liftsOneInstanceRule(environment_.arguments)) return true;
     // Held until this start knows whether it stays, so that a Tavlin that
     // stays waits for it before it delivers anything.
-    startLock_ = mcp::StartLock::join(MCPConfiguration::startLockPath());
+    startLock_ = environment_.startLock ? std::move(environment_.startLock)
+                                        : mcp::StartLock::join(MCPConfiguration::startLockPath());
     const bool hasBus = environment_.sessionBus.isConnected();
     if (!hasBus) {
         qCWarning(lcApp) << "No session bus: another Tavlin that runs is not asked to quit";

@@ -106,6 +106,9 @@ public:
         // The text of the desktop's primary selection (X11's PRIMARY), or
         // nothing where the desktop has none; Qt's when empty.
         std::function<std::optional<QString>()> readSelection;
+        // The start lock, joined as early as the process could (main's first
+        // steps); launch joins it itself when empty.
+        std::shared_ptr<mcp::StartLock> startLock;
     };
 
     // The steps of launch that have been taken, in the order they are taken.
@@ -258,7 +261,7 @@ private:
     std::unique_ptr<ApplicationService> applicationService_;
     std::unique_ptr<MainMenu> mainMenu_;
     std::unique_ptr<mcp::InstanceLock> instanceLock_;
-    std::unique_ptr<mcp::StartLock> startLock_;  // while this start may still be replaced
+    std::shared_ptr<mcp::StartLock> startLock_;  // while this start may still be replaced
     bool givesWay_ = false;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<KeyBindings::Module> keyBindings_;

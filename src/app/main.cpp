@@ -4,6 +4,7 @@
 #include "app/ProgramEntry.h"
 #include "app/SessionLaunch.h"
 #include "devmodes/DeveloperSwitches.h"
+#include "mcp/InstanceLock.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPStdioBridge.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/desktop/DesktopAppearance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -76,6 +78,14 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> unknown = tavlin::devmodes::unknownArgument(argumentList(argc, argv)))
         return refuse(*unknown);
     if (tavlin::app::ProgramEntry::runsTheBridge(argumentList(argc, argv))) return runBridge(argc, argv);
+    // First of all, so that a Tavlin started a moment earlier waits for this
+    // one to decide before it delivers anything.
+    std::shared_ptr<tavlin::mcp::StartLock> startLock;
+    if (!tavlin::app::ProgramEntry::isRunningTests() &&
+        !tavlin::app::ProgramEntry::liftsOneInstanceRule(argumentList(argc, argv)) &&
+        !tavlin::mcp::MCPConfiguration::createPrivateFolder(
+            QFileInfo(tavlin::mcp::MCPConfiguration::startLockPath()).absolutePath()))
+        startLock = tavlin::mcp::StartLock::join(tavlin::mcp::MCPConfiguration::startLockPath());
     const bool isRunningTests = tavlin::app::ProgramEntry::isRunningTests();
     chooseOffscreenWithoutDisplay();
 
@@ -104,6 +114,7 @@ int main(int argc, char** argv) {
         .sessionBus = QDBusConnection::sessionBus(),
         .developerSwitches =
             [arguments](tavlin::app::AppDelegate& launched) { tavlin::devmodes::runSelfTests(arguments, launched); },
+        .startLock = std::move(startLock),
     });
     delegate.applicationDidFinishLaunching();
     if (delegate.givesWay()) return 0;
