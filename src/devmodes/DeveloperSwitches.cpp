@@ -99,19 +99,6 @@ void forEachSwitch(const QStringList& arguments, const std::function<void(qsizet
     }
 }
 
-// Names each argument after the program path that looks like a switch but
-// is none, once.
-void reportUnknownSwitches(const QStringList& arguments) {
-    QStringList reported;
-    forEachSwitch(arguments, [&](qsizetype at, const KnownSwitch* known) {
-        const QString& argument = arguments[at];
-        if (!known && argument.startsWith(u"--"_s) && argument.size() > 2 && !reported.contains(argument)) {
-            reported.append(argument);
-            reportProblem(u"unknown switch "_s + argument);
-        }
-    });
-}
-
 // Whether the argument at `at` stands as a switch rather than as what
 // another switch reads.
 bool standsAsSwitch(const QStringList& arguments, qsizetype at) {
@@ -243,7 +230,6 @@ QStringList developerSwitchUsage() {
 }
 
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate) {
-    reportUnknownSwitches(arguments);
     store::ReminderStore& store = delegate.store();
     const PanelSwitches panelSwitches = readPanelSwitches(arguments);
     const PanelDriver panel = panelDriver(delegate.panelController());

@@ -139,6 +139,7 @@ TEST_F(SingleInstanceTest, AnUnknownArgumentStartsNothing) {
     } cases[] = {
         {{u"--verison"_s}, u"--verison"_s},
         {{u"-v"_s}, u"-v"_s},
+        {{u"--bogus"_s, u"--"_s, u"-x"_s, u"--bogus"_s}, u"--bogus"_s},
         {{u"notes.txt"_s}, u"notes.txt"_s},
         {{u"--parse"_s, u"--bogus"_s, u"--bogus"_s}, u"--bogus"_s},  // the text it reads may look like a switch
         {{u"--mcp"_s, u"extra"_s}, u"extra"_s},

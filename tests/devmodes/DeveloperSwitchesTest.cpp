@@ -18,8 +18,6 @@ TEST(DeveloperSwitches, NameAProblemOnceAndTheRunGoesOn) {
         QString line;
     };
     const Case cases[] = {
-        {{u"--bogus"_s}, u"tavlin: unknown switch --bogus"_s},
-        {{u"--bogus"_s, u"--"_s, u"-x"_s, u"--bogus"_s}, u"tavlin: unknown switch --bogus"_s},
         {{u"--parse"_s}, u"tavlin: --parse: needs a text after it"_s},
         {{u"--parse-edit"_s, u"only a text"_s},
          u"tavlin: --parse-edit: needs a text and a previous date text (\"-\" for none) after it"_s},
