@@ -4,6 +4,7 @@
 #include "app/DailySummary.h"
 #include "app/HotKeyController.h"
 #include "app/MainMenu.h"
+#include "app/OtherStarts.h"
 #include "app/PendingCapture.h"
 #include "app/ProgramEntry.h"
 #include "app/StatusItemController.h"
@@ -52,6 +53,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -349,32 +351,49 @@ std::unique_ptr<mcp::InstanceLock> AppDelegate::handOver(const QString& lockPath
     // A Tavlin that owns the name has launched: the newest plain start
     // replaces it. One that holds the lock without it is still starting,
     // and this start leaves it to finish.
-    if (applicationService_ && applicationService_->askOwnerToQuit())
-        return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit);
+    // Either wait stops once another start has taken over from the one
+    // asked: that start stays, and this one leaves.
+    if (const std::optional<QString> asked = applicationService_ ? applicationService_->askOwnerToQuit() : std::nullopt)
+        return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit, mcp::InstanceLock::pollEvery, [&] {
+            const QString owner = applicationService_->owner();
+            return owner.isEmpty() || owner == *asked;
+        });
     // One that runs without a session gives way to a start that has one.
     const std::optional<mcp::InstanceLock::Holder> holder = mcp::InstanceLock::holder(lockPath);
     if (!hasBus || !holder || !holder->headless) return nullptr;
     qCInfo(lcApp).noquote() << u"Asked the Tavlin that runs without a session (%1) to quit"_s.arg(holder->processId);
     if (::kill(static_cast<pid_t>(holder->processId), SIGTERM) != 0) return nullptr;
-    return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit);
+    return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit, mcp::InstanceLock::pollEvery, [&] {
+        const std::optional<mcp::InstanceLock::Holder> now = mcp::InstanceLock::holder(lockPath);
+        return !now || now->processId == holder->processId;
+    });
 }
 
 // Alarms and the AI tools server wait until no other start may still
 // replace this Tavlin, so that a double click or an autostart beside a click
-// delivers each alarm once and leaves one server.
+// delivers each alarm once and leaves one server. Another start may hold
+// the start lock, or be on its way to it: its process runs already. A
+// process that never gets there (stopped in a debugger) is waited for a
+// while only.
 void AppDelegate::whenStaying(std::function<void()> deliver) {
     if (!startLock_) return deliver();
     startLock_->leave();
-    if (startLock_->isAlone()) {
+    const QString folder = QFileInfo(MCPConfiguration::instanceLockPath()).absolutePath();
+    QElapsedTimer waiting;
+    waiting.start();
+    const auto isAlone = [this, folder, waiting] {
+        return startLock_->isAlone() && (otherPlainStarts(folder).empty() || waiting.hasExpired(otherStartsLimitMs()));
+    };
+    if (isAlone()) {
         startLock_.reset();
         return deliver();
     }
     auto* poll = new QTimer(this);
     poll->setInterval(mcp::InstanceLock::pollEvery);
-    connect(poll, &QTimer::timeout, this, [this, poll, deliver = std::move(deliver)] {
-        if (!startLock_->isAlone()) return;
-        poll->deleteLater();
+    connect(poll, &QTimer::timeout, this, [this, poll, isAlone, deliver = std::move(deliver)] {
+        if (!isAlone()) return;
         poll->stop();
+        poll->deleteLater();
         startLock_.reset();
         deliver();
     });

@@ -237,6 +237,9 @@ private:
     std::unique_ptr<mcp::InstanceLock> handOver(const QString& lockPath, bool hasBus);
     // Runs `deliver` once no other start is deciding whether it stays.
     void whenStaying(std::function<void()> deliver);
+    // How long a start waits at most for other processes of the program to
+    // reach the start lock.
+    qint64 otherStartsLimitMs() const { return 2 * environment_.handoverLimit.count(); }
     void buildMainMenu();
     void followTimeZoneChanges();
     void respondToNotification(const QString& identifier);

@@ -49,17 +49,22 @@ ApplicationService::~ApplicationService() {
     if (isRegistered_) bus_.unregisterObject(objectPath);
 }
 
-bool ApplicationService::askOwnerToQuit() {
+QString ApplicationService::owner() const {
     const QDBusReply<QString> owner = bus_.interface()->serviceOwner(serviceName);
-    if (!owner.isValid() || owner.value() == bus_.baseService()) return false;
+    return owner.isValid() ? owner.value() : QString();
+}
+
+std::optional<QString> ApplicationService::askOwnerToQuit() {
+    const QString owner = this->owner();
+    if (owner.isEmpty() || owner == bus_.baseService()) return std::nullopt;
     // To the owner's own address: once the name is ours, the well-known
     // name would bring the request back to us.
-    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), objectPath, interfaceName, u"ActivateAction"_s);
+    QDBusMessage call = QDBusMessage::createMethodCall(owner, objectPath, interfaceName, u"ActivateAction"_s);
     call.setArguments({u"quit"_s, QVariantList(), QVariantMap()});
     call.setAutoStartService(false);
     if (!bus_.send(call)) qCWarning(lcApp).noquote() << u"Couldn't ask the running Tavlin to quit"_s;
-    qCInfo(lcApp).noquote() << u"Asked the running Tavlin (%1) to quit"_s.arg(owner.value());
-    return true;
+    qCInfo(lcApp).noquote() << u"Asked the running Tavlin (%1) to quit"_s.arg(owner);
+    return owner;
 }
 
 bool ApplicationService::claimName() {

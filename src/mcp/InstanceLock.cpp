@@ -37,13 +37,14 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const QString& path) {
 }
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const QString& path, std::chrono::milliseconds limit,
-                                                    std::chrono::milliseconds pollInterval) {
+                                                    std::chrono::milliseconds pollInterval,
+                                                    const std::function<bool()>& worthWaiting) {
     const int descriptor = openLockFile(path, O_RDWR | O_CREAT);
     if (descriptor < 0) return nullptr;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (lockFile(descriptor, LOCK_EX | LOCK_NB) != 0) {
         // Only another holder is worth waiting for.
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline || (worthWaiting && !worthWaiting())) {
             ::close(descriptor);
             return nullptr;
         }

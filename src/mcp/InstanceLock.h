@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,9 +31,11 @@ public:
     static std::unique_ptr<InstanceLock> acquire(const QString& path);
     // The same, trying again every `pollInterval` until the holder lets go
     // or `limit` has passed: a Tavlin that was asked to quit needs a moment
-    // to stop. Blocks the calling thread meanwhile.
+    // to stop. Gives up early once `worthWaiting` (when given) says no more.
+    // Blocks the calling thread meanwhile.
     static std::unique_ptr<InstanceLock> acquire(const QString& path, std::chrono::milliseconds limit,
-                                                 std::chrono::milliseconds pollInterval = pollEvery);
+                                                 std::chrono::milliseconds pollInterval = pollEvery,
+                                                 const std::function<bool()>& worthWaiting = {});
     // Whether a running Tavlin holds the lock at `path`.
     static bool isHeldElsewhere(const QString& path);
     // The process that holds the lock at `path`, while one does and has

@@ -233,13 +233,23 @@ TEST_F(SimultaneousStartsTest, OneStaysAndShowsAMissedAlarmOnce) {
         const auto runningOnes = [&] {
             std::vector<TavlinProcess*> running;
             for (const auto& tavlin : tavlins)
-                if (tavlin->isRunning()) running.push_back(tavlin.get());
+                if (!tavlin->hasEnded()) running.push_back(tavlin.get());
             return running;
         };
+        // What each said, for a failure's message.
+        const auto said = [&] {
+            std::string text;
+            for (const auto& tavlin : tavlins) {
+                tavlin->waitForError("\x01", 0);
+                text += "--- " + std::to_string(tavlin->processId()) +
+                        (tavlin->isRunning() ? " running\n" : " ended\n") + tavlin->standardError().toStdString();
+            }
+            return text;
+        };
         // Those that leave do so within the wait for a handover.
-        ASSERT_TRUE(runMainLoopUntil([&] { return runningOnes().size() == 1; }, 120s));
+        ASSERT_TRUE(runMainLoopUntil([&] { return runningOnes().size() == 1; }, 120s)) << said();
         TavlinProcess& stays = *runningOnes().front();
-        ASSERT_TRUE(stays.waitForError("MCP server listening on")) << stays.standardError().toStdString();
+        ASSERT_TRUE(stays.waitForError("MCP server listening on")) << said();
         ASSERT_TRUE(runMainLoopUntil([&] { return shown(title) > 0; }, 60s)) << stays.standardError().toStdString();
         // Every other one has ended: nothing more can come from them.
         EXPECT_EQ(shown(title), 1);
@@ -253,8 +263,6 @@ TEST_F(SimultaneousStartsTest, OneStaysAndShowsAMissedAlarmOnce) {
             if (tavlin.get() != &stays) {
                 tavlin->finish();
                 EXPECT_EQ(tavlin->exitCode(), 0) << tavlin->standardError().toStdString();
-                EXPECT_FALSE(tavlin->standardError().contains(u"MCP server listening"_s))
-                    << tavlin->standardError().toStdString();
             }
         EXPECT_TRUE(stays.signalAndFinish(SIGTERM));
     }

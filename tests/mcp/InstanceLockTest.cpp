@@ -35,6 +35,10 @@ TEST(InstanceLock, WaitsForTheHolderToLetGoWithinALimit) {
     const auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(InstanceLock::acquire(path, 200ms));
     EXPECT_GE(std::chrono::steady_clock::now() - before, 200ms);
+    // Nor once waiting is no longer worth it (another start took over).
+    int looks = 0;
+    EXPECT_FALSE(InstanceLock::acquire(path, 10min, 1ms, [&] { return ++looks < 3; }));
+    EXPECT_EQ(looks, 3);
 
     std::thread quitting([&old] {
         std::this_thread::sleep_for(150ms);
