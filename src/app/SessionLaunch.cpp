@@ -1,6 +1,8 @@
 #include "app/SessionLaunch.h"
 
 #include "app/ApplicationService.h"
+#include "mcp/InstanceLock.h"
+#include "mcp/MCPConfiguration.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -76,6 +78,14 @@ std::optional<QString> launchTavlin(const std::function<void(const QString&)>& l
     const QString address = sessionBusAddress(environment, ::getuid());
     const Activation activation = address.isEmpty() ? Activation::unreachable : activate(address, log);
     if (activation == Activation::started) return std::nullopt;
+    // The bus's start may have given way to a Tavlin starting meanwhile (a
+    // login's autostart): that one serves, and a start here would replace
+    // it with one outside the session.
+    if (activation == Activation::refused &&
+        mcp::InstanceLock::isHeldElsewhere(mcp::MCPConfiguration::instanceLockPath())) {
+        log(u"Another Tavlin is starting in the desktop session"_s);
+        return std::nullopt;
+    }
 
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
