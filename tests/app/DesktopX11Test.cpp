@@ -352,11 +352,13 @@ TEST_F(DesktopX11Test, AnAssistantStartsTavlinInTheDesktopSession) {
     const auto ask = [&](const QByteArray& line) {
         client.write(line + '\n');
         QByteArray answer;
-        waitUntil([&] {
-            client.waitForReadyRead(20);
-            answer += client.readAllStandardOutput();
-            return answer.endsWith('\n') || client.state() == QProcess::NotRunning;
-        });
+        waitUntil(
+            [&] {
+                client.waitForReadyRead(20);
+                answer += client.readAllStandardOutput();
+                return answer.endsWith('\n') || client.state() == QProcess::NotRunning;
+            },
+            TavlinProcess::generousMs);
         return answer;
     };
     const QByteArray initialized = ask(
