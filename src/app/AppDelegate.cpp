@@ -4,6 +4,7 @@
 #include "app/DailySummary.h"
 #include "app/HotKeyController.h"
 #include "app/MainMenu.h"
+#include "app/OtherStarts.h"
 #include "app/PendingCapture.h"
 #include "app/ProgramEntry.h"
 #include "app/StatusItemController.h"
@@ -52,8 +53,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -151,7 +156,10 @@ void AppDelegate::makeClosures() {
 void AppDelegate::applicationDidFinishLaunching() {
     if (environment_.isRunningTests) return;
 
-    terminateOtherInstances();
+    if (!terminateOtherInstances()) {
+        givesWay_ = true;
+        return quitApplication();
+    }
     // An autostart entry that a Tavlin run from elsewhere wrote (a build
     // folder, before `make install`) starts this one from now on.
     if (holdsInstanceLock())
@@ -281,18 +289,20 @@ void AppDelegate::applicationDidFinishLaunching() {
     dailySummary_->start();
     took(LaunchStep::dailySummaryStarted);
 
-    // A switch run stands beside the user's Tavlin, which does the reminding.
-    if (!ProgramEntry::liftsOneInstanceRule(environment_.arguments)) alarms_->start();
-    took(LaunchStep::alarmsStarted);
+    whenStaying([this] {
+        // A switch run stands beside the user's Tavlin, which does the reminding.
+        if (!ProgramEntry::liftsOneInstanceRule(environment_.arguments)) alarms_->start();
+        took(LaunchStep::alarmsStarted);
 
-    store::ContinuousObservation::observe(closures_.syncMCPServer);
-    took(LaunchStep::mcpServerObserved);
+        store::ContinuousObservation::observe(closures_.syncMCPServer);
+        took(LaunchStep::mcpServerObserved);
+    });
 
     if (environment_.developerSwitches) environment_.developerSwitches(*this);
     took(LaunchStep::developerSwitches);
 }
 
-void AppDelegate::terminateOtherInstances() {
+bool AppDelegate::terminateOtherInstances() {
     const QString lockPath = MCPConfiguration::instanceLockPath();
     if (const std::optional<QString> failure =
             MCPConfiguration::createPrivateFolder(QFileInfo(lockPath).absolutePath()))
@@ -300,9 +310,13 @@ void AppDelegate::terminateOtherInstances() {
 
     // A developer run stands beside the user's Tavlin and takes nothing from
     // it: neither the name nor the lock.
-    if (ProgramEntry::liftsOneInstanceRule(environment_.arguments)) return;
-    bool askedToQuit = false;
-    if (!environment_.sessionBus.isConnected()) {
+    if (ProgramEntry::liftsOneInstanceRule(environment_.arguments)) return true;
+    // Held until this start knows whether it stays, so that a Tavlin that
+    // stays waits for it before it delivers anything.
+    startLock_ = environment_.startLock ? std::move(environment_.startLock)
+                                        : mcp::StartLock::join(MCPConfiguration::startLockPath());
+    const bool hasBus = environment_.sessionBus.isConnected();
+    if (!hasBus) {
         qCWarning(lcApp) << "No session bus: another Tavlin that runs is not asked to quit";
     } else {
         applicationService_ = std::make_unique<ApplicationService>(environment_.sessionBus);
@@ -316,17 +330,76 @@ void AppDelegate::terminateOtherInstances() {
         connect(applicationService_.get(), &ApplicationService::quitRequested, this, &quitApplication);
         // The newest Tavlin wins, also against one that ignores the request.
         connect(applicationService_.get(), &ApplicationService::nameLost, this, &quitApplication);
-        askedToQuit = applicationService_->askOwnerToQuit();
-        applicationService_->claimName();
+        // The desktop session is over.
+        connect(applicationService_.get(), &ApplicationService::busEnded, this, &quitApplication);
     }
 
-    // The lock tells the --mcp bridge that a Tavlin runs, and its holder alone
-    // writes mcp.json: wait for the old Tavlin to let go of it, else the
-    // bridge would think none runs once it ends, and its stop would take our
-    // port out of the file.
-    instanceLock_ =
-        mcp::InstanceLock::acquire(lockPath, askedToQuit ? environment_.handoverLimit : std::chrono::milliseconds(0));
-    if (!instanceLock_) qCWarning(lcApp).noquote() << u"Couldn't take %1; is another Tavlin running?"_s.arg(lockPath);
+    // The lock decides which Tavlin serves the store (its alarms, its AI
+    // tools server, mcp.json); the bus name follows it. A start that cannot
+    // take it hands over or leaves: never two on one store.
+    instanceLock_ = mcp::InstanceLock::acquire(lockPath);
+    if (!instanceLock_) instanceLock_ = handOver(lockPath, hasBus);
+    if (!instanceLock_) {
+        qCWarning(lcApp).noquote()
+            << u"Couldn't take %1: another Tavlin runs or is starting; this one leaves it to serve"_s.arg(lockPath);
+        return false;
+    }
+    instanceLock_->describe({.processId = QCoreApplication::applicationPid(), .headless = !hasBus});
+    if (applicationService_) applicationService_->claimName();
+    return true;
+}
+
+std::unique_ptr<mcp::InstanceLock> AppDelegate::handOver(const QString& lockPath, bool hasBus) {
+    // A Tavlin that owns the name has launched: the newest plain start
+    // replaces it. One that holds the lock without it is still starting,
+    // and this start leaves it to finish.
+    // Either wait stops once another start has taken over from the one
+    // asked: that start stays, and this one leaves.
+    if (const std::optional<QString> asked = applicationService_ ? applicationService_->askOwnerToQuit() : std::nullopt)
+        return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit, mcp::InstanceLock::pollEvery, [&] {
+            const QString owner = applicationService_->owner();
+            return owner.isEmpty() || owner == *asked;
+        });
+    // One that runs without a session gives way to a start that has one.
+    const std::optional<mcp::InstanceLock::Holder> holder = mcp::InstanceLock::holder(lockPath);
+    if (!hasBus || !holder || !holder->headless) return nullptr;
+    qCInfo(lcApp).noquote() << u"Asked the Tavlin that runs without a session (%1) to quit"_s.arg(holder->processId);
+    if (::kill(static_cast<pid_t>(holder->processId), SIGTERM) != 0) return nullptr;
+    return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit, mcp::InstanceLock::pollEvery, [&] {
+        const std::optional<mcp::InstanceLock::Holder> now = mcp::InstanceLock::holder(lockPath);
+        return !now || now->processId == holder->processId;
+    });
+}
+
+// Alarms and the AI tools server wait until no other start may still
+// replace this Tavlin, so that a double click or an autostart beside a click
+// delivers each alarm once and leaves one server. Another start may hold
+// the start lock, or be on its way to it: its process runs already. A
+// process that never gets there (stopped in a debugger) is waited for a
+// while only.
+void AppDelegate::whenStaying(std::function<void()> deliver) {
+    if (!startLock_) return deliver();
+    startLock_->leave();
+    const QString folder = QFileInfo(MCPConfiguration::instanceLockPath()).absolutePath();
+    QElapsedTimer waiting;
+    waiting.start();
+    const auto isAlone = [this, folder, waiting] {
+        return startLock_->isAlone() && (otherPlainStarts(folder).empty() || waiting.hasExpired(otherStartsLimitMs()));
+    };
+    if (isAlone()) {
+        startLock_.reset();
+        return deliver();
+    }
+    auto* poll = new QTimer(this);
+    poll->setInterval(mcp::InstanceLock::pollEvery);
+    connect(poll, &QTimer::timeout, this, [this, poll, isAlone, deliver = std::move(deliver)] {
+        if (!isAlone()) return;
+        poll->stop();
+        poll->deleteLater();
+        startLock_.reset();
+        deliver();
+    });
+    poll->start();
 }
 
 // Floating due times and alarms are read in the user's zone; when the system

@@ -43,6 +43,7 @@ class Settings;
 
 namespace tavlin::mcp {
 class InstanceLock;
+class StartLock;
 class MCPServer;
 class MCPService;
 class ReminderTools;
@@ -105,6 +106,9 @@ public:
         // The text of the desktop's primary selection (X11's PRIMARY), or
         // nothing where the desktop has none; Qt's when empty.
         std::function<std::optional<QString>()> readSelection;
+        // The start lock, joined as early as the process could (main's first
+        // steps); launch joins it itself when empty.
+        std::shared_ptr<mcp::StartLock> startLock;
     };
 
     // The steps of launch that have been taken, in the order they are taken.
@@ -219,15 +223,26 @@ public:
     mcp::MCPServer& mcpServer() const { return *mcpServer_; }
     // Whether this Tavlin holds the instance lock, and so owns mcp.json.
     bool holdsInstanceLock() const { return instanceLock_ != nullptr; }
+    // Whether launch found another Tavlin to serve the store and stopped at
+    // once, building nothing; the application then quits.
+    bool givesWay() const { return givesWay_; }
 
 signals:
     void launchStepTaken(tavlin::app::AppDelegate::LaunchStep step);
 
 private:
     void makeClosures();
-    // Keeps one Tavlin per user: asks the running one to quit, takes its
-    // name on the session bus and waits a moment for its instance lock.
-    void terminateOtherInstances();
+    // Keeps one Tavlin per user: takes the instance lock, or asks the
+    // running Tavlin to quit and waits a moment for it, then takes the name
+    // on the session bus. Whether this Tavlin stays.
+    bool terminateOtherInstances();
+    // The lock from the Tavlin that holds it, where it may be asked to quit.
+    std::unique_ptr<mcp::InstanceLock> handOver(const QString& lockPath, bool hasBus);
+    // Runs `deliver` once no other start is deciding whether it stays.
+    void whenStaying(std::function<void()> deliver);
+    // How long a start waits at most for other processes of the program to
+    // reach the start lock.
+    qint64 otherStartsLimitMs() const { return 2 * environment_.handoverLimit.count(); }
     void buildMainMenu();
     void followTimeZoneChanges();
     void respondToNotification(const QString& identifier);
@@ -252,6 +267,8 @@ private:
     std::unique_ptr<ApplicationService> applicationService_;
     std::unique_ptr<MainMenu> mainMenu_;
     std::unique_ptr<mcp::InstanceLock> instanceLock_;
+    std::shared_ptr<mcp::StartLock> startLock_;  // while this start may still be replaced
+    bool givesWay_ = false;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<KeyBindings::Module> keyBindings_;
     std::unique_ptr<platform::EventStore> eventStore_;

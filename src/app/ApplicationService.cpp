@@ -40,23 +40,31 @@ ApplicationService::ApplicationService(QDBusConnection bus, QObject* parent) : Q
     // Sent by the bus to this connection alone.
     bus_.connect(busService, u"/org/freedesktop/DBus"_s, busService, u"NameLost"_s, this,
                  SLOT(handleNameLost(QString)));
+    // Made by the connection itself when the bus goes away.
+    bus_.connect(QString(), u"/org/freedesktop/DBus/Local"_s, u"org.freedesktop.DBus.Local"_s, u"Disconnected"_s, this,
+                 SLOT(handleDisconnected()));
 }
 
 ApplicationService::~ApplicationService() {
     if (isRegistered_) bus_.unregisterObject(objectPath);
 }
 
-bool ApplicationService::askOwnerToQuit() {
+QString ApplicationService::owner() const {
     const QDBusReply<QString> owner = bus_.interface()->serviceOwner(serviceName);
-    if (!owner.isValid() || owner.value() == bus_.baseService()) return false;
+    return owner.isValid() ? owner.value() : QString();
+}
+
+std::optional<QString> ApplicationService::askOwnerToQuit() {
+    const QString owner = this->owner();
+    if (owner.isEmpty() || owner == bus_.baseService()) return std::nullopt;
     // To the owner's own address: once the name is ours, the well-known
     // name would bring the request back to us.
-    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), objectPath, interfaceName, u"ActivateAction"_s);
+    QDBusMessage call = QDBusMessage::createMethodCall(owner, objectPath, interfaceName, u"ActivateAction"_s);
     call.setArguments({u"quit"_s, QVariantList(), QVariantMap()});
     call.setAutoStartService(false);
     if (!bus_.send(call)) qCWarning(lcApp).noquote() << u"Couldn't ask the running Tavlin to quit"_s;
-    qCInfo(lcApp).noquote() << u"Asked the running Tavlin (%1) to quit"_s.arg(owner.value());
-    return true;
+    qCInfo(lcApp).noquote() << u"Asked the running Tavlin (%1) to quit"_s.arg(owner);
+    return owner;
 }
 
 bool ApplicationService::claimName() {
@@ -108,6 +116,11 @@ void ApplicationService::handleNameLost(const QString& name) {
     if (name != serviceName) return;
     qCInfo(lcApp).noquote() << u"Another Tavlin took the name %1"_s.arg(serviceName);
     emit nameLost();
+}
+
+void ApplicationService::handleDisconnected() {
+    qCInfo(lcApp) << "The session bus has ended";
+    emit busEnded();
 }
 
 }  // namespace tavlin::app

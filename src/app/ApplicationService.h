@@ -54,8 +54,11 @@ public:
     ~ApplicationService() override;
 
     // Sends ActivateAction("quit") to the Tavlin that owns the name, if
-    // another one does, and does not wait for its answer. Whether one did.
-    bool askOwnerToQuit();
+    // another one does, and does not wait for its answer. The unique name
+    // of the one asked, if any.
+    std::optional<QString> askOwnerToQuit();
+    // The unique name of the name's owner now; empty when none owns it.
+    QString owner() const;
     // Exports the object and takes the name from its owner, letting a later
     // Tavlin take it in turn. Whether the name is ours.
     bool claimName();
@@ -79,9 +82,12 @@ signals:
     void quitRequested();
     // Another Tavlin took the name.
     void nameLost();
+    // The connection to the bus ended: the desktop session is over.
+    void busEnded();
 
 private slots:
     void handleNameLost(const QString& name);
+    void handleDisconnected();
 
 private:
     friend class ServicesAdaptor;

@@ -2,7 +2,9 @@
 #include "app/ApplicationService.h"
 #include "app/DesktopPalette.h"
 #include "app/ProgramEntry.h"
+#include "app/SessionLaunch.h"
 #include "devmodes/DeveloperSwitches.h"
+#include "mcp/InstanceLock.h"
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPStdioBridge.h"
 #include "platform/core/Log.h"
@@ -10,8 +12,12 @@
 #include "platform/desktop/DesktopAppearance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,7 +41,8 @@ QStringList argumentList(int argc, char** argv) {
 // AI tools server of the running Tavlin until its input ends.
 int runBridge(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return tavlin::mcp::MCPStdioBridge::run(tavlin::mcp::MCPConfiguration::filePath());
+    return tavlin::mcp::MCPStdioBridge::run(tavlin::mcp::MCPConfiguration::filePath(),
+                                            &tavlin::app::SessionLaunch::launchTavlin);
 }
 
 // The answer to "--help" or "--version", on standard output; nothing else
@@ -51,6 +58,16 @@ int answer(tavlin::app::ProgramEntry::Request request) {
                : 1;
 }
 
+// An argument Tavlin does not know: the usage on standard error, and
+// nothing else runs (no folder made, the running Tavlin left alone).
+int refuse(const QString& argument) {
+    const QByteArray bytes = (u"tavlin: unknown argument “"_s + argument + u"”\n"_s +
+                              tavlin::app::ProgramEntry::usage(tavlin::devmodes::developerSwitchUsage()))
+                                 .toLocal8Bit();
+    (void)std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +75,17 @@ int main(int argc, char** argv) {
     if (const auto request = tavlin::app::ProgramEntry::request(argumentList(argc, argv));
         request != tavlin::app::ProgramEntry::Request::Run)
         return answer(request);
+    if (const std::optional<QString> unknown = tavlin::devmodes::unknownArgument(argumentList(argc, argv)))
+        return refuse(*unknown);
     if (tavlin::app::ProgramEntry::runsTheBridge(argumentList(argc, argv))) return runBridge(argc, argv);
+    // First of all, so that a Tavlin started a moment earlier waits for this
+    // one to decide before it delivers anything.
+    std::shared_ptr<tavlin::mcp::StartLock> startLock;
+    if (!tavlin::app::ProgramEntry::isRunningTests() &&
+        !tavlin::app::ProgramEntry::liftsOneInstanceRule(argumentList(argc, argv)) &&
+        !tavlin::mcp::MCPConfiguration::createPrivateFolder(
+            QFileInfo(tavlin::mcp::MCPConfiguration::startLockPath()).absolutePath()))
+        startLock = tavlin::mcp::StartLock::join(tavlin::mcp::MCPConfiguration::startLockPath());
     const bool isRunningTests = tavlin::app::ProgramEntry::isRunningTests();
     chooseOffscreenWithoutDisplay();
 
@@ -87,8 +114,10 @@ int main(int argc, char** argv) {
         .sessionBus = QDBusConnection::sessionBus(),
         .developerSwitches =
             [arguments](tavlin::app::AppDelegate& launched) { tavlin::devmodes::runSelfTests(arguments, launched); },
+        .startLock = std::move(startLock),
     });
     delegate.applicationDidFinishLaunching();
+    if (delegate.givesWay()) return 0;
     qCInfo(lcApp) << "Tavlin is running";
     return QApplication::exec();
 }

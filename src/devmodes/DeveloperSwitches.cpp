@@ -51,6 +51,7 @@ struct KnownSwitch {
     QStringView arguments;  // what it reads, as the usage names it
 };
 constexpr qsizetype restOfTheLine = -1;
+constexpr qsizetype wordsThatFollow = -2;  // up to the next argument that begins with "--"
 constexpr KnownSwitch knownSwitches[] = {
     {u"--mcp", 0, u""},
     {u"--self-test", 0, u""},
@@ -69,7 +70,7 @@ constexpr KnownSwitch knownSwitches[] = {
     {u"--parse-lists", 1, u"LISTS"},
     {u"--contacts-test", 1, u"NAME"},
     {u"--contacts-log", 1, u"FILE"},
-    {u"--preferences-test", 0, u"[WORDS...]"},
+    {u"--preferences-test", wordsThatFollow, u"[WORDS...]"},
     {u"--front-test", 0, u""},
     {u"--service-watch", 1, u"[COUNT]"},
     {u"--open-timing", 0, u""},
@@ -90,21 +91,12 @@ void forEachSwitch(const QStringList& arguments, const std::function<void(qsizet
                                         [&](const KnownSwitch& known) { return known.name == arguments[i]; });
         const bool isKnown = known != std::end(knownSwitches);
         visit(i, isKnown ? known : nullptr);
-        if (isKnown) i = known->reads == restOfTheLine ? arguments.size() : i + known->reads;
+        if (!isKnown) continue;
+        if (known->reads == restOfTheLine) return;
+        if (known->reads != wordsThatFollow) i += known->reads;
+        else
+            while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u"--"_s)) ++i;
     }
-}
-
-// Names each argument after the program path that looks like a switch but
-// is none, once.
-void reportUnknownSwitches(const QStringList& arguments) {
-    QStringList reported;
-    forEachSwitch(arguments, [&](qsizetype at, const KnownSwitch* known) {
-        const QString& argument = arguments[at];
-        if (!known && argument.startsWith(u"--"_s) && argument.size() > 2 && !reported.contains(argument)) {
-            reported.append(argument);
-            reportProblem(u"unknown switch "_s + argument);
-        }
-    });
 }
 
 // Whether the argument at `at` stands as a switch rather than as what
@@ -220,6 +212,14 @@ PanelSwitches readPanelSwitches(const QStringList& arguments) {
     return found;
 }
 
+std::optional<QString> unknownArgument(const QStringList& arguments) {
+    std::optional<QString> unknown;
+    forEachSwitch(arguments, [&](qsizetype at, const KnownSwitch* known) {
+        if (!known && !unknown) unknown = arguments[at];
+    });
+    return unknown;
+}
+
 QStringList developerSwitchUsage() {
     QStringList lines;
     for (const KnownSwitch& known : knownSwitches)
@@ -230,7 +230,6 @@ QStringList developerSwitchUsage() {
 }
 
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate) {
-    reportUnknownSwitches(arguments);
     store::ReminderStore& store = delegate.store();
     const PanelSwitches panelSwitches = readPanelSwitches(arguments);
     const PanelDriver panel = panelDriver(delegate.panelController());

@@ -15,9 +15,14 @@ namespace tavlin::devmodes {
 // path first), in their fixed order, and starts each scenario found as a task
 // on the main loop, over the components `delegate` launched. "--parse-edit"
 // runs on the spot and ends the run.
-// An unknown switch, a missing argument or an unreadable file is named on
-// standard error, once; that switch then does nothing and the run goes on.
+// A missing argument or an unreadable file is named on standard error,
+// once; that switch then does nothing and the run goes on. (An unknown
+// switch never gets here: the program refuses it before anything starts.)
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate);
+
+// The first argument after the program path that is neither a switch Tavlin
+// knows ("--mcp" among them) nor what such a switch reads after itself.
+std::optional<QString> unknownArgument(const QStringList& arguments);
 
 // The developer switches a line each, with what each reads after itself, for
 // the usage that "--help" prints.

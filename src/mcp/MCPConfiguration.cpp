@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 
 #include <nlohmann/json.hpp>
@@ -20,10 +21,11 @@ namespace tavlin::mcp {
 
 namespace {
 
-QString folderPath() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + u"/.local/share"_s;
-    return data + u"/Tavlin"_s;
+// Ours: where HOME names no folder, the one the system knows for the user.
+QString ownFolderPath() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!QDir::isAbsolutePath(environment.value(u"HOME"_s))) environment.insert(u"HOME"_s, QDir::homePath());
+    return MCPConfiguration::folderPath(environment);
 }
 
 QString systemError(const QString& what, const QString& path, int error) {
@@ -45,9 +47,21 @@ std::optional<QString> MCPConfiguration::createPrivateFolder(const QString& path
     return std::nullopt;
 }
 
-QString MCPConfiguration::filePath() { return folderPath() + u"/mcp.json"_s; }
+QString MCPConfiguration::folderPath(const QProcessEnvironment& environment) {
+    QString data = environment.value(u"XDG_DATA_HOME"_s);
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
+        const QString home = environment.value(u"HOME"_s);
+        if (home.isEmpty() || !QDir::isAbsolutePath(home)) return {};
+        data = home + u"/.local/share"_s;
+    }
+    return data + u"/Tavlin"_s;
+}
 
-QString MCPConfiguration::instanceLockPath() { return folderPath() + u"/tavlin.lock"_s; }
+QString MCPConfiguration::filePath() { return ownFolderPath() + u"/mcp.json"_s; }
+
+QString MCPConfiguration::instanceLockPath() { return ownFolderPath() + u"/tavlin.lock"_s; }
+
+QString MCPConfiguration::startLockPath() { return ownFolderPath() + u"/tavlin.starting"_s; }
 
 QString MCPConfiguration::makeToken() {
     QString token;

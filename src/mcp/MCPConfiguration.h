@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 
@@ -17,8 +18,13 @@ struct MCPConfiguration {
     // is unset or not an absolute path, so that a client started with only
     // HOME in its environment finds the same file.
     static QString filePath();
+    // The folder of these files for a process with `environment`; empty
+    // where it names no home.
+    static QString folderPath(const QProcessEnvironment& environment);
     // The lock file beside mcp.json that a running Tavlin holds.
     static QString instanceLockPath();
+    // Beside it: the lock that starts share while they decide which stays.
+    static QString startLockPath();
 
     // Creates each missing folder of `path` with mode 0700.
     [[nodiscard]] static std::optional<QString> createPrivateFolder(const QString& path);

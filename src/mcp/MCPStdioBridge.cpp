@@ -5,9 +5,9 @@
 #include "mcp/JSONRPCCodec.h"
 #include "mcp/MCPConfiguration.h"
 #include "platform/core/FileWriting.h"
+#include "platform/core/UserDefaults.h"
+#include "store/Settings.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -24,8 +24,7 @@ namespace tavlin::mcp::MCPStdioBridge {
 namespace {
 
 const QString unreachableMessage =
-    u"Tavlin's MCP server isn't reachable. Open Tavlin, then turn on “Let AI tools use Tavlin” under Settings → AI "
-    "tools."_s;
+    u"Tavlin's MCP server isn't reachable. Open Tavlin, then turn on “Let AI tools use Tavlin” under Settings → MCP."_s;
 
 QByteArray trimmedBlanks(QByteArray line) {
     while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) line.remove(0, 1);
@@ -33,22 +32,19 @@ QByteArray trimmedBlanks(QByteArray line) {
     return line;
 }
 
-// The real world: the server over HTTP, Tavlin's lock file, and a Tavlin
-// started detached, in a session of its own, with no standard streams.
+// The real world: the server over HTTP, Tavlin's lock file and settings,
+// and the shell's way of starting Tavlin.
 class SystemServices final : public Services {
 public:
+    explicit SystemServices(Launcher launcher) : launcher_(std::move(launcher)) {}
+
     Transfer post(const QByteArray& body, const QUrl& url, const QString& token) override {
         return client_.post(body, url, token);
     }
     bool isTavlinRunning() override { return InstanceLock::isHeldElsewhere(MCPConfiguration::instanceLockPath()); }
+    bool toolsEnabled() override { return store::Settings::storedMcpEnabled(platform::UserDefaults()); }
     std::optional<QString> launchTavlin() override {
-        QProcess process;
-        process.setProgram(QCoreApplication::applicationFilePath());
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        if (process.startDetached()) return std::nullopt;
-        return process.errorString();
+        return launcher_([this](const QString& message) { writeError((u"tavlin --mcp: "_s + message).toUtf8()); });
     }
     void sleep(std::chrono::milliseconds duration) override {
         QThread::msleep(static_cast<unsigned long>(duration.count()));
@@ -58,6 +54,7 @@ public:
     void writeError(const QByteArray& line) override { (void)platform::writeAll(STDERR_FILENO, line + '\n'); }
 
 private:
+    Launcher launcher_;
     BridgeHTTPClient client_;
 };
 
@@ -108,7 +105,12 @@ void Relay::handleUnreachable(const QByteArray& line) {
 
 std::optional<Relay::Server> Relay::ensureServer() {
     if (services_.isTavlinRunning()) {
-        log(u"Tavlin is running but not listening; is the MCP server turned on in Settings → AI tools?"_s);
+        log(u"Tavlin is running but not listening; is the MCP server turned on in Settings → MCP?"_s);
+        return std::nullopt;
+    }
+    // A Tavlin started now would not listen either: say so at once.
+    if (!services_.toolsEnabled()) {
+        log(u"The AI tools are turned off in Tavlin's settings."_s);
         return std::nullopt;
     }
     if (const std::optional<QString> failure = services_.launchTavlin()) {
@@ -134,8 +136,8 @@ void Relay::report(const QString& message, const QByteArray& line) {
 
 void Relay::log(const QString& message) { services_.writeError((u"tavlin --mcp: "_s + message).toUtf8()); }
 
-int run(const QString& configurationPath) {
-    SystemServices services;
+int run(const QString& configurationPath, Launcher launcher) {
+    SystemServices services(std::move(launcher));
     Relay relay(configurationPath, services);
     std::string line;
     char chunk[65536];

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -36,6 +37,9 @@ public:
     virtual Transfer post(const QByteArray& body, const QUrl& url, const QString& token) = 0;
     // Whether a Tavlin runs (with its server off, when nothing answers).
     virtual bool isTavlinRunning() = 0;
+    // Whether the settings let AI tools use Tavlin: a Tavlin started with
+    // them off would never answer.
+    virtual bool toolsEnabled() = 0;
     // Starts Tavlin in the background; an error description when it could not.
     virtual std::optional<QString> launchTavlin() = 0;
     virtual void sleep(std::chrono::milliseconds duration) = 0;
@@ -77,7 +81,11 @@ private:
 // or boolean id, or text that is not JSON.
 std::optional<JSONRPCID> requestID(const QByteArray& line);
 
+// Starts Tavlin for the bridge, saying on `log` where; an error description
+// when it could not.
+using Launcher = std::function<std::optional<QString>(const std::function<void(const QString&)>& log)>;
+
 // Relays standard input until it ends; the exit status (0).
-int run(const QString& configurationPath);
+int run(const QString& configurationPath, Launcher launcher);
 
 }  // namespace tavlin::mcp::MCPStdioBridge

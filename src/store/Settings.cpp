@@ -221,7 +221,7 @@ void Settings::load() {
     if (showCompleted.is_boolean()) showCompletedInMenuBar_ = showCompleted.get<bool>();
     menuBarQuietColors_ = defaults_.boolean(Key::menuBarQuietColors);
     dailySummaryEnabled_ = defaults_.boolean(Key::dailySummaryEnabled);
-    mcpEnabled_ = defaults_.boolean(Key::mcpEnabled);
+    mcpEnabled_ = storedMcpEnabled(defaults_);
     sectionVisibility_ =
         SectionVisibility::decoding(defaults_.stringArray(Key::hiddenPanelSections).value_or(QStringList()));
     manualOrderRanks_ = ManualOrder::decodeRanks(defaults_.object(Key::manualOrderRanks));
@@ -327,5 +327,7 @@ void Settings::setPinnedPanelWidth(std::optional<double> width) {
 void Settings::setPinnedPanelListHeight(std::optional<double> height) {
     assign(pinnedPanelListHeight_, height, &Settings::pinnedPanelListHeightChanged, Key::pinnedPanelListHeight);
 }
+
+bool Settings::storedMcpEnabled(const platform::UserDefaults& defaults) { return defaults.boolean(Key::mcpEnabled); }
 
 }  // namespace tavlin::store

@@ -84,6 +84,9 @@ public:
     }
     void setDailySummaryEnabled(bool enabled);
     bool mcpEnabled() const { return observed(this, mcpEnabled_, &Settings::mcpEnabledChanged); }
+    // The same switch as `defaults` stores it, for a process that builds no
+    // settings (the --mcp bridge).
+    static bool storedMcpEnabled(const platform::UserDefaults& defaults);
     void setMcpEnabled(bool enabled);
 
     SectionVisibility sectionVisibility() const {

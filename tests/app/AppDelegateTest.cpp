@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <linux/input-event-codes.h>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -42,6 +43,7 @@ using tavlin::app::AppDelegate;
 using tavlin::app::ApplicationService;
 using tavlin::mcp::InstanceLock;
 using tavlin::mcp::MCPConfiguration;
+using tavlin::mcp::StartLock;
 using Step = AppDelegate::LaunchStep;
 
 namespace {
@@ -165,8 +167,8 @@ TEST_F(AppDelegateTest, StartsAndStopsTheServerWithItsSetting) {
     EXPECT_TRUE(server.port());
 }
 
-// A Tavlin that runs beside the one holding the lock (a developer run, or
-// one whose predecessor would not quit) serves, but leaves mcp.json alone.
+// A developer run beside the Tavlin that holds the lock serves, but leaves
+// mcp.json alone.
 TEST_F(AppDelegateWithServerTest, OnlyTheLockHolderWritesTheConfiguration) {
     ASSERT_NO_FATAL_FAILURE(playAnotherTavlin());
 
@@ -179,8 +181,9 @@ TEST_F(AppDelegateWithServerTest, OnlyTheLockHolderWritesTheConfiguration) {
 }
 
 // An old Tavlin that will not quit keeps its lock; the new one waits for it
-// a moment, then runs all the same, without touching the old one's file.
-TEST_F(AppDelegateWithServerTest, GoesOnWithoutTheLockWhenTheRunningTavlinWillNotQuit) {
+// a moment, then leaves it to serve: it takes neither the name nor the old
+// one's file, builds nothing (no second server, no second alarms) and quits.
+TEST_F(AppDelegateWithServerTest, GivesWayWhenTheRunningTavlinWillNotQuit) {
     if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
@@ -192,15 +195,39 @@ TEST_F(AppDelegateWithServerTest, GoesOnWithoutTheLockWhenTheRunningTavlinWillNo
               QDBusConnectionInterface::ServiceRegistered);
     ASSERT_NO_FATAL_FAILURE(playAnotherTavlin());
 
-    const QDBusConnection ours = bus.connect();
     QElapsedTimer elapsed;
     elapsed.start();
-    launch({.sessionBus = ours, .handoverLimit = std::chrono::milliseconds(300)});
+    launch({.sessionBus = bus.connect(), .handoverLimit = std::chrono::milliseconds(300)});
     EXPECT_GE(elapsed.elapsed(), 300);
+    EXPECT_TRUE(delegate->givesWay());
     EXPECT_FALSE(delegate->holdsInstanceLock());
-    EXPECT_EQ(stubborn.interface()->serviceOwner(ApplicationService::serviceName).value(), ours.baseService());
-    EXPECT_TRUE(delegate->mcpServer().hasListener());
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(stubborn.interface()->serviceOwner(ApplicationService::serviceName).value(), stubborn.baseService());
     EXPECT_EQ(MCPConfiguration::read(MCPConfiguration::filePath()), others.configuration);
+    EXPECT_EQ(runUntilQuit(), 0);
+}
+
+// While another start is still deciding whether it stays, it may yet
+// replace this Tavlin: alarms and the server wait for it, the rest of
+// launch does not.
+TEST_F(AppDelegateWithServerTest, DeliversNothingWhileAnotherStartIsDeciding) {
+    ASSERT_EQ(MCPConfiguration::createPrivateFolder(QFileInfo(MCPConfiguration::startLockPath()).absolutePath()),
+              std::nullopt);
+    std::unique_ptr<StartLock> otherStart = StartLock::join(MCPConfiguration::startLockPath());
+    ASSERT_TRUE(otherStart);
+
+    launch();
+    EXPECT_TRUE(delegate->holdsInstanceLock());
+    EXPECT_EQ(steps.back(), Step::developerSwitches);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::alarmsStarted), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delegate->mcpServer().hasListener());
+    EXPECT_EQ(MCPConfiguration::read(MCPConfiguration::filePath()), std::nullopt);
+
+    otherStart.reset();  // it left
+    ASSERT_TRUE(runMainLoopUntil([&] { return delegate->mcpServer().hasListener(); }));
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::alarmsStarted), 1);
+    EXPECT_EQ(MCPConfiguration::read(MCPConfiguration::filePath())->port, delegate->mcpServer().port());
 }
 
 TEST_F(AppDelegateTest, HandsOutTheUpdateCheckOnlyWhereTheBuildIsConfiguredForUpdates) {

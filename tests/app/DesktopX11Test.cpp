@@ -18,12 +18,17 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <functional>
 
+#include <unistd.h>
 #include <csignal>
 #include <iostream>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using tavlin::app::ApplicationService;
@@ -160,8 +165,41 @@ protected:
         return shownWindow(pid) == window ? window : 0;
     }
 
+    // A bus that starts Tavlin from its service file, in a session on this
+    // display with the folders of `of`.
+    PrivateSessionBus::Options startingTavlin(const HeadlessTavlin& of) const {
+        return {
+            .serviceFiles = {{u"com.quorvandell.tavlin.service"_s,
+                              installedText(u"com.quorvandell.tavlin.service.in"_s, QStringLiteral(TAVLIN_BINARY))}},
+            // The bus gives what it starts its own address; "disabled:" stands
+            // until then, so a fault never reaches the user's bus.
+            .environment = of.environment() + QStringList{u"DISPLAY="_s + x.display(), u"QT_QPA_PLATFORM=xcb"_s,
+                                                          u"TAVLIN_REMINDERS_DIR="_s + of.remindersFolder(),
+                                                          u"DBUS_SESSION_BUS_ADDRESS=disabled:"_s},
+        };
+    }
+    // The desktop entry as installed, in a folder of the test's own.
+    QString installedEntry() {
+        const QString path = applications.filePath(u"com.quorvandell.tavlin.desktop"_s);
+        writeTestFile(path,
+                      installedText(u"com.quorvandell.tavlin.desktop.in"_s, QStringLiteral(TAVLIN_BINARY)).toUtf8());
+        return path;
+    }
+    // The process that owns Tavlin's name on `bus`, once one does; 0 if none
+    // comes.
+    static uint nameOwnerPid(PrivateSessionBus& bus) {
+        QDBusConnection connection = bus.connect();
+        uint pid = 0;
+        waitUntil([&] {
+            const QDBusReply<uint> owner = connection.interface()->servicePid(ApplicationService::serviceName);
+            return (pid = owner.isValid() ? owner.value() : 0) != 0;
+        });
+        return pid;
+    }
+
     XSession x;
     HeadlessTavlin home{{.mcpEnabled = false}};
+    QTemporaryDir applications;
 };
 
 }  // namespace
@@ -228,15 +266,7 @@ TEST_F(DesktopX11Test, TheBusAndTheMenuKeysReachTheRunningTavlin) {
 // its name) makes the bus start it from its service file, and the panel
 // opens: the user asked to see Tavlin.
 TEST_F(DesktopX11Test, TheBusStartsTavlinFromItsServiceFile) {
-    PrivateSessionBus bus({
-        .serviceFiles = {{u"com.quorvandell.tavlin.service"_s,
-                          installedText(u"com.quorvandell.tavlin.service.in"_s, QStringLiteral(TAVLIN_BINARY))}},
-        // The bus gives what it starts its own address; "disabled:" stands
-        // until then, so a fault never reaches the user's bus.
-        .environment = home.environment() + QStringList{u"DISPLAY="_s + x.display(), u"QT_QPA_PLATFORM=xcb"_s,
-                                                        u"TAVLIN_REMINDERS_DIR="_s + home.remindersFolder(),
-                                                        u"DBUS_SESSION_BUS_ADDRESS=disabled:"_s},
-    });
+    PrivateSessionBus bus(startingTavlin(home));
     ASSERT_TRUE(bus.isRunning());
     const FakeStatusNotifierWatcher tray(bus.address());
     ASSERT_TRUE(tray.isRegistered());
@@ -253,4 +283,107 @@ TEST_F(DesktopX11Test, TheBusStartsTavlinFromItsServiceFile) {
     EXPECT_EQ(gdbusCall(bus, u"org.freedesktop.Application.ActivateAction"_s, {u"quit"_s, u"[]"_s, u"{}"_s}).output,
               u"()\n"_s);
     EXPECT_TRUE(waitUntil([&] { return ::kill(pid_t(pid.value()), 0) != 0; }));
+}
+
+// Menus and panels that run the entry's Exec= line (dex here) instead of
+// activating it over the bus reach Tavlin as the bus does: with none
+// running, a Tavlin starts and opens its panel; after that, choosing Tavlin
+// closes and opens the panel of that same Tavlin, never a new one.
+TEST_F(DesktopX11Test, TheMenuEntrysCommandTogglesTheRunningTavlinOrStartsOne) {
+    if (QStandardPaths::findExecutable(u"dex"_s).isEmpty())
+        GTEST_SKIP() << "dex is not installed; scripts/install-deps installs it";
+    PrivateSessionBus bus(startingTavlin(home));
+    ASSERT_TRUE(bus.isRunning());
+    const FakeStatusNotifierWatcher tray(bus.address());
+    ASSERT_TRUE(tray.isRegistered());
+    const QString entry = installedEntry();
+    const auto chooseTavlin = [&] {
+        const Run chosen = run(bus, u"dex"_s, {entry});
+        EXPECT_EQ(chosen.exitCode, 0) << chosen.output.toStdString();
+    };
+
+    chooseTavlin();
+    const uint pid = nameOwnerPid(bus);
+    ASSERT_NE(pid, 0u);
+    const EndedWithTheTest started{pid_t(pid)};
+    EXPECT_NE(waitForKeyWindow(pid), 0u);
+
+    chooseTavlin();
+    EXPECT_TRUE(waitUntil([&] { return shownWindow(pid) == 0; }));
+    EXPECT_NE(openPanel(pid, chooseTavlin), 0u);
+    EXPECT_TRUE(started.isRunning());
+    EXPECT_EQ(nameOwnerPid(bus), pid);
+}
+
+// An assistant's client starts `tavlin --mcp` with the few variables MCP
+// clients pass on (HOME, LOGNAME, PATH, SHELL, TERM, USER): no bus address,
+// no display. The bridge finds the session's bus where the session keeps it
+// (/run/user/<uid>/bus) and has the bus start Tavlin, which so runs in the
+// desktop session: it answers the client, and the menu then opens its
+// panel on the display, with no second Tavlin.
+TEST_F(DesktopX11Test, AnAssistantStartsTavlinInTheDesktopSession) {
+    if (::getuid() != 0 || QStandardPaths::findExecutable(u"unshare"_s).isEmpty())
+        GTEST_SKIP() << "putting a bus where the session's would be (unshare -m) needs root";
+    if (QStandardPaths::findExecutable(u"dex"_s).isEmpty())
+        GTEST_SKIP() << "dex is not installed; scripts/install-deps installs it";
+    HeadlessTavlin session({});  // the AI tools on
+    PrivateSessionBus bus(startingTavlin(session));
+    ASSERT_TRUE(bus.isRunning());
+    const FakeStatusNotifierWatcher tray(bus.address());
+    ASSERT_TRUE(tray.isRegistered());
+    const QString socket = bus.address().section(u"path="_s, 1).section(u',', 0, 0);
+
+    // In a mount namespace of its own, so that the bus stands at the
+    // session's place for the client alone.
+    QProcess client;
+    QProcessEnvironment passed;
+    for (const auto& [name, value] : {std::pair{u"HOME"_s, session.home()},
+                                      {u"LOGNAME"_s, u"root"_s},
+                                      {u"PATH"_s, qEnvironmentVariable("PATH")},
+                                      {u"SHELL"_s, u"/bin/sh"_s},
+                                      {u"TERM"_s, u"dumb"_s},
+                                      {u"USER"_s, u"root"_s}})
+        passed.insert(name, value);
+    client.setProcessEnvironment(passed);
+    client.start(u"unshare"_s, {u"-m"_s, u"sh"_s, u"-c"_s,
+                                u"mount -t tmpfs tmpfs /run && mkdir -p /run/user/0 && ln -s \"$1\" /run/user/0/bus && "
+                                u"exec \"$2\" --mcp"_s,
+                                u"sh"_s, socket, QStringLiteral(TAVLIN_BINARY)});
+    const auto ask = [&](const QByteArray& line) {
+        client.write(line + '\n');
+        QByteArray answer;
+        waitUntil(
+            [&] {
+                client.waitForReadyRead(20);
+                answer += client.readAllStandardOutput();
+                return answer.endsWith('\n') || client.state() == QProcess::NotRunning;
+            },
+            TavlinProcess::generousMs);
+        return answer;
+    };
+    const QByteArray initialized = ask(
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},)"
+        R"("clientInfo":{"name":"test","version":"1"}}})");
+    EXPECT_TRUE(initialized.contains(R"("serverInfo")"))
+        << initialized.toStdString() << client.readAllStandardError().toStdString();
+    client.write(R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
+                 "\n");
+    const QByteArray tools = ask(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})");
+    EXPECT_TRUE(tools.contains(R"("create_reminder")")) << tools.toStdString();
+
+    const uint pid = nameOwnerPid(bus);
+    ASSERT_NE(pid, 0u);
+    const EndedWithTheTest started{pid_t(pid)};
+    EXPECT_TRUE(readTestFile(u"/proc/%1/environ"_s.arg(pid)).split('\0').contains("DISPLAY=" + x.display().toUtf8()));
+
+    const Run chosen = run(bus, u"dex"_s, {installedEntry()});
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.output.toStdString();
+    EXPECT_NE(waitForKeyWindow(pid), 0u);
+    EXPECT_EQ(nameOwnerPid(bus), pid);
+
+    client.closeWriteChannel();
+    EXPECT_TRUE(client.waitForFinished(10000));
+    EXPECT_EQ(client.exitCode(), 0);
+    const QString said = QString::fromUtf8(client.readAllStandardError());
+    EXPECT_TRUE(said.contains(u"Asked the desktop session to start Tavlin"_s)) << said.toStdString();
 }

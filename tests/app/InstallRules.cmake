@@ -2,7 +2,8 @@
 # with EXPECTED (a list, relative to the prefix). Desktop entries must pass
 # desktop-file-validate and name an icon installed in the hicolor theme, and
 # every desktop entry and D-Bus service file must start the program
-# installed under PREFIX.
+# installed under PREFIX: the service file by name, the desktop entry
+# through the bus, which starts it from that file.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -28,8 +29,12 @@ foreach(file IN LISTS installed)
   endif()
   # The first Exec is the entry's own; a desktop action has its own command.
   file(STRINGS "${PREFIX}/${file}" exec REGEX "^Exec=" LIMIT_COUNT 1)
-  if(NOT exec STREQUAL "Exec=${PREFIX}/bin/tavlin")
-    message(FATAL_ERROR "${file} starts ${exec}, not ${PREFIX}/bin/tavlin")
+  set(starts "Exec=${PREFIX}/bin/tavlin")
+  if(file MATCHES "\\.desktop$")
+    set(starts "Exec=gdbus call --session --dest com.quorvandell.tavlin --object-path /com/quorvandell/tavlin --method org.freedesktop.Application.Activate {}")
+  endif()
+  if(NOT exec STREQUAL starts)
+    message(FATAL_ERROR "${file} runs ${exec}, not ${starts}")
   endif()
   if(file MATCHES "\\.desktop$")
     if(NOT DESKTOP_FILE_VALIDATE)

@@ -4,15 +4,24 @@
 #include "app/ApplicationService.h"
 #include "mcp/InstanceLock.h"
 #include "mcp/MCPServer.h"
+#include "support/FakeNotificationServer.h"
 #include "support/HeadlessTavlin.h"
+#include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TavlinProcess.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
+#include <QDateTime>
+#include <QDir>
+
+#include <chrono>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using tavlin::app::ApplicationService;
 using tavlin::mcp::InstanceLock;
 using tavlin::mcp::MCPServer;
@@ -117,4 +126,144 @@ TEST(SingleInstance, WithoutASessionBusRunsWithOneWarning) {
     EXPECT_EQ(tavlin.process().standardError().count(u"No session bus"_s), 1)
         << tavlin.process().standardError().toStdString();
     EXPECT_EQ(tavlin.post(ping), pong);
+}
+
+// An argument Tavlin does not know ends the run with the usage on standard
+// error, touching nothing: no folder made, the running Tavlin left as it is.
+TEST_F(SingleInstanceTest, AnUnknownArgumentStartsNothing) {
+    TavlinProcess running(launch());
+    ASSERT_TRUE(running.waitForError("MCP server listening on")) << running.standardError().toStdString();
+    const struct {
+        QStringList arguments;
+        QString unknown;
+    } cases[] = {
+        {{u"--verison"_s}, u"--verison"_s},
+        {{u"-v"_s}, u"-v"_s},
+        {{u"--bogus"_s, u"--"_s, u"-x"_s, u"--bogus"_s}, u"--bogus"_s},
+        {{u"notes.txt"_s}, u"notes.txt"_s},
+        {{u"--parse"_s, u"--bogus"_s, u"--bogus"_s}, u"--bogus"_s},  // the text it reads may look like a switch
+        {{u"--mcp"_s, u"extra"_s}, u"extra"_s},
+    };
+    for (const auto& [arguments, unknown] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QTemporaryDir elsewhere;
+        TavlinProcess mistyped(
+            {.arguments = arguments,
+             .environment = {u"HOME="_s + elsewhere.path(), u"XDG_DATA_HOME="_s + elsewhere.filePath(u"data"_s),
+                             u"XDG_CONFIG_HOME="_s + elsewhere.filePath(u"config"_s), bus.environmentEntry()}});
+        ASSERT_TRUE(mistyped.finish());
+        EXPECT_EQ(mistyped.exitCode(), 2);
+        EXPECT_TRUE(mistyped.standardError().startsWith(u"tavlin: unknown argument “%1”\nUsage:\n"_s.arg(unknown)))
+            << mistyped.standardError().toStdString();
+        EXPECT_EQ(mistyped.standardOutput(), QString());
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        EXPECT_TRUE(running.isRunning());
+        EXPECT_EQ(nameOwner(), running.processId());
+    }
+    EXPECT_EQ(home.post(ping), pong);
+}
+
+// The desktop session is over: a Tavlin started in it (by the bus, for the
+// bridge) does not stay behind.
+TEST(SingleInstance, EndsWithItsSessionBus) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    HeadlessTavlin home({});
+    std::optional<PrivateSessionBus> bus(std::in_place);
+    ASSERT_TRUE(bus->isRunning());
+    TavlinProcess tavlin({.environment = home.environment() + QStringList{bus->environmentEntry()}});
+    ASSERT_TRUE(tavlin.waitForError("MCP server listening on")) << tavlin.standardError().toStdString();
+    bus.reset();
+    EXPECT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
+    EXPECT_EQ(tavlin.exitCode(), 0);
+    EXPECT_TRUE(tavlin.standardError().contains(u"The session bus has ended"_s))
+        << tavlin.standardError().toStdString();
+    EXPECT_FALSE(home.configuration().contains(u"port"_s)) << "its port withdrawn";
+}
+
+namespace {
+
+// Tavlins started together, as an autostart beside a click or a double
+// click starts them, over a store with an alarm that went off a few minutes
+// ago and was never acknowledged.
+class SimultaneousStartsTest : public SingleInstanceTest {
+protected:
+    void SetUp() override {
+        SingleInstanceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        notifications.emplace(bus.connect());
+        ASSERT_TRUE(notifications->isRegistered());
+        writeTestFile(home.remindersFolder() + u"/inbox/displayname"_s, "Inbox");
+    }
+
+    // A new missed alarm, its title unique to the round.
+    QString missAnAlarm(int round) {
+        const QString title = u"Missed alarm %1"_s.arg(round);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto utc = [](const QDateTime& time) { return time.toString(u"yyyyMMdd'T'HHmmss'Z'"_s).toUtf8(); };
+        writeTestFile(
+            home.remindersFolder() + u"/inbox/round-%1.ics"_s.arg(round),
+            crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\nBEGIN:VTODO\nUID:round-" +
+                 QByteArray::number(round) + "\nSUMMARY:" + title.toUtf8() + "\nDUE:" + utc(now.addSecs(3600)) +
+                 "\nSTATUS:NEEDS-ACTION\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:" + title.toUtf8() +
+                 "\nTRIGGER;VALUE=DATE-TIME:" + utc(now.addSecs(-300)) + "\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
+        return title;
+    }
+    long long shown(const QString& title) const {
+        long long count = 0;
+        for (const FakeNotificationServer::Call& call : notifications->calls(u"Notify"_s))
+            count += call.arguments.value(3).toString().contains(title) ||
+                     call.arguments.value(4).toString().contains(title);
+        return count;
+    }
+
+    std::optional<FakeNotificationServer> notifications;
+};
+
+}  // namespace
+
+// However many start at once, one stays: it alone owns the name and the
+// lock, shows the missed alarm once, and mcp.json names its port.
+TEST_F(SimultaneousStartsTest, OneStaysAndShowsAMissedAlarmOnce) {
+    int round = 0;
+    for (const int starts : {2, 2, 2, 15}) {
+        SCOPED_TRACE(u"%1 starts, round %2"_s.arg(starts).arg(++round).toStdString());
+        const QString title = missAnAlarm(round);
+        std::vector<std::unique_ptr<TavlinProcess>> tavlins;
+        for (int i = 0; i < starts; ++i) tavlins.push_back(std::make_unique<TavlinProcess>(launch()));
+        const auto runningOnes = [&] {
+            std::vector<TavlinProcess*> running;
+            for (const auto& tavlin : tavlins)
+                if (!tavlin->hasEnded()) running.push_back(tavlin.get());
+            return running;
+        };
+        // What each said, for a failure's message.
+        const auto said = [&] {
+            std::string text;
+            for (const auto& tavlin : tavlins) {
+                tavlin->waitForError("\x01", 0);
+                text += "--- " + std::to_string(tavlin->processId()) +
+                        (tavlin->isRunning() ? " running\n" : " ended\n") + tavlin->standardError().toStdString();
+            }
+            return text;
+        };
+        // Those that leave do so within the wait for a handover.
+        ASSERT_TRUE(runMainLoopUntil([&] { return runningOnes().size() == 1; }, 120s)) << said();
+        TavlinProcess& stays = *runningOnes().front();
+        ASSERT_TRUE(stays.waitForError("MCP server listening on")) << said();
+        ASSERT_TRUE(runMainLoopUntil([&] { return shown(title) > 0; }, 60s)) << stays.standardError().toStdString();
+        // Every other one has ended: nothing more can come from them.
+        EXPECT_EQ(shown(title), 1);
+        EXPECT_EQ(nameOwner(), stays.processId());
+        EXPECT_EQ(InstanceLock::holder(home.dataHome() + u"/Tavlin/tavlin.lock"_s),
+                  (InstanceLock::Holder{.processId = stays.processId(), .headless = false}));
+        EXPECT_TRUE(stays.standardError().contains(u"MCP server listening on 127.0.0.1:%1"_s.arg(home.port())))
+            << stays.standardError().toStdString();
+        EXPECT_EQ(home.post(ping), pong);
+        for (const auto& tavlin : tavlins)
+            if (tavlin.get() != &stays) {
+                tavlin->finish();
+                EXPECT_EQ(tavlin->exitCode(), 0) << tavlin->standardError().toStdString();
+            }
+        EXPECT_TRUE(stays.signalAndFinish(SIGTERM));
+    }
 }

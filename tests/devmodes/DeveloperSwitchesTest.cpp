@@ -1,8 +1,11 @@
+#include "devmodes/DeveloperSwitches.h"
 #include "support/TavlinProcess.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +21,6 @@ TEST(DeveloperSwitches, NameAProblemOnceAndTheRunGoesOn) {
         QString line;
     };
     const Case cases[] = {
-        {{u"--bogus"_s}, u"tavlin: unknown switch --bogus"_s},
-        {{u"--bogus"_s, u"--"_s, u"-x"_s, u"--bogus"_s}, u"tavlin: unknown switch --bogus"_s},
         {{u"--parse"_s}, u"tavlin: --parse: needs a text after it"_s},
         {{u"--parse-edit"_s, u"only a text"_s},
          u"tavlin: --parse-edit: needs a text and a previous date text (\"-\" for none) after it"_s},
@@ -113,4 +114,25 @@ TEST(DeveloperSwitches, ASwitchBesideTheUsersTavlinTakesNothingOfItsAndEnds) {
     }
     EXPECT_TRUE(users.isRunning());
     EXPECT_TRUE(users.signalAndFinish(SIGTERM));
+}
+
+// What a switch reads after itself never counts as unknown; anything else
+// that no switch knows does, the first of them named.
+TEST(DeveloperSwitches, NameTheFirstArgumentNoSwitchKnows) {
+    const struct {
+        QStringList arguments;
+        std::optional<QString> unknown;
+    } cases[] = {
+        {{u"--mcp"_s}, std::nullopt},
+        {{u"--parse"_s, u"--bogus"_s}, std::nullopt},
+        {{u"--parse-edit"_s, u"text"_s, u"-"_s, u"--work"_s}, std::nullopt},
+        {{u"--preferences-test"_s, u"via-panel"_s, u"twice"_s, u"--front-test"_s}, std::nullopt},
+        {{u"--preferences-test"_s, u"via-panel"_s, u"--bogus"_s}, u"--bogus"_s},
+        {{u"--focus-test"_s, u"plain"_s, u"3"_s, u"extra"_s}, u"extra"_s},
+        {{u"--self-test"_s, u"-v"_s, u"--verison"_s}, u"-v"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(tavlin::devmodes::unknownArgument(QStringList{u"tavlin"_s} + c.arguments), c.unknown);
+    }
 }

@@ -21,8 +21,7 @@ using ::testing::ElementsAre;
 namespace {
 
 const QString unreachable =
-    u"Tavlin's MCP server isn't reachable. Open Tavlin, then turn on “Let AI tools use Tavlin” under Settings → AI "
-    "tools."_s;
+    u"Tavlin's MCP server isn't reachable. Open Tavlin, then turn on “Let AI tools use Tavlin” under Settings → MCP."_s;
 const QByteArray pingLine = R"({"jsonrpc":"2.0","id":5,"method":"ping"})";
 const QByteArray notificationLine = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
 
@@ -37,6 +36,7 @@ class FakeServices final : public Services {
 public:
     std::function<Transfer(const QByteArray& body)> answer = [](const QByteArray&) { return Unreachable{}; };
     bool running = false;
+    bool enabled = true;
     std::optional<QString> launchFailure;
     std::function<void()> onLaunch = [] {};
     int launches = 0;
@@ -52,6 +52,7 @@ public:
         return answer(body);
     }
     bool isTavlinRunning() override { return running; }
+    bool toolsEnabled() override { return enabled; }
     std::optional<QString> launchTavlin() override {
         ++launches;
         onLaunch();
@@ -165,16 +166,32 @@ TEST_F(BridgeTest, PollsTheProbeForTwelveSeconds) {
     EXPECT_EQ(services.output.size(), 2u);
 }
 
-TEST_F(BridgeTest, LaunchesNothingWhileTavlinRunsWithItsServerOff) {
-    services.running = true;
-    relay.handle(pingLine);
-    EXPECT_EQ(services.launches, 0);
-    EXPECT_EQ(
-        services.errors,
-        (std::vector<QByteArray>{
-            "tavlin --mcp: Tavlin is running but not listening; is the MCP server turned on in Settings → AI tools?",
-            "tavlin --mcp: " + unreachable.toUtf8()}));
-    EXPECT_EQ(services.output, std::vector<QByteArray>{errorLine("5", unreachable)});
+// Where no server could come of a launch, the bridge starts nothing and
+// answers at once, naming the settings tab where the switch is.
+TEST_F(BridgeTest, LaunchesNothingWhereNoServerWouldListen) {
+    const struct {
+        const char* name;
+        bool running;
+        bool enabled;
+        QByteArray why;
+    } cases[] = {
+        {"Tavlin runs with its server off", true, true,
+         "tavlin --mcp: Tavlin is running but not listening; is the MCP server turned on in Settings → MCP?"},
+        {"Tavlin is stopped with the AI tools off", false, false,
+         "tavlin --mcp: The AI tools are turned off in Tavlin's settings."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices world;
+        world.running = c.running;
+        world.enabled = c.enabled;
+        Relay fresh{path, world};
+        fresh.handle(pingLine);
+        EXPECT_EQ(world.launches, 0);
+        EXPECT_EQ(world.clock, std::chrono::steady_clock::time_point()) << "no wait";
+        EXPECT_EQ(world.errors, (std::vector<QByteArray>{c.why, "tavlin --mcp: " + unreachable.toUtf8()}));
+        EXPECT_EQ(world.output, std::vector<QByteArray>{errorLine("5", unreachable)});
+    }
 }
 
 TEST_F(BridgeTest, SaysWhyALaunchFailed) {

@@ -71,6 +71,8 @@ public:
     bool waitForOutput(const QByteArray& text, int limitMs = generousMs) { return waitFor(stdout_, text, limitMs); }
 
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    // Started and ended; one still starting has not.
+    bool hasEnded() const { return process_.state() == QProcess::NotRunning; }
     qint64 processId() const { return process_.processId(); }
 
     // Sends a signal and waits for the end; one that has ended already is
