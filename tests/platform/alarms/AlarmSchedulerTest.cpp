@@ -427,7 +427,8 @@ TEST_F(AlarmSchedulerTest, OneSoundAMinuteOnTheFirstNotificationOfTheMinute) {
     startAt(march(4, 11, 0));
     const std::vector<Date> steps{*seconds[0].absoluteDate, *seconds[1].absoluteDate, *seconds[2].absoluteDate,
                                   march(4, 11, 20), march(4, 11, 21)};
-    const std::vector<std::size_t> postsAfter{1, 2, 3, 4, 7};
+    // At 11:21, five stand: the first two are counted.
+    const std::vector<std::size_t> postsAfter{1, 2, 3, 4, 8};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         runTo(steps[i]);
         ASSERT_TRUE(server->waitForCalls(u"Notify"_s, postsAfter[i]));
@@ -435,7 +436,7 @@ TEST_F(AlarmSchedulerTest, OneSoundAMinuteOnTheFirstNotificationOfTheMinute) {
     std::vector<bool> sounds;
     for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s))
         sounds.push_back(call.arguments.at(6).toMap().contains(u"sound-name"_s));
-    EXPECT_EQ(sounds, (std::vector<bool>{true, false, false, true, true, false, false}));
+    EXPECT_EQ(sounds, (std::vector<bool>{true, false, false, true, true, false, false, false}));
 }
 
 // Completed by another program (a sync) while its notification is up, a
@@ -521,6 +522,7 @@ TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOt
         scheduler.reset();
         notifications.reset();
         server.reset();
+        QFile::remove(recordPath);
         store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
         for (const QString& title : c.titles)
             add({.identifier = title,
@@ -1018,4 +1020,27 @@ TEST_F(AlarmSchedulerTest, TavlinsAlarmAtAFloatingDueInstantFollowsTheDueTimeToA
     ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
     EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch"_s});
     EXPECT_EQ(server->calls(u"Notify"_s).at(0).arguments.at(4), u"22:20 · Home"_s);
+}
+
+// Shown at a floating 22:20 in Berlin, an alarm is not shown again at 22:20
+// in New York after the flight west; one not shown yet goes off at its time
+// there.
+TEST_F(AlarmSchedulerTest, AFloatingAlarmShownBeforeMovingWestIsNotShownAgain) {
+    const QTimeZone newYork("America/New_York");
+    const auto inNewYork = [&](int hour, int minute) {
+        return Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(hour, minute), newYork));
+    };
+    add({.identifier = u"R"_s, .title = u"Stretch"_s, .dueDateComponents = floating(4, 22, 20), .alarms = {offset(0)}});
+    add({.identifier = u"L"_s, .title = u"Later"_s, .dueDateComponents = floating(4, 23, 30), .alarms = {offset(0)}});
+    add({.identifier = u"S"_s, .title = u"Sentinel"_s, .alarms = {Alarm::at(inNewYork(22, 21))}});
+    startAt(march(4, 22, 0));
+    runTo(march(4, 22, 20));
+    ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+
+    runTo(march(4, 22, 25));
+    scheduler->setTimeZone(TimeZone::fromIdentifier(u"America/New_York"_s).value());
+    EXPECT_EQ(scheduler->nextFireDate(), inNewYork(22, 21));
+    runTo(inNewYork(22, 21));
+    runTo(inNewYork(23, 30));
+    EXPECT_EQ(postedTitles(3), (std::vector<QString>{u"Stretch"_s, u"Sentinel"_s, u"Later"_s}));
 }
