@@ -601,8 +601,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         Standing* toPost = nullptr;
         for (std::size_t i = 0; i < alone; ++i) {
             Standing* item = ordered[i];
-            const bool earlier = !toPost || item->group < toPost->group ||
-                                 (item->group == toPost->group && item->rank < toPost->rank);
+            const bool earlier =
+                !toPost || item->group < toPost->group || (item->group == toPost->group && item->rank < toPost->rank);
             if ((!item->alone || item->repost) && earlier) toPost = item;
         }
         if (toPost) {
