@@ -8,15 +8,21 @@
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
+#include <QDBusConnectionInterface>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -33,24 +39,36 @@ Date march(int day, int hour, int minute) {
     return Date::fromQDateTime(QDateTime(QDate(2026, 3, day), QTime(hour, minute), QTimeZone("Europe/Amsterdam")));
 }
 
-// The scheduler against dunst as Debian sets it up (its own dunstrc, no
-// user configuration), on a private bus and an X server of the test's own.
-class DunstAlarmsTest : public ::testing::Test {
+// The scheduler against a real notification server as Debian sets it up
+// (no user configuration), on a private bus and an X server of the test's own.
+class RealNotificationServer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
-        if (QStandardPaths::findExecutable(u"dunst"_s).isEmpty()) GTEST_SKIP() << "dunst is not installed";
-        if (const QString missing = XSession::missing(XSession::WindowManager::none); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(bus.isRunning());
-        ASSERT_TRUE(x.start(XSession::WindowManager::none));
+    // Why `program` cannot run here; empty when it can.
+    static QString missing(const QString& program) {
+        if (!PrivateSessionBus::isAvailable()) return u"dbus-daemon is not installed"_s;
+        if (!QFileInfo(program).isExecutable() && QStandardPaths::findExecutable(program).isEmpty())
+            return program + u" is not installed"_s;
+        return XSession::missing(XSession::WindowManager::none);
+    }
+    // Starts `program` on the bus and the X server; whether it runs.
+    bool startServer(const QString& program) {
+        EXPECT_TRUE(bus.isRunning());
+        EXPECT_TRUE(x.start(XSession::WindowManager::none));
         QProcessEnvironment environment;
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
         environment.insert(u"HOME"_s, home.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-        QProcess& dunst = x.startClient(u"dunst"_s, {}, environment);
-        ASSERT_TRUE(dunst.waitForStarted());
-        ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"0"_s; }, 20s));
+        QProcess& server = x.startClient(program, {}, environment);
+        EXPECT_TRUE(server.waitForStarted());
+        // Serving once it owns the name.
+        QDBusConnection watcher = bus.connect();
+        return runMainLoopUntil(
+                   [&] {
+                       return watcher.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value() ||
+                              server.state() == QProcess::NotRunning;
+                   },
+                   20s) &&
+               server.state() != QProcess::NotRunning;
     }
 
     double secondsRun() const { return std::chrono::duration<double>(clock.now().time_since_epoch()).count(); }
@@ -116,6 +134,47 @@ protected:
     std::optional<AlarmScheduler> scheduler;
 };
 
+// Debian's dunst, with its own dunstrc.
+class DunstAlarmsTest : public RealNotificationServer {
+protected:
+    void SetUp() override {
+        if (const QString why = missing(u"dunst"_s); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(startServer(u"dunst"_s));
+        ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"0"_s; }, 20s));
+    }
+};
+
+// xfce4-notifyd, whose buttons take real clicks; it closes a notification
+// itself once one of its buttons is pressed.
+class XfceAlarmsTest : public RealNotificationServer {
+protected:
+    static inline const QString program = u"/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"_s;
+
+    void SetUp() override {
+        if (const QString why = missing(program); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(startServer(program));
+    }
+
+    // Its notifications on screen, from the top: each a window's left, top,
+    // width and height.
+    std::vector<QRect> bubbles() const {
+        std::vector<QRect> found;
+        const QStringList windows =
+            x.runQuietly(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"xfce4-notifyd"_s})
+                .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            const QString shape = x.runQuietly(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, window});
+            QHash<QString, int> values;
+            for (const QString& line : shape.split(u'\n'))
+                values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+            found.emplace_back(values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
+                               values.value(u"HEIGHT"_s));
+        }
+        std::ranges::sort(found, [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        return found;
+    }
+};
+
 // dunst sends a press only to the program that posted the notification:
 // after a crash, the next Tavlin takes the notification over, and a middle
 // click (its default action) reaches it.
@@ -162,3 +221,37 @@ TEST_F(DunstAlarmsTest, SeventeenAlarmsOverThreeMinutesShowFour) {
 }
 
 }  // namespace
+
+// xfce4-notifyd tells every program of a press: after a crash, "Mark as
+// Completed" on the notification the last Tavlin posted reaches the next
+// one, which the server's closing the notification would otherwise hide.
+TEST_F(XfceAlarmsTest, MarkAsCompletedAfterARestartReachesTheNextTavlin) {
+    add(u"R"_s, march(4, 11, 19));
+    run();
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return store.reminder(u"R"_s)->alarms[0].acknowledged.has_value(); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1; }, 20s));
+
+    run();
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    // Once the new Tavlin has posted it again in place.
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(1, 1); }, 20s));
+    ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1; }, 20s));
+    // Its buttons along the bottom: "Open", "Mark as Completed", "Remind Me in 1 Hour".
+    // Clicked until it is heard: a bubble still fading in takes no click.
+    const QRect bubble = bubbles().front();
+    QElapsedTimer sinceClick;
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] {
+            if (completed.isEmpty() && (!sinceClick.isValid() || sinceClick.elapsed() > 500)) {
+                x.xdotool({u"mousemove"_s, QString::number(bubble.center().x()), QString::number(bubble.bottom() - 30),
+                           u"click"_s, u"1"_s});
+                sinceClick.start();
+            }
+            return !completed.isEmpty();
+        },
+        20s));
+    EXPECT_EQ(completed, QStringList{u"R"_s});
+    EXPECT_TRUE(runMainLoopUntil([&] { return bubbles().empty(); }, 20s));
+}
