@@ -66,6 +66,13 @@ void AlarmScheduler::start() {
     if (lookedUpTo_) return;
     lookedUpTo_ = wallTime_.now().addingTimeInterval(-missedWindowSeconds);
     readRecord();
+    // The zone changed while no Tavlin ran (a flight with the machine off).
+    if (leftZone_ && leftZone_->identifier() != wallTime_.calendar.timeZone().identifier()) {
+        Calendar former = wallTime_.calendar;
+        former.setTimeZone(*leftZone_);
+        followDueTimes(former);
+        carryAcknowledgements(former);
+    }
     check();
     if (!left_.empty() || leftMore_ != 0) settle();
 }
@@ -79,6 +86,8 @@ void AlarmScheduler::setTimeZone(const TimeZone& zone) {
     followDueTimes(former);
     carryAcknowledgements(former);
     check();
+    // The zone the next start compares with.
+    if (lookedUpTo_) writeRecord(false);
 }
 
 void AlarmScheduler::carryAcknowledgements(const Calendar& former) {
@@ -695,6 +704,7 @@ void AlarmScheduler::writeRecord(bool closed) {
         alarms.append(QJsonObject{{u"reminder"_s, item->reminder.identifier}, {u"notification"_s, qint64(id)}});
     }
     const QJsonObject record{{u"server"_s, serverInstance_},
+                             {u"zone"_s, wallTime_.calendar.timeZone().identifier()},
                              {u"closed"_s, closed},
                              {u"more"_s, qint64(notifications_.serverId(QString(moreNotificationIdentifier)))},
                              {u"alarms"_s, alarms}};
@@ -713,6 +723,7 @@ void AlarmScheduler::readRecord() {
     leftServer_ = record.value(u"server"_s).toString();
     leftClosed_ = record.value(u"closed"_s).toBool();
     leftMore_ = uint(record.value(u"more"_s).toInteger());
+    leftZone_ = TimeZone::fromIdentifier(record.value(u"zone"_s).toString());
     for (const QJsonValue& value : record.value(u"alarms"_s).toArray()) {
         const QJsonObject alarm = value.toObject();
         const QString reminder = alarm.value(u"reminder"_s).toString();

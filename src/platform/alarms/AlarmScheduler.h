@@ -76,7 +76,9 @@ struct AlarmWallTime {
 //
 // What stands on screen is noted in a file (`setRecordPath`), so that the
 // next Tavlin takes the notifications over: after a crash it posts them
-// again in place, after `closeOnQuit` it shows them again.
+// again in place, after `closeOnQuit` it shows them again. The file keeps
+// the zone too, so that a zone changed while no Tavlin ran is followed as
+// one changed while it runs.
 // Main thread only.
 class AlarmScheduler : public QObject {
     Q_OBJECT
@@ -284,6 +286,7 @@ private:
     uint leftMore_ = 0;
     bool leftClosed_ = false;
     QString leftServer_;
+    std::optional<TimeZone> leftZone_;  // the zone the last Tavlin read floating times in
     QString serverInstance_;
 };
 

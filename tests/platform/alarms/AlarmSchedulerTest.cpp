@@ -1023,24 +1023,51 @@ TEST_F(AlarmSchedulerTest, TavlinsAlarmAtAFloatingDueInstantFollowsTheDueTimeToA
 }
 
 // Shown at a floating 22:20 in Berlin, an alarm is not shown again at 22:20
-// in New York after the flight west; one not shown yet goes off at its time
+// in New York after the flight west, whether Tavlin ran through the change
+// of zone or started again after it; one not shown yet goes off at its time
 // there.
 TEST_F(AlarmSchedulerTest, AFloatingAlarmShownBeforeMovingWestIsNotShownAgain) {
     const QTimeZone newYork("America/New_York");
     const auto inNewYork = [&](int hour, int minute) {
         return Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(hour, minute), newYork));
     };
-    add({.identifier = u"R"_s, .title = u"Stretch"_s, .dueDateComponents = floating(4, 22, 20), .alarms = {offset(0)}});
-    add({.identifier = u"L"_s, .title = u"Later"_s, .dueDateComponents = floating(4, 23, 30), .alarms = {offset(0)}});
-    add({.identifier = u"S"_s, .title = u"Sentinel"_s, .alarms = {Alarm::at(inNewYork(22, 21))}});
-    startAt(march(4, 22, 0));
-    runTo(march(4, 22, 20));
-    ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+    const TimeZone berlin = TimeZone::fromIdentifier(u"Europe/Berlin"_s).value();
+    const TimeZone newYorkZone = TimeZone::fromIdentifier(u"America/New_York"_s).value();
+    for (const bool restarts : {false, true}) {
+        SCOPED_TRACE(restarts ? "started again in New York" : "running through the change");
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        calendar.setTimeZone(berlin);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        add({.identifier = u"R"_s,
+             .title = u"Stretch"_s,
+             .dueDateComponents = floating(4, 22, 20),
+             .alarms = {offset(0)}});
+        add({.identifier = u"L"_s,
+             .title = u"Later"_s,
+             .dueDateComponents = floating(4, 23, 30),
+             .alarms = {offset(0)}});
+        add({.identifier = u"S"_s, .title = u"Sentinel"_s, .alarms = {Alarm::at(inNewYork(22, 21))}});
+        startAt(march(4, 22, 0));
+        runTo(march(4, 22, 20));
+        ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
 
-    runTo(march(4, 22, 25));
-    scheduler->setTimeZone(TimeZone::fromIdentifier(u"America/New_York"_s).value());
-    EXPECT_EQ(scheduler->nextFireDate(), inNewYork(22, 21));
-    runTo(inNewYork(22, 21));
-    runTo(inNewYork(23, 30));
-    EXPECT_EQ(postedTitles(3), (std::vector<QString>{u"Stretch"_s, u"Sentinel"_s, u"Later"_s}));
+        runTo(march(4, 22, 25));
+        if (restarts) {
+            scheduler->closeOnQuit();
+            calendar.setTimeZone(newYorkZone);
+            restart();
+        } else {
+            scheduler->setTimeZone(newYorkZone);
+        }
+        EXPECT_EQ(scheduler->nextFireDate(), inNewYork(22, 21));
+        runTo(inNewYork(22, 21));
+        runTo(inNewYork(23, 30));
+        const std::vector<QString> titles = postedTitles(restarts ? 4 : 3);
+        EXPECT_EQ(std::ranges::count(titles, u"Stretch"_s), restarts ? 2 : 1) << "once, and once again after quitting";
+        EXPECT_EQ(std::ranges::count(titles, u"Sentinel"_s), 1);
+        EXPECT_EQ(titles.back(), u"Later"_s);
+    }
 }
