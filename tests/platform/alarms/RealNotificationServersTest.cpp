@@ -216,7 +216,9 @@ TEST_F(DunstAlarmsTest, SeventeenAlarmsOverThreeMinutesShowFour) {
         SCOPED_TRACE(m.minute);
         runTo(march(4, 11, m.minute));
         ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(m.standing, 3); }, 20s));
-        EXPECT_EQ(dunstctl({u"count"_s, u"displayed"_s}), u"4"_s);
+        // dunst moves what it is sent from its queue to the screen on its next round.
+        EXPECT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"4"_s; }, 20s));
+        EXPECT_EQ(dunstctl({u"count"_s, u"waiting"_s}), u"0"_s);
     }
 }
 
