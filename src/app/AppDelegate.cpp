@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/core/XdgPaths.h"
 #include "platform/desktop/HotKeyBackend.h"
 #include "platform/desktop/LocationGeoClue.h"
 #include "platform/desktop/LoginItem.h"
@@ -209,12 +210,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     took(LaunchStep::dailySummary);
 
     alarms_ = std::make_unique<platform::AlarmScheduler>(*eventStore_, *notifications_, *powerEvents_);
+    alarms_->setRecordPath(platform::dataHome() + u"/Tavlin/alarms-on-screen.json"_s);
     alarmLocation_ = platform::makeSystemLocationManager();
     alarms_->setLocationManager(alarmLocation_.get());
     connect(alarms_.get(), &platform::AlarmScheduler::completionRequested, this, &AppDelegate::completeFromAlarm);
     connect(alarms_.get(), &platform::AlarmScheduler::showRequested, this, &AppDelegate::showFromAlarm);
     // Our own writes: the event store need not say so.
     connect(store_.get(), &store::ReminderStore::remindersChanged, alarms_.get(), &platform::AlarmScheduler::check);
+    connect(store_.get(), &store::ReminderStore::completedHere, alarms_.get(),
+            &platform::AlarmScheduler::completedHere);
     followTimeZoneChanges();
     took(LaunchStep::alarms);
 
@@ -555,22 +559,34 @@ void AppDelegate::showFromAlarm(const QStringList& identifiers) {
     if (!panelController_) return;
     if (!panelController_->model()) togglePanel(true);
     panel::PanelModel* model = panelController_->model();
-    if (!model || identifiers.isEmpty()) return;
-    const std::vector<panel::RowItem> rows = model->list().flatRows();
-    panel::ListSelection selection;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].reminder() || !identifiers.contains(rows[i].reminder()->identifier)) continue;
-        const int row = static_cast<int>(i);
-        selection.indexes.insert(row);
-        // The cursor on the first of them, which the list scrolls to.
-        if (!selection.cursor) selection.cursor = selection.anchor = row;
+    if (!model) return;
+    const auto select = [&] {
+        const std::vector<panel::RowItem> rows = model->list().flatRows();
+        panel::ListSelection selection;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].reminder() || !identifiers.contains(rows[i].reminder()->identifier)) continue;
+            const int row = static_cast<int>(i);
+            selection.indexes.insert(row);
+            // The cursor on the first of them, which the list scrolls to.
+            if (!selection.cursor) selection.cursor = selection.anchor = row;
+        }
+        if (selection.cursor) model->rowSelection().setSelection(selection);
+        return selection.cursor.has_value();
+    };
+    // The last search would hide them, or, for a reminder that is gone,
+    // show what the alarm was not about.
+    if (identifiers.isEmpty() || (!select() && !model->typedLine().query().isEmpty())) {
+        model->fieldActions().clearField();
+        if (!identifiers.isEmpty()) select();
     }
-    if (selection.cursor) model->rowSelection().setSelection(selection);
 }
 
 void AppDelegate::stopServices() {
     // The user's last deletion is carried out whatever happens to the server.
     if (store_) store_->flushPendingDeletions();
+    // Their buttons would act on nothing once we are gone; the next start
+    // shows them again.
+    if (alarms_) alarms_->closeOnQuit();
     if (mcpServer_) mcpServer_->stop();
 }
 

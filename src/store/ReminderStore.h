@@ -232,6 +232,9 @@ public:
 
 signals:
     void remindersChanged();
+    // The user completed the reminder in Tavlin (the panel, an AI tool, an
+    // alarm's button), told before the change of the reminders.
+    void completedHere(const QString& identifier);
     void completedTodayChanged();
     void listsChanged();
     void authorizationChanged();

@@ -329,6 +329,7 @@ bool ReminderStore::setCompleted(Reminder reminder, bool done) {
     }
     setLastError(std::nullopt);
     const QString& identifier = changed.identifier;
+    if (done) emit completedHere(identifier);
     edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
         if (done) return eraseIdentifier(open, identifier);
         if (holdsIdentifier(open, identifier)) return false;

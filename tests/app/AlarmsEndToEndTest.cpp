@@ -58,8 +58,9 @@ protected:
 
 // Tavlin as it runs, a few seconds before an alarm: it shows it once at its
 // minute and marks it in the file; an alarm another program writes into the
-// folder meanwhile fires too. Started again later, it shows neither again,
-// only what it missed meanwhile, and "Mark as Completed" completes the file.
+// folder meanwhile fires too. Quitting, it closes them; started again later,
+// it shows again those still on screen when it quit, and what it missed
+// meanwhile, and "Mark as Completed" completes the file.
 TEST_F(AlarmsEndToEnd, AnAlarmFiresOnceAndItsResponsesReachTheFile) {
     writeTestFile(list() + u"stretch.ics"_s,
                   todo("stretch", "Stretch your legs", "20260304T111900", "20260304T101900Z"));
@@ -86,17 +87,23 @@ TEST_F(AlarmsEndToEnd, AnAlarmFiresOnceAndItsResponsesReachTheFile) {
     ASSERT_TRUE(waitForFile(u"bank.ics"_s, "ACKNOWLEDGED:"));
     EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
 
+    // Quitting closes what stands on screen, for the next start to show again.
+    ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 3));
+
     // Missed while Tavlin was not running.
     writeTestFile(list() + u"call.ics"_s, todo("call", "Call the garage", "20260304T113000", "20260304T103000Z"));
     tavlin = launch(u"2026-03-04 11:45:00"_s);
-    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 4, 30s)) << tavlin->standardError().toStdString();
-    EXPECT_EQ(titleOf(3), u"Call the garage"_s) << "the others were shown before";
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 7, 30s)) << tavlin->standardError().toStdString();
+    EXPECT_EQ((std::vector<QString>{titleOf(3), titleOf(4), titleOf(5)}),
+              (std::vector<QString>{u"Call the bank"_s, u"Water the plants"_s, u"Stretch your legs"_s}))
+        << "shown again, the newest first";
+    EXPECT_EQ(titleOf(6), u"Call the garage"_s);
     // Marked once Tavlin knows the server's number for it.
     ASSERT_TRUE(waitForFile(u"call.ics"_s, "ACKNOWLEDGED:"));
-    server->invokeAction(4, u"complete"_s);
+    server->invokeAction(7, u"complete"_s);
     ASSERT_TRUE(waitForFile(u"call.ics"_s, "STATUS:COMPLETED")) << tavlin->standardError().toStdString();
-    ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 1));
-    EXPECT_EQ(server->calls(u"CloseNotification"_s).at(0).arguments, QVariantList{4u});
-    EXPECT_EQ(server->calls(u"Notify"_s).size(), 4u);
+    ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 4));
+    EXPECT_EQ(server->calls(u"CloseNotification"_s).at(3).arguments, QVariantList{7u});
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 7u);
     EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
 }

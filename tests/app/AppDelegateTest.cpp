@@ -379,6 +379,33 @@ TEST_F(AppDelegateTest, AnAlarmsResponsesOpenThePanelOnItsReminderOrCompleteIt) 
 
     emit delegate->alarms().completionRequested(u"errand"_s);
     EXPECT_TRUE(runMainLoopUntil([&] { return readTestFile(reminderFile()).contains("STATUS:COMPLETED"); }));
+
+    // Of a reminder that is gone: the panel, with the last search cleared.
+    delegate->panelController().model()->typedLine().setQuery(u"second"_s);
+    emit delegate->alarms().showRequested({});
+    ASSERT_TRUE(delegate->panelController().model());
+    EXPECT_EQ(delegate->panelController().model()->typedLine().query(), QString());
+}
+
+// Completed in Tavlin (the panel, an AI tool), a reminder's alarm has its
+// answer: its notification closes.
+TEST_F(AppDelegateTest, CompletingInTavlinClosesTheAlarmsNotification) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    FakeNotificationServer server(bus.connect());
+    const QByteArray tenMinutesAgo =
+        QDateTime::currentDateTimeUtc().addSecs(-600).toString(u"yyyyMMdd'T'HHmmss'Z'"_s).toLatin1();
+    writeTestFile(reminderFile(), crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\nBEGIN:VTODO\n"
+                                       "UID:errand\nSUMMARY:Errand\nSTATUS:NEEDS-ACTION\nBEGIN:VALARM\n"
+                                       "ACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:" +
+                                       tenMinutesAgo + "\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
+    launch({.sessionBus = bus.connect()});
+    ASSERT_TRUE(runMainLoopUntil([&] { return readTestFile(reminderFile()).contains("ACKNOWLEDGED:"); }));
+    ASSERT_EQ(server.calls(u"Notify"_s).back().arguments.at(3), u"Errand"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !delegate->store().reminders().empty(); }));
+    ASSERT_TRUE(delegate->store().setCompleted(delegate->store().reminders().front(), true));
+    ASSERT_TRUE(server.waitForCalls(u"CloseNotification"_s, 1));
 }
 
 // The settings window is made when it is first asked for, at the general

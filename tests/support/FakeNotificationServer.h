@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -27,7 +28,8 @@
 //
 // It answers on a thread of its own, so that a program under test is
 // answered even while the test waits without running its main loop. Told
-// to stay silent, it records calls and answers none. Notify gives numbers
+// to stay silent, it records calls and answers none; told to hold its
+// answers, it sends them when the test releases them, as a slow server. Notify gives numbers
 // from 1 up and keeps the number it is asked to replace while that
 // notification is shown; CloseNotification closes it and says so.
 class FakeNotificationServer {
@@ -41,7 +43,7 @@ public:
         TimePoint time;
     };
 
-    enum class Answers { always, never };
+    enum class Answers { always, never, whenReleased };
 
     static constexpr char serviceName[] = "org.freedesktop.Notifications";
     static constexpr char objectPath[] = "/org/freedesktop/Notifications";
@@ -74,6 +76,25 @@ public:
     std::vector<Call> calls() const {
         QMutexLocker lock(&mutex_);
         return calls_;
+    }
+    // The numbers on screen now, and the most that were at once.
+    QSet<uint> shown() const {
+        QMutexLocker lock(&mutex_);
+        return shown_;
+    }
+    std::size_t mostShownAtOnce() const {
+        QMutexLocker lock(&mutex_);
+        return mostShown_;
+    }
+    // Sends the answers held so far, in order; how many.
+    std::size_t release() {
+        std::vector<QDBusMessage> held;
+        {
+            QMutexLocker lock(&mutex_);
+            held.swap(held_);
+        }
+        for (const QDBusMessage& answer : held) connection_.send(answer);
+        return held.size();
     }
     // The calls of one method, in order.
     std::vector<Call> calls(const QString& method) const {
@@ -133,6 +154,10 @@ private:
             const std::optional<QVariantList> answer = server_.record(message.member(), arguments);
             if (answers_ == Answers::never) return true;
             if (!answer) return false;
+            if (answers_ == Answers::whenReleased) {
+                server_.hold(message.createReply(*answer));
+                return true;
+            }
             connection.send(message.createReply(*answer));
             return true;
         }
@@ -141,6 +166,11 @@ private:
         FakeNotificationServer& server_;
         Answers answers_;
     };
+
+    void hold(const QDBusMessage& answer) {
+        QMutexLocker lock(&mutex_);
+        held_.push_back(answer);
+    }
 
     // Records a call; the reply's arguments, or nothing for an unknown method.
     std::optional<QVariantList> record(const QString& method, const QVariantList& arguments) {
@@ -153,6 +183,7 @@ private:
                 const uint replaces = arguments.at(1).toUInt();
                 const uint id = shown_.contains(replaces) ? replaces : ++lastId_;
                 shown_.insert(id);
+                mostShown_ = std::max(mostShown_, std::size_t(shown_.size()));
                 answer = QVariantList{QVariant::fromValue(id)};
             } else if (method == QLatin1String("CloseNotification") && arguments.size() == 1) {
                 if (shown_.remove(arguments.at(0).toUInt())) closed = arguments.at(0).toUInt();
@@ -184,5 +215,7 @@ private:
     std::vector<Call> calls_;
     QStringList capabilities_{QStringLiteral("actions"), QStringLiteral("body")};
     QSet<uint> shown_;
+    std::size_t mostShown_ = 0;
+    std::vector<QDBusMessage> held_;
     uint lastId_ = 0;
 };

@@ -8,6 +8,14 @@
 #include "platform/places/Geodesic.h"
 #include "platform/places/LocationManager.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -48,6 +56,8 @@ AlarmScheduler::AlarmScheduler(EventStore& store, NotificationCenter& notificati
     connect(&powerEvents, &PowerEvents::systemDidWake, this, &AlarmScheduler::check);
     connect(&notifications_, &NotificationCenter::actionInvoked, this, &AlarmScheduler::respond);
     connect(&wallClockChanges_, &WallClockChanges::changed, this, &AlarmScheduler::check);
+    connect(&notifications_, &NotificationCenter::closed, this,
+            [this](const QString& identifier) { notificationClosed(identifier); });
 }
 
 AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
@@ -55,7 +65,16 @@ AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
 void AlarmScheduler::start() {
     if (lookedUpTo_) return;
     lookedUpTo_ = wallTime_.now().addingTimeInterval(-missedWindowSeconds);
+    readRecord();
+    // The zone changed while no Tavlin ran (a flight with the machine off).
+    if (leftZone_ && leftZone_->identifier() != wallTime_.calendar.timeZone().identifier()) {
+        Calendar former = wallTime_.calendar;
+        former.setTimeZone(*leftZone_);
+        followDueTimes(former);
+        carryAcknowledgements(former);
+    }
     check();
+    if (!left_.empty() || leftMore_ != 0) settle();
 }
 
 void AlarmScheduler::setTimeZone(const TimeZone& zone) {
@@ -65,7 +84,42 @@ void AlarmScheduler::setTimeZone(const TimeZone& zone) {
     // Floating and date-only alarms go off at other instants now.
     followed_.reset();
     followDueTimes(former);
+    carryAcknowledgements(former);
     check();
+    // The zone the next start compares with.
+    if (lookedUpTo_) writeRecord(false);
+}
+
+void AlarmScheduler::carryAcknowledgements(const Calendar& former) {
+    if (store_.authorizationStatus() != AuthorizationStatus::fullAccess) return;
+    const Date dayBefore = wallTime_.now().addingTimeInterval(-missedWindowSeconds);
+    // Shown at its minute in the former zone, and going off later here.
+    const auto carried = [&](const Reminder& reminder, const Alarm& alarm) -> std::optional<Date> {
+        const std::optional<Date> was = alarmTriggerDate(reminder, alarm, former);
+        const std::optional<Date> is = alarmTriggerDate(reminder, alarm, wallTime_.calendar);
+        if (!was || !is || *is <= *was || *was <= dayBefore) return std::nullopt;
+        if (!isAcknowledged(alarm, *was) || isAcknowledged(alarm, *is)) return std::nullopt;
+        return is;
+    };
+    std::vector<std::pair<QString, Date>> moved;
+    for (const Reminder* open : store_.incompleteReminders()) {
+        if (open->alarms.size() > alarmLimit) continue;
+        std::optional<Date> until;
+        for (const Alarm& alarm : open->alarms)
+            if (const std::optional<Date> is = carried(*open, alarm); is && (!until || *is > *until)) until = is;
+        if (!until) continue;
+        // Marked only where no other alarm, not shown yet, would be marked with them.
+        const bool others = std::ranges::any_of(open->alarms, [&](const Alarm& alarm) {
+            const std::optional<Date> is = alarmTriggerDate(*open, alarm, wallTime_.calendar);
+            return is && *is <= *until && !isAcknowledged(alarm, *is) && !carried(*open, alarm);
+        });
+        if (!others) moved.emplace_back(open->identifier, *until);
+    }
+    // Saved once the look is over: a save may change what it looked at.
+    for (const auto& [identifier, until] : moved) {
+        if (const std::optional<StoreError> error = store_.acknowledgeAlarms(identifier, until, wallTime_.calendar))
+            qCWarning(lcAlarms).noquote() << "could not keep an alarm shown in the former zone:" << error->description;
+    }
 }
 
 void AlarmScheduler::followDueTimes(const Calendar& former) {
@@ -121,7 +175,7 @@ void AlarmScheduler::lookAndArm() {
     arm(found.next, now);
     // Gone off a minute ago or more: missed (asleep, or it reached the store late).
     const Date missedUpTo = atStart ? now : now.addingTimeInterval(-60);
-    if (!found.due.empty()) detach(deliver(QPointer(this), std::move(found.due), now, missedUpTo));
+    if (!found.due.empty()) take(std::move(found.due), now, missedUpTo);
 }
 
 namespace {
@@ -342,7 +396,7 @@ void AlarmScheduler::locationsUpdated(const std::vector<Location>& fixes) {
         if (crossed) due.push_back({reminder, now, true});
     }
     insidePlaces_ = std::move(inside);
-    if (!due.empty()) detach(deliver(QPointer(this), std::move(due), now, now));
+    if (!due.empty()) take(std::move(due), now, now);
 }
 
 void AlarmScheduler::respond(const QString& identifier, const QString& actionKey) {
@@ -350,12 +404,21 @@ void AlarmScheduler::respond(const QString& identifier, const QString& actionKey
     // Acted on, it has done its work; a server that keeps it leaves that to us.
     detach(notifications_.remove(identifier));
     if (identifier == moreNotificationIdentifier) {
-        emit showRequested(counted_);
+        const QStringList counted = std::exchange(counted_, {});
+        for (const QString& reminder : counted) leave(reminder, false);
+        emit showRequested(counted);
+        settle();
         return;
     }
     const QString reminder = identifier.sliced(notificationPrefix.size());
-    withButtons_.remove(reminder);
-    if (actionKey == completeAction) {
+    leave(reminder, false);
+    settle();
+    const std::optional<Reminder> saved = store_.reminder(reminder);
+    // Its reminder is gone: what the user wanted is not known, so the panel
+    // shows, with nothing looked for.
+    if (!saved) {
+        emit showRequested({});
+    } else if (actionKey == completeAction) {
         emit completionRequested(reminder);
     } else if (actionKey == snoozeAction) {
         const Date now = wallTime_.now();
@@ -368,29 +431,78 @@ void AlarmScheduler::respond(const QString& identifier, const QString& actionKey
     }
 }
 
-void AlarmScheduler::reviseShown() {
-    for (auto entry = withButtons_.begin(); entry != withButtons_.end();) {
-        const QString notification = QString(notificationPrefix) + entry.key();
-        if (!notifications_.isShown(notification)) {
-            entry = withButtons_.erase(entry);
-            continue;
-        }
-        const std::optional<Reminder> saved = store_.reminder(entry.key());
-        if (saved && !saved->completed) {
-            ++entry;
-            continue;
-        }
-        // Its buttons would act on a reminder that is done.
-        detach(show(entry.value(), false, false));
-        entry = withButtons_.erase(entry);
-    }
+void AlarmScheduler::completedHere(const QString& identifier) {
+    if (!standing(identifier)) return;
+    leave(identifier, true);
+    settle();
 }
 
-Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, Date missedUpTo) {
-    const Task<NotificationCapabilities> asked = self->notifications_.capabilities();
-    const NotificationCapabilities capabilities = co_await asked;
-    if (!self) co_return;
-    self->serverKeepsNotifications_ = capabilities.persistence;
+void AlarmScheduler::notificationClosed(const QString& identifier) {
+    // Dismissed by the user, or timed out by a server that times out
+    // whatever it is asked: gone from screen, it no longer stands. What we
+    // close ourselves no longer counts as on screen when it goes.
+    if (identifier == moreNotificationIdentifier) {
+        for (const QString& reminder : std::exchange(counted_, {})) leave(reminder, false);
+    } else if (identifier.startsWith(notificationPrefix)) {
+        const QString reminder = identifier.sliced(notificationPrefix.size());
+        const Standing* item = standing(reminder);
+        if (!item || !item->alone) return;
+        leave(reminder, false);
+    } else {
+        return;
+    }
+    settle();
+}
+
+void AlarmScheduler::leave(const QString& identifier, bool closeIt) {
+    const auto found =
+        std::ranges::find_if(standing_, [&](const Standing& item) { return item.reminder.identifier == identifier; });
+    if (found == standing_.end()) return;
+    if (closeIt && found->alone) toClose_ << QString(notificationPrefix) + identifier;
+    standing_.erase(found);
+}
+
+AlarmScheduler::Standing* AlarmScheduler::standing(const QString& identifier) {
+    const auto found =
+        std::ranges::find_if(standing_, [&](const Standing& item) { return item.reminder.identifier == identifier; });
+    return found == standing_.end() ? nullptr : &*found;
+}
+
+std::vector<AlarmScheduler::Standing*> AlarmScheduler::byNewest() {
+    std::vector<Standing*> ordered;
+    for (Standing& item : standing_) ordered.push_back(&item);
+    std::ranges::stable_sort(ordered, [](const Standing* a, const Standing* b) {
+        return a->group != b->group ? a->group > b->group : a->rank < b->rank;
+    });
+    return ordered;
+}
+
+void AlarmScheduler::reviseShown() {
+    bool changed = false;
+    for (auto item = standing_.begin(); item != standing_.end();) {
+        const std::optional<Reminder> saved = store_.reminder(item->reminder.identifier);
+        if (saved && !saved->completed) {
+            ++item;
+            continue;
+        }
+        // Counted or not shown yet, it no longer needs the user.
+        if (!item->alone) {
+            item = standing_.erase(item);
+            changed = true;
+            continue;
+        }
+        // On screen, it stays, without the buttons that would act on a
+        // reminder that is done or gone, and says when it is done.
+        const bool completed = saved.has_value();
+        if (item->withActions || item->completed != completed) item->repost = changed = true;
+        item->withActions = false;
+        item->completed = completed;
+        ++item;
+    }
+    if (changed) settle();
+}
+
+void AlarmScheduler::take(std::vector<Due> due, Date at, Date missedUpTo) {
     std::size_t groupStart = 0;
     while (groupStart < due.size()) {
         std::size_t groupEnd = groupStart + 1;
@@ -399,42 +511,223 @@ Task<> AlarmScheduler::deliver(QPointer<AlarmScheduler> self, std::vector<Due> d
             return missed || minuteOf(next.firedAt) == minuteOf(first.firedAt);
         };
         while (groupEnd < due.size() && together(due[groupStart], due[groupEnd])) ++groupEnd;
-        self->orderForShowing(due.begin() + std::ptrdiff_t(groupStart), due.begin() + std::ptrdiff_t(groupEnd));
-        const std::size_t oneByOne = groupEnd - groupStart <= shownAtOnce ? groupEnd - groupStart : shownBesideMore;
-        std::vector<const Due*> shown;
+        orderForShowing(due.begin() + std::ptrdiff_t(groupStart), due.begin() + std::ptrdiff_t(groupEnd));
+        // One sound a minute, by the minute the alarms are of, not by the
+        // time between posts: a timer a few milliseconds early would else
+        // silence the next minute.
+        const Date& first = due[groupStart].firedAt;
+        const long long minute = minuteOf(first <= missedUpTo ? at : first);
+        const bool sounds = soundedMinute_ != minute;
+        soundedMinute_ = minute;
+        const std::uint64_t group = ++lastGroup_;
         for (std::size_t i = groupStart; i < groupEnd; ++i) {
-            if (!self) co_return;
-            if (i - groupStart == oneByOne) {
-                QStringList counted;
-                for (std::size_t j = i; j < groupEnd; ++j) counted << due[j].reminder.identifier;
-                const Task<bool> more = self->showMore(counted);
-                const bool posted = co_await more;
-                if (posted) {
-                    for (std::size_t j = i; j < groupEnd; ++j) shown.push_back(&due[j]);
-                }
-                break;
+            Due& item = due[i];
+            Standing* kept = standing(item.reminder.identifier);
+            if (!kept) {
+                standing_.push_back({.reminder = item.reminder});
+                kept = &standing_.back();
             }
-            const Task<bool> one = self->show(due[i].reminder, capabilities.actions, true);
-            const bool posted = co_await one;
-            if (!self) co_return;
-            if (posted) {
-                shown.push_back(&due[i]);
-                if (capabilities.actions) self->withButtons_.insert(due[i].reminder.identifier, due[i].reminder);
-            }
-        }
-        if (!self) co_return;
-        if (const std::size_t missing = groupEnd - groupStart - shown.size(); missing > 0) {
-            qCDebug(lcAlarms) << missing << "due reminders not shown";
-            if (!std::exchange(self->warnedNoServer_, true))
-                qCWarning(lcAlarms) << "no notification server took the alarms of due reminders; they show as overdue";
-        }
-        for (const Due* item : shown) {
-            if (item->atPlace) continue;
-            const std::optional<StoreError> error =
-                self->store_.acknowledgeAlarms(item->reminder.identifier, at, self->wallTime_.calendar);
-            if (error) qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
+            kept->reminder = std::move(item.reminder);
+            kept->group = group;
+            kept->rank = i - groupStart;
+            kept->acknowledgeAt = item.atPlace ? std::nullopt : std::optional(at);
+            kept->repost = true;
+            kept->sound = sounds && i == groupStart;
+            kept->withActions = true;
+            kept->completed = false;
         }
         groupStart = groupEnd;
+    }
+    settle();
+}
+
+void AlarmScheduler::settle() {
+    if (settling_) {
+        settleAgain_ = true;
+        return;
+    }
+    settling_ = true;
+    detach(settling(QPointer(this)));
+}
+
+Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
+    const Task<QString> instance = self->notifications_.serverInstance();
+    const QString server = co_await instance;
+    if (!self) co_return;
+    self->serverInstance_ = server;
+    // What the last Tavlin left on screen: its numbers are ours now when
+    // the same server gave them, so that a press on one comes back to us
+    // and a post replaces it.
+    const bool sameServer = !server.isEmpty() && server == self->leftServer_ && !self->leftClosed_;
+    for (const Left& left : std::exchange(self->left_, {})) {
+        const QString notification = QString(notificationPrefix) + left.reminder;
+        if (sameServer) self->notifications_.adopt(notification, left.notification);
+        const std::optional<Reminder> saved = self->store_.reminder(left.reminder);
+        if (self->standing(left.reminder)) continue;
+        if (!saved || saved->completed) {
+            if (self->notifications_.isShown(notification)) self->toClose_ << notification;
+            continue;
+        }
+        self->standing_.push_back({.reminder = *saved, .group = 0, .rank = self->standing_.size(), .repost = true});
+    }
+    if (const uint more = std::exchange(self->leftMore_, 0); sameServer && more != 0) {
+        self->notifications_.adopt(QString(moreNotificationIdentifier), more);
+        // Counting nothing we know yet: the pass posts it anew or closes it.
+        self->counted_ = {QString()};
+    }
+
+    const Task<NotificationCapabilities> asked = self->notifications_.capabilities();
+    const NotificationCapabilities capabilities = co_await asked;
+    if (!self) co_return;
+    self->serverKeepsNotifications_ = capabilities.persistence;
+    std::size_t missing = 0;
+    for (;;) {
+        if (!self) co_return;
+        self->settleAgain_ = false;
+        // Answered ones first, then those a newer minute pushes into the
+        // count: never more on screen than the rule allows.
+        if (!self->toClose_.isEmpty()) {
+            const Task<bool> closing = self->notifications_.remove(self->toClose_.takeFirst());
+            co_await closing;
+            continue;
+        }
+        const std::vector<Standing*> ordered = self->byNewest();
+        const std::size_t alone = ordered.size() <= shownAtOnce ? ordered.size() : shownBesideMore;
+        Standing* toFold = nullptr;
+        for (std::size_t i = alone; i < ordered.size() && !toFold; ++i)
+            if (ordered[i]->alone) toFold = ordered[i];
+        if (toFold) {
+            toFold->alone = false;
+            const QString reminder = toFold->reminder.identifier;
+            // Done elsewhere, it needs no counting.
+            if (toFold->completed || !toFold->withActions) self->leave(reminder, false);
+            const Task<bool> closing = self->notifications_.remove(QString(notificationPrefix) + reminder);
+            co_await closing;
+            continue;
+        }
+        // Posted in the order they went off, the older first, as they would
+        // have been had they come one at a time.
+        Standing* toPost = nullptr;
+        for (std::size_t i = 0; i < alone; ++i) {
+            Standing* item = ordered[i];
+            const bool earlier =
+                !toPost || item->group < toPost->group || (item->group == toPost->group && item->rank < toPost->rank);
+            if ((!item->alone || item->repost) && earlier) toPost = item;
+        }
+        if (toPost) {
+            const QString reminder = toPost->reminder.identifier;
+            const bool sound = std::exchange(toPost->sound, false);
+            toPost->repost = false;
+            const Task<bool> posting =
+                self->show(toPost->reminder, capabilities.actions && toPost->withActions, sound, toPost->completed);
+            const bool posted = co_await posting;
+            if (!self) co_return;
+            Standing* item = self->standing(reminder);
+            if (!item) {
+                // Answered while it was being posted.
+                if (posted) self->toClose_ << QString(notificationPrefix) + reminder;
+                continue;
+            }
+            if (!posted) {
+                ++missing;
+                self->leave(reminder, false);
+                continue;
+            }
+            item->alone = true;
+            if (const std::optional<Date> at = std::exchange(item->acknowledgeAt, std::nullopt)) {
+                const std::optional<StoreError> error =
+                    self->store_.acknowledgeAlarms(reminder, *at, self->wallTime_.calendar);
+                if (error) qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
+            }
+            continue;
+        }
+        QStringList counted;
+        for (std::size_t i = alone; i < ordered.size(); ++i) counted << ordered[i]->reminder.identifier;
+        if (counted != self->counted_) {
+            self->counted_ = counted;
+            if (counted.isEmpty()) {
+                const Task<bool> closing = self->notifications_.remove(QString(moreNotificationIdentifier));
+                co_await closing;
+                continue;
+            }
+            const Task<bool> posting = self->showMore(counted);
+            const bool posted = co_await posting;
+            if (!self) co_return;
+            for (const QString& reminder : counted) {
+                Standing* item = self->standing(reminder);
+                if (!item) continue;
+                if (!posted) {
+                    ++missing;
+                    self->leave(reminder, false);
+                } else if (const std::optional<Date> at = std::exchange(item->acknowledgeAt, std::nullopt)) {
+                    const std::optional<StoreError> error =
+                        self->store_.acknowledgeAlarms(reminder, *at, self->wallTime_.calendar);
+                    if (error)
+                        qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
+                }
+            }
+            if (!posted) self->counted_.clear();
+            continue;
+        }
+        if (self->settleAgain_) continue;
+        break;
+    }
+    if (missing > 0) {
+        qCDebug(lcAlarms) << missing << "due reminders not shown";
+        if (!std::exchange(self->warnedNoServer_, true))
+            qCWarning(lcAlarms) << "no notification server took the alarms of due reminders; they show as overdue";
+    }
+    self->writeRecord(false);
+    self->settling_ = false;
+}
+
+void AlarmScheduler::closeOnQuit() {
+    timer_.cancel();
+    // Never started (a developer run beside the user's Tavlin): nothing of
+    // ours is on screen, and the record is the other Tavlin's.
+    if (!lookedUpTo_) return;
+    for (const Standing& item : standing_)
+        if (item.alone) notifications_.closeNow(QString(notificationPrefix) + item.reminder.identifier);
+    if (!counted_.isEmpty()) notifications_.closeNow(QString(moreNotificationIdentifier));
+    writeRecord(true);
+}
+
+// The record: which server gave the numbers, whether they were closed on
+// quitting, and the reminders standing, newest first, with the number of
+// each one on screen alone (0: counted).
+void AlarmScheduler::writeRecord(bool closed) {
+    if (recordPath_.isEmpty()) return;
+    QJsonArray alarms;
+    for (const Standing* item : byNewest()) {
+        const uint id =
+            item->alone ? notifications_.serverId(QString(notificationPrefix) + item->reminder.identifier) : 0;
+        alarms.append(QJsonObject{{u"reminder"_s, item->reminder.identifier}, {u"notification"_s, qint64(id)}});
+    }
+    const QJsonObject record{{u"server"_s, serverInstance_},
+                             {u"zone"_s, wallTime_.calendar.timeZone().identifier()},
+                             {u"closed"_s, closed},
+                             {u"more"_s, qint64(notifications_.serverId(QString(moreNotificationIdentifier)))},
+                             {u"alarms"_s, alarms}};
+    QDir().mkpath(QFileInfo(recordPath_).absolutePath());
+    QSaveFile file(recordPath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Compact)) < 0 ||
+        !file.commit())
+        qCWarning(lcAlarms).noquote() << "could not note the alarms on screen in" << recordPath_;
+}
+
+void AlarmScheduler::readRecord() {
+    if (recordPath_.isEmpty()) return;
+    QFile file(recordPath_);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    leftServer_ = record.value(u"server"_s).toString();
+    leftClosed_ = record.value(u"closed"_s).toBool();
+    leftMore_ = uint(record.value(u"more"_s).toInteger());
+    leftZone_ = TimeZone::fromIdentifier(record.value(u"zone"_s).toString());
+    for (const QJsonValue& value : record.value(u"alarms"_s).toArray()) {
+        const QJsonObject alarm = value.toObject();
+        const QString reminder = alarm.value(u"reminder"_s).toString();
+        if (!reminder.isEmpty()) left_.push_back({reminder, uint(alarm.value(u"notification"_s).toInteger())});
     }
 }
 
@@ -463,13 +756,12 @@ NotificationRequest AlarmScheduler::staying(NotificationRequest request) const {
     return request;
 }
 
-Task<bool> AlarmScheduler::show(const Reminder& reminder, bool withActions, bool withSound) {
-    const Clock::TimePoint now = clock_.now();
-    withSound = withSound && (!lastSound_ || now - *lastSound_ >= std::chrono::minutes(1));
-    if (withSound) lastSound_ = now;
+Task<bool> AlarmScheduler::show(const Reminder& reminder, bool withActions, bool withSound, bool completed) {
+    QString body = bodyOf(reminder);
+    if (completed) body = body.isEmpty() ? u"Completed"_s : u"Completed\n"_s + body;
     NotificationRequest request{.identifier = QString(notificationPrefix) + reminder.identifier,
                                 .title = titleOf(reminder),
-                                .body = bodyOf(reminder),
+                                .body = body,
                                 .actions = {NotificationAction::click()},
                                 .withSound = withSound};
     if (withActions) {
@@ -485,7 +777,6 @@ Task<bool> AlarmScheduler::showMore(QStringList identifiers) {
                                 .body = {},
                                 .actions = {NotificationAction::click()},
                                 .withSound = false};
-    counted_ = std::move(identifiers);
     return notifications_.add(staying(std::move(request)));
 }
 

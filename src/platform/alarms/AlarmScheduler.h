@@ -60,15 +60,25 @@ struct AlarmWallTime {
 // shows the alarms of the last day that no client acknowledged and that
 // Tavlin has not shown yet.
 //
-// A notification stays until the user acts on it or dismisses it. The
-// reminders of one minute (or all those missed, shown together) are shown
-// one by one up to four; from five, the three due first and one that
-// counts the others.
+// A notification stays until the user acts on it or dismisses it. Of the
+// alarms the user has not answered, at most four stand on screen: up to
+// four one by one; past four, the three newest (of one minute, due first,
+// then by title) and one that counts all the others, whose click shows
+// them. A newer minute's alarms push older ones into that count. One sound
+// per minute of alarms, on the first notification of the minute.
 //
 // Responses: "complete" asks for the reminder to be completed (the shell
 // does it as the panel would), "snooze" adds an alarm an hour later, a
 // click asks for the reminder to be shown; each closes the notification.
-// A reminder completed while its notification is up loses its buttons.
+// Completed in Tavlin otherwise (`completedHere`), its notification closes
+// too; completed by another program, it stays, says so and loses its
+// buttons. A press on one whose reminder is gone shows the panel.
+//
+// What stands on screen is noted in a file (`setRecordPath`), so that the
+// next Tavlin takes the notifications over: after a crash it posts them
+// again in place, after `closeOnQuit` it shows them again. The file keeps
+// the zone too, so that a zone changed while no Tavlin ran is followed as
+// one changed while it runs.
 // Main thread only.
 class AlarmScheduler : public QObject {
     Q_OBJECT
@@ -84,8 +94,8 @@ public:
     static constexpr double placeCheckSeconds = 300;
     // The radius of an alarm at a place that gives none, in metres.
     static constexpr double defaultRadius = 100;
-    // Alarms of one minute shown one by one; from one more, the first
-    // `shownBesideMore` and one that counts the others.
+    // Alarms shown one by one; from one more, the newest `shownBesideMore`
+    // and one that counts the others.
     static constexpr std::size_t shownAtOnce = 4;
     static constexpr std::size_t shownBesideMore = 3;
     // A reminder with more alarms than this is a broken file, not a plan.
@@ -114,6 +124,14 @@ public:
     void setLocationManager(LocationManager* manager);
     // When the armed timer goes off; nothing while none is armed.
     std::optional<Date> nextFireDate() const { return fireDate_; }
+    // The file that notes the alarms on screen, read at `start`; empty: none.
+    void setRecordPath(const QString& path) { recordPath_ = path; }
+    // Tavlin quits: its alarms on screen are closed, since their buttons
+    // would act on nothing, and noted for the next start to show again.
+    void closeOnQuit();
+    // The reminder was completed in Tavlin (the panel, an AI tool): that
+    // answers its alarm, whose notification closes.
+    void completedHere(const QString& identifier);
 
 signals:
     void completionRequested(const QString& identifier);
@@ -137,6 +155,10 @@ private:
     };
     void lookAndArm();
     void followDueTimes(const Calendar& former);
+    // An alarm of a floating time shown at its minute in the former zone is
+    // not shown at that minute again here (later, after moving west): its
+    // acknowledgement goes with it.
+    void carryAcknowledgements(const Calendar& former);
     // Every open reminder looked at; the alarms still to come are kept for
     // the looks at changes after it.
     Look lookAtAll(Date to);
@@ -152,7 +174,7 @@ private:
     bool wasShown(const QString& identifier, Date trigger) const;
     // Forgets what was shown before the day up to `now`.
     void forgetShownBefore(Date now);
-    // Takes the buttons off the notifications of reminders no longer open.
+    // Marks the alarms on screen whose reminders are no longer open.
     void reviseShown();
     // Whether an alarm of the reminder, open, still goes off at `at`.
     bool stillGoesOff(const QString& identifier, Date at);
@@ -163,14 +185,22 @@ private:
     void respond(const QString& identifier, const QString& actionKey);
     void locationsUpdated(const std::vector<Location>& fixes);
     bool asksForPlaces() const;
-    // Shows `due` in groups: what went off up to `missedUpTo` (while Tavlin
+    // Takes `due` in groups: what went off up to `missedUpTo` (while Tavlin
     // did not run or the machine slept, or before it reached the store) in
-    // one, the others by their minute; and acknowledges what was shown at `at`.
-    static Task<> deliver(QPointer<AlarmScheduler> self, std::vector<Due> due, Date at, Date missedUpTo);
+    // one, the others by their minute; each is acknowledged at `at` once shown.
+    void take(std::vector<Due> due, Date at, Date missedUpTo);
     // The group in the order it is shown: due first, then by title.
     void orderForShowing(std::vector<Due>::iterator begin, std::vector<Due>::iterator end) const;
-    // With "Mark as Completed" and "Remind Me in 1 Hour" when `withActions`.
-    Task<bool> show(const Reminder& reminder, bool withActions, bool withSound);
+    // Brings the notifications on screen in line with `standing_`, one
+    // call at a time, until nothing is left to do.
+    void settle();
+    static Task<> settling(QPointer<AlarmScheduler> self);
+    // The reminder's alarm no longer stands: answered, or gone from screen.
+    void leave(const QString& identifier, bool closeIt);
+    void notificationClosed(const QString& identifier);
+    void readRecord();
+    void writeRecord(bool closed);
+    Task<bool> show(const Reminder& reminder, bool withActions, bool withSound, bool completed);
     Task<bool> showMore(QStringList identifiers);
     NotificationRequest staying(NotificationRequest request) const;
     QString titleOf(const Reminder& reminder) const;
@@ -216,14 +246,48 @@ private:
     bool warnedNoServer_ = false;
     // The alarms of the last day shown (or tried), by reminder and trigger.
     QHash<QString, Date> shown_;
-    // The reminders whose notifications may be up with their buttons.
-    QHash<QString, Reminder> withButtons_;
-    // What the "more" notification counts.
+
+    // An alarm the user has not answered: on screen alone, counted by the
+    // "more" notification, or about to be one of them.
+    struct Standing {
+        Reminder reminder;
+        std::uint64_t group = 0;  // the larger, the newer
+        std::size_t rank = 0;     // its place in the group
+        // When to acknowledge it once shown; nothing: done, or nothing to do.
+        std::optional<Date> acknowledgeAt;
+        bool alone = false;   // on screen alone, as last posted
+        bool repost = false;  // to post again: it went off again, or its reminder changed
+        bool sound = false;   // the first of a minute that sounds
+        bool withActions = true;
+        bool completed = false;  // by another program, while on screen
+    };
+    std::vector<Standing> standing_;
+    Standing* standing(const QString& identifier);
+    // In the order they are shown: the newest group first, each by rank.
+    std::vector<Standing*> byNewest();
+    std::uint64_t lastGroup_ = 0;
+    // The minute of the alarms that last asked for a sound.
+    std::optional<long long> soundedMinute_;
+    // What the "more" notification counts, as last posted.
     QStringList counted_;
+    // Notifications to close: alarms answered while on screen.
+    QStringList toClose_;
+    bool settling_ = false;
+    bool settleAgain_ = false;
     bool serverKeepsNotifications_ = false;
-    // When a shown alarm last asked for a sound: alarms shown within a
-    // minute of it are silent, so that many at once chime once.
-    std::optional<Clock::TimePoint> lastSound_;
+    QString recordPath_;
+    // The alarms the last Tavlin left on screen, until this one has placed
+    // them: read at start, taken in by the first settling.
+    struct Left {
+        QString reminder;
+        uint notification = 0;
+    };
+    std::vector<Left> left_;
+    uint leftMore_ = 0;
+    bool leftClosed_ = false;
+    QString leftServer_;
+    std::optional<TimeZone> leftZone_;  // the zone the last Tavlin read floating times in
+    QString serverInstance_;
 };
 
 }  // namespace tavlin::platform

@@ -3,7 +3,11 @@
 #include "platform/core/XdgPaths.h"
 #include "platform/desktop/DBusCall.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +28,11 @@ std::optional<T> firstArgument(const std::optional<QDBusMessage>& reply) {
 }  // namespace
 
 NotificationCenter::NotificationCenter(QDBusConnection bus, Clock& clock, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), clock_(clock) {
+    : QObject(parent),
+      bus_(std::move(bus)),
+      clock_(clock),
+      icon_(iconFor(QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
+                    QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString())) {
     // The signals go to every client of the server; only our numbers count.
     bus_.connect(serviceName, notificationsPath, serviceName, u"ActionInvoked"_s, this,
                  SLOT(onActionInvoked(uint, QString)));
@@ -97,8 +105,8 @@ Task<bool> NotificationCenter::notify(NotificationRequest request) {
     for (const NotificationAction& action : request.actions) actions << action.key << action.label;
     QDBusMessage message = notificationsCall("Notify");
     // The time-out: 0 never, -1 the server's own.
-    message << u"Tavlin"_s << serverIds_.value(request.identifier, 0u) << QString(desktopEntryId) << request.title
-            << request.body << actions << hints << (request.staysUntilActedOn ? 0 : -1);
+    message << u"Tavlin"_s << serverIds_.value(request.identifier, 0u) << icon_ << request.title << request.body
+            << actions << hints << (request.staysUntilActedOn ? 0 : -1);
     const std::optional<QDBusMessage> reply = co_await call(message);
     const std::optional<uint> id = firstArgument<uint>(reply);
     if (!self || !id) co_return false;
@@ -119,14 +127,58 @@ Task<bool> NotificationCenter::close(QString identifier) {
     co_return true;
 }
 
+void NotificationCenter::adopt(const QString& identifier, uint serverId) {
+    if (serverId != 0) serverIds_.insert(identifier, serverId);
+}
+
+void NotificationCenter::closeNow(const QString& identifier) {
+    const uint id = serverIds_.take(identifier);
+    if (id == 0 || !bus_.isConnected()) return;
+    QDBusMessage message = notificationsCall("CloseNotification");
+    message << id;
+    // Sent at once; a slow server closes it after we are gone.
+    constexpr int kQuitWaitMs = 300;
+    bus_.call(message, QDBus::Block, kQuitWaitMs);
+}
+
+Task<QString> NotificationCenter::serverInstance() {
+    const auto busCall = [](const QString& method) {
+        return QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                              u"org.freedesktop.DBus"_s, method);
+    };
+    const QPointer<NotificationCenter> self(this);
+    const QDBusMessage busId = busCall(u"GetId"_s);
+    const std::optional<QDBusMessage> idReply = co_await call(busId);
+    const std::optional<QString> id = firstArgument<QString>(idReply);
+    if (!self || !id) co_return QString();
+    QDBusMessage getOwner = busCall(u"GetNameOwner"_s);
+    getOwner << QString(serviceName);
+    const std::optional<QDBusMessage> ownerReply = co_await call(getOwner);
+    const std::optional<QString> owner = firstArgument<QString>(ownerReply);
+    co_return owner ? *id + u'/' + *owner : QString();
+}
+
+QString NotificationCenter::iconFor(const QStringList& dataFolders, const QString& programFolder) {
+    const QString name(desktopEntryId);
+    for (const QString& folder : dataFolders) {
+        if (QFileInfo::exists(folder + u"/icons/hicolor/scalable/apps/"_s + name + u".svg"_s)) return name;
+    }
+    // Not installed: the build puts the icon beside the program.
+    const QString beside = programFolder + u'/' + name + u".svg"_s;
+    if (!programFolder.isEmpty() && QFileInfo::exists(beside)) return u"file://"_s + QDir::cleanPath(beside);
+    return name;
+}
+
 void NotificationCenter::onActionInvoked(uint id, const QString& actionKey) {
     const QString identifier = serverIds_.key(id);
     if (!identifier.isEmpty()) emit actionInvoked(identifier, actionKey);
 }
 
-void NotificationCenter::onNotificationClosed(uint id, uint /*reason*/) {
+void NotificationCenter::onNotificationClosed(uint id, uint reason) {
     const QString identifier = serverIds_.key(id);
-    if (!identifier.isEmpty()) serverIds_.remove(identifier);
+    if (identifier.isEmpty()) return;
+    serverIds_.remove(identifier);
+    emit closed(identifier, static_cast<CloseReason>(reason));
 }
 
 Task<std::optional<QDBusMessage>> NotificationCenter::call(QDBusMessage message) {

@@ -59,16 +59,22 @@ enum class NotificationAuthorization { notDetermined, authorized };
 // a notification is shown, so that a later post replaces it, a removal
 // closes it, and a click comes back under our identifier.
 //
-// Every call is a task with a time limit on the clock: a server that does
-// not answer makes the call fail, it never holds up the main loop. Failures
-// are answers (false, notDetermined), never exceptions. A call still under
-// way when the center goes away ends as a failure. Main thread only.
+// Every call is a task with a time limit on the clock, the one the bus
+// itself keeps for a reply: a slow server is waited for as long as the bus
+// would wait, and one that does not answer makes the call fail; neither
+// holds up the main loop. Failures are answers (false, notDetermined),
+// never exceptions. A call still under way when the center goes away ends
+// as a failure. Main thread only.
 class NotificationCenter : public QObject {
     Q_OBJECT
 
 public:
     static constexpr QLatin1StringView serviceName{"org.freedesktop.Notifications"};
-    static constexpr std::chrono::seconds callTimeLimit{4};
+    // The bus's own limit for a reply (25 s in libdbus).
+    static constexpr std::chrono::seconds callTimeLimit{25};
+    // Why the server closed a notification, as it says.
+    enum class CloseReason : uint { expired = 1, dismissed = 2, closedByCall = 3, undefined = 4 };
+    Q_ENUM(CloseReason)
 
     explicit NotificationCenter(QDBusConnection bus = QDBusConnection::sessionBus(), Clock& clock = Clock::main(),
                                 QObject* parent = nullptr);
@@ -86,11 +92,29 @@ public:
     // Whether something of ours is on screen under the identifier, as far as
     // the server has told.
     bool isShown(const QString& identifier) const { return serverIds_.contains(identifier); }
+    // The server's number for what is shown under the identifier; 0: none.
+    uint serverId(const QString& identifier) const { return serverIds_.value(identifier, 0); }
+    // Takes a number the server gave another Tavlin (one that ran before
+    // this one) as shown under the identifier: its clicks come back under
+    // it, a post replaces it and a removal closes it.
+    void adopt(const QString& identifier, uint serverId);
+    // Closes what is shown under the identifier before returning, for a
+    // Tavlin that quits: the call is sent, its answer awaited briefly.
+    void closeNow(const QString& identifier);
+    // Names the server that gave the numbers: the bus and the server's
+    // connection on it; empty when it cannot be told. Numbers of another
+    // server mean nothing to this one.
+    Task<QString> serverInstance();
+    // The icon the notifications carry: the installed icon's name, or the
+    // file beside the program when it runs from its build folder.
+    static QString iconFor(const QStringList& dataFolders, const QString& programFolder);
 
 signals:
     // A click on a notification of ours: its identifier and the action's key
     // ("default" for the notification itself).
     void actionInvoked(const QString& identifier, const QString& actionKey);
+    // A notification of ours is gone from the screen, as the server says.
+    void closed(const QString& identifier, tavlin::platform::NotificationCenter::CloseReason reason);
 
 private slots:
     void onActionInvoked(uint id, const QString& actionKey);
@@ -115,6 +139,7 @@ private:
 
     QDBusConnection bus_;
     Clock& clock_;
+    QString icon_;
     QHash<QString, uint> serverIds_;
     QHash<QString, UnderWay> underWay_;
     quint64 lastSerial_ = 0;

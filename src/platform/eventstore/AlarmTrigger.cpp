@@ -53,8 +53,11 @@ bool followDueTime(Reminder& reminder, const Calendar& former) {
         return stale;
     });
     if (replaced.empty()) return false;
-    if (std::optional<Alarm> alarm = dueTimeAlarm(reminder, former, replaced))
+    if (std::optional<Alarm> alarm = dueTimeAlarm(reminder, former, replaced)) {
+        // The same alarm in another form: other clients know it by its UID.
+        alarm->uid = replaced.front().uid;
         reminder.alarms.push_back(std::move(*alarm));
+    }
     return true;
 }
 

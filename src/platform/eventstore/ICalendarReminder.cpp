@@ -384,6 +384,7 @@ Alarm readAlarm(const ICalendarComponent& valarm, const ICalendarComponent& todo
     alarm.snooze = related && related->hasParameterValue("RELTYPE", "SNOOZE");
     alarm.acknowledged = acknowledgement(valarm, todo);
     alarm.dueTimeAlarm = writtenForTheDueTime(valarm, alarm);
+    if (const ICalendarProperty* uid = valarm.property("UID")) alarm.uid = QString::fromUtf8(uid->value());
     return alarm;
 }
 
@@ -410,7 +411,8 @@ QByteArray durationText(double seconds) {
 // over CalDAV, so that they read them back.
 ICalendarComponent alarmComponent(const Alarm& alarm) {
     ICalendarComponent valarm("VALARM");
-    valarm.addProperty({"UID", QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper()});
+    valarm.addProperty({"UID", alarm.uid.isEmpty() ? QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper()
+                                                   : alarm.uid.toUtf8()});
     valarm.addProperty({"ACTION", "DISPLAY"});
     valarm.addProperty({"DESCRIPTION", "Reminder"});
     if (alarm.structuredLocation) {

@@ -92,6 +92,11 @@ struct Alarm {
     // zone. It says who set the alarm, not when it goes off, so equality
     // leaves it out too.
     bool dueTimeAlarm = false;
+    // The VALARM's UID as read, kept when the alarm is written anew in
+    // another form, since other clients' snoozes and acknowledgements point
+    // at it; empty: a new one is made when it is written. Equality leaves it
+    // out: it names the alarm, it does not say what it is.
+    QString uid;
 
     static Alarm at(Date date) { return {.absoluteDate = date}; }
     static Alarm on(StructuredLocation location, AlarmProximity proximity) {

@@ -70,8 +70,16 @@ protected:
             server.emplace(bus.connect());
             EXPECT_TRUE(server->isRegistered());
         }
+        return restart();
+    }
+
+    // Another Tavlin, on a connection of its own, over the same store and record.
+    AlarmScheduler& restart() {
+        scheduler.reset();
+        notifications.reset();
         notifications.emplace(bus.connect(), callClock);
         scheduler.emplace(store, *notifications, power, AlarmWallTime{[this] { return wallNow(); }, calendar}, clock);
+        scheduler->setRecordPath(recordPath);
         scheduler->start();
         return *scheduler;
     }
@@ -91,6 +99,27 @@ protected:
         return titles;
     }
 
+    // The number the server gave the first post of `title`, and the title
+    // last posted under a number: the fake numbers new posts from 1 up.
+    uint firstNumberOf(const QString& title) const {
+        uint last = 0;
+        for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s)) {
+            const uint replaces = call.arguments.at(1).toUInt();
+            const uint id = replaces != 0 ? replaces : ++last;
+            if (call.arguments.at(3).toString() == title) return id;
+        }
+        return 0;
+    }
+    QString titleOf(uint number) const {
+        uint last = 0;
+        QString title;
+        for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s)) {
+            const uint replaces = call.arguments.at(1).toUInt();
+            if ((replaces != 0 ? replaces : ++last) == number) title = call.arguments.at(3).toString();
+        }
+        return title;
+    }
+
     std::optional<Date> acknowledgedOf(const QString& identifier, std::size_t alarm = 0) {
         const std::optional<Reminder> saved = store.reminder(identifier);
         return saved && saved->alarms.size() > alarm ? saved->alarms[alarm].acknowledged : std::nullopt;
@@ -101,6 +130,8 @@ protected:
     }
 
     PrivateSessionBus bus;
+    QTemporaryDir recordFolder;
+    QString recordPath = recordFolder.filePath(u"alarms.json"_s);
     ManualClock clock;
     ManualClock callClock;  // still: a call under way when the test moves time is not timed out
     Date start;
@@ -381,34 +412,47 @@ TEST_F(AlarmSchedulerTest, ResponsesAskTheShellToCompleteOrShowTheReminderAndClo
     EXPECT_EQ(store.reminder(u"C"_s)->alarms.size(), 2u) << "put off";
 }
 
-// Alarms a second apart chime once a minute, not at each.
-TEST_F(AlarmSchedulerTest, AlarmsShownWithinAMinuteAskForOneSound) {
-    std::vector<Alarm> alarms;
-    for (int second = 0; second < 3; ++second) alarms.push_back(Alarm::at(march(4, 11, 19).addingTimeInterval(second)));
-    alarms.push_back(Alarm::at(march(4, 11, 20)));
-    add({.identifier = u"R"_s, .title = u"Many"_s, .alarms = alarms});
+// One sound a minute, decided by the minutes the alarms are of: alarms a
+// second apart chime once, the next minute's chimes even when it comes a
+// few milliseconds short of a minute after the last sound, and a minute's
+// group chimes on its first notification.
+TEST_F(AlarmSchedulerTest, OneSoundAMinuteOnTheFirstNotificationOfTheMinute) {
+    std::vector<Alarm> seconds;
+    for (int second = 0; second < 3; ++second)
+        seconds.push_back(Alarm::at(march(4, 11, 19).addingTimeInterval(second + 0.02)));
+    add({.identifier = u"R"_s, .title = u"Many"_s, .alarms = seconds});
+    add({.identifier = u"S"_s, .title = u"Next minute"_s, .alarms = {Alarm::at(march(4, 11, 20))}});
+    for (const QString& id : {u"G1"_s, u"G2"_s, u"G3"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 21))}});
     startAt(march(4, 11, 0));
-    std::vector<bool> sounds;
-    for (const Alarm& alarm : alarms) {
-        runTo(*alarm.absoluteDate);
-        ASSERT_TRUE(server->waitForCalls(u"Notify"_s, sounds.size() + 1));
-        sounds.push_back(server->calls(u"Notify"_s).back().arguments.at(6).toMap().contains(u"sound-name"_s));
+    const std::vector<Date> steps{*seconds[0].absoluteDate, *seconds[1].absoluteDate, *seconds[2].absoluteDate,
+                                  march(4, 11, 20), march(4, 11, 21)};
+    // At 11:21, five stand: the first two are counted.
+    const std::vector<std::size_t> postsAfter{1, 2, 3, 4, 8};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        runTo(steps[i]);
+        ASSERT_TRUE(server->waitForCalls(u"Notify"_s, postsAfter[i]));
     }
-    EXPECT_EQ(sounds, (std::vector<bool>{true, false, false, true}));
+    std::vector<bool> sounds;
+    for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s))
+        sounds.push_back(call.arguments.at(6).toMap().contains(u"sound-name"_s));
+    EXPECT_EQ(sounds, (std::vector<bool>{true, false, false, true, true, false, false, false}));
 }
 
-// Completed elsewhere while its notification is up, a reminder keeps the
-// notification without the buttons that act on it; one the user dismissed
-// does not come back.
-TEST_F(AlarmSchedulerTest, AReminderCompletedWhileItsNotificationIsUpLosesItsButtons) {
+// Completed by another program (a sync) while its notification is up, a
+// reminder keeps the notification, which says so, without the buttons that
+// act on it; completed in Tavlin, its notification closes. One the user
+// dismissed does not come back.
+TEST_F(AlarmSchedulerTest, CompletedElsewhereItsNotificationSaysSoCompletedHereItCloses) {
     add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
     add({.identifier = u"S"_s, .title = u"Water"_s, .alarms = {Alarm::at(march(4, 11, 20))}});
+    add({.identifier = u"T"_s, .title = u"Tea"_s, .alarms = {Alarm::at(march(4, 11, 21))}});
     startAt(march(4, 11, 0));
     const auto complete = [&](const QString& id) {
-        Reminder done = *store.reminder(id);
-        done.completed = true;
-        ASSERT_EQ(store.save(done), std::nullopt);
-        scheduler->check();
+        store.changeByAnotherProcess([&](MemoryEventStore::Contents& held) {
+            for (Reminder& reminder : held.reminders)
+                if (reminder.identifier == id) reminder.completed = true;
+        });
     };
     runTo(march(4, 11, 19));
     ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
@@ -417,6 +461,7 @@ TEST_F(AlarmSchedulerTest, AReminderCompletedWhileItsNotificationIsUpLosesItsBut
     const QVariantList revised = server->calls(u"Notify"_s).at(1).arguments;
     EXPECT_EQ(revised.at(1), 1u) << "in place of the one shown";
     EXPECT_EQ(revised.at(3), u"Stretch"_s);
+    EXPECT_EQ(revised.at(4), u"Completed\nHome"_s);
     EXPECT_EQ(revised.at(5).toStringList(), (QStringList{u"default"_s, u"Open"_s}));
     EXPECT_EQ(revised.at(6).toMap().value(u"suppress-sound"_s), true);
 
@@ -425,27 +470,46 @@ TEST_F(AlarmSchedulerTest, AReminderCompletedWhileItsNotificationIsUpLosesItsBut
     server->dismiss(2);
     ASSERT_TRUE(runMainLoopUntil([&] { return !notifications->isShown(u"alarm-S"_s); }));
     complete(u"S"_s);
-    complete(u"R"_s);
+
+    runTo(march(4, 11, 21));
+    ASSERT_TRUE(waitForAcknowledgement(u"T"_s));
+    EXPECT_TRUE(server->calls(u"CloseNotification"_s).empty());
+    Reminder tea = *store.reminder(u"T"_s);
+    tea.completed = true;
+    ASSERT_EQ(store.save(tea), std::nullopt);
+    scheduler->completedHere(u"T"_s);  // as the shell tells it
+    ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 1));
+    EXPECT_EQ(server->calls(u"CloseNotification"_s).at(0).arguments.at(0), 3u);
+    scheduler->check();
     runMainLoopUntil([] { return false; }, 200ms);
-    EXPECT_EQ(server->calls(u"Notify"_s).size(), 3u);
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 4u) << "nothing shown again";
+    EXPECT_EQ(server->calls(u"CloseNotification"_s).size(), 1u);
 }
 
 // Up to four at one minute are shown one by one; from five, the three due
 // first (then by title) and one that counts the others, whose click opens
-// the panel on them.
+// the panel on them. The next minute's alarm is one of the three newest,
+// and the count takes what it pushes out.
 TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOthers) {
     struct Case {
         const char* name;
         std::vector<QString> titles;  // in the store's order
         std::vector<QString> shown;
         QStringList counted;
+        std::vector<QString> shownNextMinute;
     };
     const Case cases[] = {
-        {"four", {u"E"_s, u"D"_s, u"A"_s, u"B"_s}, {u"B"_s, u"D"_s, u"E"_s, u"A"_s}, {}},
+        {"four",
+         {u"E"_s, u"D"_s, u"A"_s, u"B"_s},
+         {u"B"_s, u"D"_s, u"E"_s, u"A"_s},
+         {},
+         {u"Later"_s, u"2 more reminders are due"_s}},
         {"five",
          {u"E"_s, u"D"_s, u"C"_s, u"A"_s, u"B"_s},
          {u"B"_s, u"D"_s, u"E"_s, u"2 more reminders are due"_s},
-         {u"A"_s, u"C"_s}},
+         {u"A"_s, u"C"_s},
+         // Those counted were answered by the click: four stand.
+         {u"Later"_s}},
     };
     // B and D due at eight, E at nine, A and C with no due date.
     const auto dueOf = [](const QString& title) -> std::optional<DateComponents> {
@@ -458,6 +522,7 @@ TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOt
         scheduler.reset();
         notifications.reset();
         server.reset();
+        QFile::remove(recordPath);
         store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
         for (const QString& title : c.titles)
             add({.identifier = title,
@@ -479,8 +544,143 @@ TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOt
             EXPECT_EQ(opened, c.counted);
         }
         runTo(march(4, 11, 20));
-        EXPECT_EQ(postedTitles(c.shown.size() + 1).back(), u"Later"_s);
+        std::vector<QString> expected = c.shown;
+        expected.insert(expected.end(), c.shownNextMinute.begin(), c.shownNextMinute.end());
+        EXPECT_EQ(postedTitles(expected.size()), expected);
+        EXPECT_LE(server->mostShownAtOnce(), 4u);
     }
+}
+
+// Tavlin restarts under its alarms, quitting as it should or crashing: the
+// next one takes them over, silently, so that their buttons work; one whose
+// reminder was deleted meanwhile is closed.
+TEST_F(AlarmSchedulerTest, AlarmsOnScreenWorkAfterARestart) {
+    struct Case {
+        const char* name;
+        bool quits;
+        uint replaces;     // the number the next Tavlin's post replaces
+        uint closedAfter;  // what the next Tavlin closes; 0: nothing
+    };
+    const Case cases[] = {{"quits", true, 0, 0}, {"crashes", false, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+        add({.identifier = u"S"_s, .title = u"Water"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+        startAt(march(4, 11, 18));
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(waitForAcknowledgement(u"S"_s));
+        ASSERT_TRUE(runMainLoopUntil([&] { return QFile(recordPath).size() > 0; }));
+        if (c.quits) {
+            scheduler->closeOnQuit();
+            EXPECT_EQ(server->calls(u"CloseNotification"_s).size(), 2u);
+        }
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) {
+            std::erase_if(held.reminders, [](const Reminder& r) { return r.identifier == u"S"_s; });
+        });
+        const std::size_t closedBefore = server->calls(u"CloseNotification"_s).size();
+
+        restart();
+        QStringList asked;
+        QObject::connect(&*scheduler, &AlarmScheduler::completionRequested,
+                         [&](const QString& id) { asked << u"complete "_s + id; });
+        ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 3));
+        const QVariantList again = server->calls(u"Notify"_s).at(2).arguments;
+        EXPECT_EQ(again.at(1).toUInt(), c.replaces);
+        EXPECT_EQ(again.at(3), u"Stretch"_s);
+        EXPECT_EQ(again.at(5).toStringList().size(), 6) << "with its buttons";
+        EXPECT_EQ(again.at(6).toMap().value(u"suppress-sound"_s), true);
+        if (c.closedAfter != 0) {
+            ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, closedBefore + 1));
+            EXPECT_EQ(server->calls(u"CloseNotification"_s).back().arguments.at(0).toUInt(), c.closedAfter);
+        }
+        const uint shownAs = c.replaces != 0 ? c.replaces : 3;
+        ASSERT_TRUE(runMainLoopUntil([&] { return notifications->isShown(u"alarm-R"_s); }));
+        server->invokeAction(shownAs, u"complete"_s);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !asked.isEmpty(); }));
+        EXPECT_EQ(asked, QStringList{u"complete R"_s});
+        EXPECT_EQ(server->calls(u"Notify"_s).size(), 3u) << "shown again once";
+    }
+}
+
+// A press on the notification of a reminder that is gone (deleted while it
+// was up) cannot act on it: it opens the panel, with nothing looked for.
+TEST_F(AlarmSchedulerTest, APressOnTheAlarmOfAReminderThatIsGoneOpensThePanel) {
+    for (const QString& id : {u"A"_s, u"B"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+    startAt(march(4, 11, 18));
+    std::vector<QStringList> shown;
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::showRequested,
+                     [&](const QStringList& ids) { shown.push_back(ids); });
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(waitForAcknowledgement(u"B"_s));
+    // Gone without a look since: the notifications still have their buttons.
+    ASSERT_EQ(store.remove(*store.reminder(u"A"_s)), std::nullopt);
+    ASSERT_EQ(store.remove(*store.reminder(u"B"_s)), std::nullopt);
+    server->invokeAction(1, u"default"_s);
+    server->invokeAction(2, u"complete"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return shown.size() == 2; }));
+    EXPECT_EQ(shown, (std::vector<QStringList>{{}, {}}));
+    EXPECT_TRUE(completed.isEmpty());
+}
+
+// An hour of alarms left unanswered: never more than four on screen, the
+// newest alone, and one "more" that counts every other one, however many
+// minutes they came at. Its click opens the panel on all of them.
+TEST_F(AlarmSchedulerTest, AtMostFourStandTheNewestAloneAndOneCountsAllOthers) {
+    struct Minute {
+        int minute;
+        int count;
+        qsizetype onScreen;  // after it
+        QString more;        // the count's title; empty: none
+    };
+    const Minute minutes[] = {
+        {2, 6, 4, u"3 more reminders are due"_s},
+        {3, 5, 4, u"8 more reminders are due"_s},
+        {4, 1, 4, u"9 more reminders are due"_s},
+    };
+    QStringList all;
+    for (const Minute& m : minutes)
+        for (int i = 0; i < m.count; ++i) {
+            const QString id = u"M%1-%2"_s.arg(m.minute).arg(i);
+            all << id;
+            add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 7, m.minute))}});
+        }
+    startAt(march(4, 7, 0));
+    QStringList opened;
+    QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QStringList& ids) { opened = ids; });
+    for (const Minute& m : minutes) {
+        SCOPED_TRACE(m.minute);
+        runTo(march(4, 7, m.minute));
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            const std::vector<FakeNotificationServer::Call> posted = server->calls(u"Notify"_s);
+            return server->shown().size() == m.onScreen && !posted.empty() &&
+                   posted.back().arguments.at(3).toString() == m.more;
+        }));
+        EXPECT_LE(server->mostShownAtOnce(), 4u);
+    }
+    // Every reminder is acknowledged, whether alone or counted.
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] { return std::ranges::all_of(all, [&](const QString& id) { return acknowledgedOf(id).has_value(); }); }));
+    // The newest three alone: the one of 07:04 and the first two of 07:03.
+    QStringList alone;
+    for (const uint id : server->shown()) alone << titleOf(id);
+    alone.sort();
+    EXPECT_EQ(alone, (QStringList{u"9 more reminders are due"_s, u"M3-0"_s, u"M3-1"_s, u"M4-0"_s}));
+    const uint more = firstNumberOf(u"3 more reminders are due"_s);
+    server->invokeAction(more, u"default"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !opened.isEmpty(); }));
+    QStringList expected = all;
+    for (const QString& id : {u"M4-0"_s, u"M3-0"_s, u"M3-1"_s}) expected.removeOne(id);
+    opened.sort();
+    expected.sort();
+    EXPECT_EQ(opened, expected);
 }
 
 TEST_F(AlarmSchedulerTest, WithoutANotificationServerWarnsOnceAndAcknowledgesNothing) {
@@ -820,4 +1020,54 @@ TEST_F(AlarmSchedulerTest, TavlinsAlarmAtAFloatingDueInstantFollowsTheDueTimeToA
     ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
     EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Stretch"_s});
     EXPECT_EQ(server->calls(u"Notify"_s).at(0).arguments.at(4), u"22:20 · Home"_s);
+}
+
+// Shown at a floating 22:20 in Berlin, an alarm is not shown again at 22:20
+// in New York after the flight west, whether Tavlin ran through the change
+// of zone or started again after it; one not shown yet goes off at its time
+// there.
+TEST_F(AlarmSchedulerTest, AFloatingAlarmShownBeforeMovingWestIsNotShownAgain) {
+    const QTimeZone newYork("America/New_York");
+    const auto inNewYork = [&](int hour, int minute) {
+        return Date::fromQDateTime(QDateTime(QDate(2026, 3, 4), QTime(hour, minute), newYork));
+    };
+    const TimeZone berlin = TimeZone::fromIdentifier(u"Europe/Berlin"_s).value();
+    const TimeZone newYorkZone = TimeZone::fromIdentifier(u"America/New_York"_s).value();
+    for (const bool restarts : {false, true}) {
+        SCOPED_TRACE(restarts ? "started again in New York" : "running through the change");
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        calendar.setTimeZone(berlin);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        add({.identifier = u"R"_s,
+             .title = u"Stretch"_s,
+             .dueDateComponents = floating(4, 22, 20),
+             .alarms = {offset(0)}});
+        add({.identifier = u"L"_s,
+             .title = u"Later"_s,
+             .dueDateComponents = floating(4, 23, 30),
+             .alarms = {offset(0)}});
+        add({.identifier = u"S"_s, .title = u"Sentinel"_s, .alarms = {Alarm::at(inNewYork(22, 21))}});
+        startAt(march(4, 22, 0));
+        runTo(march(4, 22, 20));
+        ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+
+        runTo(march(4, 22, 25));
+        if (restarts) {
+            scheduler->closeOnQuit();
+            calendar.setTimeZone(newYorkZone);
+            restart();
+        } else {
+            scheduler->setTimeZone(newYorkZone);
+        }
+        EXPECT_EQ(scheduler->nextFireDate(), inNewYork(22, 21));
+        runTo(inNewYork(22, 21));
+        runTo(inNewYork(23, 30));
+        const std::vector<QString> titles = postedTitles(restarts ? 4 : 3);
+        EXPECT_EQ(std::ranges::count(titles, u"Stretch"_s), restarts ? 2 : 1) << "once, and once again after quitting";
+        EXPECT_EQ(std::ranges::count(titles, u"Sentinel"_s), 1);
+        EXPECT_EQ(titles.back(), u"Later"_s);
+    }
 }

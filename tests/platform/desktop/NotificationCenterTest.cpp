@@ -6,6 +6,9 @@
 #include "support/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -148,4 +151,51 @@ TEST_F(NotificationCenterTest, AServerThatNeverAnswersFailsTheCallAtTheTimeLimit
     clock.advance(NotificationCenter::callTimeLimit);
     ASSERT_TRUE(posting.isDone());
     EXPECT_FALSE(posting.result());
+}
+
+// A server that takes five seconds to answer (busy, or swapped out) shows
+// what it was sent: the call waits for it as long as the bus would.
+TEST_F(NotificationCenterTest, AServerThatAnswersSlowlyIsWaitedFor) {
+    startServer(FakeNotificationServer::Answers::whenReleased);
+    makeCenter();
+    const Task<bool> posting = center->add({u"a"_s, u"Title"_s, u"Body"_s});
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_FALSE(posting.isDone());
+    EXPECT_EQ(server->release(), 1u);
+    ASSERT_TRUE(runMainLoopUntil([&] { return posting.isDone(); }));
+    EXPECT_TRUE(posting.result());
+    EXPECT_TRUE(center->isShown(u"a"_s));
+}
+
+// Installed, the icon is named; run from the build folder, it is the file
+// the build puts beside the program.
+TEST(NotificationIcon, TheInstalledIconElseTheFileBesideTheProgram) {
+    QTemporaryDir data, program;
+    const QString installed = data.filePath(u"icons/hicolor/scalable/apps"_s);
+    const QString beside = program.filePath(u"com.quorvandell.tavlin.svg"_s);
+    struct Case {
+        const char* name;
+        bool isInstalled;
+        bool isBeside;
+        QString icon;
+    };
+    const Case cases[] = {
+        {"installed", true, true, u"com.quorvandell.tavlin"_s},
+        {"from the build folder", false, true, u"file://"_s + beside},
+        {"neither", false, false, u"com.quorvandell.tavlin"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data.path()).removeRecursively();
+        QFile::remove(beside);
+        if (c.isInstalled) {
+            ASSERT_TRUE(QDir().mkpath(installed));
+            ASSERT_TRUE(QFile(installed + u"/com.quorvandell.tavlin.svg"_s).open(QIODevice::WriteOnly));
+        }
+        if (c.isBeside) {
+            ASSERT_TRUE(QFile(beside).open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(NotificationCenter::iconFor({u"/nowhere"_s, data.path()}, program.path()), c.icon);
+    }
 }

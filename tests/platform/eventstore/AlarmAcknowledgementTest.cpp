@@ -220,7 +220,10 @@ END:VCALENDAR
     ASSERT_EQ(vdir.save(reminder), std::nullopt);
 
     const QByteArray text = readTestFile(path);
-    EXPECT_TRUE(text.contains("TRIGGER;RELATED=END:PT0S\r\nACKNOWLEDGED:20260304T222005Z\r\n")) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("UID:OURS\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER;RELATED=END:PT0S\r\n"
+                      "ACKNOWLEDGED:20260304T222005Z\r\n"))
+        << "the same UID: " << text.toStdString();
     EXPECT_TRUE(text.contains("DESCRIPTION:Stretch\r\nTRIGGER;VALUE=DATE-TIME:20260304T222000Z\r\n"))
         << "another program's alarm stays";
     const Reminder saved = vdir.reminder(u"alarms-1"_s).value();
