@@ -328,7 +328,12 @@ void setEnabled(bool enabled) {
 
 bool isPaused() { return currentState().isPaused; }
 
-void setPaused(bool paused) { currentState().isPaused = paused; }
+void setPaused(bool paused) {
+    auto& state = currentState();
+    if (paused == state.isPaused) return;
+    state.isPaused = paused;
+    state.hotKeys.blockDesktopShortcuts(paused);
+}
 
 bool isMenuOpen() { return currentState().isMenuOpen; }
 

@@ -59,8 +59,10 @@ public:
         return {};
     }
 
-    // Starts sway with one output of `width` × `height`; whether it came up.
-    bool start(int width = 1280, int height = 800) {
+    // Starts sway with one output of `width` × `height` and the lines of
+    // `lines` of configuration ("input type:keyboard xkb_layout de");
+    // whether it came up.
+    bool start(int width = 1280, int height = 800, const QStringList& lines = {}) {
         if (!folder_.isValid()) return false;
         // nobody must reach its config and its runtime folder inside ours.
         ::chmod(QFile::encodeName(folder_.path()).constData(), 0755);
@@ -76,6 +78,7 @@ public:
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) return false;
         file.write(QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(width).arg(height).toUtf8());
+        for (const QString& line : lines) file.write((line + QLatin1Char('\n')).toUtf8());
         file.close();
         ::chmod(QFile::encodeName(config).constData(), 0644);
 
