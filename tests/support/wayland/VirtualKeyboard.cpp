@@ -1,6 +1,8 @@
 // A keyboard of a test's own on a wlroots compositor, with the layout a
 // user of that keyboard has ("de", "fr"): the compositor and its clients
-// read its keys in that layout, as a German keyboard's would be read.
+// read its keys in that layout, as a German keyboard's would be read. On
+// KWin, which has no virtual keyboards, its fake input types the keys, in
+// KWin's own layout (LAYOUT is then not used).
 //
 //   wayland_virtual_keyboard LAYOUT
 //
@@ -9,6 +11,7 @@
 // ("29+56+21" is Ctrl+Alt and the key right of T), pressed in that order
 // and let go in the reverse one, and prints "typed" after each.
 
+#include "fake-input-client.h"
 #include "virtual-keyboard-client.h"
 
 #include <wayland-client.h>
@@ -28,16 +31,51 @@ namespace {
 
 wl_seat* seat = nullptr;
 zwp_virtual_keyboard_manager_v1* manager = nullptr;
+org_kde_kwin_fake_input* fakeInput = nullptr;
 
-void global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+void global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat)
         seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
         manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
+        fakeInput = static_cast<org_kde_kwin_fake_input*>(
+            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
 void globalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener registryListener{global, globalRemove};
+
+// Lines of key codes joined by "+", each as a list.
+bool readKeys(std::vector<uint32_t>& codes) {
+    std::string line;
+    if (!std::getline(std::cin, line)) return false;
+    codes.clear();
+    std::istringstream parts(line);
+    for (std::string part; std::getline(parts, part, '+');)
+        if (!part.empty()) codes.push_back(uint32_t(std::stoul(part)));
+    return true;
+}
+
+int typeWithFakeInput(wl_display* display) {
+    org_kde_kwin_fake_input_authenticate(fakeInput, "Tavlin's tests", "typing keys");
+    wl_display_roundtrip(display);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const auto send = [&](uint32_t code, bool down) {
+        org_kde_kwin_fake_input_keyboard_key(fakeInput, code,
+                                             down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        wl_display_roundtrip(display);
+    };
+    for (std::vector<uint32_t> codes; readKeys(codes);) {
+        for (const uint32_t code : codes) send(code, true);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code) send(*code, false);
+        std::printf("typed\n");
+        std::fflush(stdout);
+    }
+    wl_display_disconnect(display);
+    return 0;
+}
 
 uint32_t now() {
     static uint32_t time = 0;
@@ -59,6 +97,7 @@ int main(int argc, char** argv) {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, nullptr);
     wl_display_roundtrip(display);
+    if (!manager && fakeInput) return typeWithFakeInput(display);
     if (!seat || !manager) {
         std::fprintf(stderr, "the compositor offers no virtual keyboards\n");
         return 1;
@@ -96,12 +135,7 @@ int main(int argc, char** argv) {
                                           xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE));
         wl_display_roundtrip(display);
     };
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::vector<uint32_t> codes;
-        std::istringstream parts(line);
-        for (std::string part; std::getline(parts, part, '+');)
-            if (!part.empty()) codes.push_back(uint32_t(std::stoul(part)));
+    for (std::vector<uint32_t> codes; readKeys(codes);) {
         for (const uint32_t code : codes) send(code, true);
         for (auto code = codes.rbegin(); code != codes.rend(); ++code) send(*code, false);
         std::printf("typed\n");
