@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -46,33 +47,35 @@ void global(void*, wl_registry* registry, uint32_t name, const char* interface, 
 void globalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener registryListener{global, globalRemove};
 
-// Lines of key codes joined by "+", each as a list.
-bool readKeys(std::vector<uint32_t>& codes) {
-    std::string line;
-    if (!std::getline(std::cin, line)) return false;
-    codes.clear();
-    std::istringstream parts(line);
-    for (std::string part; std::getline(parts, part, '+');)
-        if (!part.empty()) codes.push_back(uint32_t(std::stoul(part)));
-    return true;
+void say(const char* word) {
+    std::printf("%s\n", word);
+    std::fflush(stdout);
+}
+
+// Each line of standard input: key codes joined by "+", pressed in order,
+// let go in the reverse one.
+void typeLines(const std::function<void(uint32_t code, bool down)>& send) {
+    for (std::string line; std::getline(std::cin, line);) {
+        std::vector<uint32_t> codes;
+        std::istringstream parts(line);
+        for (std::string part; std::getline(parts, part, '+');)
+            if (!part.empty()) codes.push_back(uint32_t(std::stoul(part)));
+        for (const uint32_t code : codes) send(code, true);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code) send(*code, false);
+        say("typed");
+    }
 }
 
 int typeWithFakeInput(wl_display* display) {
     org_kde_kwin_fake_input_authenticate(fakeInput, "Tavlin's tests", "typing keys");
     wl_display_roundtrip(display);
-    std::printf("ready\n");
-    std::fflush(stdout);
+    say("ready");
     const auto send = [&](uint32_t code, bool down) {
         org_kde_kwin_fake_input_keyboard_key(fakeInput, code,
                                              down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
         wl_display_roundtrip(display);
     };
-    for (std::vector<uint32_t> codes; readKeys(codes);) {
-        for (const uint32_t code : codes) send(code, true);
-        for (auto code = codes.rbegin(); code != codes.rend(); ++code) send(*code, false);
-        std::printf("typed\n");
-        std::fflush(stdout);
-    }
+    typeLines(send);
     wl_display_disconnect(display);
     return 0;
 }
@@ -122,8 +125,7 @@ int main(int argc, char** argv) {
     zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
     zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, uint32_t(size));
     wl_display_roundtrip(display);
-    std::printf("ready\n");
-    std::fflush(stdout);
+    say("ready");
 
     const auto send = [&](uint32_t code, bool down) {
         zwp_virtual_keyboard_v1_key(keyboard, now(), code,
@@ -135,12 +137,7 @@ int main(int argc, char** argv) {
                                           xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE));
         wl_display_roundtrip(display);
     };
-    for (std::vector<uint32_t> codes; readKeys(codes);) {
-        for (const uint32_t code : codes) send(code, true);
-        for (auto code = codes.rbegin(); code != codes.rend(); ++code) send(*code, false);
-        std::printf("typed\n");
-        std::fflush(stdout);
-    }
+    typeLines(send);
     zwp_virtual_keyboard_v1_destroy(keyboard);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
