@@ -67,6 +67,8 @@ private:
     void rebuildMenu();
     // Shows the menu a tray asked the item to show, where it is not shown yet.
     void showMenuAsked();
+    // Has sway put the menu's window by `at`, the click on the tray.
+    void placeOnSway(QPoint at);
 
     Painter painter_;
     Action togglePanel_;
