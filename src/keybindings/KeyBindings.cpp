@@ -70,6 +70,7 @@ struct Module::State {
 
     void storeShortcut(const Shortcut& shortcut, const Name& name) {
         unregisterStored(name);
+        hotKeys.chooseInTavlin(shortcut);
         registerShortcut(shortcut);
         defaults.set(name.userDefaultsKey(), shortcut.toJson());
         emit module.shortcutByNameDidChange(name);

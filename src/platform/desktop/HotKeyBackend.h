@@ -74,6 +74,10 @@ public:
     // waits for keys, so that a chord they hold reaches it), or lets them
     // fire again; nothing where the desktop has no such switch.
     virtual void blockDesktopShortcuts(bool) {}
+    // The user chose the chord in Tavlin (recorded it, reset it): its next
+    // grab gives it as the key even where the desktop keeps another one
+    // the user gave there, which every other grab leaves alone.
+    virtual void chooseInTavlin(KeyChord) {}
 
     // Grabbing a chord again that this program holds succeeds silently;
     // callers keep track of their own grabs.

@@ -109,10 +109,10 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
     const std::optional<int> key = qtKey(chord);
     if (!key) return badValue;
     if (!call(u"doRegister"_s, {actionId()})) return noKeyGrabs;
-    // A chord just recorded in Tavlin replaces the key; otherwise the key
-    // kglobalaccel remembers stays (it takes ours only for a new action).
-    const bool replace = last_ && *last_ != chord;
-    last_ = chord;
+    // A chord the user just chose in Tavlin replaces the key; otherwise the
+    // key kglobalaccel remembers stays (it takes ours only for a new action).
+    const bool replace = chosen_ == chord;
+    chosen_.reset();
     const std::optional<QDBusMessage> answer =
         call(u"setShortcut"_s, {actionId(), QVariant::fromValue(QList<int>{*key}),
                                 QVariant::fromValue(replace ? setPresent | noAutoloading : setPresent)});
@@ -131,6 +131,8 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
     }
     return grabbed;
 }
+
+void KGlobalAccelHotKeyBackend::chooseInTavlin(KeyChord chord) { chosen_ = chord; }
 
 void KGlobalAccelHotKeyBackend::ungrab(KeyChord chord) {
     if (chord_ != chord) return;

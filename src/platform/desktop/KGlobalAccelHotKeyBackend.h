@@ -25,11 +25,10 @@ namespace tavlin::platform {
 // not given (its answer leaves it out), and that is a refusal as an X grab's
 // BadAccess is. The user may give the action another key in System
 // Settings: that key is then the one that fires it, and triggerDescription.
-// Tavlin never writes its own key over it: the first grab of a process and
-// every grab again of the chord asked for last (after a menu, a recording)
-// keep the key kglobalaccel remembers; only a chord other than the last one,
-// just recorded in Tavlin, replaces it. A key taken away in System Settings
-// is a refusal. Ungrabbing makes the action inactive, so that its key
+// Tavlin never writes its own key over it: a grab keeps the key kglobalaccel
+// remembers (at a start, after a menu or a recording) and only a chord the
+// user just chose in Tavlin (chooseInTavlin) replaces it. A key taken away
+// in System Settings is a refusal. Ungrabbing makes the action inactive, so that its key
 // reaches the focused window while a menu is open.
 //
 // While Tavlin's recorder waits for keys, every global shortcut of the
@@ -66,6 +65,7 @@ public:
     bool isHeldElsewhere(KeyChord chord) override;
     std::optional<QString> triggerDescription(KeyChord chord) const override;
     void blockDesktopShortcuts(bool block) override;
+    void chooseInTavlin(KeyChord chord) override;
 
     // The chord as a Qt key combination (a key and Qt::KeyboardModifier
     // bits in one int), the form kglobalaccel keeps keys in; nothing for a
@@ -89,10 +89,10 @@ private:
     bool listeningToComponent_ = false;
     void keyChanged(int key);
 
-    std::optional<KeyChord> chord_;  // grabbed, not ungrabbed since
-    std::optional<KeyChord> last_;   // the chord asked for last, held or not
-    std::optional<int> asked_;       // the key asked for the chord
-    std::optional<int> held_;        // the key kglobalaccel holds for the action
+    std::optional<KeyChord> chord_;   // grabbed, not ungrabbed since
+    std::optional<KeyChord> chosen_;  // chosen in Tavlin, not grabbed since
+    std::optional<int> asked_;        // the key asked for the chord
+    std::optional<int> held_;         // the key kglobalaccel holds for the action
 };
 
 }  // namespace tavlin::platform

@@ -124,6 +124,7 @@ TEST_F(KGlobalAccelHotKeyBackendTest, AKeyAnotherActionHoldsIsTakenAndOurOwnIsNo
     EXPECT_EQ(kglobalaccel.action(kComponent, kAction)->keys, QList<int>());
 
     EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace));
+    backend->chooseInTavlin(kSuperSpace);  // recorded in Tavlin's field
     ASSERT_EQ(backend->grab(kSuperSpace), HotKeyBackend::grabbed);
     EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace)) << "held by Tavlin itself";
     EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::badAccess) << "one key for the one action";
@@ -213,12 +214,19 @@ TEST_F(RealKGlobalAccelTest, AKeyChangedInSystemSettingsIsShownAndKeptThroughMen
     EXPECT_EQ(daemon.keys(actionId), QList<int>{metaSpace});
     EXPECT_EQ(backend->triggerDescription(kControlAltK), u"Meta+Space"_s);
 
-    // A chord recorded anew in Tavlin is the key from then on.
-    backend->ungrab(kControlAltK);
+    // A chord recorded anew in Tavlin is the key from then on, the one
+    // stored before as well.
     const KeyChord controlAltJ{44, X11Modifier::control | X11Modifier::alt};
-    ASSERT_EQ(backend->grab(controlAltJ), HotKeyBackend::grabbed);
-    EXPECT_EQ(daemon.keys(actionId), QList<int>{(Qt::ControlModifier | Qt::AltModifier | Qt::Key_J).toCombined()});
-    EXPECT_EQ(backend->triggerDescription(controlAltJ), std::nullopt);
+    for (const auto& [chord, key] :
+         {std::pair{controlAltJ, (Qt::ControlModifier | Qt::AltModifier | Qt::Key_J).toCombined()},
+          std::pair{kControlAltK, kControlAltKKey}}) {
+        backend->ungrab(controlAltJ);
+        backend->ungrab(kControlAltK);
+        backend->chooseInTavlin(chord);
+        ASSERT_EQ(backend->grab(chord), HotKeyBackend::grabbed);
+        EXPECT_EQ(daemon.keys(actionId), QList<int>{key});
+        EXPECT_EQ(backend->triggerDescription(chord), std::nullopt);
+    }
     EXPECT_EQ(refusals, QStringList());
 }
 
