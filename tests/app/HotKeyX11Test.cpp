@@ -119,3 +119,29 @@ TEST_F(HotKeyX11, OnKdeTheHotKeyIsKGlobalAccelsAndItsReleaseTogglesThePanel) {
     EXPECT_FALSE(tavlin.standardError().contains(u"tavlin[keys] warning"_s)) << tavlin.standardError().toStdString();
     EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
 }
+
+// The user gives Tavlin's action another key in System Settings: Tavlin,
+// started again with its own key stored, leaves the user's key to the
+// daemon, and that key opens the panel.
+TEST_F(HotKeyX11, OnKdeAKeyGivenInSystemSettingsIsKeptThroughARestartAndOpensThePanel) {
+    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    KGlobalAccelDaemon kglobalaccel;
+    ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
+    const QStringList actionId{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
+    const int controlAltJ = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_J).toCombined();
+
+    TavlinProcess& first = startTavlin();
+    ASSERT_TRUE(waitUntil([&] { return !kglobalaccel.keys(actionId).isEmpty(); }))
+        << first.standardError().toStdString();
+    ASSERT_TRUE(kglobalaccel.changeInSystemSettings(actionId, controlAltJ)) << kglobalaccel.output().toStdString();
+    ASSERT_TRUE(first.signalAndFinish(SIGTERM));
+
+    TavlinProcess& tavlin = startTavlin();
+    ASSERT_TRUE(tavlin.waitForError("Tavlin is running")) << tavlin.standardError().toStdString();
+    EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
+    x.xdotool({u"key"_s, u"ctrl+alt+j"_s});
+    EXPECT_TRUE(tavlin.waitForError("toggle: opening")) << tavlin.standardError().toStdString();
+    EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
+    EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
+}
