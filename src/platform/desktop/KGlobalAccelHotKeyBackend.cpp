@@ -190,6 +190,7 @@ void KGlobalAccelHotKeyBackend::blockDesktopShortcuts(bool block) {
 
 // The user gave an action other keys in System Settings, or took them away.
 void KGlobalAccelHotKeyBackend::shortcutsChanged(const QDBusMessage& change) {
+    if (change.signature() != u"asa(ai)"_s) return;
     const QStringList id = change.arguments().value(0).toStringList();
     if (!isOurs(id.value(0), id.value(1))) return;
     // The first combination of the first sequence is the key.
