@@ -60,7 +60,7 @@ public:
         return keymap;
     }
     ~WaylandKeymap() {
-        if (keyboard_) wl_keyboard_destroy(keyboard_);
+        if (keyboard_) wl_keyboard_destroy(keyboard_);  // the connection ends anyway
         if (seat_) wl_seat_destroy(seat_);
         if (registry_) wl_registry_destroy(registry_);
         if (display_) wl_display_disconnect(display_);
@@ -139,7 +139,16 @@ private:
         .capabilities =
             [](void* data, wl_seat* seat, uint32_t capabilities) {
                 auto* self = static_cast<WaylandKeymap*>(data);
-                if (self->keyboard_ || !(capabilities & WL_SEAT_CAPABILITY_KEYBOARD)) return;
+                const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+                // The last keyboard gone: the keymap it had stays the one
+                // to name keys by until another comes.
+                if (!hasKeyboard && self->keyboard_) {
+                    if (wl_keyboard_get_version(self->keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+                        wl_keyboard_release(self->keyboard_);
+                    else wl_keyboard_destroy(self->keyboard_);
+                    self->keyboard_ = nullptr;
+                }
+                if (self->keyboard_ || !hasKeyboard) return;
                 self->keyboard_ = wl_seat_get_keyboard(seat);
                 wl_keyboard_add_listener(self->keyboard_, &keyboardListener, self);
             },
