@@ -133,7 +133,8 @@ void StatusItem::handleClick(QSystemTrayIcon::ActivationReason reason) {
     // Where the tray cannot say where the item is, the panel opens at the
     // click: where the host said it was, else at the pointer (which Wayland
     // does not tell).
-    lastClickPoint_ = std::exchange(hostPosition, std::nullopt).value_or(QCursor::pos());
+    hostClickPoint_ = std::exchange(hostPosition, std::nullopt);
+    lastClickPoint_ = hostClickPoint_.value_or(QCursor::pos());
     if (reason == QSystemTrayIcon::Trigger && togglePanel_) togglePanel_();
     // An X11 tray's right click has opened the menu by now, and trays that
     // show it through DBusMenu never ask; a tray that asks the item to show
@@ -157,9 +158,10 @@ void StatusItem::showMenuAsked() {
     const QPoint at = lastClickPoint_.value_or(QCursor::pos());
     menu_->popup(at);
     // Wayland places the window itself: sway, asked by its IPC, puts it by
-    // the tray, above a bar at the bottom.
-    if (onWayland && platform::LaunchCommandBinding::currentDesktop() == platform::LaunchCommandBinding::Desktop::sway)
-        placeOnSway(at);
+    // the tray, above a bar at the bottom, where the host said where that is.
+    if (onWayland && hostClickPoint_ &&
+        platform::LaunchCommandBinding::currentDesktop() == platform::LaunchCommandBinding::Desktop::sway)
+        placeOnSway(*hostClickPoint_);
 }
 
 void StatusItem::placeOnSway(QPoint at) {

@@ -79,6 +79,8 @@ private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::optional<QPoint> lastClickPoint_;
+    // Where the tray host said the last click on the item was, if it said.
+    std::optional<QPoint> hostClickPoint_;
 };
 
 }  // namespace tavlin::app
