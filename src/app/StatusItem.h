@@ -67,6 +67,8 @@ private:
     void rebuildMenu();
     // Shows the menu a tray asked the item to show, where it is not shown yet.
     void showMenuAsked();
+    // Has sway put the menu's window by `at`, the click on the tray.
+    void placeOnSway(QPoint at);
 
     Painter painter_;
     Action togglePanel_;
@@ -77,6 +79,8 @@ private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::optional<QPoint> lastClickPoint_;
+    // Where the tray host said the last click on the item was, if it said.
+    std::optional<QPoint> hostClickPoint_;
 };
 
 }  // namespace tavlin::app

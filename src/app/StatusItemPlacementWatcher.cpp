@@ -31,11 +31,12 @@ constexpr std::array<std::chrono::milliseconds, 4> kSlotConfirmationDelays{50ms,
 
 const QString kOverflowTitle = u"Tavlin can’t show its tray icon"_s;
 
-// The report that no tray shows the item, waiting for the panel's next
-// opening when it could not be posted as a notification.
-std::optional<QString>& pendingOverflowAlert() {
-    static std::optional<QString> text;
-    return text;
+// The report that no tray shows the item waits for the panel's next opening
+// when it could not be posted as a notification. Its words are composed when
+// it is shown: a key recorded meanwhile is the one to press.
+bool& overflowAlertIsPending() {
+    static bool pending = false;
+    return pending;
 }
 
 // The alert about a missing tray while it is up.
@@ -182,11 +183,10 @@ void StatusItemPlacementWatcher::reportOverflow() {
     if (!item_.isMade() || knowsNoTray())
         qCCritical(lcStatusItem) << "there is no tray on this desktop — the status item is shown when one starts";
     else qCCritical(lcStatusItem) << "tray is full — the status item cannot be placed";
-    platform::detach(postOverflowReport(QPointer(placement_.notifications), overflowMessage()));
+    platform::detach(postOverflowReport(QPointer(placement_.notifications)));
 }
 
-platform::Task<> StatusItemPlacementWatcher::postOverflowReport(QPointer<platform::NotificationCenter> notifications,
-                                                                QString text) {
+platform::Task<> StatusItemPlacementWatcher::postOverflowReport(QPointer<platform::NotificationCenter> notifications) {
     platform::NotificationAuthorization status = platform::NotificationAuthorization::notDetermined;
     if (notifications) {
         const platform::Task<platform::NotificationAuthorization> asked = notifications->authorizationStatus();
@@ -194,7 +194,7 @@ platform::Task<> StatusItemPlacementWatcher::postOverflowReport(QPointer<platfor
     }
     if (!notifications || status != platform::NotificationAuthorization::authorized) {
         // The panel shows it at its next opening.
-        pendingOverflowAlert() = std::move(text);
+        overflowAlertIsPending() = true;
         co_return;
     }
     // Named, not a temporary of the co_await: g++ 12 destroys such a one twice.
@@ -215,7 +215,7 @@ platform::Task<platform::TrayHosts> StatusItemPlacementWatcher::askHosts() {
     const platform::TrayHosts hosts = co_await asked;
     // A tray is there after all: an alert still waiting for the panel's
     // next opening would say otherwise.
-    if (hosts.any()) pendingOverflowAlert().reset();
+    if (hosts.any()) overflowAlertIsPending() = false;
     if (self) {
         lastHosts_ = hosts;
         if (!itemIsStatusNotifier_ && self->item_.isMade()) itemIsStatusNotifier_ = hosts.statusNotifierHost;
@@ -231,7 +231,8 @@ QString StatusItemPlacementWatcher::overflowMessage() {
 }
 
 std::optional<QString> StatusItemPlacementWatcher::takePendingOverflowAlert() {
-    return std::exchange(pendingOverflowAlert(), std::nullopt);
+    if (!std::exchange(overflowAlertIsPending(), false)) return std::nullopt;
+    return overflowMessage();
 }
 
 void StatusItemPlacementWatcher::showOverflowAlert() {

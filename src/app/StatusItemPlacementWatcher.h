@@ -69,7 +69,7 @@ public:
     // Shows the pending alert about a missing tray, if there is one, and
     // returns once it is dismissed; it is shown once.
     static void showOverflowAlert();
-    // Takes the pending alert's text, leaving none.
+    // Takes the pending alert's text, composed now, leaving none.
     static std::optional<QString> takePendingOverflowAlert();
 
 private:
@@ -80,7 +80,7 @@ private:
     static platform::Task<> recheckPlacement(QPointer<StatusItemPlacementWatcher> self, platform::Clock& clock);
     static platform::Task<> confirmSlotOverTime(QPointer<StatusItemPlacementWatcher> self, platform::Clock& clock);
     void reportOverflow();
-    static platform::Task<> postOverflowReport(QPointer<platform::NotificationCenter> notifications, QString text);
+    static platform::Task<> postOverflowReport(QPointer<platform::NotificationCenter> notifications);
     // The trays now, noted for knowsNoTray and for how Qt shows the item.
     platform::Task<platform::TrayHosts> askHosts();
 

@@ -17,12 +17,14 @@ namespace tavlin::KeyBindings {
 
 namespace {
 
-QString refusalReason(int status) {
+QString refusalReason(int status, const Shortcut& shortcut) {
     switch (status) {
     case HotKeyBackend::badAccess: return u"another program holds it"_s;
     case HotKeyBackend::badValue: return u"it has no key that can be grabbed"_s;
+    case HotKeyBackend::takenAway: return HotKeyBackend::takenAwayReason();
     case HotKeyBackend::noKeyGrabs:
-        return u"this desktop gives no global shortcuts; "_s + platform::LaunchCommandBinding::advice();
+        return u"this desktop gives no global shortcuts; "_s +
+               platform::LaunchCommandBinding::advice(chordOf(shortcut));
     default: return u"the X server refused it (error %1)"_s.arg(status);
     }
 }
@@ -37,7 +39,7 @@ void printRefusal(const Shortcut& shortcut, int status) {
         (u"Error registering hotkey "_s + shortcut.description() + u": "_s + QString::number(status) + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
     std::fflush(stdout);
-    warnOfRefusal(shortcut, refusalReason(status));
+    warnOfRefusal(shortcut, refusalReason(status, shortcut));
 }
 
 }  // namespace

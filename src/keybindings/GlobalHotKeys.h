@@ -69,6 +69,13 @@ public:
     // Asks the desktop to let the user change the shortcut's key, where the
     // desktop keeps it. Whether it was asked.
     bool askToChangeTrigger(const Shortcut& shortcut);
+    // The user chose the shortcut in Tavlin: registered next, it replaces a
+    // key the desktop keeps for it.
+    void chooseInTavlin(const Shortcut& shortcut) {
+        if (const std::optional<platform::KeyChord> chord = chordOf(shortcut)) backend_->chooseInTavlin(*chord);
+    }
+    // Keeps the desktop's own global shortcuts from firing, where it can.
+    void blockDesktopShortcuts(bool block) { backend_->blockDesktopShortcuts(block); }
     // Called when hasGlobalShortcuts or a trigger description changed.
     void setChangeHandler(std::function<void()> handler);
 

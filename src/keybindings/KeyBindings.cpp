@@ -70,6 +70,7 @@ struct Module::State {
 
     void storeShortcut(const Shortcut& shortcut, const Name& name) {
         unregisterStored(name);
+        hotKeys.chooseInTavlin(shortcut);
         registerShortcut(shortcut);
         defaults.set(name.userDefaultsKey(), shortcut.toJson());
         emit module.shortcutByNameDidChange(name);
@@ -328,7 +329,12 @@ void setEnabled(bool enabled) {
 
 bool isPaused() { return currentState().isPaused; }
 
-void setPaused(bool paused) { currentState().isPaused = paused; }
+void setPaused(bool paused) {
+    auto& state = currentState();
+    if (paused == state.isPaused) return;
+    state.isPaused = paused;
+    state.hotKeys.blockDesktopShortcuts(paused);
+}
 
 bool isMenuOpen() { return currentState().isMenuOpen; }
 

@@ -90,7 +90,9 @@ bool isEnabled(const Name& name);
 // Switched off, no hot key is grabbed and none fires.
 bool isEnabled();
 void setEnabled(bool enabled);
-// While paused (a recorder waits for a new shortcut), hot keys run nothing.
+// While paused (a recorder waits for a new shortcut), hot keys run nothing,
+// and where the desktop can, its own global shortcuts are blocked, so that
+// a combination they hold reaches the recorder.
 bool isPaused();
 void setPaused(bool paused);
 bool isMenuOpen();

@@ -7,7 +7,14 @@ namespace tavlin::preferences {
 
 GnomeShortcutOffer::GnomeShortcutOffer(platform::GnomeCustomShortcut gnome, KeyBindings::Name name, QObject* parent)
     : QObject(parent), gnome_(std::move(gnome)), name_(std::move(name)), available_(gnome_.isAvailable()) {
-    if (available_) held_ = gnome_.binding();
+    if (!available_) return;
+    held_ = gnome_.binding();
+    watch_ = gnome_.watch([this] {
+        const std::optional<QString> held = gnome_.binding();
+        if (held == held_) return;
+        held_ = held;
+        emit changed();
+    });
 }
 
 std::optional<QString> GnomeShortcutOffer::heldKeys() const {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tavlin::preferences {
@@ -15,7 +16,8 @@ namespace tavlin::preferences {
 // shortcuts, which GNOME runs whatever has the keyboard: one button, taken
 // only when the user presses it, that adds Tavlin's entry or gives it the
 // recorded shortcut; and the key GNOME holds for Tavlin. Clearing the
-// Name's shortcut removes Tavlin's entry. Widget-free; main thread only.
+// Name's shortcut removes Tavlin's entry. A key changed in GNOME's settings
+// is read again as it changes. Widget-free; main thread only.
 class GnomeShortcutOffer : public QObject {
     Q_OBJECT
 
@@ -52,6 +54,7 @@ private:
     bool available_;
     std::optional<QString> held_;  // in GNOME's notation
     bool failed_ = false;
+    std::unique_ptr<QObject> watch_;
 };
 
 }  // namespace tavlin::preferences

@@ -53,7 +53,10 @@ ShortcutRecorder::ShortcutRecorder(KeyBindings::Name name, Beep beep, QObject* p
 ShortcutRecorder::~ShortcutRecorder() {
     // The monitor is not inside its callback now, so it may go at once.
     monitor_.reset();
-    if (isRecording_ && module_) KeyBindings::enable({name_});
+    if (isRecording_ && module_) {
+        KeyBindings::setPaused(false);
+        KeyBindings::enable({name_});
+    }
 }
 
 void ShortcutRecorder::load() {
@@ -69,6 +72,7 @@ void ShortcutRecorder::toggleRecording() {
     isRecording_ = true;
     module_ = &KeyBindings::Module::instance();
     KeyBindings::disable({name_});
+    KeyBindings::setPaused(true);
     stopMonitor();
     // Made now, so that it sees the keys before every filter made earlier
     // (the newest filter runs first).
@@ -118,6 +122,7 @@ void ShortcutRecorder::commitUnlessTaken(const Shortcut& shortcut) {
 
 void ShortcutRecorder::finish() {
     stopMonitor();
+    if (isRecording_ && module_) KeyBindings::setPaused(false);
     isRecording_ = false;
     taken_.reset();
 }

@@ -27,7 +27,9 @@ namespace tavlin::preferences {
 // goes to the recorder and no further, and the Name's hot key is released
 // (so that its old combination can be pressed again) but stays stored: only
 // a commit, a clear and a remove write the shortcut, so quitting while
-// recording loses nothing. Main thread only.
+// recording loses nothing. Hot keys are paused meanwhile (KeyBindings::
+// setPaused), which blocks the desktop's own global shortcuts where it can.
+// Main thread only.
 class ShortcutRecorder : public QObject {
     Q_OBJECT
 

@@ -147,7 +147,9 @@ TEST_F(DesktopWaylandTest, TheHotKeyIsTheDesktopsShortcutAndItsReleaseTogglesThe
 }
 
 // swaybar asks the item to show its menu (ContextMenu) rather than showing
-// the item's DBusMenu: the menu opens, floating at its own size.
+// the item's DBusMenu: the menu opens, floating at its own size, by the
+// click on the tray (a bar at the bottom, its tray at the right), not
+// in the middle of the screen.
 TEST_F(DesktopWaylandTest, ATrayThatAsksTheItemForItsMenuGetsItFloating) {
     HeadlessTavlin tavlin{
         {.mcpEnabled = false,
@@ -162,11 +164,25 @@ TEST_F(DesktopWaylandTest, ATrayThatAsksTheItemForItsMenuGetsItFloating) {
 
     QDBusMessage ask =
         QDBusMessage::createMethodCall(item->service, item->path, u"org.kde.StatusNotifierItem"_s, u"ContextMenu"_s);
-    ask << 10 << 10;
+    const QPoint click(1200, 790);
+    ask << click.x() << click.y();
     const QDBusMessage reply = bus.connect().call(ask);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     ASSERT_TRUE(waitUntil([&] { return wayland.viewsOf(pid).size() == 1; })) << state(tavlin);
     EXPECT_TRUE(wayland.viewsOf(pid).front().floating) << "tiled over the screen";
+    // Above the click, its bottom edge by it, and on the screen.
+    const auto byTheClick = [&] {
+        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
+        if (views.size() != 1) return false;
+        const QRect rect = views.front().rect;
+        return rect.bottom() < click.y() && rect.bottom() >= click.y() - 10 && rect.left() <= click.x() &&
+               rect.right() < 1280;
+    };
+    EXPECT_TRUE(waitUntil(byTheClick)) << "at " << wayland.viewsOf(pid).front().rect.x() << ","
+                                       << wayland.viewsOf(pid).front().rect.y() << " "
+                                       << wayland.viewsOf(pid).front().rect.width() << "x"
+                                       << wayland.viewsOf(pid).front().rect.height() << "\n"
+                                       << state(tavlin);
 }
 
 // sway resizes the floating panel itself: the list takes the height, so

@@ -6,6 +6,7 @@
 
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/HeadlessTavlin.h"
+#include "support/KGlobalAccelDaemon.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TavlinProcess.h"
 #include "support/TestFiles.h"
@@ -20,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 using tavlin::testing::FakeStatusNotifierWatcher;
+using tavlin::testing::KGlobalAccelDaemon;
+using tavlin::testing::waitUntil;
 using tavlin::testing::XSession;
 
 namespace {
@@ -95,46 +98,50 @@ TEST_F(HotKeyX11, ThePanelTogglesWhenTheHotKeyIsLetGo) {
 // KDE's own daemon (Debian's libkf5globalaccel-bin) holds the key: Tavlin
 // registers its action there, and the daemon's X grab fires it.
 TEST_F(HotKeyX11, OnKdeTheHotKeyIsKGlobalAccelsAndItsReleaseTogglesThePanel) {
-    const QString daemon = QStandardPaths::findExecutable(u"kglobalaccel5"_s);
-    if (daemon.isEmpty()) GTEST_SKIP() << "kglobalaccel5 is not installed (Debian package libkf5globalaccel-bin)";
-    QTemporaryDir kdeHome;
-    QProcess kglobalaccel;
-    QProcessEnvironment kdeEnvironment = x.environment();
-    kdeEnvironment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-    kdeEnvironment.insert(u"HOME"_s, kdeHome.path());
-    kdeEnvironment.insert(u"XDG_CONFIG_HOME"_s, kdeHome.filePath(u"config"_s));
-    kglobalaccel.setProcessEnvironment(kdeEnvironment);
-    kglobalaccel.setProcessChannelMode(QProcess::MergedChannels);
-    kglobalaccel.start(daemon, {});
-    kglobalaccel.waitForStarted();
-    const QDBusConnection test = bus.connect();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!test.interface()->isServiceRegistered(u"org.kde.kglobalaccel"_s).value() &&
-           kglobalaccel.state() == QProcess::Running && elapsed.elapsed() < TavlinProcess::generousMs)
-        QThread::msleep(50);
-    if (kglobalaccel.state() != QProcess::Running)
-        GTEST_SKIP() << "kglobalaccel5 does not run here: " << kglobalaccel.readAll().toStdString();
-    ASSERT_TRUE(test.interface()->isServiceRegistered(u"org.kde.kglobalaccel"_s).value());
+    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    KGlobalAccelDaemon kglobalaccel;
+    ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
 
     TavlinProcess& tavlin = startTavlin();
     ASSERT_TRUE(tavlin.waitForError("Tavlin is running")) << tavlin.standardError().toStdString();
     EXPECT_TRUE(tavlin.standardError().contains(u"from KDE’s kglobalaccel"_s)) << tavlin.standardError().toStdString();
 
     // The daemon holds Ctrl+Alt+K for Tavlin's action.
-    qDBusRegisterMetaType<QList<int>>();
-    QDBusMessage ask = QDBusMessage::createMethodCall(u"org.kde.kglobalaccel"_s, u"/kglobalaccel"_s,
-                                                      u"org.kde.KGlobalAccel"_s, u"shortcut"_s);
-    ask << QStringList{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
-    const QDBusMessage held = test.call(ask);
-    EXPECT_EQ(qdbus_cast<QList<int>>(held.arguments().value(0)),
-              QList<int>{(Qt::ControlModifier | Qt::AltModifier | Qt::Key_K).toCombined()})
-        << held.errorMessage().toStdString();
+    const QStringList actionId{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
+    ASSERT_TRUE(waitUntil([&] { return !kglobalaccel.keys(actionId).isEmpty(); }))
+        << tavlin.standardError().toStdString();
+    EXPECT_EQ(kglobalaccel.keys(actionId),
+              QList<int>{(Qt::ControlModifier | Qt::AltModifier | Qt::Key_K).toCombined()});
 
     pressAndLetGo();
     EXPECT_TRUE(tavlin.waitForError("toggle: opening")) << tavlin.standardError().toStdString();
     EXPECT_FALSE(tavlin.standardError().contains(u"tavlin[keys] warning"_s)) << tavlin.standardError().toStdString();
     EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
-    kglobalaccel.terminate();
-    kglobalaccel.waitForFinished();
+}
+
+// The user gives Tavlin's action another key in System Settings: Tavlin,
+// started again with its own key stored, leaves the user's key to the
+// daemon, and that key opens the panel.
+TEST_F(HotKeyX11, OnKdeAKeyGivenInSystemSettingsIsKeptThroughARestartAndOpensThePanel) {
+    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    KGlobalAccelDaemon kglobalaccel;
+    ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
+    const QStringList actionId{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
+    const int controlAltJ = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_J).toCombined();
+
+    TavlinProcess& first = startTavlin();
+    ASSERT_TRUE(waitUntil([&] { return !kglobalaccel.keys(actionId).isEmpty(); }))
+        << first.standardError().toStdString();
+    ASSERT_TRUE(kglobalaccel.changeInSystemSettings(actionId, controlAltJ)) << kglobalaccel.output().toStdString();
+    ASSERT_TRUE(first.signalAndFinish(SIGTERM));
+
+    TavlinProcess& tavlin = startTavlin();
+    ASSERT_TRUE(tavlin.waitForError("Tavlin is running")) << tavlin.standardError().toStdString();
+    EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
+    x.xdotool({u"key"_s, u"ctrl+alt+j"_s});
+    EXPECT_TRUE(tavlin.waitForError("toggle: opening")) << tavlin.standardError().toStdString();
+    EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
+    EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
 }

@@ -321,6 +321,20 @@ TEST_F(StatusItemTest, WithoutATrayItIsShownAfreshAtOneSecondAndReportedAtFivePo
     EXPECT_EQ(StatusItemPlacementWatcher::takePendingOverflowAlert(), std::nullopt);
 }
 
+// The alert names the keys of the moment it is shown: a key recorded after
+// the report is the one to press.
+TEST_F(StatusItemTest, TheWaitingAlertNamesTheHotKeyOfWhenItIsShown) {
+    installed(noTray);
+    runTo(5.3);
+    using namespace tavlin::KeyBindings;
+    setShortcut(Shortcut(Key::f1.rawValue, CarbonModifier::control | CarbonModifier::option), Name::togglePanel);
+    AlertWatch alert;
+    alert.dismissNext();
+    StatusItemController::showOverflowAlert();
+    EXPECT_TRUE(alert.informativeText.contains(u"Press Ctrl+Alt+F1 to use it"_s))
+        << alert.informativeText.toStdString();
+}
+
 // The alert waits for the panel's next opening only while there is really
 // no tray: a tray that comes later takes it back.
 TEST_F(StatusItemTest, ATrayThatComesAfterTheReportTakesBackTheWaitingAlert) {

@@ -49,6 +49,8 @@ TEST_F(KeyBindingsTest, StoresTheShortcutAsAnObjectAndGrabsItAtOnce) {
     EXPECT_EQ(Name::togglePanel.shortcut(), controlOptionK);
     EXPECT_EQ(backend.grabs, QList{controlAltK}) << "grabbed with no action attached";
     EXPECT_EQ(changes, QStringList{u"togglePanel"_s});
+    // The user's choice: it replaces a key the desktop keeps for it.
+    EXPECT_EQ(backend.chosen, QList{controlAltK});
 }
 
 TEST_F(KeyBindingsTest, OnlyAStoredObjectIsAShortcut) {
@@ -142,6 +144,7 @@ TEST_F(KeyBindingsTest, AttachingAnActionGrabsAShortcutStoredEarlier) {
     EXPECT_TRUE(backend.grabs.isEmpty());
     recordKeyUp(Name::togglePanel, u"toggle"_s);
     EXPECT_EQ(backend.grabs, QList{controlAltK});
+    EXPECT_TRUE(backend.chosen.isEmpty()) << "a key the desktop keeps for it stays";
     tap(controlAltK);
     EXPECT_EQ(actions, QStringList{u"toggle"_s});
 }

@@ -5,6 +5,7 @@
 #include "keybindings/Modifiers.h"
 #include "support/FakeHotKeyBackend.h"
 #include "support/GnomeKeyfileSettings.h"
+#include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -83,6 +84,32 @@ TEST_F(GnomeShortcutOfferTest, AKeyTheUserGaveTavlinInGnomesSettingsIsShownAndKe
     EXPECT_EQ(offer.heldKeys(), u"Super+T"_s);
     offer.refresh();
     EXPECT_EQ(gnomeBinding(), u"<Super>t"_s) << "no shortcut in the field was cleared";
+}
+
+// Changed in GNOME's settings while Tavlin runs: shown at once, as GNOME's
+// change signal comes.
+TEST_F(GnomeShortcutOfferTest, AKeyChangedInGnomesSettingsWhileTavlinRunsIsFollowed) {
+    GnomeCustomShortcut(settings.environment()).set({28, tavlin::platform::X11Modifier::super});
+    GnomeShortcutOffer offer = makeOffer();
+    int changes = 0;
+    QObject::connect(&offer, &GnomeShortcutOffer::changed, [&] { ++changes; });
+    const QString entry = QString(GnomeCustomShortcut::entrySchema) + u':' + QString(GnomeCustomShortcut::entryPath);
+    // A change made before the watch listens is never told: changed again,
+    // to another key each time, until one is.
+    const std::pair<QString, QString> keys[] = {{u"<Control><Alt>z"_s, u"Ctrl+Alt+Z"_s}, {u"<Super>y"_s, u"Super+Y"_s}};
+    bool followed = false;
+    for (int attempt = 0; attempt < 20 && !followed; ++attempt) {
+        const auto& [binding, words] = keys[attempt % 2];
+        settings.gsettings({u"set"_s, entry, u"binding"_s, u"'"_s + binding + u"'"_s});
+        followed = runMainLoopUntil([&] { return offer.heldKeys() == words; }, std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(followed) << offer.heldKeys().value_or(u"none"_s).toStdString();
+    EXPECT_GT(changes, 0);
+
+    // Taken out of GNOME's list: no key of GNOME's runs Tavlin.
+    settings.gsettings(
+        {u"set"_s, QString(GnomeCustomShortcut::listSchema), QString(GnomeCustomShortcut::listKey), u"@as []"_s});
+    EXPECT_TRUE(runMainLoopUntil([&] { return !offer.heldKeys(); }));
 }
 
 }  // namespace

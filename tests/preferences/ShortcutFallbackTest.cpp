@@ -48,6 +48,28 @@ TEST(ShortcutFallbackTest, OnSwayTheCaptionGivesTheConfigLineForTheRecordedShort
     EXPECT_TRUE(shortcutFallbackCaption(Desktop::sway, std::nullopt).contains(u"Record one here"_s));
 }
 
+// The warning of a refused hot key: sway has no keyboard settings to bind
+// the command in, so it gets its config line.
+TEST(ShortcutFallbackTest, TheWarningGivesSwayItsBindsymLineAndOtherDesktopsTheirKeyboardSettings) {
+    using tavlin::platform::KeyChord;
+    namespace X11 = tavlin::platform::X11Modifier;
+    const KeyChord controlAltT{28, X11::control | X11::alt};
+    const struct {
+        Desktop desktop;
+        std::optional<KeyChord> chord;
+        QString advice;
+    } cases[] = {
+        {Desktop::sway, controlAltT,
+         u"add “bindsym Ctrl+Alt+t exec gapplication launch com.quorvandell.tavlin” to sway’s config instead"_s},
+        {Desktop::sway, std::nullopt,
+         u"bind “gapplication launch com.quorvandell.tavlin” with bindsym in sway’s config instead"_s},
+        {Desktop::other, controlAltT,
+         u"bind “gapplication launch com.quorvandell.tavlin” to a key in the desktop’s keyboard settings instead"_s},
+    };
+    for (const auto& [desktop, chord, advice] : cases)
+        EXPECT_EQ(tavlin::platform::LaunchCommandBinding::advice(desktop, chord), advice);
+}
+
 TEST(ShortcutFallbackTest, OnGnomeTheCaptionTellsOfGnomesOwnShortcuts) {
     EXPECT_EQ(shortcutFallbackCaption(Desktop::gnome, std::nullopt),
               u"This GNOME gives Tavlin no global shortcut. Tavlin can add the shortcut recorded here to GNOME’s "

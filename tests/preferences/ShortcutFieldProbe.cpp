@@ -3,11 +3,21 @@
 // middle on the screen) when the test may click, then "text T" each time the
 // button's text changes, "taken T" when the field says a combination is
 // another program's, and "beep" for every beep.
+//
+// With --record (for Wayland, where the test cannot click) the field starts
+// recording once the window is on screen and "recording" is printed instead
+// of "ready"; each shortcut stored is then also printed as every desktop
+// is given it: "sway LINE", "gnome BINDING", "kde KEYS".
 
+#include "keybindings/GlobalHotKeys.h"
 #include "keybindings/KeyBindings.h"
+#include "platform/desktop/GnomeCustomShortcut.h"
+#include "platform/desktop/KGlobalAccelHotKeyBackend.h"
+#include "platform/desktop/LaunchCommandBinding.h"
 #include "preferences/ShortcutRecorderField.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -27,10 +37,22 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+void sayHowDesktopsAreGiven(const tavlin::KeyBindings::Shortcut& shortcut) {
+    namespace platform = tavlin::platform;
+    const std::optional<platform::KeyChord> chord = tavlin::KeyBindings::chordOf(shortcut);
+    if (!chord) return;
+    say(QStringLiteral("sway ") + platform::LaunchCommandBinding::swayLine(*chord).value_or(QString()));
+    say(QStringLiteral("gnome ") + platform::GnomeCustomShortcut::accelerator(*chord).value_or(QString()));
+    const std::optional<int> kde = platform::KGlobalAccelHotKeyBackend::qtKey(*chord);
+    say(QStringLiteral("kde ") +
+        (kde ? QKeySequence(QKeyCombination::fromCombined(*kde)).toString(QKeySequence::PortableText) : QString()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const bool record = application.arguments().contains(QStringLiteral("--record"));
     tavlin::platform::UserDefaults defaults;
     KeyBindings::Module module(defaults, tavlin::platform::makeSystemHotKeyBackend());
 
@@ -43,12 +65,14 @@ int main(int argc, char** argv) {
     QObject::connect(&field->recorder(), &tavlin::preferences::ShortcutRecorder::changed, &button, [&button, field] {
         say(QStringLiteral("text ") + button.text());
         if (field->recorder().taken()) say(QStringLiteral("taken ") + field->takenNote().text());
+        if (!field->recorder().isRecording() && field->recorder().current())
+            sayHowDesktopsAreGiven(*field->recorder().current());
     });
     window.resize(300, 80);
     window.show();
 
     auto* poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, poll, [&window, &button, poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [&window, &button, poll, field, record] {
         if (!window.windowHandle()->isExposed()) {
             // A window mapped while the window manager is still starting is
             // now and then never managed: map it again.
@@ -58,7 +82,14 @@ int main(int argc, char** argv) {
             }
             return;
         }
+        // Keys go to the window with the keyboard.
+        if (record && !window.isActiveWindow()) return;
         poll->stop();
+        if (record) {
+            field->recorder().toggleRecording();
+            say(QStringLiteral("recording"));
+            return;
+        }
         // The test's click gives the window the keyboard, should the window
         // manager not have done so; the button's place is known once the
         // window manager has placed the window.

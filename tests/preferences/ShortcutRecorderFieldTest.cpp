@@ -223,12 +223,16 @@ TEST_F(ShortcutRecorderFieldTest, ACombinationAnotherProgramHoldsIsNamedAndNotSt
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(field->takenNote().isVisibleTo(&window));
     EXPECT_EQ(field->takenNote().text(), u"Ctrl+Alt+M: Another program or the desktop already uses this shortcut."_s);
+    // The desktop's shortcuts are blocked while recording, or the desktop
+    // would run the action that holds the combination.
+    EXPECT_TRUE(backend.blocked);
 
     // Another combination is free, and is stored; the note goes.
     press(*lineEdit, {KEY_J, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier});
     EXPECT_FALSE(field->recorder().isRecording());
     EXPECT_EQ(buttonText(), u"Ctrl+Alt+J"_s);
     EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
+    EXPECT_FALSE(backend.blocked);
 }
 
 TEST_F(ShortcutRecorderFieldTest, NoKeyReachesTheWindowWhileRecording) {
@@ -261,6 +265,7 @@ TEST_F(ShortcutRecorderFieldTest, LeavingTheScreenOrQuittingWhileRecordingKeepsT
     window.hide();
     EXPECT_FALSE(field->recorder().isRecording()) << "hiding cancels";
     EXPECT_EQ(backend.grabs, QList{controlAltK});
+    EXPECT_FALSE(backend.blocked);
 
     window.show();
     field->recordButton().click();
@@ -268,6 +273,7 @@ TEST_F(ShortcutRecorderFieldTest, LeavingTheScreenOrQuittingWhileRecordingKeepsT
     delete field;
     EXPECT_EQ(stored(), controlOptionK.toJson());
     EXPECT_EQ(backend.grabs, QList{controlAltK}) << "grabbed again";
+    EXPECT_FALSE(backend.blocked);
     press(*lineEdit, {KEY_A, Qt::Key_A});
     EXPECT_EQ(beeps, 0);
 }

@@ -43,6 +43,9 @@ public:
         return true;
     }
 
+    void blockDesktopShortcuts(bool block) override { blocked = block; }
+    void chooseInTavlin(KeyChord chord) override { chosen.append(chord); }
+
     void press(KeyChord chord) const { deliver(chord, true); }
     void release(KeyChord chord) const { deliver(chord, false); }
     // The desktop changed its answers (globalShortcuts, desktopTrigger).
@@ -57,6 +60,10 @@ public:
     bool globalShortcuts = true;
     std::optional<QString> desktopTrigger;
     int changeRequests = 0;
+    // The desktop's own global shortcuts are blocked.
+    bool blocked = false;
+    // The chords the user chose in Tavlin, in order.
+    QList<KeyChord> chosen;
 
     QList<KeyChord> grabs;         // in the order they were made
     QList<KeyChord> heldByOthers;  // grabbing one of these fails

@@ -17,6 +17,7 @@
 // key as System Settings does.
 
 #include "platform/desktop/KGlobalAccelHotKeyBackend.h"
+#include "support/KGlobalAccelDaemon.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -38,6 +39,7 @@ class FakeKGlobalAccel final {
 public:
     explicit FakeKGlobalAccel(const QString& busAddress) {
         qDBusRegisterMetaType<QList<int>>();
+        registerKeySequenceTypes();
         server_ = std::make_unique<Server>(*this);
         connectionName_ = QStringLiteral("fake-kglobalaccel-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(busAddress, connectionName_));
@@ -104,9 +106,13 @@ public:
             action.keys = keys;
             id = action.id;
         }
+        // As the daemon says it: one key sequence (ai) of four combinations
+        // per key.
         QDBusMessage changed = QDBusMessage::createSignal(QString(Backend::objectPath), QString(Backend::interfaceName),
-                                                          QStringLiteral("yourShortcutGotChanged"));
-        changed << id << QVariant::fromValue(keys);
+                                                          QStringLiteral("yourShortcutsChanged"));
+        QList<KGlobalAccelKeySequence> sequences;
+        for (const int key : keys) sequences << KGlobalAccelKeySequence{{key, 0, 0, 0}};
+        changed << id << QVariant::fromValue(sequences);
         connection_->send(changed);
     }
 

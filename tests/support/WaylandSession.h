@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ public:
         QString appId;
         bool floating = false;
         QSize size;  // the window's own, without sway's borders
+        QRect rect;  // where it is on screen, with them
     };
 
     WaylandSession() = default;
@@ -59,8 +61,10 @@ public:
         return {};
     }
 
-    // Starts sway with one output of `width` × `height`; whether it came up.
-    bool start(int width = 1280, int height = 800) {
+    // Starts sway with one output of `width` × `height` and the lines of
+    // `lines` of configuration ("input type:keyboard xkb_layout de");
+    // whether it came up.
+    bool start(int width = 1280, int height = 800, const QStringList& lines = {}) {
         if (!folder_.isValid()) return false;
         // nobody must reach its config and its runtime folder inside ours.
         ::chmod(QFile::encodeName(folder_.path()).constData(), 0755);
@@ -76,6 +80,7 @@ public:
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) return false;
         file.write(QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(width).arg(height).toUtf8());
+        for (const QString& line : lines) file.write((line + QLatin1Char('\n')).toUtf8());
         file.close();
         ::chmod(QFile::encodeName(config).constData(), 0644);
 
@@ -119,10 +124,11 @@ public:
         log_ += compositor_.readAll();
     }
 
-    // What a program needs to run on it natively ("NAME=value").
+    // What a program needs to run on it natively ("NAME=value"), with
+    // sway's IPC socket named as sway names it for the programs it starts.
     QStringList environment() const {
         return {QStringLiteral("WAYLAND_DISPLAY=") + socket_, QStringLiteral("QT_QPA_PLATFORM=wayland"),
-                QStringLiteral("XDG_RUNTIME_DIR=") + ownRuntime_};
+                QStringLiteral("XDG_RUNTIME_DIR=") + ownRuntime_, QStringLiteral("SWAYSOCK=") + ipcSocket_};
     }
 
     // The views on screen, in sway's tree order; nothing when sway did not answer.
@@ -192,6 +198,11 @@ private:
         return tool.readAllStandardOutput();
     }
 
+    static QRect rectOf(const QJsonObject& rect) {
+        return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                     rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt());
+    }
+
     static void collect(const QJsonObject& node, std::vector<View>& found) {
         if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("pid")).toInteger() > 0)
             found.push_back(
@@ -199,7 +210,8 @@ private:
                  node.value(QStringLiteral("app_id")).toString(),
                  node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con"),
                  QSize(node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("width")).toInt(),
-                       node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("height")).toInt())});
+                       node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("height")).toInt()),
+                 rectOf(node.value(QStringLiteral("rect")).toObject())});
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue child : node.value(QLatin1StringView(children)).toArray())
                 collect(child.toObject(), found);

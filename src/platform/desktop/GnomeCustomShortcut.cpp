@@ -23,6 +23,34 @@ QString quoted(const QString& text) {
     return u'\'' + escaped + u'\'';
 }
 
+// gsettings monitor processes, one per schema, each line of theirs a change.
+class Monitors final : public QObject {
+public:
+    Monitors(const QProcessEnvironment& environment, const QList<QStringList>& schemas, std::function<void()> changed)
+        : changed_(std::move(changed)) {
+        for (const QStringList& schema : schemas) {
+            auto* monitor = new QProcess(this);
+            monitor->setProcessEnvironment(environment);
+            monitor->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            connect(monitor, &QProcess::readyReadStandardOutput, this, [this, monitor] {
+                monitor->readAllStandardOutput();
+                changed_();
+            });
+            monitor->start(u"gsettings"_s, QStringList{u"monitor"_s} + schema);
+        }
+    }
+    ~Monitors() override {
+        for (QProcess* monitor : findChildren<QProcess*>()) {
+            monitor->disconnect(this);
+            monitor->kill();
+            monitor->waitForFinished(kGsettingsTimeoutMs);
+        }
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
 GnomeCustomShortcut::GnomeCustomShortcut(QProcessEnvironment environment) : environment_(std::move(environment)) {}
@@ -93,6 +121,11 @@ bool GnomeCustomShortcut::remove() {
     if (!paths->removeAll(QString(entryPath))) return true;
     if (!setEntries(*paths)) return false;
     return gsettings({u"reset-recursively"_s, entry()}).has_value();
+}
+
+std::unique_ptr<QObject> GnomeCustomShortcut::watch(std::function<void()> changed) const {
+    return std::make_unique<Monitors>(
+        environment_, QList<QStringList>{{QString(listSchema), QString(listKey)}, {entry()}}, std::move(changed));
 }
 
 std::optional<QString> GnomeCustomShortcut::accelerator(KeyChord chord) {

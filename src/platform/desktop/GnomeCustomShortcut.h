@@ -7,7 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QObject;
 
 namespace tavlin::platform {
 
@@ -40,6 +44,11 @@ public:
     // Takes Tavlin's entry out of the list and resets its keys; nothing when
     // it is not listed. Whether it is gone.
     bool remove();
+    // Calls `changed` after each change of Tavlin's entry or of the list of
+    // entries, whoever makes it (GNOME's settings, Tavlin itself), for as
+    // long as the returned object lives (gsettings monitor, so that any
+    // backend's change signal reaches it).
+    std::unique_ptr<QObject> watch(std::function<void()> changed) const;
 
     // The chord in GNOME's notation, the key named by the current keyboard
     // layout; nothing for a key without a name.

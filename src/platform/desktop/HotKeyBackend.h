@@ -48,6 +48,8 @@ public:
     static constexpr int badValue = 2;     // no such key
     static constexpr int badAccess = 10;   // another program holds the chord
     static constexpr int noKeyGrabs = -1;  // not on X11 (offscreen, Wayland)
+    static constexpr int takenAway = -2;   // the user took the key away in the desktop's settings
+    static QString takenAwayReason() { return QStringLiteral("it was taken away in the desktop’s shortcut settings"); }
 
     // A press or release of a grabbed chord; the modifiers are those held at
     // that moment, without Caps Lock and Num Lock.
@@ -68,6 +70,14 @@ public:
     // Asks the desktop to let the user change the chord's key, where the
     // desktop keeps it. Whether it was asked.
     virtual bool askToChangeTrigger(KeyChord) { return false; }
+    // Keeps the desktop's own global shortcuts from firing (while a recorder
+    // waits for keys, so that a chord they hold reaches it), or lets them
+    // fire again; nothing where the desktop has no such switch.
+    virtual void blockDesktopShortcuts(bool) {}
+    // The user chose the chord in Tavlin (recorded it, reset it): its next
+    // grab gives it as the key even where the desktop keeps another one
+    // the user gave there, which every other grab leaves alone.
+    virtual void chooseInTavlin(KeyChord) {}
 
     // Grabbing a chord again that this program holds succeeds silently;
     // callers keep track of their own grabs.

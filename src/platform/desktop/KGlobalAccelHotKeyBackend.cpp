@@ -68,8 +68,10 @@ bool KGlobalAccelHotKeyBackend::runsOn(const QDBusConnection& bus) {
 
 KGlobalAccelHotKeyBackend::KGlobalAccelHotKeyBackend(QDBusConnection bus) : bus_(std::move(bus)) {
     qDBusRegisterMetaType<QList<int>>();
-    bus_.connect(QString(service), QString(objectPath), QString(interfaceName), u"yourShortcutGotChanged"_s, this,
-                 SLOT(shortcutGotChanged(QStringList, QList<int>)));
+    // What System Settings changed: the action's id (as) and its key
+    // sequences (a(ai), each of four key combinations).
+    bus_.connect(QString(service), QString(objectPath), QString(interfaceName), u"yourShortcutsChanged"_s, this,
+                 SLOT(shortcutsChanged(QDBusMessage)));
     qCInfo(lcKeys) << "global shortcuts come from KDE’s kglobalaccel";
 }
 
@@ -107,22 +109,30 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
     const std::optional<int> key = qtKey(chord);
     if (!key) return badValue;
     if (!call(u"doRegister"_s, {actionId()})) return noKeyGrabs;
+    // A chord the user just chose in Tavlin replaces the key; otherwise the
+    // key kglobalaccel remembers stays (it takes ours only for a new action).
+    const bool replace = chosen_ == chord;
+    chosen_.reset();
     const std::optional<QDBusMessage> answer =
-        call(u"setShortcut"_s,
-             {actionId(), QVariant::fromValue(QList<int>{*key}), QVariant::fromValue(setPresent | noAutoloading)});
+        call(u"setShortcut"_s, {actionId(), QVariant::fromValue(QList<int>{*key}),
+                                QVariant::fromValue(replace ? setPresent | noAutoloading : setPresent)});
     if (!answer) return noKeyGrabs;
     // The keys it holds now: without ours when another action has it.
-    const QList<int> held = keysIn(answer->arguments().value(0));
-    if (held.value(0) != *key) return badAccess;
+    const int held = keysIn(answer->arguments().value(0)).value(0);
+    // No key: another action holds ours, or the user took the key away.
+    if (held == 0) return replace || isHeldElsewhere(chord) ? badAccess : takenAway;
+    if (replace && held != *key) return badAccess;
     listen();
     chord_ = chord;
     asked_ = key;
-    if (held_ != key) {
-        held_ = key;
+    if (held_ != held) {
+        held_ = held;
         changed();
     }
     return grabbed;
 }
+
+void KGlobalAccelHotKeyBackend::chooseInTavlin(KeyChord chord) { chosen_ = chord; }
 
 void KGlobalAccelHotKeyBackend::ungrab(KeyChord chord) {
     if (chord_ != chord) return;
@@ -170,16 +180,41 @@ void KGlobalAccelHotKeyBackend::released(const QString& component, const QString
     if (chord_ && isOurs(component, action)) deliver(*chord_, false);
 }
 
-// The user gave the action another key in System Settings, or took it away.
-void KGlobalAccelHotKeyBackend::shortcutGotChanged(const QStringList& actionId, const QList<int>& keys) {
-    if (!isOurs(actionId.value(0), actionId.value(1)) || !chord_) return;
-    const int key = keys.value(0);
+void KGlobalAccelHotKeyBackend::blockDesktopShortcuts(bool block) {
+    QDBusMessage message = QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName),
+                                                          u"blockGlobalShortcuts"_s);
+    message << block;
+    // Waited for, so that a key pressed right after reaches the recorder.
+    bus_.call(message, QDBus::Block, callTimeoutMs);
+}
+
+// The user gave an action other keys in System Settings, or took them away.
+void KGlobalAccelHotKeyBackend::shortcutsChanged(const QDBusMessage& change) {
+    if (change.signature() != u"asa(ai)"_s) return;
+    const QStringList id = change.arguments().value(0).toStringList();
+    if (!isOurs(id.value(0), id.value(1))) return;
+    // The first combination of the first sequence is the key.
+    int key = 0;
+    const QDBusArgument sequences = change.arguments().value(1).value<QDBusArgument>();
+    sequences.beginArray();
+    if (!sequences.atEnd()) {
+        QList<int> combinations;
+        sequences.beginStructure();
+        sequences >> combinations;
+        sequences.endStructure();
+        key = combinations.value(0);
+    }
+    keyChanged(key);
+}
+
+void KGlobalAccelHotKeyBackend::keyChanged(int key) {
+    if (!chord_) return;
     if (key == 0) {
         const KeyChord chord = *chord_;
         chord_.reset();
         held_.reset();
         changed();
-        return refuse(chord, u"it was taken away in the desktop’s shortcut settings"_s);
+        return refuse(chord, takenAwayReason());
     }
     held_ = key;
     changed();

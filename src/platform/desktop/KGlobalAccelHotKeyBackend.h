@@ -23,9 +23,17 @@ namespace tavlin::platform {
 //
 // kglobalaccel holds one key per action; a key that another action holds is
 // not given (its answer leaves it out), and that is a refusal as an X grab's
-// BadAccess is. Where the user gave the action another key in System
-// Settings, that key is triggerDescription. Ungrabbing makes the action
-// inactive, so that its key reaches the focused window while a menu is open.
+// BadAccess is. The user may give the action another key in System
+// Settings: that key is then the one that fires it, and triggerDescription.
+// Tavlin never writes its own key over it: a grab keeps the key kglobalaccel
+// remembers (at a start, after a menu or a recording) and only a chord the
+// user just chose in Tavlin (chooseInTavlin) replaces it. A key taken away
+// in System Settings is a refusal. Ungrabbing makes the action inactive, so that its key
+// reaches the focused window while a menu is open.
+//
+// While Tavlin's recorder waits for keys, every global shortcut of the
+// desktop is blocked (blockGlobalShortcuts), so that a chord another action
+// holds reaches the recorder rather than firing that action.
 //
 // Calls wait for kglobalaccel's answer (at most callTimeoutMs): a grab says
 // at once whether it holds.
@@ -56,6 +64,8 @@ public:
     void ungrab(KeyChord chord) override;
     bool isHeldElsewhere(KeyChord chord) override;
     std::optional<QString> triggerDescription(KeyChord chord) const override;
+    void blockDesktopShortcuts(bool block) override;
+    void chooseInTavlin(KeyChord chord) override;
 
     // The chord as a Qt key combination (a key and Qt::KeyboardModifier
     // bits in one int), the form kglobalaccel keeps keys in; nothing for a
@@ -65,7 +75,7 @@ public:
 private slots:
     void pressed(const QString& component, const QString& action, qint64 timestamp);
     void released(const QString& component, const QString& action, qint64 timestamp);
-    void shortcutGotChanged(const QStringList& actionId, const QList<int>& keys);
+    void shortcutsChanged(const QDBusMessage& change);
 
 private:
     // The action as kglobalaccel names it: component, action, and their
@@ -77,9 +87,12 @@ private:
 
     QDBusConnection bus_;
     bool listeningToComponent_ = false;
-    std::optional<KeyChord> chord_;  // grabbed, not ungrabbed since
-    std::optional<int> asked_;       // the key asked for the chord
-    std::optional<int> held_;        // the key kglobalaccel holds for the action
+    void keyChanged(int key);
+
+    std::optional<KeyChord> chord_;   // grabbed, not ungrabbed since
+    std::optional<KeyChord> chosen_;  // chosen in Tavlin, not grabbed since
+    std::optional<int> asked_;        // the key asked for the chord
+    std::optional<int> held_;         // the key kglobalaccel holds for the action
 };
 
 }  // namespace tavlin::platform

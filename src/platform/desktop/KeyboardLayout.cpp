@@ -2,9 +2,16 @@
 
 #include "platform/desktop/X11Connection.h"
 
+#include <wayland-client.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
+#include <QGuiApplication>
 #include <QStringList>
+
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tavlin::platform {
 
@@ -41,6 +48,114 @@ bool setUpXkb(xcb_connection_t* connection) {
     return hasXkb;
 }
 
+// The keymap a Wayland compositor gives its clients' keyboards: the one the
+// key events Qt receives are typed in (a German layout's key labelled Z is
+// "z", not the US "y"). Read over a connection of its own, whose keyboard
+// the compositor tells of every new keymap (a layout changed, another
+// keyboard typing). Main thread only.
+class WaylandKeymap {
+public:
+    static WaylandKeymap& instance() {
+        static WaylandKeymap keymap;
+        return keymap;
+    }
+    ~WaylandKeymap() {
+        if (keyboard_) wl_keyboard_destroy(keyboard_);  // the connection ends anyway
+        if (seat_) wl_seat_destroy(seat_);
+        if (registry_) wl_registry_destroy(registry_);
+        if (display_) wl_display_disconnect(display_);
+    }
+    WaylandKeymap(const WaylandKeymap&) = delete;
+    WaylandKeymap& operator=(const WaylandKeymap&) = delete;
+
+    // The compositor's keymap now; null without one (no compositor, no
+    // keyboard on the seat).
+    std::shared_ptr<xkb_keymap> current() {
+        // A round trip takes every keymap sent before it: one that came with
+        // the key just pressed is among them.
+        if (display_ && wl_display_roundtrip(display_) < 0) {
+            wl_display_disconnect(display_);
+            display_ = nullptr;
+            keyboard_ = nullptr;
+            seat_ = nullptr;
+            registry_ = nullptr;
+        }
+        return keymap_;
+    }
+
+private:
+    WaylandKeymap() : display_(wl_display_connect(nullptr)) {
+        if (!display_) return;
+        registry_ = wl_display_get_registry(display_);
+        static const wl_registry_listener registryListener{
+            .global =
+                [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+                    auto* self = static_cast<WaylandKeymap*>(data);
+                    if (self->seat_ || std::strcmp(interface, wl_seat_interface.name) != 0) return;
+                    self->seat_ = static_cast<wl_seat*>(
+                        wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
+                    wl_seat_add_listener(self->seat_, &seatListener, self);
+                },
+            .global_remove = [](void*, wl_registry*, uint32_t) {},
+        };
+        wl_registry_add_listener(registry_, &registryListener, this);
+        // The seat, then its capabilities and the keyboard's first keymap.
+        for (int trip = 0; trip < 3; ++trip) wl_display_roundtrip(display_);
+    }
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    std::shared_ptr<xkb_keymap> keymap_;
+
+    void takeKeymap(uint32_t format, int32_t fd, uint32_t size) {
+        xkb_context* context = sharedContext();
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && context && size > 0) {
+            void* text = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (text != MAP_FAILED) {
+                // The text ends in a NUL, which the size counts.
+                if (auto keymap = ownedKeymap(xkb_keymap_new_from_buffer(
+                        context, static_cast<const char*>(text), ::strnlen(static_cast<const char*>(text), size),
+                        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)))
+                    keymap_ = std::move(keymap);
+                ::munmap(text, size);
+            }
+        }
+        ::close(fd);
+    }
+
+    static constexpr wl_keyboard_listener keyboardListener{
+        .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd,
+                     uint32_t size) { static_cast<WaylandKeymap*>(data)->takeKeymap(format, fd, size); },
+        .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
+        .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+        .key = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {},
+        .modifiers = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
+        .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+    };
+
+    static constexpr wl_seat_listener seatListener{
+        .capabilities =
+            [](void* data, wl_seat* seat, uint32_t capabilities) {
+                auto* self = static_cast<WaylandKeymap*>(data);
+                const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+                // The last keyboard gone: the keymap it had stays the one
+                // to name keys by until another comes.
+                if (!hasKeyboard && self->keyboard_) {
+                    if (wl_keyboard_get_version(self->keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+                        wl_keyboard_release(self->keyboard_);
+                    else wl_keyboard_destroy(self->keyboard_);
+                    self->keyboard_ = nullptr;
+                }
+                if (self->keyboard_ || !hasKeyboard) return;
+                self->keyboard_ = wl_seat_get_keyboard(seat);
+                wl_keyboard_add_listener(self->keyboard_, &keyboardListener, self);
+            },
+        .name = [](void*, wl_seat*, const char*) {},
+    };
+};
+
 bool isControlCharacter(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0); }
 
 }  // namespace
@@ -58,8 +173,11 @@ KeyboardLayout KeyboardLayout::current() {
         }
     }
     // The database and the environment do not change while Tavlin runs.
-    static const KeyboardLayout systemDefault = named(QString());
-    return systemDefault;
+    static const auto systemDefault = std::make_shared<KeyboardLayout>(named(QString()));
+    if (QGuiApplication::platformName().startsWith(u"wayland"))
+        if (std::shared_ptr<xkb_keymap> keymap = WaylandKeymap::instance().current())
+            return KeyboardLayout(std::move(keymap), 0, systemDefault);
+    return *systemDefault;
 }
 
 KeyboardLayout KeyboardLayout::named(const QString& layout) {
@@ -73,7 +191,7 @@ KeyboardLayout KeyboardLayout::named(const QString& layout) {
 std::optional<quint32> KeyboardLayout::symbol(quint32 keyCode) const {
     if (!keymap_) return std::nullopt;
     const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap_.get(), keyCode);
-    if (groups == 0) return std::nullopt;
+    if (groups == 0) return fallback_ ? fallback_->symbol(keyCode) : std::nullopt;
     // A key with fewer groups than the keymap types its first one there.
     const xkb_layout_index_t group = group_ < groups ? group_ : 0;
     const xkb_keysym_t* symbols = nullptr;

@@ -17,8 +17,9 @@ namespace tavlin::platform {
 class KeyboardLayout {
 public:
     // The layout the user types with now: on X11 the server's keymap in its
-    // current group, read afresh at each call; elsewhere the system default
-    // (XKB_DEFAULT_LAYOUT and its siblings, else "us").
+    // current group, read afresh at each call; on Wayland the keymap the
+    // compositor gives keyboards now, in its first group; elsewhere the
+    // system default (XKB_DEFAULT_LAYOUT and its siblings, else "us").
     static KeyboardLayout current();
     // A layout of the XKB database ("us", "de", "fr"); an unknown name gives
     // a layout in which no key types anything.
@@ -44,10 +45,14 @@ public:
     std::optional<QString> notation(KeyChord chord, const ModifierNames& names) const;
 
 private:
-    KeyboardLayout(std::shared_ptr<xkb_keymap> keymap, quint32 group) : keymap_(std::move(keymap)), group_(group) {}
+    KeyboardLayout(std::shared_ptr<xkb_keymap> keymap, quint32 group, std::shared_ptr<KeyboardLayout> fallback = {})
+        : keymap_(std::move(keymap)), group_(group), fallback_(std::move(fallback)) {}
 
     std::shared_ptr<xkb_keymap> keymap_;
     quint32 group_ = 0;
+    // Names the keys the keymap leaves out: a virtual keyboard's keymap may
+    // hold only the keys it types.
+    std::shared_ptr<KeyboardLayout> fallback_;
 };
 
 }  // namespace tavlin::platform

@@ -6,7 +6,16 @@ using namespace Qt::StringLiterals;
 
 namespace tavlin::platform::LaunchCommandBinding {
 
-QString advice() { return u"bind “%1” to a key in the desktop’s keyboard settings instead"_s.arg(command); }
+QString advice(Desktop desktop, std::optional<KeyChord> chord) {
+    if (desktop == Desktop::sway) {
+        if (const std::optional<QString> line = chord ? swayLine(*chord) : std::nullopt)
+            return u"add “%1” to sway’s config instead"_s.arg(*line);
+        return u"bind “%1” with bindsym in sway’s config instead"_s.arg(command);
+    }
+    return u"bind “%1” to a key in the desktop’s keyboard settings instead"_s.arg(command);
+}
+
+QString advice(std::optional<KeyChord> chord) { return advice(currentDesktop(), chord); }
 
 Desktop desktopOf(const QString& currentDesktop, bool swaySocket) {
     const QStringList names = currentDesktop.split(u':', Qt::SkipEmptyParts);

@@ -14,11 +14,15 @@ namespace tavlin::platform::LaunchCommandBinding {
 
 // Opens or closes the panel, starting Tavlin when needed.
 inline constexpr QLatin1StringView command{"gapplication launch com.quorvandell.tavlin"};
-// What the user does, as a log line says it.
-QString advice();
-
 // Desktops, as far as binding the command differs between them.
 enum class Desktop { kde, gnome, sway, other };
+
+// What the user does, as a log line says it: on sway the bindsym line for
+// the chord (sway has no keyboard settings), elsewhere binding the command
+// in the desktop's keyboard settings.
+QString advice(Desktop desktop, std::optional<KeyChord> chord);
+// This session's.
+QString advice(std::optional<KeyChord> chord);
 // From XDG_CURRENT_DESKTOP (a colon-separated list) and whether sway's IPC
 // socket (SWAYSOCK) is named.
 Desktop desktopOf(const QString& currentDesktop, bool swaySocket);

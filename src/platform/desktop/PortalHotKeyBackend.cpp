@@ -234,7 +234,7 @@ void PortalHotKeyBackend::request(const QString& method, const QVariantList& arg
 void PortalHotKeyBackend::becomeMissing(const QString& reason) {
     state_ = State::missing;
     qCWarning(lcKeys).noquote() << u"this desktop gives Tavlin no global shortcut (no GlobalShortcuts portal: %1); %2"_s
-                                       .arg(reason, LaunchCommandBinding::advice());
+                                       .arg(reason, LaunchCommandBinding::advice(chord_));
     changed();
     if (chord_ && listening_) {
         const KeyChord chord = *chord_;
@@ -271,7 +271,7 @@ void PortalHotKeyBackend::bindsNothing(KeyChord chord) {
     // Said once, by whoever hears the refusal.
     state_ = State::missing;
     forgetChord();
-    refuse(chord, u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + LaunchCommandBinding::advice());
+    refuse(chord, u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + LaunchCommandBinding::advice(chord));
 }
 
 std::optional<KeyChord> PortalHotKeyBackend::listenedChord(const QDBusMessage& message) const {

@@ -1,6 +1,7 @@
 #include "platform/desktop/KGlobalAccelHotKeyBackend.h"
 
 #include "support/FakeKGlobalAccel.h"
+#include "support/KGlobalAccelDaemon.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 
@@ -14,6 +15,8 @@
 using namespace tavlin::platform;
 using namespace Qt::StringLiterals;
 using tavlin::testing::FakeKGlobalAccel;
+using tavlin::testing::KGlobalAccelDaemon;
+using tavlin::testing::XSession;
 
 namespace {
 
@@ -121,6 +124,7 @@ TEST_F(KGlobalAccelHotKeyBackendTest, AKeyAnotherActionHoldsIsTakenAndOurOwnIsNo
     EXPECT_EQ(kglobalaccel.action(kComponent, kAction)->keys, QList<int>());
 
     EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace));
+    backend->chooseInTavlin(kSuperSpace);  // recorded in Tavlin's field
     ASSERT_EQ(backend->grab(kSuperSpace), HotKeyBackend::grabbed);
     EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace)) << "held by Tavlin itself";
     EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::badAccess) << "one key for the one action";
@@ -148,6 +152,110 @@ TEST(KGlobalAccelSessionTest, ASessionWithoutKGlobalAccelIsNotKdes) {
     ASSERT_TRUE(bus.isRunning());
     EXPECT_FALSE(KGlobalAccelHotKeyBackend::runsOn(bus.connect()));
     EXPECT_FALSE(KGlobalAccelHotKeyBackend::runsOn(QDBusConnection(u"no bus"_s)));
+}
+
+// KDE's own daemon on an X display of the test's: what System Settings
+// changes is what Tavlin shows and keeps, and never written over.
+class RealKGlobalAccelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        if (const QString missing = XSession::missing(XSession::WindowManager::none); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+        ASSERT_TRUE(x.start(XSession::WindowManager::none)) << "Xvfb did not start";
+        ASSERT_TRUE(bus.isRunning());
+        ASSERT_TRUE(daemon.start(x, bus.address())) << daemon.output().toStdString();
+        connection = bus.connect();
+        restart();
+    }
+
+    // A new Tavlin: a backend of its own.
+    void restart() {
+        backend.reset();
+        backend = std::make_unique<KGlobalAccelHotKeyBackend>(connection);
+        backend->setKeyHandler([this](KeyChord, bool pressed) { ++(pressed ? presses : releases); });
+        backend->setRefusalHandler([this](KeyChord, const QString& reason) { refusals << reason; });
+        backend->setChangeHandler([this] { ++changes; });
+    }
+
+    const QStringList actionId{kComponent, kAction, u"Tavlin"_s, u"Open Tavlin"_s};
+    const int metaSpace = (Qt::MetaModifier | Qt::Key_Space).toCombined();
+    XSession x;
+    PrivateSessionBus bus;
+    KGlobalAccelDaemon daemon;
+    QDBusConnection connection{u"none"_s};
+    std::unique_ptr<KGlobalAccelHotKeyBackend> backend;
+    int presses = 0;
+    int releases = 0;
+    QStringList refusals;
+    int changes = 0;
+};
+
+TEST_F(RealKGlobalAccelTest, AKeyChangedInSystemSettingsIsShownAndKeptThroughMenusAndRestarts) {
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    EXPECT_EQ(daemon.keys(actionId), QList<int>{kControlAltKKey});
+
+    ASSERT_TRUE(daemon.changeInSystemSettings(actionId, metaSpace));
+    ASSERT_TRUE(runMainLoopUntil([&] { return backend->triggerDescription(kControlAltK).has_value(); }))
+        << daemon.output().toStdString();
+    EXPECT_EQ(backend->triggerDescription(kControlAltK), u"Meta+Space"_s);
+    EXPECT_GT(changes, 0);
+
+    // A menu opened and closed (the settings window is opened from one).
+    backend->ungrab(kControlAltK);
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    EXPECT_EQ(daemon.keys(actionId), QList<int>{metaSpace});
+
+    // Tavlin starts again with its own chord stored.
+    restart();
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    EXPECT_EQ(daemon.keys(actionId), QList<int>{metaSpace});
+    EXPECT_EQ(backend->triggerDescription(kControlAltK), u"Meta+Space"_s);
+
+    // A chord recorded anew in Tavlin is the key from then on, the one
+    // stored before as well.
+    const KeyChord controlAltJ{44, X11Modifier::control | X11Modifier::alt};
+    for (const auto& [chord, key] :
+         {std::pair{controlAltJ, (Qt::ControlModifier | Qt::AltModifier | Qt::Key_J).toCombined()},
+          std::pair{kControlAltK, kControlAltKKey}}) {
+        backend->ungrab(controlAltJ);
+        backend->ungrab(kControlAltK);
+        backend->chooseInTavlin(chord);
+        ASSERT_EQ(backend->grab(chord), HotKeyBackend::grabbed);
+        EXPECT_EQ(daemon.keys(actionId), QList<int>{key});
+        EXPECT_EQ(backend->triggerDescription(chord), std::nullopt);
+    }
+    EXPECT_EQ(refusals, QStringList());
+}
+
+TEST_F(RealKGlobalAccelTest, AKeyTakenAwayInSystemSettingsIsARefusalThenAndAtTheNextStart) {
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    ASSERT_TRUE(daemon.changeInSystemSettings(actionId, 0));
+    ASSERT_TRUE(runMainLoopUntil([&] { return !refusals.isEmpty(); })) << daemon.output().toStdString();
+    EXPECT_EQ(refusals, QStringList{HotKeyBackend::takenAwayReason()});
+
+    restart();
+    EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::takenAway);
+    EXPECT_EQ(daemon.keys(actionId), QList<int>());
+}
+
+// Blocked while a recorder waits: the key goes to the focused window, not
+// to the action that holds it.
+TEST_F(RealKGlobalAccelTest, BlockedShortcutsDoNotFireUntilLetGo) {
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    // xdotool's first key changes the X server's keyboard, and the daemon
+    // then grabs every key again, blocked or not.
+    x.xdotool({u"key"_s, u"shift"_s});
+    backend->blockDesktopShortcuts(true);
+    x.xdotool({u"key"_s, u"ctrl+alt+k"_s});
+    backend->blockDesktopShortcuts(false);
+    x.xdotool({u"key"_s, u"ctrl+alt+k"_s});
+    // The daemon's signals come in order: a press while blocked would have
+    // come before this release.
+    ASSERT_TRUE(runMainLoopUntil([&] { return releases > 0; })) << daemon.output().toStdString();
+    EXPECT_EQ(presses, 1);
 }
 
 }  // namespace
