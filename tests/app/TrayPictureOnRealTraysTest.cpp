@@ -87,40 +87,42 @@ std::optional<OverdueRow> overdueRow(const QImage& shot) {
     return row;
 }
 
-// Qt sends a StatusNotifierItem host no picture wider than 64 pixels, and
-// neither tray grows one: at 48 px and 2× the picture is 64 pixels wide.
-int drawnWidth(int size, int scale) { return std::min(size * scale, 64); }
+// A tray's size and scale, and how wide it then draws the picture, in
+// device pixels: Qt sends a StatusNotifierItem host no picture wider than
+// 64 pixels, which xfce4-panel and swaybar do not grow.
+struct Setting {
+    int size;
+    int scale;
+    int width;
+};
 
-bool isReadable(const OverdueRow& row, int size, int scale) {
-    return std::abs(row.red.width() - drawnWidth(size, scale)) <= 1 && row.digitHeight >= 9 * scale &&
+Setting notGrown(int size, int scale) { return {size, scale, std::min(size * scale, 64)}; }
+
+bool isReadable(const OverdueRow& row, const Setting& setting) {
+    return std::abs(row.red.width() - setting.width) <= 1 && row.digitHeight >= 9 * setting.scale &&
            row.contrast >= tavlin::rows::kTextContrast;
 }
 
 // Takes screenshots until the overdue row reads at the tray's new size (a
-// tray may draw the old picture resized for a moment first): the last
-// one's row.
-std::optional<OverdueRow> waitForRow(const std::function<QImage()>& screenshot, int size, int scale) {
+// tray may draw the old picture resized for a moment first), and then
+// whether it reads; the screenshot is kept, and named, where not.
+void expectReadable(const std::function<QImage()>& screenshot, const QString& shot, const Setting& setting) {
+    SCOPED_TRACE(::testing::Message() << setting.size << " px at " << setting.scale << "×");
     std::optional<OverdueRow> row;
     waitUntil([&] {
         row = overdueRow(screenshot());
-        return row && isReadable(*row, size, scale);
+        return row && isReadable(*row, setting);
     });
-    return row;
-}
-
-// Whether the row reads; the screenshot is kept, and named, where not.
-void expectReadable(const std::optional<OverdueRow>& row, const QString& shot, int size, int scale) {
-    SCOPED_TRACE(::testing::Message() << size << " px at " << scale << "×");
     const auto keep = qScopeGuard([&] {
         if (!::testing::Test::HasFailure()) return;
-        const QString kept =
-            QDir::temp().filePath(u"tavlin-tray-%1-%2-%3.png"_s.arg(QFileInfo(shot).baseName()).arg(size).arg(scale));
+        const QString kept = QDir::temp().filePath(
+            u"tavlin-tray-%1-%2-%3.png"_s.arg(QFileInfo(shot).baseName()).arg(setting.size).arg(setting.scale));
         QFile::remove(kept);
         if (QFile::copy(shot, kept)) std::cerr << "the screenshot: " << kept.toStdString() << '\n';
     });
     ASSERT_TRUE(row) << "no overdue row on screen";
-    EXPECT_NEAR(row->red.width(), drawnWidth(size, scale), 1) << "the tray did not draw it at its size";
-    EXPECT_GE(row->digitHeight, 9 * scale) << "the digits' height";
+    EXPECT_NEAR(row->red.width(), setting.width, 1) << "the tray did not draw it at its size";
+    EXPECT_GE(row->digitHeight, 9 * setting.scale) << "the digits' height";
     EXPECT_GE(row->contrast, tavlin::rows::kTextContrast) << "the digits' contrast";
 }
 
@@ -228,7 +230,7 @@ TEST_P(TrayPictureOnRealTrays, XfcePanel) {
     };
     for (int size : kSizes) {
         ASSERT_TRUE(xfconf({u"-p"_s, u"/plugins/plugin-1/icon-size"_s, u"-s"_s, QString::number(size)}));
-        expectReadable(waitForRow(screenshot, size, scale), shot, size, scale);
+        expectReadable(screenshot, shot, notGrown(size, scale));
     }
 }
 
@@ -259,7 +261,7 @@ TEST_P(TrayPictureOnRealTrays, Swaybar) {
     const auto screenshot = [&] { return run(u"grim"_s, {shot}, sway.environment()) ? QImage(shot) : QImage(); };
     for (int size : kSizes) {
         ASSERT_TRUE(sway.command(u"bar tray height %1"_s.arg(size))) << sway.log().toStdString();
-        expectReadable(waitForRow(screenshot, size, scale), shot, size, scale);
+        expectReadable(screenshot, shot, notGrown(size, scale));
     }
 }
 
