@@ -36,7 +36,7 @@ QColor withAlpha(QColor color, double alpha) {
 // its parent's palette.
 class ToneKeeper final : public QObject {
 public:
-    enum class Part { text, placeholder };
+    enum class Part { text, placeholder, disabledText };
 
     ToneKeeper(QWidget& widget, Part part) : QObject(&widget), widget_(widget), part_(part) {
         setObjectName(name(part));
@@ -63,6 +63,12 @@ public:
         const QPalette source = parent ? parent->palette() : QApplication::palette();
         const QColor text = textColor(source, tone_, tint_);
         QPalette palette;
+        if (part_ == Part::disabledText) {
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(QPalette::Disabled, role, text);
+            widget_.setPalette(palette);
+            return;
+        }
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             if (part_ == Part::placeholder) {
                 // A plain field has no background of its own.
@@ -84,7 +90,12 @@ protected:
 
 private:
     static QString name(Part part) {
-        return part == Part::text ? QStringLiteral("tavlinToneKeeper") : QStringLiteral("tavlinPlaceholderKeeper");
+        switch (part) {
+        case Part::text: return QStringLiteral("tavlinToneKeeper");
+        case Part::placeholder: return QStringLiteral("tavlinPlaceholderKeeper");
+        case Part::disabledText: return QStringLiteral("tavlinDisabledKeeper");
+        }
+        return {};
     }
 
     QWidget& widget_;
@@ -230,6 +241,10 @@ void setTone(QWidget& widget, Tone tone, double tint) {
 
 void setPlaceholderTone(QWidget& field, Tone tone, double tint) {
     ToneKeeper::of(field, ToneKeeper::Part::placeholder).setTone(tone, tint);
+}
+
+void setDisabledTone(QWidget& widget, Tone tone) {
+    ToneKeeper::of(widget, ToneKeeper::Part::disabledText).setTone(tone, 0);
 }
 
 }  // namespace tavlin::rows

@@ -82,5 +82,9 @@ void setTone(QWidget& widget, Tone tone, double tint = 0);
 // The same for the placeholder of a plain field (one without a background
 // of its own, which this keeps so).
 void setPlaceholderTone(QWidget& field, Tone tone, double tint = 0);
+// The same for the text of `widget` while it is disabled, where it still
+// says something to read (a button that tells why it cannot be used); its
+// enabled text keeps the parent's colours. Not with setTone on one widget.
+void setDisabledTone(QWidget& widget, Tone tone);
 
 }  // namespace tavlin::rows

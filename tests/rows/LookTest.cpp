@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -104,6 +105,14 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
             return field.palette().color(QPalette::PlaceholderText);
         };
     };
+    // A disabled button that still says something ("Finding…").
+    const auto disabledButton = [](const QPalette& palette) {
+        QWidget parent;
+        parent.setPalette(palette);
+        QPushButton button(&parent);
+        setDisabledTone(button, Tone::secondary);
+        return button.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    };
     constexpr double editTint = 0.08;
     const auto editRow = [](const QPalette& palette) { return accentTint(palette, editTint); };
     const Pair pairs[]{
@@ -125,6 +134,8 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
         {"an edited row's placeholder", placeholder(editTint), editRow},
         {"\"Return saves · Esc cancels\" on the edited row",
          [](const QPalette& palette) { return textColor(palette, Tone::tertiary, editTint); }, editRow},
+        {"\"Finding…\" and \"Nothing to add\" on the disabled button", disabledButton,
+         [](const QPalette& palette) { return palette.color(QPalette::Disabled, QPalette::Button); }},
         {"a selected row's summary", onSelected(Tone::secondary), selected},
         {"a selected done row's title", onSelected(Tone::secondary), selected},
         {"a selected row's priority mark", onSelected(Tone::orange), selected},
