@@ -463,7 +463,8 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
 
 void ReminderRowPainter::paintCheckbox(QPainter& painter, QPointF centre, const ReminderRowState& state,
                                        const QPalette& palette) const {
-    const QColor accent = color(palette, Tone::accent);
+    // The filled circle of a done row stands out as a control must too.
+    const QColor accent = readableOn(color(palette, Tone::accent), palette.color(QPalette::Window), kControlContrast);
     const bool filled = state.isCompleting || state.isDone;
     // The stroke lies inside the ring's 16 × 16.
     const double radius = (ringSide - ringStroke) / 2;

@@ -231,8 +231,9 @@ double mostContrast(const QImage& image, const QRect& area, const QColor& backgr
 }
 
 // On the window of Qt's light palette and of Tavlin's dark one, selected or
-// not, a row's grey summary reads at 4.5:1 against what is behind it, and
-// its empty completion circle stands out by the 3:1 of a control.
+// not, done or not, a row's grey summary reads at 4.5:1 against what is
+// behind it, and its completion circle, empty or filled, stands out by the
+// 3:1 of a control.
 TEST(ReminderRow, ItsGreyTextAndItsCircleStandOutSelectedOrNot) {
     static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     const QPalette light = fusion->standardPalette();
@@ -247,12 +248,13 @@ TEST(ReminderRow, ItsGreyTextAndItsCircleStandOutSelectedOrNot) {
     const QRectF row(0, 0, 440, height);
     const double titleHeight = painter.height({.title = text.title}, 440);
     for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", darkPalette(light)}})
-        for (bool selected : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << scheme << (selected ? ", selected" : ""));
+        for (const auto& [selected, done] :
+             {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+            SCOPED_TRACE(::testing::Message() << scheme << (selected ? ", selected" : "") << (done ? ", done" : ""));
             QImage image(440, int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
             image.fill(palette.color(QPalette::Window));
             QPainter canvas(&image);
-            painter.paint(canvas, row, presentation, {.isSelected = selected}, palette);
+            painter.paint(canvas, row, presentation, {.isSelected = selected, .isDone = done}, palette);
             canvas.end();
             const QColor background = image.pixelColor(400, 3);
             const QRect checkbox = painter.checkboxRect(text, row).toAlignedRect();
