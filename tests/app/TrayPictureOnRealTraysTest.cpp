@@ -1,7 +1,7 @@
 // The real tavlin in real trays that speak StatusNotifierItem, each of which
 // chooses among the item's pictures in its own way: xfce4-panel draws the
 // largest, shrunk to its size; swaybar the one nearest its size, never
-// grown. Five reminders are overdue; at every size the tray is set to, at 1×
+// grown; KDE's the smallest at least as large, shrunk. Five reminders are overdue; at every size the tray is set to, at 1×
 // and 2×, the screenshot's red overdue row has digits at least 9 logical
 // pixels tall whose strokes reach 4.5:1.
 
@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +141,29 @@ std::optional<QString> run(const QString& program, const QStringList& arguments,
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The real tavlin on an X display, at `scale`, with five reminders overdue,
+// and screenshots of the display.
+class TavlinOnX {
+public:
+    TavlinOnX(const QStringList& environment, int scale, const QTemporaryDir& reminders)
+        : environment_(environment),
+          tavlin_({.environment = environment +
+                                  QStringList{u"QT_QPA_PLATFORM=xcb"_s, u"QT_SCALE_FACTOR="_s + QString::number(scale),
+                                              u"TAVLIN_REMINDERS_DIR="_s + writeOverdueReminders(reminders),
+                                              u"TZ=Europe/Amsterdam"_s},
+                   .fakeTime = u"2026-03-04 10:00:00"_s,
+                   .withoutDisplay = false}) {}
+
+    // The whole screen, written to `file`.
+    QImage screenshot(const QString& file) const {
+        return run(u"import"_s, {u"-window"_s, u"root"_s, file}, environment_) ? QImage(file) : QImage();
+    }
+
+private:
+    QStringList environment_;
+    TavlinProcess tavlin_;
+};
+
 QString missingTools(const QStringList& tools) {
     for (const QString& tool : tools)
         if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -217,17 +242,9 @@ TEST_P(TrayPictureOnRealTrays, XfcePanel) {
     })) << "xfce4-panel's tray did not start";
 
     QTemporaryDir reminders;
-    TavlinProcess tavlin(
-        {.environment =
-             environment + QStringList{u"QT_QPA_PLATFORM=xcb"_s, u"QT_SCALE_FACTOR="_s + QString::number(scale),
-                                       u"TAVLIN_REMINDERS_DIR="_s + writeOverdueReminders(reminders),
-                                       u"TZ=Europe/Amsterdam"_s},
-         .fakeTime = u"2026-03-04 10:00:00"_s,
-         .withoutDisplay = false});
+    const TavlinOnX tavlin(environment, scale, reminders);
     const QString shot = home.filePath(u"xfce4-panel.png"_s);
-    const auto screenshot = [&] {
-        return run(u"import"_s, {u"-window"_s, u"root"_s, shot}, environment) ? QImage(shot) : QImage();
-    };
+    const auto screenshot = [&] { return tavlin.screenshot(shot); };
     for (int size : kSizes) {
         ASSERT_TRUE(xfconf({u"-p"_s, u"/plugins/plugin-1/icon-size"_s, u"-s"_s, QString::number(size)}));
         expectReadable(screenshot, shot, notGrown(size, scale));
@@ -262,6 +279,98 @@ TEST_P(TrayPictureOnRealTrays, Swaybar) {
     for (int size : kSizes) {
         ASSERT_TRUE(sway.command(u"bar tray height %1"_s.arg(size))) << sway.log().toStdString();
         expectReadable(screenshot, shot, notGrown(size, scale));
+    }
+}
+
+// KDE's: plasmashell on Xvfb, its panel holding the system tray alone, the
+// tray's icons scaled to fit the panel (it snaps them to 16, 22, 32 and
+// 48 px, never 24) and the panel as thick as each in turn; the watcher is
+// kded5's module. At 2× Qt's scale is 2.
+TEST_P(TrayPictureOnRealTrays, PlasmaShell) {
+    const int scale = GetParam();
+    if (const QString missing = XSession::missing(XSession::WindowManager::none) +
+                                missingTools({u"plasmashell"_s, u"kded5"_s, u"gdbus"_s, u"import"_s});
+        !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " (Debian packages plasma-desktop, plasma-workspace)";
+    const QString activityManager = u"/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"_s;
+    if (!QFile::exists(activityManager)) GTEST_SKIP() << "kactivitymanagerd is not installed";
+    QTemporaryDir home;
+    const QString config = home.filePath(u"config"_s);
+    const QStringList homeEnvironment{u"HOME="_s + home.path(), u"XDG_CONFIG_HOME="_s + config,
+                                      u"XDG_CACHE_HOME="_s + home.filePath(u"cache"_s),
+                                      u"XDG_DATA_HOME="_s + home.filePath(u"data"_s)};
+    PrivateSessionBus bus({.environment = homeEnvironment});
+    ASSERT_TRUE(bus.isRunning());
+    XSession x;
+    ASSERT_TRUE(x.start(XSession::WindowManager::none, u"1024x600x24"_s));
+    const QStringList environment = homeEnvironment + QStringList{u"DISPLAY="_s + x.display(), bus.environmentEntry()};
+
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(config);
+        QFile file(config + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    // kded5 runs the configuration updates first; one of them waits for a
+    // desktop session that is not there, for half a minute.
+    ASSERT_TRUE(write(u"kconf_updaterc"_s, "[krunnerhistory.upd]\ndone=5.21KRunnerHistory\n"));
+    ASSERT_TRUE(write(u"plasmashellrc"_s, "[PlasmaViews][Panel 2][Defaults]\nthickness=16\n"));
+    ASSERT_TRUE(write(u"plasma-org.kde.plasma.desktop-appletsrc"_s,
+                      "[Containments][1]\nactivityId=\nformfactor=0\nlastScreen=0\nlocation=0\n"
+                      "plugin=org.kde.desktopcontainment\nwallpaperplugin=org.kde.color\n\n"
+                      "[Containments][2]\nactivityId=\nformfactor=2\nlastScreen=0\nlocation=4\nplugin=org.kde.panel\n\n"
+                      "[Containments][2][Applets][7]\nplugin=org.kde.plasma.systemtray\n\n"
+                      "[Containments][2][Applets][7][Configuration]\nSystrayContainmentId=8\n\n"
+                      "[Containments][2][General]\nAppletOrder=7\n\n"
+                      "[Containments][8]\nactivityId=\nformfactor=2\nlastScreen=0\nlocation=4\n"
+                      "plugin=org.kde.plasma.private.systemtray\n\n"
+                      "[Containments][8][General]\nscaleIconsToFit=true\n"));
+
+    QProcessEnvironment kde;
+    for (const QString& entry : environment) kde.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    x.startClient(u"kded5"_s, {}, kde);
+    // The shell loads its panels once KDE's activity manager has answered.
+    x.startClient(activityManager, {}, kde);
+    QDBusConnection connection = bus.connect();
+    const auto owned = [&](const QString& name) { return connection.interface()->isServiceRegistered(name).value(); };
+    ASSERT_TRUE(waitUntil([&] { return owned(u"org.kde.kded5"_s) && owned(u"org.kde.ActivityManager"_s); }))
+        << "kded5 or kactivitymanagerd did not start";
+    ASSERT_TRUE(run(u"gdbus"_s,
+                    {u"call"_s, u"--session"_s, u"--dest"_s, u"org.kde.kded5"_s, u"--object-path"_s, u"/kded"_s,
+                     u"--method"_s, u"org.kde.kded5.loadModule"_s, u"statusnotifierwatcher"_s},
+                    environment));
+    // Software rendering: there is no GPU.
+    kde.insert(u"LIBGL_ALWAYS_SOFTWARE"_s, u"1"_s);
+    kde.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
+    kde.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
+    x.startClient(u"plasmashell"_s, {u"--no-respawn"_s}, kde);
+    // Tavlin starts once a host draws items.
+    ASSERT_TRUE(waitUntil([&] {
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
+                                           u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+        ask << u"org.kde.StatusNotifierWatcher"_s << u"IsStatusNotifierHostRegistered"_s;
+        const QDBusMessage reply = connection.call(ask);
+        return reply.type() == QDBusMessage::ReplyMessage &&
+               reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    })) << "plasmashell's tray did not start";
+
+    QTemporaryDir reminders;
+    const TavlinOnX tavlin(environment, scale, reminders);
+    const QString shot = home.filePath(u"plasmashell.png"_s);
+    const auto screenshot = [&] { return tavlin.screenshot(shot); };
+    // The panel's thickness, in logical pixels, that gives each icon size.
+    const std::pair<int, int> thicknesses[]{{16, 16}, {22, 24}, {32, 48}, {48, 64}};
+    for (const auto& [size, thickness] : thicknesses) {
+        // The shell takes scripts once its panel is made.
+        ASSERT_TRUE(waitUntil([&] {
+            return run(u"gdbus"_s,
+                       {u"call"_s, u"--session"_s, u"--dest"_s, u"org.kde.plasmashell"_s, u"--object-path"_s,
+                        u"/PlasmaShell"_s, u"--method"_s, u"org.kde.PlasmaShell.evaluateScript"_s,
+                        u"panels()[0].height = %1"_s.arg(thickness)},
+                       environment)
+                .has_value();
+        }));
+        expectReadable(screenshot, shot, {size, scale, size * scale});
     }
 }
 
