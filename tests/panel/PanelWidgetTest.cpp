@@ -890,3 +890,28 @@ TEST_F(PanelWidgetTest, TheOutlineRunsPastEveryPartOfATranslucentPanel) {
         window.reset();
     }
 }
+
+// The Undo link is drawn in the accent made readable: on screen its strokes
+// reach 4.5:1 against the bar, in Qt's light palette and in the dark one.
+TEST(UndoBar, TheUndoLinkReadsOnScreenInTheLightAndTheDarkLook) {
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", rows::darkPalette(light)}}) {
+        SCOPED_TRACE(scheme);
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* bar = new widgets::UndoBar(&window);
+        window.resize(440, 40);
+        bar->setGeometry(window.rect());
+        window.show();
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        const QRect link = bar->undoButton()->geometry();
+        const QColor background = palette.color(QPalette::Window);
+        double most = 1;
+        for (int y = link.top(); y <= link.bottom(); ++y)
+            for (int x = link.left(); x <= link.right(); ++x)
+                most = std::max(most, rows::contrastRatio(image.pixelColor(x, y), background));
+        EXPECT_GE(most, rows::kTextContrast);
+    }
+}
