@@ -360,7 +360,8 @@ TEST_P(TrayPictureOnRealTrays, PlasmaShell) {
     const auto screenshot = [&] { return tavlin.screenshot(shot); };
     // The panel's thickness, in logical pixels, that gives each icon size.
     const std::pair<int, int> thicknesses[]{{16, 16}, {22, 24}, {32, 48}, {48, 64}};
-    for (const auto& [size, thickness] : thicknesses) {
+    for (const auto& [size, panel] : thicknesses) {
+        const int thickness = panel;  // a lambda may not take a structured binding
         // The shell takes scripts once its panel is made.
         ASSERT_TRUE(waitUntil([&] {
             return run(u"gdbus"_s,
