@@ -5,6 +5,7 @@
 #include "store/ReminderStore.h"
 #include "store/Settings.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -137,7 +138,8 @@ QIcon StatusItemController::trayIcon(const Display& display) {
     case Picture::warning: return CountSegmentPainter::warningIcon();
     case Picture::segments: break;
     }
-    return CountSegmentPainter::trayIcon(display.segments, display.quiet);
+    // Trays draw at the desktop's scale, which the application's screens share.
+    return CountSegmentPainter::trayIcon(display.segments, display.quiet, qGuiApp->devicePixelRatio());
 }
 
 QImage StatusItemController::renderSegments(const std::vector<Segment>& segments, bool quiet) {

@@ -61,8 +61,13 @@ QWidget& PreferencesView::form(SettingsTab tab) {
         case SettingsTab::reminders: form = new RemindersTab(model_); break;
         case SettingsTab::mcp: form = new MCPTab(model_); break;
         }
-        form->setAutoFillBackground(false);
+        // Never lower than it asks to be: a window too low for it (a small
+        // screen, a large scale) scrolls the form rather than squeezing its
+        // controls.
+        form->setSizePolicy(form->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
         area.setWidget(form);
+        // After setWidget, which makes the widget fill its background.
+        form->setAutoFillBackground(false);
     }
     return *area.widget();
 }

@@ -10,6 +10,9 @@ namespace tavlin::rows {
 // text of at least 14 pt bold or 18 pt.
 inline constexpr double kTextContrast = 4.5;
 inline constexpr double kLargeTextContrast = 3.0;
+// The least contrast of the parts of a control (a checkbox's ring) against
+// what is behind them.
+inline constexpr double kControlContrast = 3.0;
 
 // The relative luminance of an sRGB colour, its alpha left out.
 double relativeLuminance(const QColor& colour);

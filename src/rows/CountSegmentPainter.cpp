@@ -32,6 +32,14 @@ constexpr int kPillFontPixels = 11;
 // The sizes a tray may ask for, each also at twice the pixels.
 constexpr std::array kTraySides{16, 22, 24, 32, 48};
 constexpr std::array kTrayRatios{1.0, 2.0};
+// The count pictures designed for one size each. Trays that choose among
+// them take the one nearest their size (swaybar, never growing it) or the
+// smallest at least as large (Qt's XEmbed item); xfce4-panel takes the
+// largest, whatever its size, and shrinks it. So the largest is one that
+// reads shrunk to any size: the smallest tray's picture, 64 pixels wide,
+// the most Qt sends a StatusNotifierItem host. No other is as large.
+constexpr std::array kCountSides{16, 22, 24, 32, 48};
+constexpr int kAnySizePixels = 64;
 
 // The red of overdue counts and the green of done counts, and that green a
 // shade lighter for a dark desktop. White digits on each, and each on white,
@@ -272,13 +280,16 @@ Fitted fitting(const CountSegment& segment, QSizeF room, qreal leastHeight) {
     return {&narrowed, std::min(qreal(1), room.width() / contentWidth(narrowed, segment))};
 }
 
-int urgency(SegmentStyle style) {
-    switch (style) {
-    case SegmentStyle::alarm: return 0;
-    case SegmentStyle::neutral: return 1;
-    case SegmentStyle::win: return 2;
+// Which counts a tray too small for all keeps: one that is not zero before
+// a zero, then overdue, open and done counts in that order.
+int urgency(const CountSegment& segment) {
+    const int zero = segment.text == u"0"_s ? 3 : 0;
+    switch (segment.style) {
+    case SegmentStyle::alarm: return zero;
+    case SegmentStyle::neutral: return zero + 1;
+    case SegmentStyle::win: return zero + 2;
     }
-    return 1;
+    return zero + 1;
 }
 
 // Our own drawings for a theme without the named icon, in the palette's text
@@ -326,10 +337,17 @@ QIcon CountSegmentPainter::warningIcon() {
     return QIcon::fromTheme(u"dialog-warning-symbolic"_s, drawnIcon(drawWarningTriangle));
 }
 
-QIcon CountSegmentPainter::trayIcon(const std::vector<CountSegment>& segments, bool quiet) {
+QIcon CountSegmentPainter::trayIcon(const std::vector<CountSegment>& segments, bool quiet, qreal devicePixelRatio) {
     QIcon icon;
-    for (int side : kTraySides)
-        for (qreal ratio : kTrayRatios) icon.addPixmap(QPixmap::fromImage(trayImage(segments, quiet, side, ratio)));
+    // Each picture under its size in pixels, which is all a tray is told.
+    const auto add = [&](QImage image) {
+        image.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(image));
+    };
+    for (int side : kCountSides)
+        if (qRound(side * devicePixelRatio) < kAnySizePixels) add(trayImage(segments, quiet, side, devicePixelRatio));
+    const int smallest = kCountSides.front();
+    add(trayImage(segments, quiet, smallest, qreal(kAnySizePixels) / smallest));
     return icon;
 }
 
@@ -373,9 +391,8 @@ std::vector<CountSegment> CountSegmentPainter::traySegments(const std::vector<Co
     if (segments.size() <= room) return segments;
     std::vector<std::size_t> order(segments.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return urgency(segments[a].style) < urgency(segments[b].style);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return urgency(segments[a]) < urgency(segments[b]); });
     order.resize(room);
     std::sort(order.begin(), order.end());
     std::vector<CountSegment> shown;

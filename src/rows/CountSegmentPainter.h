@@ -28,11 +28,15 @@ public:
     static QImage trayImage(const std::vector<CountSegment>& segments, bool quiet, int side,
                             qreal devicePixelRatio = 1);
     // The segments that a tray square `side` logical pixels wide has room
-    // for with digits 9 pixels tall, in their order: where not all fit, the
-    // most urgent (overdue, then open counts, then done ones).
+    // for with digits 9 pixels tall, in their order: where not all fit,
+    // counts that are not zero before zeros, and of those the most urgent
+    // (overdue, then open counts, then done ones).
     static std::vector<CountSegment> traySegments(const std::vector<CountSegment>& segments, int side);
-    // The segments' tray pictures at every size a tray asks for.
-    static QIcon trayIcon(const std::vector<CountSegment>& segments, bool quiet);
+    // The segments' tray pictures for a screen of `devicePixelRatio`: one
+    // for each tray size up to 48 smaller than 64 pixels, and, largest, the
+    // 16 px one 64 pixels wide (one count), whose digits stay 9 logical
+    // pixels tall shrunk to any size a tray draws.
+    static QIcon trayIcon(const std::vector<CountSegment>& segments, bool quiet, qreal devicePixelRatio);
     // The theme's connect and warning icons, else drawings of ours in the
     // palette's text colour.
     static QIcon connectIcon();

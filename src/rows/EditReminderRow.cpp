@@ -94,7 +94,7 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     column->setSpacing(3);
     row->addLayout(column, 1);
 
-    makePlainField(*field_);
+    makePlainField(*field_, tintOpacity);
     field_->setPlaceholderText(u"Reminder"_s);
     pencil->setFixedHeight(field_->sizeHint().height());
     column->addWidget(field_);
@@ -107,7 +107,8 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     hintLayout->setSpacing(8);
     hintLayout->addStretch(1);
     hint_->setFont(rows::font(TextStyle::caption));
-    setTone(*hint_, Tone::tertiary);
+    // On the row's tint.
+    setTone(*hint_, Tone::tertiary, tintOpacity);
     hintLayout->addWidget(hint_);
     column->addWidget(hintLine_);
 

@@ -32,16 +32,27 @@ QColor withAlpha(QColor color, double alpha) {
     return color;
 }
 
-// Keeps a widget's text in one tone of its parent's palette.
+// Keeps a widget's text, or a plain field's placeholder, in one tone of
+// its parent's palette.
 class ToneKeeper final : public QObject {
 public:
-    ToneKeeper(QWidget& widget, Tone tone) : QObject(&widget), widget_(widget), tone_(tone) {
-        setObjectName(QStringLiteral("tavlinToneKeeper"));
+    enum class Part { text, placeholder, disabledText };
+
+    ToneKeeper(QWidget& widget, Part part) : QObject(&widget), widget_(widget), part_(part) {
+        setObjectName(name(part));
         widget.installEventFilter(this);
     }
 
-    void setTone(Tone tone) {
+    // The widget's keeper of `part`, made on first use.
+    static ToneKeeper& of(QWidget& widget, Part part) {
+        // A keeper has no meta-object of its own: it is found by its name.
+        QObject* found = widget.findChild<QObject*>(name(part), Qt::FindDirectChildrenOnly);
+        return found ? *static_cast<ToneKeeper*>(found) : *new ToneKeeper(widget, part);
+    }
+
+    void setTone(Tone tone, double tint) {
         tone_ = tone;
+        tint_ = tint;
         apply();
     }
 
@@ -50,11 +61,24 @@ public:
         // the ones set here.
         const QWidget* parent = widget_.parentWidget();
         const QPalette source = parent ? parent->palette() : QApplication::palette();
-        const QColor text = textColor(source, tone_);
+        const QColor text = textColor(source, tone_, tint_);
         QPalette palette;
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        if (part_ == Part::disabledText) {
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(QPalette::Disabled, role, text);
+            widget_.setPalette(palette);
+            return;
+        }
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            if (part_ == Part::placeholder) {
+                // A plain field has no background of its own.
+                palette.setColor(group, QPalette::Base, Qt::transparent);
+                palette.setColor(group, QPalette::PlaceholderText, text);
+                continue;
+            }
             for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 palette.setColor(group, role, text);
+        }
         widget_.setPalette(palette);
     }
 
@@ -65,8 +89,19 @@ protected:
     }
 
 private:
+    static QString name(Part part) {
+        switch (part) {
+        case Part::text: return QStringLiteral("tavlinToneKeeper");
+        case Part::placeholder: return QStringLiteral("tavlinPlaceholderKeeper");
+        case Part::disabledText: return QStringLiteral("tavlinDisabledKeeper");
+        }
+        return {};
+    }
+
     QWidget& widget_;
-    Tone tone_;
+    Part part_;
+    Tone tone_ = Tone::primary;
+    double tint_ = 0;
 };
 
 }  // namespace
@@ -175,8 +210,14 @@ QColor color(const QPalette& palette, Tone tone) {
     return text;
 }
 
-QColor textColor(const QPalette& palette, Tone tone) {
-    return readableOn(color(palette, tone), palette.color(QPalette::Window));
+QColor textColor(const QPalette& palette, Tone tone) { return textColor(palette, tone, 0); }
+
+QColor textColor(const QPalette& palette, Tone tone, double tint) {
+    return readableOn(color(palette, tone), accentTint(palette, tint));
+}
+
+QColor accentTint(const QPalette& palette, double opacity) {
+    return over(withAlpha(color(palette, Tone::accent), opacity), palette.color(QPalette::Window));
 }
 
 QColor sectionFill(const QPalette& palette) {
@@ -194,11 +235,16 @@ void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color
     widget.setPalette(palette);
 }
 
-void setTone(QWidget& widget, Tone tone) {
-    // A keeper has no meta-object of its own: it is found by its name.
-    QObject* found = widget.findChild<QObject*>(QStringLiteral("tavlinToneKeeper"), Qt::FindDirectChildrenOnly);
-    auto* keeper = found ? static_cast<ToneKeeper*>(found) : new ToneKeeper(widget, tone);
-    keeper->setTone(tone);
+void setTone(QWidget& widget, Tone tone, double tint) {
+    ToneKeeper::of(widget, ToneKeeper::Part::text).setTone(tone, tint);
+}
+
+void setPlaceholderTone(QWidget& field, Tone tone, double tint) {
+    ToneKeeper::of(field, ToneKeeper::Part::placeholder).setTone(tone, tint);
+}
+
+void setDisabledTone(QWidget& widget, Tone tone) {
+    ToneKeeper::of(widget, ToneKeeper::Part::disabledText).setTone(tone, 0);
 }
 
 }  // namespace tavlin::rows

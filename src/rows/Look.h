@@ -49,6 +49,13 @@ enum class Tone { primary, secondary, tertiary, quaternary, accent, red, green, 
 QColor color(const QPalette& palette, Tone tone);
 // `tone` as the colour of text on the window: the accent too made readable.
 QColor textColor(const QPalette& palette, Tone tone);
+// `tone` as the colour of text on the window tinted with the accent at
+// `tint` (a selected row, a row being edited): made readable on that.
+QColor textColor(const QPalette& palette, Tone tone, double tint);
+// The window tinted with the accent at `opacity`, as a viewer sees it.
+QColor accentTint(const QPalette& palette, double opacity);
+// The accent tint of a selected row.
+inline constexpr double kSelectionOpacity = 0.18;
 // The fill of a settings section behind its rows: a step lighter than the
 // window in the dark, the base in the light.
 QColor sectionFill(const QPalette& palette);
@@ -68,8 +75,16 @@ QPalette darkPalette(QPalette palette);
 void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
 
 // Draws the text of `widget` (its window-text, text and button-text roles)
-// in `tone` of its parent's palette (its textColor), and keeps it so when that palette
+// in `tone` of its parent's palette (its textColor, on the accent tint
+// `tint` where the widget stands on one), and keeps it so when that palette
 // changes (a dark desktop, a palette set on the panel).
-void setTone(QWidget& widget, Tone tone);
+void setTone(QWidget& widget, Tone tone, double tint = 0);
+// The same for the placeholder of a plain field (one without a background
+// of its own, which this keeps so).
+void setPlaceholderTone(QWidget& field, Tone tone, double tint = 0);
+// The same for the text of `widget` while it is disabled, where it still
+// says something to read (a button that tells why it cannot be used); its
+// enabled text keeps the parent's colours. Not with setTone on one widget.
+void setDisabledTone(QWidget& widget, Tone tone);
 
 }  // namespace tavlin::rows

@@ -71,12 +71,16 @@ void PanelBackground::paintEvent(QPaintEvent*) {
     const QRectF area(rect());
     painter.drawPath(shape(area, cornerRadius_));
     if (!isOutlined()) return;
-    // One device pixel wide, its middle half a pixel inside the edge, so
-    // that all of it is inside the window.
-    const double half = 0.5 / devicePixelRatioF();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(outlineColor(palette()), 0));
-    painter.drawPath(shape(area.adjusted(half, half, -half, -half), cornerRadius_ - half));
+    // A ring one device pixel wide whose outer edge is the fill's: round the
+    // arcs it covers the fill's partly covered pixels as much as the fill
+    // does, so that no light fringe shows outside it (a stroke along the
+    // edge leaves one there).
+    const double line = 1 / devicePixelRatioF();
+    QPainterPath ring = shape(area, cornerRadius_);
+    ring.addPath(shape(area.adjusted(line, line, -line, -line), cornerRadius_ - line));
+    ring.setFillRule(Qt::OddEvenFill);
+    painter.setBrush(outlineColor(palette()));
+    painter.drawPath(ring);
 }
 
 }  // namespace tavlin::rows

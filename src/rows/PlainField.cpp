@@ -6,13 +6,12 @@
 
 namespace tavlin::rows {
 
-void makePlainField(QLineEdit& edit) {
+void makePlainField(QLineEdit& edit, double tint) {
     edit.setFrame(false);
     edit.setFont(font(TextStyle::body));
     edit.setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette;
-    palette.setColor(QPalette::Base, Qt::transparent);
-    edit.setPalette(palette);
+    // The desktop's placeholder colour is often too faint to read.
+    setPlaceholderTone(edit, Tone::secondary, tint);
     edit.setAutoFillBackground(false);
 }
 

@@ -5,7 +5,8 @@ class QLineEdit;
 namespace tavlin::rows {
 
 // Makes `edit` a plain field of the panel: no frame, no background of its
-// own and no focus ring, its text in the body style.
-void makePlainField(QLineEdit& edit);
+// own and no focus ring, its text in the body style, its placeholder in the
+// secondary tone, readable on the window tinted with the accent at `tint`.
+void makePlainField(QLineEdit& edit, double tint = 0);
 
 }  // namespace tavlin::rows

@@ -5,6 +5,7 @@
 #include "platform/core/DueDate.h"
 #include "platform/core/ShortDateFormats.h"
 #include "platform/eventstore/AlarmTrigger.h"
+#include "rows/Contrast.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/DueState.h"
@@ -36,7 +37,6 @@ constexpr double elementGap = 4;       // between the summary's parts
 constexpr double checkboxRaise = 4.5;  // the checkbox's centre above the title's first baseline
 constexpr double ringStroke = 1.5;
 constexpr double cornerRadius = 6;
-constexpr double selectionOpacity = 0.18;
 constexpr int titleLines = 3;
 constexpr int notesLines = 2;
 constexpr double pillHorizontal = 5;
@@ -381,12 +381,15 @@ ReminderRowPart ReminderRowPainter::hitTest(const ReminderRowText& text, const Q
 }
 
 void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const ReminderRowPresentation& presentation,
-                               const ReminderRowState& state, const QPalette& palette) const {
+                               const ReminderRowState& state, const QPalette& window) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // A selected row's text, and its checkbox, read on the selection's tint.
+    QPalette palette = window;
     if (state.isSelected || state.menuOpen) {
+        palette.setColor(QPalette::Window, accentTint(window, kSelectionOpacity));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(color(palette, Tone::accent), selectionOpacity));
+        painter.setBrush(withAlpha(color(palette, Tone::accent), kSelectionOpacity));
         painter.drawRoundedRect(row.adjusted(inset, 0, -inset, 0), cornerRadius, cornerRadius);
     }
     if (state.isSelected && state.listHasFocus) {
@@ -440,12 +443,16 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
 
 void ReminderRowPainter::paintCheckbox(QPainter& painter, QPointF centre, const ReminderRowState& state,
                                        const QPalette& palette) const {
-    const QColor accent = color(palette, Tone::accent);
+    // The filled circle of a done row stands out as a control must too.
+    const QColor accent = readableOn(color(palette, Tone::accent), palette.color(QPalette::Window), kControlContrast);
     const bool filled = state.isCompleting || state.isDone;
     // The stroke lies inside the ring's 16 × 16.
     const double radius = (ringSide - ringStroke) / 2;
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(filled ? accent : withAlpha(color(palette, Tone::secondary), 0.6), ringStroke));
+    // An empty ring is a faint secondary, yet as plain as a control must be.
+    const QColor ring =
+        readableOn(withAlpha(color(palette, Tone::secondary), 0.6), palette.color(QPalette::Window), kControlContrast);
+    painter.setPen(QPen(filled ? accent : ring, ringStroke));
     painter.drawEllipse(centre, radius, radius);
     if (!filled) return;
     painter.setPen(Qt::NoPen);

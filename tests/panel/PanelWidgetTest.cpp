@@ -11,12 +11,14 @@
 #include "parsing/SmartParsedReminder.h"
 #include "rows/AccessibleEvents.h"
 #include "rows/CaptureCandidateRow.h"
+#include "rows/Contrast.h"
 #include "rows/CreateLegend.h"
 #include "rows/CreateRow.h"
 #include "rows/CreateStack.h"
 #include "rows/EditReminderRow.h"
 #include "rows/ElidedLabel.h"
 #include "rows/ListSuggestions.h"
+#include "rows/PanelBackground.h"
 #include "rows/ParseChips.h"
 #include "rows/PermissionDeniedView.h"
 #include "rows/PermissionPromptView.h"
@@ -59,8 +61,8 @@ namespace {
 // it; the window's Escape, when the view leaves it, is heard as "cancel".
 class PanelWidgetTest : public PanelModelFixture {
 protected:
-    PanelWidget& open(PanelViewInputs inputs = {}) {
-        window = std::make_unique<KeyPanel>(PanelWidget::factory(), false);
+    PanelWidget& open(PanelViewInputs inputs = {}, bool translucent = false) {
+        window = std::make_unique<KeyPanel>(PanelWidget::factory(), translucent);
         PanelModel& panel = makeModel(std::move(inputs));
         tavlin::panel::PanelWindow::Callbacks callbacks;
         callbacks.onCancel = [this] { heard << u"cancel"_s; };
@@ -857,4 +859,59 @@ TEST_F(PanelActionsTest, TheRowsMenuOpensFromTheKeyboardAndActsOnTheRow) {
     EXPECT_TRUE(runMainLoopUntil([&] { return model->inlineEdit().editingID() == u"pay rent"_s; }));
     clock.runDueActions();
     EXPECT_EQ(find(u"call the bank"_s).dueDateComponents, day(2026, 3, 4));
+}
+
+// In a translucent window (under a compositor) the panel's hairline outline
+// runs down both edges past every part of it: the capture's candidates and
+// the rows being created stand on the panel's background, not over it.
+TEST_F(PanelWidgetTest, TheOutlineRunsPastEveryPartOfATranslucentPanel) {
+    for (const bool capturing : {false, true}) {
+        SCOPED_TRACE(capturing ? "capturing" : "creating");
+        PanelViewInputs inputs{.cornerRadius = 12};
+        if (capturing) inputs.captureText = u"call the dentist tomorrow"_s;
+        open(std::move(inputs), true);
+        show();
+        if (!capturing) {
+            QTest::keyClicks(field(), u"buy milk"_s);
+            settle();
+        }
+        QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        window->render(&image, {}, {}, QWidget::DrawChildren);
+        const QColor line = rows::over(rows::PanelBackground::outlineColor(window->palette()),
+                                       window->palette().color(QPalette::Window));
+        for (int y = 24; y < image.height() - 24; ++y)
+            for (const int x : {0, image.width() - 1}) {
+                const QColor edge = image.pixelColor(x, y);
+                // Darker where a divider meets it; never the window's colour.
+                ASSERT_LE(edge.red(), line.red() + 3) << "at " << x << "," << y << ": " << edge.name().toStdString()
+                                                      << " in a panel " << image.height() << " high";
+            }
+        window.reset();
+    }
+}
+
+// The Undo link is drawn in the accent made readable: on screen its strokes
+// reach 4.5:1 against the bar, in Qt's light palette and in the dark one.
+TEST(UndoBar, TheUndoLinkReadsOnScreenInTheLightAndTheDarkLook) {
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", rows::darkPalette(light)}}) {
+        SCOPED_TRACE(scheme);
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* bar = new widgets::UndoBar(&window);
+        window.resize(440, 40);
+        bar->setGeometry(window.rect());
+        window.show();
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        const QRect link = bar->undoButton()->geometry();
+        const QColor background = palette.color(QPalette::Window);
+        double most = 1;
+        for (int y = link.top(); y <= link.bottom(); ++y)
+            for (int x = link.left(); x <= link.right(); ++x)
+                most = std::max(most, rows::contrastRatio(image.pixelColor(x, y), background));
+        EXPECT_GE(most, rows::kTextContrast);
+    }
 }

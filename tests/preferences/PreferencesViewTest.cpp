@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTimeEdit>
 
@@ -554,4 +555,25 @@ TEST_F(PreferencesViewTest, ShowsTheSelectedTabAndReportsItsHeightUnderIt) {
     world.locationManager->changeAuthorization(LocationAuthorization::denied);
     ASSERT_TRUE(runMainLoopUntil([&] { return reports.back().second > before; }));
     EXPECT_EQ(reports.back().first, SettingsTab::reminders);
+}
+
+// A window lower than the form (a small screen, or a large scale) scrolls
+// the form rather than squeezing it: every control of every tab keeps the
+// height it asks for, the colour style previews included.
+TEST_F(PreferencesViewTest, ATabTallerThanTheWindowScrollsAndKeepsItsControlsSizes) {
+    PreferencesView& shownView = makeView();
+    shownView.resize(PreferencesView::fixedWidth, 200);
+    shownView.show();
+    for (const SettingsTab tab : tavlin::preferences::allSettingsTabs) {
+        SCOPED_TRACE(tavlin::preferences::rawValue(tab).toStdString());
+        selection.setTab(tab);
+        QScrollArea& area = shownView.scrollArea(tab);
+        ASSERT_TRUE(runMainLoopUntil([&] { return area.verticalScrollBar()->maximum() > 0; }))
+            << "the form does not scroll";
+        for (const QWidget* control : area.widget()->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(area.widget()) || control->sizeHint().height() <= 0) continue;
+            EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+    }
 }

@@ -185,6 +185,11 @@ TEST(CountSegmentPainter, ATraySquareShowsTheMostUrgentCountsThatFitWithDigitsNi
         {{neutral("2"), neutral("7")}, 16, {neutral("2")}},
         {{win("3")}, 16, {win("3")}},
         {{}, 16, {}},
+        // A zero gives its place to a count that is not.
+        {{neutral("0"), neutral("5")}, 16, {neutral("5")}},
+        {{neutral("0"), neutral("5"), win("2")}, 22, {neutral("5"), win("2")}},
+        {{neutral("0"), win("2")}, 16, {win("2")}},
+        {{win("0"), neutral("0")}, 16, {neutral("0")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.segments) << " at " << c.side);

@@ -1,11 +1,14 @@
 #include "rows/Contrast.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
+#include "rows/PlainField.h"
 #include "rows/SectionHeader.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -62,7 +65,8 @@ TEST(Look, TheTonesComeFromThePalette) {
 }
 
 // Every text the views draw, against what it is drawn on, in Qt's light
-// palette and in Tavlin's dark one: WCAG AA, 4.5:1.
+// palette and in Tavlin's dark one: WCAG AA, 4.5:1 (3:1 for a control's
+// ring).
 TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
     static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     const QPalette light = fusion->standardPalette();
@@ -81,6 +85,36 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
     const auto swipe = [](Tone tone) {
         return [tone](const QPalette& palette) { return fillUnderWhite(palette, tone); };
     };
+    // A selected row is painted with the window tinted by the accent.
+    const auto selected = [](const QPalette& palette) { return accentTint(palette, kSelectionOpacity); };
+    const auto onSelected = [](Tone tone) {
+        return [tone](const QPalette& palette) {
+            QPalette row = palette;
+            row.setColor(QPalette::Window, accentTint(palette, kSelectionOpacity));
+            return color(row, tone);
+        };
+    };
+    // A plain field's placeholder, as the field is given it under a parent
+    // of the palette.
+    const auto placeholder = [](double tint) {
+        return [tint](const QPalette& palette) {
+            QWidget parent;
+            parent.setPalette(palette);
+            QLineEdit field(&parent);
+            makePlainField(field, tint);
+            return field.palette().color(QPalette::PlaceholderText);
+        };
+    };
+    // A disabled button that still says something ("Finding…").
+    const auto disabledButton = [](const QPalette& palette) {
+        QWidget parent;
+        parent.setPalette(palette);
+        QPushButton button(&parent);
+        setDisabledTone(button, Tone::secondary);
+        return button.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    };
+    constexpr double editTint = 0.08;
+    const auto editRow = [](const QPalette& palette) { return accentTint(palette, editTint); };
     const Pair pairs[]{
         {"body text", role(QPalette::WindowText), role(QPalette::Window)},
         {"secondary text: captions, headers, the undo message", tone(Tone::secondary), role(QPalette::Window)},
@@ -96,6 +130,17 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
         {"settings' errors", tone(Tone::red), sectionFill},
         {"the swipe's Edit", white, swipe(Tone::accent)},
         {"the swipe's Delete", white, swipe(Tone::red)},
+        {"the search field's placeholder", placeholder(0), role(QPalette::Window)},
+        {"an edited row's placeholder", placeholder(editTint), editRow},
+        {"\"Return saves · Esc cancels\" on the edited row",
+         [](const QPalette& palette) { return textColor(palette, Tone::tertiary, editTint); }, editRow},
+        {"\"Finding…\" and \"Nothing to add\" on the disabled button", disabledButton,
+         [](const QPalette& palette) { return palette.color(QPalette::Disabled, QPalette::Button); }},
+        {"a selected row's summary", onSelected(Tone::secondary), selected},
+        {"a selected done row's title", onSelected(Tone::secondary), selected},
+        {"a selected row's priority mark", onSelected(Tone::orange), selected},
+        {"the selection's accent text",
+         [](const QPalette& palette) { return textColor(palette, Tone::accent, kSelectionOpacity); }, selected},
     };
     for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", dark}})
         for (const Pair& pair : pairs) {

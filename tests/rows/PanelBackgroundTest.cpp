@@ -111,5 +111,14 @@ TEST(PanelBackground, InATranslucentWindowTheEdgeIsSmoothAndOutlined) {
             if (alpha > 0 && alpha < 255) ++partly;
         }
         EXPECT_GT(partly, 0) << "the arc's pixels are partly covered";
+        if (!translucent) continue;
+        // The hairline is the outermost thing round the arc too: no partly
+        // covered pixel outside it shows the window's colour as a light fringe.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 0 || pixel.alpha() == 255) continue;
+                EXPECT_LE(pixel.red(), (line.red() + 239) / 2) << "at " << x << "," << y << ", alpha " << pixel.alpha();
+            }
     }
 }

@@ -2,11 +2,18 @@
 
 #include "platform/core/Locale.h"
 #include "platform/core/TimeZone.h"
+#include "rows/Contrast.h"
+#include "rows/Look.h"
 
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::rows;
@@ -217,6 +224,49 @@ TEST(ReminderRow, HeightsFollowTheTextAndTheClicksFallOnTheCheckboxOrTheText) {
     EXPECT_EQ(painter.hitTest(title, row, QPointF(430, plain - 2)), ReminderRowPart::text);
     EXPECT_EQ(painter.hitTest(title, row, QPointF(4, plain / 2)), ReminderRowPart::none);
     EXPECT_EQ(painter.hitTest(title, row, QPointF(200, plain + 1)), ReminderRowPart::none);
+}
+
+// The most contrast against `background` of any pixel of `image` in `area`.
+double mostContrast(const QImage& image, const QRect& area, const QColor& background) {
+    double most = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, contrastRatio(image.pixelColor(x, y), background));
+    return most;
+}
+
+// On the window of Qt's light palette and of Tavlin's dark one, selected or
+// not, done or not, a row's grey summary reads at 4.5:1 against what is
+// behind it, and its completion circle, empty or filled, stands out by the
+// 3:1 of a control.
+TEST(ReminderRow, ItsGreyTextAndItsCircleStandOutSelectedOrNot) {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    const QPalette light = fusion->standardPalette();
+    // Large, so that the strokes cover whole pixels in the text's own colour.
+    QFont large = QApplication::font();
+    large.setPixelSize(40);
+    const ReminderRowPainter painter(large);
+    // A title without descenders, which would reach into the summary line.
+    const ReminderRowText text{.title = u"Water the hall"_s, .hasSummary = true};
+    const ReminderRowPresentation presentation{.text = text, .summary = {{SummaryElement::Kind::list, u"Errands"_s}}};
+    const double height = painter.height(text, 440);
+    const QRectF row(0, 0, 440, height);
+    const double titleHeight = painter.height({.title = text.title}, 440);
+    for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", darkPalette(light)}})
+        for (const auto& [selected, done] :
+             {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+            SCOPED_TRACE(::testing::Message() << scheme << (selected ? ", selected" : "") << (done ? ", done" : ""));
+            QImage image(440, int(std::ceil(height)), QImage::Format_ARGB32_Premultiplied);
+            image.fill(palette.color(QPalette::Window));
+            QPainter canvas(&image);
+            painter.paint(canvas, row, presentation, {.isSelected = selected, .isDone = done}, palette);
+            canvas.end();
+            const QColor background = image.pixelColor(400, 3);
+            const QRect checkbox = painter.checkboxRect(text, row).toAlignedRect();
+            EXPECT_GE(mostContrast(image, checkbox, background), kControlContrast) << "the completion circle";
+            const QRect summary(checkbox.right() + 4, int(titleHeight) - 2, 200, int(height - titleHeight) - 2);
+            EXPECT_GE(mostContrast(image, summary, background), kTextContrast) << "the summary's list";
+        }
 }
 
 }  // namespace

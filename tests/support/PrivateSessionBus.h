@@ -24,11 +24,15 @@ public:
         // "NAME=value" entries added to the daemon's environment, which the
         // programs it starts inherit.
         QStringList environment;
+        // Whether programs of other users may connect too (sway's bar runs
+        // as nobody when the test runs as root).
+        bool everyUser = false;
     };
 
     static bool isAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty(); }
 
-    explicit PrivateSessionBus(const Options& options = {}) {
+    PrivateSessionBus() : PrivateSessionBus(Options()) {}
+    explicit PrivateSessionBus(const Options& options) {
         const QString services = directory_.filePath(QStringLiteral("services"));
         QDir().mkpath(services);
         for (const QString& name : options.activatableNames)
@@ -42,13 +46,17 @@ public:
                                      "  <listen>unix:path=%1</listen>\n"
                                      "  <auth>EXTERNAL</auth>\n"
                                      "  <servicedir>%2</servicedir>\n"
-                                     "  <policy context=\"default\">\n"
+                                     "  <policy context=\"default\">\n%3"
                                      "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                                      "    <allow eavesdrop=\"true\"/>\n"
                                      "    <allow own=\"*\"/>\n"
                                      "  </policy>\n"
                                      "</busconfig>\n")
-                          .arg(directory_.filePath(QStringLiteral("socket")), services));
+                          .arg(directory_.filePath(QStringLiteral("socket")), services,
+                               options.everyUser ? QStringLiteral("    <allow user=\"*\"/>\n") : QString()));
+        if (options.everyUser)
+            QFile::setPermissions(directory_.path(), QFile::permissions(directory_.path()) | QFile::ExeOther |
+                                                         QFile::ReadOther | QFile::ExeGroup | QFile::ReadGroup);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& entry : options.environment)
             environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));

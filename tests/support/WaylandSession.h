@@ -61,10 +61,12 @@ public:
         return {};
     }
 
-    // Starts sway with one output of `width` × `height` and the lines of
-    // `lines` of configuration ("input type:keyboard xkb_layout de");
-    // whether it came up.
-    bool start(int width = 1280, int height = 800, const QStringList& lines = {}) {
+    // Starts sway with one output of `width` × `height`, the lines of
+    // `lines` of configuration after it ("input type:keyboard xkb_layout de")
+    // and `extraEnvironment` ("NAME=value") for sway and what it starts (its
+    // bar); whether it came up.
+    bool start(int width = 1280, int height = 800, const QStringList& lines = {},
+               const QStringList& extraEnvironment = {}) {
         if (!folder_.isValid()) return false;
         // nobody must reach its config and its runtime folder inside ours.
         ::chmod(QFile::encodeName(folder_.path()).constData(), 0755);
@@ -76,15 +78,17 @@ public:
         ::chmod(QFile::encodeName(ownRuntime_).constData(), 0700);
         const bool asNobody = ::geteuid() == 0;
         if (asNobody && ::chown(QFile::encodeName(runtime_).constData(), 65534, 65534) != 0) return false;
-        const QString config = folder_.filePath(QStringLiteral("config"));
-        QFile file(config);
+        const QString configFile = folder_.filePath(QStringLiteral("config"));
+        QFile file(configFile);
         if (!file.open(QIODevice::WriteOnly)) return false;
         file.write(QStringLiteral("output HEADLESS-1 resolution %1x%2\n").arg(width).arg(height).toUtf8());
         for (const QString& line : lines) file.write((line + QLatin1Char('\n')).toUtf8());
         file.close();
-        ::chmod(QFile::encodeName(config).constData(), 0644);
+        ::chmod(QFile::encodeName(configFile).constData(), 0644);
 
         QProcessEnvironment environment;
+        for (const QString& entry : extraEnvironment)
+            environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         environment.insert(QStringLiteral("HOME"), folder_.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
@@ -93,7 +97,7 @@ public:
         environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
         compositor_.setProcessEnvironment(environment);
         compositor_.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList command{QStringLiteral("sway"), QStringLiteral("-c"), config};
+        QStringList command{QStringLiteral("sway"), QStringLiteral("-c"), configFile};
         if (asNobody)
             command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                   QStringLiteral("--clear-groups")} +

@@ -104,6 +104,8 @@ CaptureViews::CaptureViews(PanelModel& model, FocusBinder& focus, QWidget& heade
     // reaches it.
     add_->setDefault(true);
     rows::showFocusRing(*add_);
+    // Disabled, it still says what the capture is doing: readable, not faint.
+    rows::setDisabledTone(*add_, rows::Tone::secondary);
     bottom->addWidget(add_);
     connect(add_, &QPushButton::clicked, this, [this] {
         if (PanelModel* panel = live()) panel->fieldActions().createCapturedReminders();

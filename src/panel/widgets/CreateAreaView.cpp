@@ -40,7 +40,6 @@ CreateAreaView::CreateAreaView(PanelModel& model, QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    content_->setAutoFillBackground(false);
 
     QVBoxLayout* layout = column(content_);
     layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
@@ -57,6 +56,9 @@ CreateAreaView::CreateAreaView(PanelModel& model, QWidget* parent)
     }
     layout->addStretch();
     setWidget(content_);
+    // After setWidget, which makes the widget fill its background: the area
+    // stands on the panel's background, whose outline it would cover.
+    content_->setAutoFillBackground(false);
     // Its parts change their sizes after a render too (a card that goes).
     content_->installEventFilter(this);
 

@@ -141,9 +141,11 @@ QWidget* PanelWidget::makeCaptureContent() {
     captureList_->setWidgetResizable(true);
     captureList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* candidates = new QWidget(captureList_);
-    candidates->setAutoFillBackground(false);
     column(candidates);
     captureList_->setWidget(candidates);
+    // After setWidget, which makes the widget fill its background: the list
+    // stands on the panel's background, whose outline it would cover.
+    candidates->setAutoFillBackground(false);
     captureList_->viewport()->setAutoFillBackground(false);
     layout->addWidget(captureList_);
     layout->addWidget(new rows::Divider(capture_));

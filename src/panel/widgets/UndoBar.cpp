@@ -41,6 +41,9 @@ UndoBar::UndoBar(QWidget* parent)
     count_->setFont(rows::font(rows::TextStyle::callout, QFont::Medium));
     rows::setTone(*count_, rows::Tone::green);
     undo_->setFlat(true);
+    // A link in the accent: demibold, so that its strokes are wide enough
+    // to show their full colour, which only just reads at 4.5:1.
+    undo_->setFont(rows::font(rows::TextStyle::callout, QFont::DemiBold));
     undo_->setCursor(Qt::PointingHandCursor);
     // A click leaves the keyboard where it is: the button goes with the
     // bar, and the keyboard would fall to whatever comes next.
