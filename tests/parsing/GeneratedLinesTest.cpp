@@ -2430,3 +2430,85 @@ TEST(GeneratedLines, SwahiliWeekdaysAndWeekendsSaidInFull) {
     for (const auto& [phrase, saturday] : weekends)
         for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayOf(2026, 3, saturday));
 }
+
+// A dotted number with no marker before it, by where it stands, in every
+// language, beside words that no table names: between two words of the
+// title it is neither a time nor a date; at the line's end it is a time
+// only with a clock's minutes and an hour whose half needs no guess; after
+// a day it is that day's time.
+TEST(GeneratedLines, DottedNumbersReadByWhereTheyStand) {
+    struct Language {
+        QString code;
+        std::vector<Title> around;  // words of the title before and after the number
+        QString tomorrow;
+    };
+    const Language languages[] = {
+        {u"en"_s,
+         {{u"reread the clauses"_s, u"of the lease"_s}, {u"give Anna back"_s, u"for the tickets"_s}},
+         u"tomorrow"_s},
+        {u"de"_s,
+         {{u"die Absätze"_s, u"des Vertrags lesen"_s}, {u"Anna"_s, u"für die Karten zurückgeben"_s}},
+         u"morgen"_s},
+        {u"nl"_s,
+         {{u"lees de artikelen"_s, u"van het contract"_s}, {u"Anna"_s, u"voor de kaartjes terugbetalen"_s}},
+         u"morgen"_s},
+        {u"fr"_s,
+         {{u"relire les alinéas"_s, u"du contrat"_s}, {u"rendre à Anna"_s, u"pour les billets"_s}},
+         u"demain"_s},
+        {u"es"_s,
+         {{u"leer los incisos"_s, u"del contrato"_s}, {u"devolverle a Ana"_s, u"por las entradas"_s}},
+         u"mañana"_s},
+        {u"it"_s,
+         {{u"rileggere i commi"_s, u"del contratto"_s}, {u"ridare ad Anna"_s, u"per i biglietti"_s}},
+         u"domani"_s},
+        {u"pt"_s, {{u"reler as alíneas"_s, u"do contrato"_s}, {u"devolver à Ana"_s, u"pelos bilhetes"_s}}, u"amanhã"_s},
+        {u"pl"_s, {{u"przeczytać ustępy"_s, u"regulaminu"_s}, {u"oddać Ani"_s, u"za bilety"_s}}, u"jutro"_s},
+        {u"cs"_s, {{u"projít odstavce"_s, u"ve smlouvě"_s}, {u"vrátit Aničce"_s, u"za lístky"_s}}, u"zítra"_s},
+        {u"hr"_s, {{u"pročitati stavke"_s, u"pravilnika"_s}, {u"vratiti Ani"_s, u"za karte"_s}}, u"sutra"_s},
+        {u"ro"_s, {{u"citește alineatele"_s, u"din contract"_s}, {u"dă-i Anei"_s, u"pentru bilete"_s}}, u"mâine"_s},
+        {u"el"_s,
+         {{u"διάβασε τις παραγράφους"_s, u"του συμβολαίου"_s}, {u"δώσε στην Άννα"_s, u"για τα εισιτήρια"_s}},
+         u"αύριο"_s},
+        {u"tr"_s, {{u"sözleşmenin"_s, u"bendini oku"_s}, {u"Ayşe'ye"_s, u"bilet parasını ver"_s}}, u"yarın"_s},
+        {u"fi"_s,
+         {{u"lue sopimuksen kohdat"_s, u"huolellisesti"_s}, {u"maksa Annalle"_s, u"lipuista"_s}},
+         u"huomenna"_s},
+        {u"hu"_s, {{u"nézd át a szerződés"_s, u"bekezdését"_s}, {u"adj Annának"_s, u"a jegyekért"_s}}, u"holnap"_s},
+        {u"he"_s, {{u"לקרוא את הסעיפים"_s, u"בחוזה"_s}, {u"להחזיר"_s, u"לאנה על הכרטיסים"_s}}, u"מחר"_s},
+        {u"sw"_s, {{u"soma vifungu"_s, u"vya mkataba"_s}, {u"mrudishie Anna"_s, u"za tiketi"_s}}, u"kesho"_s},
+        {u"da"_s, {{u"læs afsnittene"_s, u"i kontrakten"_s}, {u"giv Anna"_s, u"for billetterne"_s}}, u"i morgen"_s},
+        {u"sv"_s, {{u"läs styckena"_s, u"i avtalet"_s}, {u"ge Anna"_s, u"för biljetterna"_s}}, u"i morgon"_s},
+        {u"nb"_s, {{u"les avsnittene"_s, u"i kontrakten"_s}, {u"gi Anna"_s, u"for billettene"_s}}, u"i morgen"_s},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    const auto dotted = [](int hour, int minute) {
+        return QString::number(hour) + u'.' + QString::number(minute).rightJustified(2, u'0');
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const Title& title : language.around) {
+            const QString first = title.first + u' ', second = u' ' + title.second;
+            for (int hour = 1; hour <= 23; ++hour)
+                for (int minute = 13; minute <= 59; ++minute) {
+                    const QString between = first + dotted(hour, minute) + second;
+                    reader.expect(u"between"_s, {between, between}, std::nullopt);
+                    reader.expect(u"between, then a day"_s, {between + u' ' + language.tomorrow, between},
+                                  dayOf(2026, 3, 5));
+                    // No day or month reads either way: a minute past 31, or an hour past 12.
+                    const bool clockMinutes = minute % 5 == 0 && hour > 5;
+                    if ((minute > 31 || hour > 12) && !clockMinutes) {
+                        const QString last = first + dotted(hour, minute);
+                        reader.expect(u"last, no clock's minutes"_s, {last, last}, std::nullopt);
+                    }
+                    // Hungarian writes the month first: "11.15" is 15 November.
+                    if (language.code == u"hu"_s && hour <= 12 && minute <= 31) continue;
+                    if (minute % 5 == 0 && hour >= 11)
+                        reader.expect(u"last, a clock's minutes"_s, {first + dotted(hour, minute), title.first},
+                                      timeOf(3, 4, hour, minute));
+                    reader.expect(u"after a day"_s,
+                                  {language.tomorrow + u' ' + dotted(hour, minute) + second, title.second.trimmed()},
+                                  timeOf(3, 5, hour <= 5 ? hour + 12 : hour, minute));
+                }
+        }
+    }
+}

@@ -382,7 +382,7 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     else if (thirdDigits != 0) return std::nullopt;
     else if (separator != (closed ? '.' : '/')) {
         loose = !closed && looseDayMonth(separator, firstDigits, secondDigits, ending ? ending->end : end) &&
-                !namesACount(position, end);  // "Version 15.04"
+                !namesACount(position, end) && (ending || !standsInTitle(position, end));  // "Version 15.04"
         if (!loose) return std::nullopt;
     }
     if (ending) end = ending->end;

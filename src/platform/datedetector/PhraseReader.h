@@ -118,6 +118,12 @@ private:
                                       bool afterArticle = false, bool surelyAnHour = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
     bool namesACount(qsizetype start, qsizetype end) const;
+    // What stands right beside a number, blanks between.
+    enum class Beside { other, titleWord, day };
+    Beside besideBefore(qsizetype start) const;
+    Beside besideAfter(qsizetype end) const;
+    bool standsInTitle(qsizetype start, qsizetype end) const;
+    bool dottedReadsAsTime(qsizetype start, qsizetype end, const ClockPart& part) const;
     bool isAmount(qsizetype start, qsizetype end, bool codes) const;
     bool streetFollows(qsizetype end) const;
     bool closesARange(qsizetype markerStart) const;
