@@ -2512,3 +2512,79 @@ TEST(GeneratedLines, DottedNumbersReadByWhereTheyStand) {
         }
     }
 }
+
+// Each weekday with the word for next, before or after it, in the gender
+// and case the weekday asks ("iduće subote", "la prossima domenica", "בשבת
+// הבאה"), in every language: the first such day after today, and nothing
+// of it left in the title.
+TEST(GeneratedLines, WeekdaysWithNextInTheirCase) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s,
+         {u"next monday"_s, u"next tuesday"_s, u"next wednesday"_s, u"next thursday"_s, u"next friday"_s,
+          u"next saturday"_s, u"next sunday"_s}},
+        {u"de"_s,
+         {u"nächsten Montag"_s, u"am nächsten Dienstag"_s, u"nächsten Mittwoch"_s, u"nächsten Donnerstag"_s,
+          u"am nächsten Freitag"_s, u"nächsten Samstag"_s, u"nächsten Sonntag"_s}},
+        {u"nl"_s,
+         {u"volgende maandag"_s, u"volgende dinsdag"_s, u"volgende woensdag"_s, u"volgende donderdag"_s,
+          u"volgende vrijdag"_s, u"volgende zaterdag"_s, u"volgende zondag"_s}},
+        {u"fr"_s,
+         {u"lundi prochain"_s, u"mardi prochain"_s, u"mercredi prochain"_s, u"jeudi prochain"_s, u"vendredi prochain"_s,
+          u"samedi prochain"_s, u"dimanche prochain"_s}},
+        {u"es"_s,
+         {u"el próximo lunes"_s, u"el martes próximo"_s, u"el próximo miércoles"_s, u"el jueves próximo"_s,
+          u"el próximo viernes"_s, u"el sábado próximo"_s, u"el próximo domingo"_s}},
+        {u"it"_s,
+         {u"lunedì prossimo"_s, u"il prossimo martedì"_s, u"mercoledì prossimo"_s, u"il prossimo giovedì"_s,
+          u"venerdì prossimo"_s, u"il prossimo sabato"_s, u"la prossima domenica"_s}},
+        {u"pt"_s,
+         {u"na próxima segunda"_s, u"terça próxima"_s, u"na próxima quarta"_s, u"quinta próxima"_s,
+          u"na próxima sexta"_s, u"no próximo sábado"_s, u"domingo próximo"_s}},
+        {u"pl"_s,
+         {u"w następny poniedziałek"_s, u"w przyszły wtorek"_s, u"w następną środę"_s, u"w następny czwartek"_s,
+          u"w przyszły piątek"_s, u"w następną sobotę"_s, u"w następną niedzielę"_s}},
+        {u"cs"_s,
+         {u"příští pondělí"_s, u"příští úterý"_s, u"příští středu"_s, u"příští čtvrtek"_s, u"příští pátek"_s,
+          u"příští sobotu"_s, u"příští neděli"_s}},
+        {u"hr"_s,
+         {u"sljedeći ponedjeljak"_s, u"idućeg utorka"_s, u"iduću srijedu"_s, u"sljedećeg četvrtka"_s, u"idući petak"_s,
+          u"iduće subote"_s, u"sljedeće nedjelje"_s}},
+        {u"ro"_s,
+         {u"lunea viitoare"_s, u"marțea viitoare"_s, u"miercurea viitoare"_s, u"joia următoare"_s,
+          u"vinerea viitoare"_s, u"sâmbăta următoare"_s, u"duminica viitoare"_s}},
+        {u"el"_s,
+         {u"την επόμενη Δευτέρα"_s, u"την επόμενη Τρίτη"_s, u"την Τετάρτη που έρχεται"_s, u"την επόμενη Πέμπτη"_s,
+          u"την Παρασκευή που έρχεται"_s, u"το επόμενο Σάββατο"_s, u"την Κυριακή που έρχεται"_s}},
+        {u"tr"_s,
+         {u"gelecek pazartesi"_s, u"önümüzdeki salı"_s, u"gelecek çarşamba"_s, u"önümüzdeki perşembe"_s,
+          u"gelecek cuma"_s, u"önümüzdeki cumartesi"_s, u"gelecek pazar"_s}},
+        {u"fi"_s,
+         {u"ensi maanantaina"_s, u"ensi tiistaina"_s, u"ensi keskiviikkona"_s, u"ensi torstaina"_s,
+          u"ensi perjantaina"_s, u"ensi lauantaina"_s, u"ensi sunnuntaina"_s}},
+        {u"hu"_s,
+         {u"következő hétfőn"_s, u"következő kedden"_s, u"következő szerdán"_s, u"következő csütörtökön"_s,
+          u"következő pénteken"_s, u"következő szombaton"_s, u"következő vasárnap"_s}},
+        {u"he"_s,
+         {u"ביום שני הבא"_s, u"ביום שלישי הבא"_s, u"ביום רביעי הבא"_s, u"ביום חמישי הבא"_s, u"ביום שישי הבא"_s,
+          u"בשבת הבאה"_s, u"ביום ראשון הבא"_s}},
+        {u"sw"_s,
+         {u"Jumatatu ijayo"_s, u"Jumanne ijayo"_s, u"Jumatano ijayo"_s, u"Alhamisi ijayo"_s, u"Ijumaa ijayo"_s,
+          u"Jumamosi ijayo"_s, u"Jumapili ijayo"_s}},
+        {u"da"_s,
+         {u"næste mandag"_s, u"næste tirsdag"_s, u"næste onsdag"_s, u"næste torsdag"_s, u"næste fredag"_s,
+          u"næste lørdag"_s, u"næste søndag"_s}},
+        {u"sv"_s,
+         {u"nästa måndag"_s, u"nästa tisdag"_s, u"nästa onsdag"_s, u"nästa torsdag"_s, u"nästa fredag"_s,
+          u"nästa lördag"_s, u"nästa söndag"_s}},
+        {u"nb"_s,
+         {u"neste mandag"_s, u"neste tirsdag"_s, u"neste onsdag"_s, u"neste torsdag"_s, u"neste fredag"_s,
+          u"neste lørdag"_s, u"neste søndag"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, mondayToSunday] : languages) {
+        Reader reader(code);
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(mondayToSunday[index], {u"Tom"_s, u"Anna"_s}))
+                reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
+    }
+}

@@ -216,8 +216,7 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     if (const std::optional<LexiconMatch> whole = word(position, Lex::weekdayPhrase))
         phrase = weekdayAtom(position, whole->end, whole->entry->number, whole->entry->mode);
     std::optional<Atom> modified;
-    const std::optional<LexiconMatch> modifier = word(position, Lex::weekdayModifier);
-    if (modifier && !modifier->entry->followsWeekday) {
+    if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(position, false)) {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday))
                 modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode);
@@ -235,6 +234,15 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     return phrase;
 }
 
+// A word may stand before a weekday and after one: Italian "la prossima
+// domenica", "domenica prossima".
+std::optional<LexiconMatch> PhraseReader::weekdayModifierAt(qsizetype position, bool followsWeekday) const {
+    if (!word(position, Lex::weekdayModifier)) return std::nullopt;
+    for (const LexiconMatch& match : words_[static_cast<size_t>(text_.tokenStartingAt(position))])
+        if (match.entry->kind == Lex::weekdayModifier && match.entry->followsWeekday == followsWeekday) return match;
+    return std::nullopt;
+}
+
 qsizetype PhraseReader::afterAbbreviationDot(qsizetype end) const {
     return text_.at(end) == '.' && text_.canEnd(end + 1) ? end + 1 : end;
 }
@@ -245,8 +253,7 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
     const int weekday = name->entry->number;
     const qsizetype end = afterAbbreviationDot(name->end);
     if (const std::optional<qsizetype> next = afterBlanks(end)) {
-        const std::optional<LexiconMatch> modifier = word(*next, Lex::weekdayModifier);
-        if (modifier && modifier->entry->followsWeekday) {  // "vendredi prochain"
+        if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(*next, true)) {  // "vendredi prochain"
             const Atom atom = weekdayAtom(position, modifier->end, weekday, modifier->entry->mode);
             return atom.suppressed ? atom : withDayPart(atom);
         }

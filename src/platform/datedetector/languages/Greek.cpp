@@ -51,6 +51,7 @@ const DetectorLanguage& greekDates() {
                          {u"την άλλη βδομάδα"_s, 7},
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
+        .weekdayModifiers = {{u"που έρχεται"_s, WeekdayMode::afterToday, true}},
         .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
         // Said as one word from half past two to half past twelve; not

@@ -16,7 +16,11 @@ const DetectorLanguage& hebrewDates() {
         .standaloneAbbreviations = {u"שבת"_s},
         .weekdayModifiers = {{u"הקרוב"_s, WeekdayMode::fromToday, true},
                              {u"הבא"_s, WeekdayMode::afterToday, true},
-                             {u"שעבר"_s, WeekdayMode::past, true}},
+                             {u"שעבר"_s, WeekdayMode::past, true},
+                             // After "שבת", which is feminine.
+                             {u"הקרובה"_s, WeekdayMode::fromToday, true},
+                             {u"הבאה"_s, WeekdayMode::afterToday, true},
+                             {u"שעברה"_s, WeekdayMode::past, true}},
         // An hour with "ב" glued on is the time: "בתשע", at nine.
         .hourWords = {{u"באחת"_s, 1},
                       {u"בשתיים"_s, 2},

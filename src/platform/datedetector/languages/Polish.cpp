@@ -33,6 +33,16 @@ const DetectorLanguage& polishDates() {
                          {u"soboty"_s, 7},
                          {u"niedzieli"_s, 1}},
         // Hours are said as ordinals: "o piątej", "wpół do piątej", "za kwadrans piąta".
+        // Beside ICU's whole phrases ("w przyszłą sobotę"), the other words for next and this, in the
+        // accusative a weekday is said in after "w".
+        .weekdayModifiers = {{u"następny"_s, WeekdayMode::afterToday},
+                             {u"następną"_s, WeekdayMode::afterToday},
+                             {u"przyszły"_s, WeekdayMode::afterToday},
+                             {u"przyszłą"_s, WeekdayMode::afterToday},
+                             {u"najbliższy"_s, WeekdayMode::fromToday},
+                             {u"najbliższą"_s, WeekdayMode::fromToday},
+                             {u"zeszły"_s, WeekdayMode::past},
+                             {u"zeszłą"_s, WeekdayMode::past}},
         .numberWords = {{u"pierwszej"_s, 1},  {u"drugiej"_s, 2},     {u"trzeciej"_s, 3},    {u"czwartej"_s, 4},
                         {u"piątej"_s, 5},     {u"szóstej"_s, 6},     {u"siódmej"_s, 7},     {u"ósmej"_s, 8},
                         {u"dziewiątej"_s, 9}, {u"dziesiątej"_s, 10}, {u"jedenastej"_s, 11}, {u"dwunastej"_s, 12},

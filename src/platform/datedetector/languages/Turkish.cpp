@@ -42,6 +42,7 @@ const DetectorLanguage& turkishDates() {
         .weekdayModifiers = {{u"bu"_s, WeekdayMode::fromToday},
                              {u"gelecek"_s, WeekdayMode::afterToday},
                              {u"önümüzdeki"_s, WeekdayMode::afterToday},
+                             {u"haftaya"_s, WeekdayMode::followingWeek},
                              {u"geçen"_s, WeekdayMode::past},
                              {u"günü"_s, WeekdayMode::fromToday, true},
                              {u"gününe"_s, WeekdayMode::fromToday, true},
