@@ -2431,6 +2431,34 @@ TEST(GeneratedLines, SwahiliWeekdaysAndWeekendsSaidInFull) {
         for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayOf(2026, 3, saturday));
 }
 
+// Swahili parts of the day, after a time counted from six and after a day:
+// "saa 9 alasiri" is 15:00, "leo alasiri" this afternoon.
+TEST(GeneratedLines, SwahiliPartsOfTheDay) {
+    Reader reader(u"sw"_s);
+    const Title title{u"mpigie Juma"_s, u"kuhusu mambo 2"_s};
+    struct Part {
+        QString word;
+        int hour;                 // its own, with a day alone
+        std::vector<int> counts;  // the hours said in it, counted from six
+    };
+    const Part parts[] = {{u"asubuhi"_s, 9, {1, 2, 3, 4, 5}},
+                          {u"mchana"_s, 15, {7, 8, 9}},
+                          {u"alasiri"_s, 16, {8, 9, 10, 11}},
+                          {u"jioni"_s, 19, {12, 1, 2}},
+                          {u"usiku"_s, 21, {3, 4, 5}}};
+    for (const Part& part : parts) {
+        for (const int count : part.counts) {
+            const int hour = (count + 6) % 12 + (part.hour >= 12 ? 12 : 0);
+            const QString phrase = u"kesho saa "_s + QString::number(count) + u' ' + part.word;
+            for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, timeOf(3, 5, hour, 0));
+        }
+        for (const QString& day : {u"leo"_s, u"kesho"_s})
+            for (const Line& line : placed(day + u' ' + part.word, title))
+                if (day == u"kesho"_s || part.hour > 10)
+                    reader.expect(day + u' ' + part.word, line, timeOf(3, day == u"leo"_s ? 4 : 5, part.hour, 0));
+    }
+}
+
 // A dotted number with no marker before it, by where it stands, in every
 // language, beside words that no table names: between two words of the
 // title it is neither a time nor a date; at the line's end it is a time

@@ -6816,6 +6816,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{7}, u"alfajiri", u"", u"", 0x80000u, 5, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"asubuhi", u"", u"", 0x80000u, 9, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"mchana", u"", u"", 0x80000u, 15, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{7}, u"alasiri", u"", u"", 0x80000u, 16, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"jioni", u"", u"", 0x80000u, 19, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"usiku", u"", u"", 0x80000u, 21, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{0}, u"keshokutwa", u"", u"", 0x80000u, 2, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
