@@ -2616,3 +2616,34 @@ TEST(GeneratedLines, WeekdaysWithNextInTheirCase) {
                 reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
     }
 }
+
+// Days and months each closed by a dot with a blank between ("do 25. 9.",
+// "25. 9. 2026"), as Czech, Croatian and German write them, with and
+// without their year and lead.
+TEST(GeneratedLines, DaysAndMonthsWrittenWithABlankBetween) {
+    struct Language {
+        QString code;
+        QStringList leads;  // "{d}" and "{m}" where the day and month go
+        Title title;
+    };
+    const Language languages[] = {
+        {u"cs"_s, {u"{d}. {m}."_s, u"do {d}. {m}."_s, u"{d}. {m}. {y}"_s}, {u"zaplatit 2 faktury"_s, u"Tomovi"_s}},
+        {u"hr"_s, {u"{d}. {m}."_s, u"do {d}. {m}."_s, u"{d}. {m}. {y}."_s}, {u"platiti 2 računa"_s, u"Tomu"_s}},
+        {u"de"_s, {u"am {d}. {m}."_s, u"bis {d}. {m}."_s, u"{d}. {m}. {y}"_s}, {u"2 Rechnungen zahlen"_s, u"Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int month = 1; month <= 12; ++month)
+            for (const int day : {1, 9, 10, 20, 28}) {
+                const int year = month < 3 || (month == 3 && day < 4) ? 2027 : 2026;
+                for (const QString& lead : language.leads) {
+                    QString phrase = lead;
+                    phrase.replace(u"{d}"_s, QString::number(day))
+                        .replace(u"{m}"_s, QString::number(month))
+                        .replace(u"{y}"_s, QString::number(year));
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(lead, line, dayOf(year, month, day));
+                }
+            }
+    }
+}

@@ -307,9 +307,30 @@ Atom PhraseReader::withDayPart(Atom atom) const {
 
 std::optional<Atom> PhraseReader::calendarDateAt(qsizetype position) const {
     std::optional<Atom> best = numericDateAt(position);
+    keepLonger(best, spacedDateAt(position));
     keepLonger(best, dayFirstDateAt(position));
     keepLonger(best, monthFirstDateAt(position));
     return best;
+}
+
+// "25. 9.", "25. 9. 2026": the day and the month each closed by its dot
+// and a blank between, as Czech and Croatian write them, in the languages
+// that close an ordinal with a dot. Both dots are needed: "v 3. patře"
+// and "kapitola 3. 2" are no dates.
+std::optional<Atom> PhraseReader::spacedDateAt(qsizetype position) const {
+    if (!(lexicon_.dotsOrdinals() & active_)) return std::nullopt;
+    int day = 0;
+    const int dayDigits = text_.digitsAt(position, &day, 2);
+    if (dayDigits < 1 || dayDigits > 2 || text_.at(position + dayDigits) != '.') return std::nullopt;
+    const std::optional<qsizetype> monthAt = afterBlanks(position + dayDigits + 1);
+    int month = 0;
+    const int monthDigits = monthAt ? text_.digitsAt(*monthAt, &month, 2) : 0;
+    if (monthDigits < 1 || monthDigits > 2 || text_.at(*monthAt + monthDigits) != '.') return std::nullopt;
+    qsizetype end = *monthAt + monthDigits + 1;
+    const std::optional<int> year = yearAfter(&end);
+    if (year && text_.at(end) == '.' && text_.canEnd(end + 1)) ++end;  // Croatian "25. 9. 2026."
+    if (!text_.canEnd(end)) return std::nullopt;
+    return calendarAtom(position, end, year, month, day);
 }
 
 // "25 Aug 2026", "20. August", "20 de agosto de 2026", "20th of August".
