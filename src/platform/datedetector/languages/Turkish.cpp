@@ -22,7 +22,12 @@ const DetectorLanguage& turkishDates() {
                      {u"gecesi"_s, 21}},
         .tonightWords = {{u"bu akşam"_s, 20}, {u"bu sabah"_s, 9}, {u"bu gece"_s, 21}},
         .partsLeadTimes = true,
-        .relativeDays = {{u"haftaya"_s, 7}, {u"önümüzdeki hafta"_s, 7}},
+        .relativeDays = {{u"haftaya"_s, 7},
+                         {u"önümüzdeki hafta"_s, 7},
+                         // "the day after tomorrow", said from tomorrow.
+                         {u"yarından sonra"_s, 2},
+                         {u"yarından sonraki gün"_s, 2},
+                         {u"öbür gün"_s, 2}},
         // The dative of each weekday: "Cumaya kadar", by Friday.
         .weekdayNames = {{u"pazara"_s, 1},
                          {u"pazartesiye"_s, 2},
@@ -156,7 +161,7 @@ const DetectorLanguage& turkishDates() {
                            u"ayı sonuna kadar"_s, u"ayının sonu"_s, u"ayının sonunda"_s, u"ayının sonuna kadar"_s,
                            u"sonundan önce"_s, u"ayı sonundan önce"_s, u"ayının sonundan önce"_s, u"sonuna dek"_s,
                            u"bitmeden"_s, u"ayı bitmeden"_s},
-        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s},
+        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s, u"en geç"_s},
         .dayNumberWords = {u"ayın"_s},
         .dayMonthMarks = u"."_s,
         // Case endings after an apostrophe: dative, ablative, accusative;
