@@ -6607,6 +6607,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{6}, u"צהריים", u"", u"", 0x40000u, 12, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{6}, u"בצהריים", u"", u"", 0x40000u, 12, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"בבוקר", u"", u"", 0x40000u, 9, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{7}, u"בצהריים", u"", u"", 0x40000u, 12, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"אחר\u001Fהצהריים", u" ", u"", 0x40000u, 15, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"בערב", u"", u"", 0x40000u, 19, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{7}, u"בלילה", u"", u"", 0x40000u, 21, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -6968,7 +6969,7 @@ constexpr LexiconTablePrefix kPrefixes[] = {
 };
 
 constexpr LanguageMask kMasks[] = {
-    0x40000u, 0x12880u, 0x28004u, 0x2078u, 0x2u, 0x7bd84u, 0x2u, 0x20000u, 0x3ad84u,
+    0x40000u, 0x12880u, 0x38004u, 0x2078u, 0x2u, 0x7bd84u, 0x2u, 0x20000u, 0x3ad84u,
 };
 
 }  // namespace
