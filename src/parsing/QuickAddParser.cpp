@@ -220,9 +220,21 @@ bool mayHoldConnectorBeforePunctuation(const QString& title, const WordProbe& co
     return false;
 }
 
+// Whether the last word, from `blankAt` on, is an article after a word that
+// is no connector.
+bool isPronounAtEnd(const QString& title, qsizetype blankAt, const ParserVocabulary& vocabulary) {
+    if (!vocabulary.articles.contains(title.mid(blankAt).trimmed())) return false;
+    const QString before = title.left(blankAt).trimmed();
+    const QString previous = before.mid(before.lastIndexOf(u' ') + 1);
+    return !previous.isEmpty() && !vocabulary.connectors.contains(previous) &&
+           !vocabulary.clockMarkers.contains(previous);
+}
+
 // Trailing connectors cut one after another, in the set's order, until none
-// is left ("call mom at the" → "call mom").
-QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns) {
+// is left ("call mom at the" → "call mom"). An article that ends the title
+// after a word of the task is a pronoun and stays ("mach das am Freitag",
+// "compra o na sexta"); after a connector it goes ("buy milk at the").
+QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns, const ParserVocabulary& vocabulary) {
     // Most titles end in no connector at all: one search tells.
     if (!patterns.connectors.mayEndAfterBlank(title)) return title;
     const std::optional<Regex>& anyTrailing = patterns.anyTrailingConnector.get();
@@ -232,7 +244,7 @@ QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns) 
         for (const LazyRegex& pattern : patterns.trailingConnectors) {
             const std::optional<Regex>& trailing = pattern.get();
             const auto found = trailing ? trailing->firstMatch(title) : std::nullopt;
-            if (!found) continue;
+            if (!found || isPronounAtEnd(title, found->range().location, vocabulary)) continue;
             title.remove(found->range().location, found->range().length);
             cut = true;
         }
@@ -303,7 +315,7 @@ QString cleanTitle(const QString& text, const ParserVocabulary& vocabulary) {
         title = doubled->replacingMatches(title, u"$1"_s);
     }
     if (title != collapsed) title = collapseWhitespace(title);
-    title = withoutTrailingConnectors(title, patterns);
+    title = withoutTrailingConnectors(title, patterns, vocabulary);
     static const platform::CharacterSet edges = platform::CharacterSet::fromCharacters(u" ,;:-"_s);
     return platform::trimmed(title, edges);
 }
