@@ -1787,6 +1787,19 @@ TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
         {u"da"_s, {u"i dag klokken {h}"_s}, {u"seks"_s, u"syv"_s, u"otte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
         {u"sv"_s, {u"i dag klockan {h}"_s}, {u"sex"_s, u"sju"_s, u"åtta"_s, u"nio"_s, u"tio"_s, u"elva"_s}},
         {u"nb"_s, {u"i dag klokka {h}"_s}, {u"seks"_s, u"sju"_s, u"åtte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
+        {u"hu"_s, {u"ma {h}-kor"_s, u"ma {h} órakor"_s}, {}},
+        {u"fr"_s, {u"aujourd'hui à {h}h"_s, u"aujourd'hui à {h} heures"_s}, {}},
+        {u"es"_s, {u"hoy a las {h}"_s}, {}},
+        {u"it"_s, {u"oggi alle {h}"_s}, {}},
+        {u"pt"_s, {u"hoje às {h}"_s, u"hoje às {h}h"_s}, {}},
+        {u"pl"_s, {u"dziś o {h}"_s, u"dzisiaj o {h}"_s}, {}},
+        {u"cs"_s, {u"dnes v {h}"_s}, {}},
+        {u"hr"_s, {u"danas u {h}"_s}, {}},
+        {u"ro"_s, {u"azi la {h}"_s}, {}},
+        {u"el"_s, {u"σήμερα στις {h}"_s}, {}},
+        {u"tr"_s, {u"bugün saat {h}'de"_s}, {}},
+        {u"fi"_s, {u"tänään klo {h}"_s, u"tänään kello {h}"_s}, {}},
+        {u"he"_s, {u"היום ב-{h}"_s, u"היום בשעה {h}"_s}, {}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -1795,10 +1808,32 @@ TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
                 // Ten o'clock is the moment of reading itself: left out.
                 if (hour == 10) continue;
                 const DateComponents due = timeOf(3, 4, hour < 10 ? hour + 12 : hour, 0);
-                for (const QString& said : {QString::number(hour), language.sixToEleven[hour - 6]})
+                QStringList hours{QString::number(hour)};
+                if (!language.sixToEleven.isEmpty()) hours.append(language.sixToEleven[hour - 6]);
+                for (const QString& said : hours)
                     for (const Line& line : placed(QString(phrase).replace(u"{h}"_s, said), {u"2 Pizzen"_s, u"Tom"_s}))
                         reader.expect(phrase, line, due);
             }
+    }
+}
+
+// Today at a time on the 24-hour dial that has passed, which has no other
+// half ahead ("heute um 09:00" said at ten): the next day at that time,
+// never a time gone nor a line whose day is lost.
+TEST(GeneratedLines, TodayAtAPassedTimeOnTheTwentyFourHourDial) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s, {u"today at {t}"_s}},      {u"de"_s, {u"heute um {t}"_s, u"heute {t}"_s}},
+        {u"hu"_s, {u"ma {t}-kor"_s}},        {u"pl"_s, {u"dziś o {t}"_s}},
+        {u"cs"_s, {u"dnes v {t}"_s}},        {u"fr"_s, {u"aujourd'hui à {t}"_s}},
+        {u"tr"_s, {u"bugün saat {t}'da"_s}}, {u"he"_s, {u"היום ב-{t}"_s}},
+    };
+    for (const auto& [code, phrases] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (const auto& [written, hour, minute] :
+                 {std::tuple{u"09:00"_s, 9, 0}, std::tuple{u"08:30"_s, 8, 30}, std::tuple{u"00:15"_s, 0, 15}})
+                for (const Line& line : placed(QString(phrase).replace(u"{t}"_s, written), {u"2 Pizzen"_s, u"Tom"_s}))
+                    reader.expect(phrase, line, timeOf(3, 5, hour, minute));
     }
 }
 
