@@ -2682,3 +2682,67 @@ TEST(GeneratedLines, DaysAndMonthsWrittenWithABlankBetween) {
             }
     }
 }
+
+// A part of the day said before its time or as a phrase of several words,
+// with every hour it is said with: Romanian "în seara asta la 8", Finnish
+// "illalla yhdeksältä", Hebrew "בשבת ב-2 בצהריים", Turkish "yarından sonra
+// saat 10'da" (the day after tomorrow). The day and the time both hold, and
+// nothing of them stays in the title.
+TEST(GeneratedLines, PartsOfTheDayAndDaysSaidInSeveralWords) {
+    struct Phrases {
+        QString code;
+        QStringList phrases;                         // "{h}" where the hour goes
+        std::vector<std::pair<QString, int>> hours;  // as said, and the hour of the day it is
+        int day;                                     // in March 2026
+    };
+    const Phrases tables[] = {
+        {u"ro"_s,
+         {u"în seara asta la {h}"_s, u"seara asta la {h}"_s, u"în seara aceasta la ora {h}"_s},
+         {{u"6"_s, 18}, {u"7"_s, 19}, {u"8"_s, 20}, {u"9"_s, 21}, {u"10"_s, 22}, {u"11"_s, 23}},
+         4},
+        {u"fi"_s,
+         {u"illalla {h}"_s, u"tänään illalla {h}"_s},
+         {{u"kuudelta"_s, 18},
+          {u"seitsemältä"_s, 19},
+          {u"kahdeksalta"_s, 20},
+          {u"yhdeksältä"_s, 21},
+          {u"kymmeneltä"_s, 22}},
+         4},
+        {u"fi"_s,
+         {u"huomenna illalla klo {h}"_s, u"huomenna illalla kello {h}"_s},
+         {{u"6"_s, 18}, {u"8"_s, 20}, {u"9"_s, 21}},
+         5},
+        {u"he"_s, {u"בשבת ב-{h} בצהריים"_s, u"מחר ב-{h} בצהריים"_s}, {{u"12"_s, 12}, {u"1"_s, 13}, {u"2"_s, 14}}, 0},
+        {u"tr"_s,
+         {u"yarından sonra saat {h}"_s, u"öbür gün saat {h}"_s},
+         {{u"8'de"_s, 8}, {u"9'da"_s, 9}, {u"10'da"_s, 10}, {u"11'de"_s, 11}, {u"14'te"_s, 14}, {u"17'de"_s, 17}},
+         6},
+    };
+    for (const Phrases& table : tables) {
+        Reader reader(table.code);
+        for (const QString& phrase : table.phrases)
+            for (const auto& [said, hour] : table.hours) {
+                // Hebrew: Saturday is the 7th, tomorrow the 5th.
+                const int day = table.day != 0 ? table.day : phrase.startsWith(u"מחר"_s) ? 5 : 7;
+                for (const Line& line : placed(QString(phrase).replace(u"{h}"_s, said), {u"2 pizza"_s, u"Tom"_s}))
+                    reader.expect(phrase, line, timeOf(3, day, hour, 0));
+            }
+    }
+}
+
+// A pronoun before a date is the task's, not the date's article ("gør det
+// på fredag", "mach das am Freitag"), and a word that closes a date after
+// it goes with it (Turkish "cuma en geç").
+TEST(GeneratedLines, WordsBesideADateThatAreTheTasks) {
+    struct Case {
+        QString code;
+        QString line;
+        QString title;
+    };
+    const Case cases[] = {
+        {u"da"_s, u"gør det på fredag"_s, u"gør det"_s},  {u"nb"_s, u"gjør det på fredag"_s, u"gjør det"_s},
+        {u"sv"_s, u"gör det på fredag"_s, u"gör det"_s},  {u"de"_s, u"mach das am Freitag"_s, u"mach das"_s},
+        {u"pt"_s, u"compra o na sexta"_s, u"compra o"_s}, {u"tr"_s, u"raporu cuma en geç gönder"_s, u"raporu gönder"_s},
+    };
+    for (const Case& c : cases) Reader(c.code).expect(c.line, {c.line, c.title}, dayOf(2026, 3, 6));
+}
