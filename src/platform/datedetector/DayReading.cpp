@@ -307,7 +307,6 @@ Atom PhraseReader::withDayPart(Atom atom) const {
 
 std::optional<Atom> PhraseReader::calendarDateAt(qsizetype position) const {
     std::optional<Atom> best = numericDateAt(position);
-    keepLonger(best, spacedDateAt(position));
     keepLonger(best, dayFirstDateAt(position));
     keepLonger(best, monthFirstDateAt(position));
     return best;
@@ -317,12 +316,9 @@ std::optional<Atom> PhraseReader::calendarDateAt(qsizetype position) const {
 // and a blank between, as Czech and Croatian write them, in the languages
 // that close an ordinal with a dot. Both dots are needed: "v 3. patře"
 // and "kapitola 3. 2" are no dates.
-std::optional<Atom> PhraseReader::spacedDateAt(qsizetype position) const {
+std::optional<Atom> PhraseReader::spacedDateAt(qsizetype position, int day, qsizetype dotAt) const {
     if (!(lexicon_.dotsOrdinals() & active_)) return std::nullopt;
-    int day = 0;
-    const int dayDigits = text_.digitsAt(position, &day, 2);
-    if (dayDigits < 1 || dayDigits > 2 || text_.at(position + dayDigits) != '.') return std::nullopt;
-    const std::optional<qsizetype> monthAt = afterBlanks(position + dayDigits + 1);
+    const std::optional<qsizetype> monthAt = afterBlanks(dotAt + 1);
     int month = 0;
     const int monthDigits = monthAt ? text_.digitsAt(*monthAt, &month, 2) : 0;
     if (monthDigits < 1 || monthDigits > 2 || text_.at(*monthAt + monthDigits) != '.') return std::nullopt;
@@ -377,6 +373,7 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     if (!yearFirst && (firstDigits < 1 || firstDigits > 2)) return std::nullopt;
     int second = 0;
     const int secondDigits = text_.digitsAt(separatorAt + 1, &second, 2);
+    if (secondDigits == 0 && separator == '.' && !yearFirst) return spacedDateAt(position, first, separatorAt);
     if (secondDigits < 1 || secondDigits > 2) return std::nullopt;
     qsizetype end = separatorAt + 1 + secondDigits;
     int third = 0;

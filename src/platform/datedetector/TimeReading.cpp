@@ -420,7 +420,9 @@ PhraseReader::Beside PhraseReader::besideAfter(qsizetype end) const {
     const std::optional<qsizetype> next = afterBlanks(end);
     const int token = next ? text_.tokenStartingAt(*next) : -1;
     if (token < 0 || text_.tokens()[static_cast<size_t>(token)].isNumber) return Beside::other;
-    if (kinds_[static_cast<size_t>(token)] & kDayWords) return Beside::day;  // "15.4 mennessä"
+    const std::uint64_t kinds = kinds_[static_cast<size_t>(token)];
+    if (kinds == 0) return Beside::titleWord;   // no word of the lexicon: nothing of a date starts here
+    if (kinds & kDayWords) return Beside::day;  // "15.4 mennessä"
     qsizetype at = *next;
     if (const std::optional<LexiconMatch> joiner = word(at, Lex::joiner))
         if (const std::optional<qsizetype> afterJoiner = afterWord(*joiner)) at = *afterJoiner;
@@ -445,10 +447,10 @@ bool PhraseReader::dottedReadsAsTime(qsizetype start, qsizetype end, const Clock
     if (!endsCleanly(end) || meridiemAt(end, &pm)) return true;
     const Beside before = besideBefore(start);
     if (before == Beside::day) return true;
-    const Beside after = besideAfter(end);
-    if (before == Beside::titleWord && after == Beside::titleWord) return false;
-    if (before == Beside::other && after == Beside::day) return true;
-    return part.minute % 5 == 0 && !(part.oneDigitHour && part.hour >= 1 && part.hour <= 5);
+    const bool clockMinutes = part.minute % 5 == 0 && !(part.oneDigitHour && part.hour >= 1 && part.hour <= 5);
+    // What follows is asked only where it decides.
+    if (before == Beside::titleWord) return clockMinutes && besideAfter(end) != Beside::titleWord;
+    return clockMinutes || besideAfter(end) == Beside::day;
 }
 
 // A number with its currency before or after it: "€12.50", "12.50 EUR",
