@@ -173,6 +173,7 @@ struct TitlePatterns {
     LazyRegex doubledConnector;
     LazyRegex anyTrailingConnector;
     std::vector<LazyRegex> trailingConnectors;  // one per connector, in the set's order
+    QStringList foldedConnectors;               // in the same order
     WordProbe connectors;
     bool connectorEndsInMark = false;
 };
@@ -191,9 +192,11 @@ std::shared_ptr<const TitlePatterns> titlePatterns(const WordSet& connectors) {
                 LazyRegex(u"\\b(?:"_s + alternation + u")\\s*(?=[,;:.!?])"_s, kCaseInsensitive);
             made->doubledConnector = LazyRegex(u"\\b("_s + alternation + u")\\s+\\1\\b"_s, kCaseInsensitive);
             made->anyTrailingConnector = LazyRegex(u"\\s+(?:"_s + alternation + u")$"_s, kCaseInsensitive);
-            for (const QString& connector : connectors.raw())
+            for (const QString& connector : connectors.raw()) {
                 made->trailingConnectors.emplace_back(u"\\s+"_s + Regex::escapedPattern(connector) + u"$"_s,
                                                       kCaseInsensitive);
+                made->foldedConnectors.append(WordSet::fold(connector));
+            }
             return std::shared_ptr<const TitlePatterns>(std::move(made));
         },
         connectors);
@@ -220,10 +223,9 @@ bool mayHoldConnectorBeforePunctuation(const QString& title, const WordProbe& co
     return false;
 }
 
-// Whether the last word, from `blankAt` on, is an article after a word that
-// is no connector.
+// Whether the article that ends the title from `blankAt` on stands after a
+// word that is no connector.
 bool isPronounAtEnd(const QString& title, qsizetype blankAt, const ParserVocabulary& vocabulary) {
-    if (!vocabulary.articles.contains(title.mid(blankAt).trimmed())) return false;
     const QString before = title.left(blankAt).trimmed();
     const QString previous = before.mid(before.lastIndexOf(u' ') + 1);
     return !previous.isEmpty() && !vocabulary.connectors.contains(previous) &&
@@ -241,10 +243,13 @@ QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns, 
     if (!anyTrailing || !anyTrailing->firstMatch(title)) return title;
     for (bool cut = true; cut;) {
         cut = false;
-        for (const LazyRegex& pattern : patterns.trailingConnectors) {
-            const std::optional<Regex>& trailing = pattern.get();
+        for (size_t index = 0; index < patterns.trailingConnectors.size(); ++index) {
+            const std::optional<Regex>& trailing = patterns.trailingConnectors[index].get();
             const auto found = trailing ? trailing->firstMatch(title) : std::nullopt;
-            if (!found || isPronounAtEnd(title, found->range().location, vocabulary)) continue;
+            if (!found) continue;
+            if (vocabulary.articles.containsFolded(patterns.foldedConnectors[static_cast<qsizetype>(index)]) &&
+                isPronounAtEnd(title, found->range().location, vocabulary))
+                continue;
             title.remove(found->range().location, found->range().length);
             cut = true;
         }

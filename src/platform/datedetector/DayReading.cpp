@@ -237,8 +237,11 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
 // A word may stand before a weekday and after one: Italian "la prossima
 // domenica", "domenica prossima".
 std::optional<LexiconMatch> PhraseReader::weekdayModifierAt(qsizetype position, bool followsWeekday) const {
-    if (!word(position, Lex::weekdayModifier)) return std::nullopt;
-    for (const LexiconMatch& match : words_[static_cast<size_t>(text_.tokenStartingAt(position))])
+    const int token = text_.tokenStartingAt(position);
+    if (token < 0 ||
+        !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::weekdayModifier))))
+        return std::nullopt;
+    for (const LexiconMatch& match : words_[static_cast<size_t>(token)])
         if (match.entry->kind == Lex::weekdayModifier && match.entry->followsWeekday == followsWeekday) return match;
     return std::nullopt;
 }
