@@ -11,11 +11,7 @@ const DetectorLanguage& hebrewDates() {
         .timeLeads = {u"ב-"_s, u"ב־"_s},
         .timeWords = {{u"חצות"_s, kMidnight}, {u"צהריים"_s, 12}, {u"בצהריים"_s, 12}},
         // "ב-12 בצהריים", "ב-2 בצהריים": noon's word after a time places it as a part of the day does.
-        .dayParts = {{u"בבוקר"_s, 9},
-                     {u"בצהריים"_s, 12},
-                     {u"אחר הצהריים"_s, 15},
-                     {u"בערב"_s, 19},
-                     {u"בלילה"_s, 21}},
+        .dayParts = {{u"בבוקר"_s, 9}, {u"בצהריים"_s, 12}, {u"אחר הצהריים"_s, 15}, {u"בערב"_s, 19}, {u"בלילה"_s, 21}},
         .tonightWords = {{u"הבוקר"_s, 9}, {u"הצהריים"_s, 12}, {u"הערב"_s, 20}, {u"הלילה"_s, 21}},
         .relativeDays = {{u"שבוע הבא"_s, 7}},
         .standaloneAbbreviations = {u"שבת"_s},
