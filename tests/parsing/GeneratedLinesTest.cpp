@@ -2746,3 +2746,37 @@ TEST(GeneratedLines, WordsBesideADateThatAreTheTasks) {
     };
     for (const Case& c : cases) Reader(c.code).expect(c.line, {c.line, c.title}, dayOf(2026, 3, 6));
 }
+
+// Friday, Saturday and Sunday with the word for this, in the gender and
+// case each asks: this week's, and nothing of it left in the title.
+TEST(GeneratedLines, WeekdaysWithThisInTheirCase) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s, {u"this friday"_s, u"this saturday"_s, u"this sunday"_s}},
+        {u"de"_s, {u"diesen Freitag"_s, u"diesen Samstag"_s, u"diesen Sonntag"_s}},
+        {u"nl"_s, {u"deze vrijdag"_s, u"aanstaande zaterdag"_s, u"deze zondag"_s}},
+        {u"fr"_s, {u"ce vendredi"_s, u"ce samedi"_s, u"ce dimanche"_s}},
+        {u"es"_s, {u"este viernes"_s, u"este sábado"_s, u"este domingo"_s}},
+        {u"it"_s, {u"questo venerdì"_s, u"questo sabato"_s, u"questa domenica"_s}},
+        {u"pt"_s, {u"esta sexta"_s, u"este sábado"_s, u"este domingo"_s}},
+        {u"pl"_s, {u"w ten piątek"_s, u"w tę sobotę"_s, u"w tę niedzielę"_s}},
+        {u"cs"_s, {u"tento pátek"_s, u"tuto sobotu"_s, u"tuto neděli"_s}},
+        {u"hr"_s, {u"ovaj petak"_s, u"ove subote"_s, u"ovu nedjelju"_s}},
+        {u"ro"_s, {u"vinerea asta"_s, u"sâmbăta aceasta"_s, u"duminica asta"_s}},
+        {u"el"_s, {u"αυτή την Παρασκευή"_s, u"αυτό το Σάββατο"_s, u"αυτήν την Κυριακή"_s}},
+        {u"tr"_s, {u"bu cuma"_s, u"bu cumartesi"_s, u"bu pazar"_s}},
+        {u"fi"_s, {u"tänä perjantaina"_s, u"tänä lauantaina"_s, u"tänä sunnuntaina"_s}},
+        {u"hu"_s, {u"ezen a pénteken"_s, u"ezen a szombaton"_s, u"ezen a vasárnapon"_s}},
+        {u"he"_s, {u"ביום שישי הזה"_s, u"בשבת הזאת"_s, u"ביום ראשון הזה"_s}},
+        {u"sw"_s, {u"Ijumaa hii"_s, u"Jumamosi hii"_s, u"Jumapili hii"_s}},
+        {u"da"_s, {u"denne fredag"_s, u"på lørdag"_s, u"denne søndag"_s}},
+        {u"sv"_s, {u"denna fredag"_s, u"på lördag"_s, u"denna söndag"_s}},
+        {u"nb"_s, {u"denne fredag"_s, u"på lørdag"_s, u"denne søndag"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, fridayToSunday] : languages) {
+        Reader reader(code);
+        for (int index = 0; index < 3; ++index)
+            for (const Line& line : placed(fridayToSunday[index], {u"Tom"_s, u"Anna"_s}))
+                reader.expect(fridayToSunday[index], line, dayOf(2026, 3, 6 + index));
+    }
+}

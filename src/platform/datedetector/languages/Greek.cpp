@@ -51,7 +51,9 @@ const DetectorLanguage& greekDates() {
                          {u"την άλλη βδομάδα"_s, 7},
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
-        .weekdayModifiers = {{u"που έρχεται"_s, WeekdayMode::afterToday, true}},
+        .weekdayModifiers = {{u"που έρχεται"_s, WeekdayMode::afterToday, true},
+                             {u"αυτή την"_s, WeekdayMode::fromToday},
+                             {u"αυτήν την"_s, WeekdayMode::fromToday}},
         .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
         // Said as one word from half past two to half past twelve; not

@@ -21,7 +21,10 @@ const DetectorLanguage& hebrewDates() {
                              // After "שבת", which is feminine.
                              {u"הקרובה"_s, WeekdayMode::fromToday, true},
                              {u"הבאה"_s, WeekdayMode::afterToday, true},
-                             {u"שעברה"_s, WeekdayMode::past, true}},
+                             {u"שעברה"_s, WeekdayMode::past, true},
+                             {u"הזה"_s, WeekdayMode::fromToday, true},
+                             {u"הזאת"_s, WeekdayMode::fromToday, true},
+                             {u"הזו"_s, WeekdayMode::fromToday, true}},
         // An hour with "ב" glued on is the time: "בתשע", at nine.
         .hourWords = {{u"באחת"_s, 1},
                       {u"בשתיים"_s, 2},

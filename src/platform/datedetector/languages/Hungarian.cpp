@@ -26,6 +26,7 @@ const DetectorLanguage& hungarianDates() {
                          {u"csütörtökön"_s, 5},
                          {u"pénteken"_s, 6},
                          {u"szombaton"_s, 7},
+                         {u"vasárnapon"_s, 1},  // "ezen a vasárnapon", besides "vasárnap"
                          // "by": "péntekig", by Friday.
                          {u"vasárnapig"_s, 1},
                          {u"hétfőig"_s, 2},
@@ -37,7 +38,8 @@ const DetectorLanguage& hungarianDates() {
         .weekdayModifiers = {{u"jövő"_s, WeekdayMode::followingWeek},
                              {u"következő"_s, WeekdayMode::afterToday},
                              {u"múlt"_s, WeekdayMode::past},
-                             {u"előző"_s, WeekdayMode::past}},
+                             {u"előző"_s, WeekdayMode::past},
+                             {u"ezen a"_s, WeekdayMode::fromToday}},
         .numberWords = {{u"két"_s, 2}},
         .markedWords = {u"fél"_s},
         // An hour with "-kor" glued on is the time: "ötkor", at five.
