@@ -1193,6 +1193,8 @@ TEST(GeneratedLines, AmountsInTheLanguagesMoney) {
         {u"hr"_s, {u"{n}.50 eura"_s, u"{n}.20 kn"_s}, u"sutra"_s, {u"vratiti Tomu"_s, u"za karte"_s}},
         {u"ro"_s, {u"{n}.50 lei"_s, u"{n}.45 euro"_s}, u"mâine"_s, {u"dă-i lui Tom"_s, u"pentru bilete"_s}},
         {u"el"_s, {u"{n}.50 ευρώ"_s}, u"αύριο"_s, {u"δώσε στον Τομ"_s, u"για τα εισιτήρια"_s}},
+        // A currency with its case ending, as a noun takes it.
+        {u"tr"_s, {u"{n}.50 TL'yi"_s, u"{n}.45 lira"_s, u"{n}.30 TL'ye"_s}, u"yarın"_s, {u"Ayşe'ye"_s, u"geri öde"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);

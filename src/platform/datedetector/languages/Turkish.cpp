@@ -182,6 +182,7 @@ const DetectorLanguage& turkishDates() {
         .numberNounsAfter = {u"sürüm"_s, u"sürümü"_s, u"sürümüne"_s, u"sürümünü"_s, u"sürümünde"_s, u"versiyon"_s,
                              u"versiyonu"_s, u"versiyonuna"_s, u"numaralı"_s, u"nolu"_s, u"odada"_s, u"odası"_s,
                              u"salonda"_s, u"bölümü"_s, u"bölümünü"_s, u"sayfayı"_s, u"tl"_s, u"lira"_s},
+        .amountWords = {u"tl"_s, u"lira"_s, u"liralık"_s, u"kuruş"_s, u"dolar"_s, u"euro"_s, u"avro"_s},
     };
     return table;
 }
