@@ -115,13 +115,14 @@ const DetectorLanguage& croatianDates() {
         // "At the latest", with the preposition the day takes after it.
         .dayLeads = {u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
         .joiners = {u"u"_s, u"do"_s},
-        .numberNouns = {u"stranice"_s, u"poglavlja"_s, u"ordinacija"_s, u"ordinaciji"_s, u"kabinet"_s,  u"kabinetu"_s,
-                        u"zgrada"_s,   u"zgradi"_s,    u"stan"_s,       u"stanu"_s,      u"ured"_s,     u"uredu"_s,
-                        u"ureda"_s,    u"učionica"_s,  u"učionici"_s,   u"sobe"_s,       u"dvorane"_s,  u"verzija"_s,
-                        u"verziju"_s,  u"verziji"_s,   u"soba"_s,       u"sobi"_s,       u"dvorana"_s,  u"dvorani"_s,
-                        u"kat"_s,      u"katu"_s,      u"stranica"_s,   u"stranici"_s,   u"str"_s,      u"peron"_s,
-                        u"peronu"_s,   u"kolosijek"_s, u"poglavlje"_s,  u"poglavlju"_s,  u"odjeljak"_s, u"broj"_s,
-                        u"br"_s,       u"vježba"_s,    u"lekcija"_s,    u"iznos"_s,      u"cijena"_s},
+        .numberNouns = {u"članak"_s,   u"članka"_s,   u"članku"_s,    u"stavak"_s,     u"stavka"_s,     u"točka"_s,
+                        u"točku"_s,    u"stranice"_s, u"poglavlja"_s, u"ordinacija"_s, u"ordinaciji"_s, u"kabinet"_s,
+                        u"kabinetu"_s, u"zgrada"_s,   u"zgradi"_s,    u"stan"_s,       u"stanu"_s,      u"ured"_s,
+                        u"uredu"_s,    u"ureda"_s,    u"učionica"_s,  u"učionici"_s,   u"sobe"_s,       u"dvorane"_s,
+                        u"verzija"_s,  u"verziju"_s,  u"verziji"_s,   u"soba"_s,       u"sobi"_s,       u"dvorana"_s,
+                        u"dvorani"_s,  u"kat"_s,      u"katu"_s,      u"stranica"_s,   u"stranici"_s,   u"str"_s,
+                        u"peron"_s,    u"peronu"_s,   u"kolosijek"_s, u"poglavlje"_s,  u"poglavlju"_s,  u"odjeljak"_s,
+                        u"broj"_s,     u"br"_s,       u"vježba"_s,    u"lekcija"_s,    u"iznos"_s,      u"cijena"_s},
         .amountWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
     };
     return table;

@@ -128,7 +128,8 @@ const DetectorLanguage& romanianDates() {
         // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.
         .dayLeads = {u"până"_s, u"până la"_s, u"până pe"_s, u"pe"_s, u"pentru"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .joiners = {u"la"_s, u"pe"_s, u"până"_s},
-        .numberNouns = {u"paginile"_s,    u"paginii"_s,    u"capitolele"_s,  u"cabinetul"_s,    u"cabinet"_s,
+        .numberNouns = {u"articol"_s,     u"articolul"_s,  u"articolului"_s, u"alineatul"_s,    u"punctul"_s,
+                        u"paginile"_s,    u"paginii"_s,    u"capitolele"_s,  u"cabinetul"_s,    u"cabinet"_s,
                         u"cabinetului"_s, u"aula"_s,       u"amfiteatrul"_s, u"clădirea"_s,     u"biroul"_s,
                         u"birou"_s,       u"camerei"_s,    u"sălii"_s,       u"apartamentul"_s, u"ap"_s,
                         u"versiunea"_s,   u"versiune"_s,   u"versiunii"_s,   u"sala"_s,         u"sală"_s,

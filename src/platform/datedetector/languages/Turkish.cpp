@@ -173,10 +173,11 @@ const DetectorLanguage& turkishDates() {
                        // and its dative, before "kadar": "ayın 5'ine kadar"
                        u"'ine"_s, u"'ına"_s, u"'una"_s, u"'üne"_s, u"'sine"_s, u"'sına"_s},
         .timeEndings = {u"'de"_s, u"'da"_s, u"'te"_s, u"'ta"_s},
-        .numberNouns = {u"sürüm"_s,   u"sürümü"_s, u"sürümüne"_s, u"versiyon"_s, u"versiyonu"_s, u"versiyonuna"_s,
-                        u"oda"_s,     u"odası"_s,  u"salon"_s,    u"salonu"_s,   u"kat"_s,       u"sayfa"_s,
-                        u"sayfası"_s, u"peron"_s,  u"bölüm"_s,    u"numara"_s,   u"no"_s,        u"alıştırma"_s,
-                        u"ders"_s,    u"tutar"_s,  u"fiyat"_s},
+        .numberNouns = {u"madde"_s,  u"maddesi"_s,   u"maddeyi"_s,  u"fıkra"_s,     u"sürüm"_s,
+                        u"sürümü"_s, u"sürümüne"_s,  u"versiyon"_s, u"versiyonu"_s, u"versiyonuna"_s,
+                        u"oda"_s,    u"odası"_s,     u"salon"_s,    u"salonu"_s,    u"kat"_s,
+                        u"sayfa"_s,  u"sayfası"_s,   u"peron"_s,    u"bölüm"_s,     u"numara"_s,
+                        u"no"_s,     u"alıştırma"_s, u"ders"_s,     u"tutar"_s,     u"fiyat"_s},
         // The noun after the number, as Turkish mostly puts it: "4.12 sürümüne",
         // "2.14 numaralı oda", "12.50 TL".
         .numberNounsAfter = {u"sürüm"_s, u"sürümü"_s, u"sürümüne"_s, u"sürümünü"_s, u"sürümünde"_s, u"versiyon"_s,
