@@ -2549,6 +2549,20 @@ TEST(GeneratedLines, DottedNumbersReadByWhereTheyStand) {
         {u"nb"_s, {{u"les avsnittene"_s, u"i kontrakten"_s}, {u"gi Anna"_s, u"for billettene"_s}}, u"i morgen"_s},
     };
     ASSERT_EQ(std::size(languages), 20u);
+    // A part of the day after the number places any hour, "3.30" too.
+    const std::pair<QString, QString> afternoons[] = {
+        {u"en"_s, u"in the afternoon"_s}, {u"de"_s, u"nachmittags"_s}, {u"cs"_s, u"odpoledne"_s},
+        {u"pl"_s, u"po południu"_s},      {u"hr"_s, u"popodne"_s},     {u"es"_s, u"de la tarde"_s},
+    };
+    for (const auto& [code, afternoon] : afternoons) {
+        Reader reader(code);
+        for (int hour = 1; hour <= 5; ++hour)
+            for (const int minute : {15, 30, 45}) {
+                const QString time = QString::number(hour) + u'.' + QString::number(minute) + u' ' + afternoon;
+                for (const Line& line : placed(time, {u"Anna"_s, u"2 x"_s}))
+                    reader.expect(u"a part of the day after"_s, line, timeOf(3, 4, hour + 12, minute));
+            }
+    }
     const auto dotted = [](int hour, int minute) {
         return QString::number(hour) + u'.' + QString::number(minute).rightJustified(2, u'0');
     };

@@ -437,14 +437,14 @@ bool PhraseReader::standsInTitle(qsizetype start, qsizetype end) const {
 }
 
 // A dotted number with no marker before it is a time only where the line
-// says so: an ending glued on or a meridiem after it, a day right before
-// it, a day after it at the line's start; never between two words of the
-// title; at the line's start or end, a clock's minutes (a multiple of
-// five) and an hour whose half of the day needs no guess ("punkt 3.45" is
-// no 15:45).
+// says so: an ending glued on, a meridiem or a part of the day after it, a
+// day right before it, a day after it at the line's start; never between
+// two words of the title; at the line's start or end, a clock's minutes (a
+// multiple of five) and an hour whose half of the day needs no guess
+// ("punkt 3.45" is no 15:45).
 bool PhraseReader::dottedReadsAsTime(qsizetype start, qsizetype end, const ClockPart& part) const {
     bool pm = false;
-    if (!endsCleanly(end) || meridiemAt(end, &pm)) return true;
+    if (!endsCleanly(end) || meridiemAt(end, &pm) || partOfDayAfter(end)) return true;  // "3.30 odpoledne"
     const Beside before = besideBefore(start);
     if (before == Beside::day) return true;
     const bool clockMinutes = part.minute % 5 == 0 && !(part.oneDigitHour && part.hour >= 1 && part.hour <= 5);
