@@ -73,11 +73,22 @@ struct Stage {
         return *known;
     }
 
+    // Whether a word alone, with no digit in it, names today ("heute",
+    // "ma"): a time it has beside it that has passed moves on as a bare one
+    // does ("heute um 09:00" said at ten is tomorrow's); a written date
+    // ("13.12.", "4 March") keeps its day.
+    bool saysToday(const QString& word) const {
+        if (std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); })) return false;
+        const auto day = detector.firstMatch(word);
+        return day && !detectedTime(*day, word, vocabulary) && calendar.isDateInSameDay(day->date, reference);
+    }
+
     // A detector date read again without the match's first word ("last
     // friday" is not the coming one).
     std::optional<Date> retried(const QString& matched, std::optional<int> dayNumber,
                                 std::optional<bool>& dateBesideTime) const {
-        static const std::optional<platform::Regex> leadingWord = compileRegex(u"^[\\p{L}]+\\s+"_s);
+        // A word may hold an apostrophe: "aujourd'hui".
+        static const std::optional<platform::Regex> leadingWord = compileRegex(u"^[\\p{L}'\\x{2019}]+\\s+"_s);
         const auto word = leadingWord ? leadingWord->firstMatch(matched) : std::nullopt;
         if (!word) return std::nullopt;
         const QString rest = matched.mid(word->range().end());
@@ -85,8 +96,9 @@ struct Stage {
         if (!match) return std::nullopt;
         const Date date = corrected(*match, rest);
         if (date >= limitFor(rest)) return date;
-        if (!containsTimeExpression(rest, vocabulary) || !calendar.isDateInSameDay(date, reference) ||
-            dateBesideClockTime(matched, dateBesideTime))
+        if (!containsTimeExpression(rest, vocabulary) || !calendar.isDateInSameDay(date, reference))
+            return std::nullopt;
+        if (dateBesideClockTime(matched, dateBesideTime) && !saysToday(matched.left(word->range().end())))
             return std::nullopt;
         return rolledForward(date, dayNumber);
     }

@@ -173,6 +173,7 @@ struct TitlePatterns {
     LazyRegex doubledConnector;
     LazyRegex anyTrailingConnector;
     std::vector<LazyRegex> trailingConnectors;  // one per connector, in the set's order
+    QStringList foldedConnectors;               // in the same order
     WordProbe connectors;
     bool connectorEndsInMark = false;
 };
@@ -191,9 +192,11 @@ std::shared_ptr<const TitlePatterns> titlePatterns(const WordSet& connectors) {
                 LazyRegex(u"\\b(?:"_s + alternation + u")\\s*(?=[,;:.!?])"_s, kCaseInsensitive);
             made->doubledConnector = LazyRegex(u"\\b("_s + alternation + u")\\s+\\1\\b"_s, kCaseInsensitive);
             made->anyTrailingConnector = LazyRegex(u"\\s+(?:"_s + alternation + u")$"_s, kCaseInsensitive);
-            for (const QString& connector : connectors.raw())
+            for (const QString& connector : connectors.raw()) {
                 made->trailingConnectors.emplace_back(u"\\s+"_s + Regex::escapedPattern(connector) + u"$"_s,
                                                       kCaseInsensitive);
+                made->foldedConnectors.append(WordSet::fold(connector));
+            }
             return std::shared_ptr<const TitlePatterns>(std::move(made));
         },
         connectors);
@@ -220,19 +223,33 @@ bool mayHoldConnectorBeforePunctuation(const QString& title, const WordProbe& co
     return false;
 }
 
+// Whether the article that ends the title from `blankAt` on stands after a
+// word that is no connector.
+bool isPronounAtEnd(const QString& title, qsizetype blankAt, const ParserVocabulary& vocabulary) {
+    const QString before = title.left(blankAt).trimmed();
+    const QString previous = before.mid(before.lastIndexOf(u' ') + 1);
+    return !previous.isEmpty() && !vocabulary.connectors.contains(previous) &&
+           !vocabulary.clockMarkers.contains(previous);
+}
+
 // Trailing connectors cut one after another, in the set's order, until none
-// is left ("call mom at the" → "call mom").
-QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns) {
+// is left ("call mom at the" → "call mom"). An article that ends the title
+// after a word of the task is a pronoun and stays ("mach das am Freitag",
+// "compra o na sexta"); after a connector it goes ("buy milk at the").
+QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns, const ParserVocabulary& vocabulary) {
     // Most titles end in no connector at all: one search tells.
     if (!patterns.connectors.mayEndAfterBlank(title)) return title;
     const std::optional<Regex>& anyTrailing = patterns.anyTrailingConnector.get();
     if (!anyTrailing || !anyTrailing->firstMatch(title)) return title;
     for (bool cut = true; cut;) {
         cut = false;
-        for (const LazyRegex& pattern : patterns.trailingConnectors) {
-            const std::optional<Regex>& trailing = pattern.get();
+        for (size_t index = 0; index < patterns.trailingConnectors.size(); ++index) {
+            const std::optional<Regex>& trailing = patterns.trailingConnectors[index].get();
             const auto found = trailing ? trailing->firstMatch(title) : std::nullopt;
             if (!found) continue;
+            if (vocabulary.articles.containsFolded(patterns.foldedConnectors[static_cast<qsizetype>(index)]) &&
+                isPronounAtEnd(title, found->range().location, vocabulary))
+                continue;
             title.remove(found->range().location, found->range().length);
             cut = true;
         }
@@ -303,7 +320,7 @@ QString cleanTitle(const QString& text, const ParserVocabulary& vocabulary) {
         title = doubled->replacingMatches(title, u"$1"_s);
     }
     if (title != collapsed) title = collapseWhitespace(title);
-    title = withoutTrailingConnectors(title, patterns);
+    title = withoutTrailingConnectors(title, patterns, vocabulary);
     static const platform::CharacterSet edges = platform::CharacterSet::fromCharacters(u" ,;:-"_s);
     return platform::trimmed(title, edges);
 }

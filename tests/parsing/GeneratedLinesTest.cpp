@@ -386,7 +386,7 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
          {u"verificar 2 coisas"_s, u"para o Tom"_s}},
         {u"pl"_s,
          {u"wersja"_s, u"sala"_s, u"strona"_s, u"do wersji"_s, u"w pokoju"_s, u"w sali"_s, u"na stronie"_s,
-          u"rozdział"_s, u"w gabinecie"_s, u"w biurze"_s},
+          u"rozdział"_s, u"w gabinecie"_s, u"w biurze"_s, u"punkt"_s},
          u"jutro"_s,
          {u"sprawdzić 2 rzeczy"_s, u"dla Toma"_s}},
         {u"da"_s,
@@ -403,29 +403,32 @@ TEST(GeneratedLines, NumbersThatAreNoTimes) {
          {u"sjekk 2 ting"_s, u"for Tom"_s}},
         {u"cs"_s,
          {u"verze"_s, u"místnost"_s, u"strana"_s, u"na verzi"_s, u"v místnosti"_s, u"v kanceláři"_s, u"v učebně"_s,
-          u"na straně"_s, u"v ordinaci"_s},
+          u"na straně"_s, u"v ordinaci"_s, u"článek"_s},
          u"zítra"_s,
          {u"zkontrolovat 2 věci"_s, u"pro Toma"_s}},
         {u"ro"_s,
          {u"versiunea"_s, u"sala"_s, u"pagina"_s, u"la versiunea"_s, u"în sala"_s, u"biroul"_s, u"în camera"_s,
-          u"la pagina"_s, u"la cabinetul"_s},
+          u"la pagina"_s, u"la cabinetul"_s, u"articolul"_s},
          u"mâine"_s,
          {u"verifică 2 lucruri"_s, u"pentru Tom"_s}},
         {u"hr"_s,
          {u"verzija"_s, u"dvorana"_s, u"stranica"_s, u"na verziju"_s, u"u uredu"_s, u"u sobi"_s, u"u učionici"_s,
-          u"u dvorani"_s, u"na stranici"_s, u"u ordinaciji"_s},
+          u"u dvorani"_s, u"na stranici"_s, u"u ordinaciji"_s, u"članak"_s},
          u"sutra"_s,
          {u"provjeri 2 stvari"_s, u"za Toma"_s}},
         {u"el"_s,
          {u"έκδοση"_s, u"αίθουσα"_s, u"σελίδα"_s, u"στην έκδοση"_s, u"στην αίθουσα"_s, u"στο γραφείο"_s,
-          u"στο δωμάτιο"_s, u"στη σελίδα"_s, u"στο ιατρείο"_s},
+          u"στο δωμάτιο"_s, u"στη σελίδα"_s, u"στο ιατρείο"_s, u"άρθρο"_s},
          u"αύριο"_s,
          {u"έλεγξε 2 πράγματα"_s, u"για τον Τομ"_s}},
-        {u"tr"_s, {u"sürüm"_s, u"oda"_s, u"sayfa"_s}, u"yarın"_s, {u"Tom'a 2 şeyi"_s, u"sor"_s}},
+        {u"tr"_s, {u"sürüm"_s, u"oda"_s, u"sayfa"_s, u"madde"_s}, u"yarın"_s, {u"Tom'a 2 şeyi"_s, u"sor"_s}},
         {u"fi"_s, {u"versio"_s, u"huone"_s, u"sivu"_s}, u"huomenna"_s, {u"tarkista 2 asiaa"_s, u"Tomille"_s}},
-        {u"hu"_s, {u"verzió"_s, u"terem"_s, u"oldal"_s}, u"holnap"_s, {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
+        {u"hu"_s, {u"verzió"_s, u"terem"_s, u"oldal"_s, u"pont"_s}, u"holnap"_s, {u"nézz meg 2 dolgot"_s, u"Tomnak"_s}},
         {u"he"_s, {u"גרסה"_s, u"חדר"_s, u"עמוד"_s}, u"מחר"_s, {u"לבדוק 2 דברים"_s, u"בשביל תום"_s}},
-        {u"sw"_s, {u"toleo"_s, u"chumba"_s, u"ukurasa"_s}, u"kesho"_s, {u"angalia mambo 2"_s, u"kwa Tom"_s}},
+        {u"sw"_s,
+         {u"toleo"_s, u"chumba"_s, u"ukurasa"_s, u"kifungu"_s},
+         u"kesho"_s,
+         {u"angalia mambo 2"_s, u"kwa Tom"_s}},
     };
     ASSERT_EQ(std::size(languages), 20u);
     for (const Language& language : languages) {
@@ -1193,6 +1196,8 @@ TEST(GeneratedLines, AmountsInTheLanguagesMoney) {
         {u"hr"_s, {u"{n}.50 eura"_s, u"{n}.20 kn"_s}, u"sutra"_s, {u"vratiti Tomu"_s, u"za karte"_s}},
         {u"ro"_s, {u"{n}.50 lei"_s, u"{n}.45 euro"_s}, u"mâine"_s, {u"dă-i lui Tom"_s, u"pentru bilete"_s}},
         {u"el"_s, {u"{n}.50 ευρώ"_s}, u"αύριο"_s, {u"δώσε στον Τομ"_s, u"για τα εισιτήρια"_s}},
+        // A currency with its case ending, as a noun takes it.
+        {u"tr"_s, {u"{n}.50 TL'yi"_s, u"{n}.45 lira"_s, u"{n}.30 TL'ye"_s}, u"yarın"_s, {u"Ayşe'ye"_s, u"geri öde"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -1787,6 +1792,19 @@ TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
         {u"da"_s, {u"i dag klokken {h}"_s}, {u"seks"_s, u"syv"_s, u"otte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
         {u"sv"_s, {u"i dag klockan {h}"_s}, {u"sex"_s, u"sju"_s, u"åtta"_s, u"nio"_s, u"tio"_s, u"elva"_s}},
         {u"nb"_s, {u"i dag klokka {h}"_s}, {u"seks"_s, u"sju"_s, u"åtte"_s, u"ni"_s, u"ti"_s, u"elleve"_s}},
+        {u"hu"_s, {u"ma {h}-kor"_s, u"ma {h} órakor"_s}, {}},
+        {u"fr"_s, {u"aujourd'hui à {h}h"_s, u"aujourd'hui à {h} heures"_s}, {}},
+        {u"es"_s, {u"hoy a las {h}"_s}, {}},
+        {u"it"_s, {u"oggi alle {h}"_s}, {}},
+        {u"pt"_s, {u"hoje às {h}"_s, u"hoje às {h}h"_s}, {}},
+        {u"pl"_s, {u"dziś o {h}"_s, u"dzisiaj o {h}"_s}, {}},
+        {u"cs"_s, {u"dnes v {h}"_s}, {}},
+        {u"hr"_s, {u"danas u {h}"_s}, {}},
+        {u"ro"_s, {u"azi la {h}"_s}, {}},
+        {u"el"_s, {u"σήμερα στις {h}"_s}, {}},
+        {u"tr"_s, {u"bugün saat {h}'de"_s}, {}},
+        {u"fi"_s, {u"tänään klo {h}"_s, u"tänään kello {h}"_s}, {}},
+        {u"he"_s, {u"היום ב-{h}"_s, u"היום בשעה {h}"_s}, {}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);
@@ -1795,10 +1813,32 @@ TEST(GeneratedLines, TodayAtAnHourPastIsItsEvening) {
                 // Ten o'clock is the moment of reading itself: left out.
                 if (hour == 10) continue;
                 const DateComponents due = timeOf(3, 4, hour < 10 ? hour + 12 : hour, 0);
-                for (const QString& said : {QString::number(hour), language.sixToEleven[hour - 6]})
+                QStringList hours{QString::number(hour)};
+                if (!language.sixToEleven.isEmpty()) hours.append(language.sixToEleven[hour - 6]);
+                for (const QString& said : hours)
                     for (const Line& line : placed(QString(phrase).replace(u"{h}"_s, said), {u"2 Pizzen"_s, u"Tom"_s}))
                         reader.expect(phrase, line, due);
             }
+    }
+}
+
+// Today at a time on the 24-hour dial that has passed, which has no other
+// half ahead ("heute um 09:00" said at ten): the next day at that time,
+// never a time gone nor a line whose day is lost.
+TEST(GeneratedLines, TodayAtAPassedTimeOnTheTwentyFourHourDial) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s, {u"today at {t}"_s}},      {u"de"_s, {u"heute um {t}"_s, u"heute {t}"_s}},
+        {u"hu"_s, {u"ma {t}-kor"_s}},        {u"pl"_s, {u"dziś o {t}"_s}},
+        {u"cs"_s, {u"dnes v {t}"_s}},        {u"fr"_s, {u"aujourd'hui à {t}"_s}},
+        {u"tr"_s, {u"bugün saat {t}'da"_s}}, {u"he"_s, {u"היום ב-{t}"_s}},
+    };
+    for (const auto& [code, phrases] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (const auto& [written, hour, minute] :
+                 {std::tuple{u"09:00"_s, 9, 0}, std::tuple{u"08:30"_s, 8, 30}, std::tuple{u"00:15"_s, 0, 15}})
+                for (const Line& line : placed(QString(phrase).replace(u"{t}"_s, written), {u"2 Pizzen"_s, u"Tom"_s}))
+                    reader.expect(phrase, line, timeOf(3, 5, hour, minute));
     }
 }
 
@@ -2429,4 +2469,333 @@ TEST(GeneratedLines, SwahiliWeekdaysAndWeekendsSaidInFull) {
     };
     for (const auto& [phrase, saturday] : weekends)
         for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayOf(2026, 3, saturday));
+}
+
+// Swahili parts of the day, after a time counted from six and after a day:
+// "saa 9 alasiri" is 15:00, "leo alasiri" this afternoon.
+TEST(GeneratedLines, SwahiliPartsOfTheDay) {
+    Reader reader(u"sw"_s);
+    const Title title{u"mpigie Juma"_s, u"kuhusu mambo 2"_s};
+    struct Part {
+        QString word;
+        int hour;                 // its own, with a day alone
+        std::vector<int> counts;  // the hours said in it, counted from six
+    };
+    const Part parts[] = {{u"asubuhi"_s, 9, {1, 2, 3, 4, 5}},
+                          {u"mchana"_s, 15, {7, 8, 9}},
+                          {u"alasiri"_s, 16, {8, 9, 10, 11}},
+                          {u"jioni"_s, 19, {12, 1, 2}},
+                          {u"usiku"_s, 21, {3, 4, 5}}};
+    for (const Part& part : parts) {
+        for (const int count : part.counts) {
+            const int hour = (count + 6) % 12 + (part.hour >= 12 ? 12 : 0);
+            const QString phrase = u"kesho saa "_s + QString::number(count) + u' ' + part.word;
+            for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, timeOf(3, 5, hour, 0));
+        }
+        for (const QString& day : {u"leo"_s, u"kesho"_s})
+            for (const Line& line : placed(day + u' ' + part.word, title))
+                if (day == u"kesho"_s || part.hour > 10)
+                    reader.expect(day + u' ' + part.word, line, timeOf(3, day == u"leo"_s ? 4 : 5, part.hour, 0));
+    }
+}
+
+// A dotted number with no marker before it, by where it stands, in every
+// language, beside words that no table names: between two words of the
+// title it is neither a time nor a date; at the line's end it is a time
+// only with a clock's minutes and an hour whose half needs no guess; after
+// a day it is that day's time.
+TEST(GeneratedLines, DottedNumbersReadByWhereTheyStand) {
+    struct Language {
+        QString code;
+        std::vector<Title> around;  // words of the title before and after the number
+        QString tomorrow;
+    };
+    const Language languages[] = {
+        {u"en"_s,
+         {{u"reread the clauses"_s, u"of the lease"_s}, {u"give Anna back"_s, u"for the tickets"_s}},
+         u"tomorrow"_s},
+        {u"de"_s,
+         {{u"die Absätze"_s, u"des Vertrags lesen"_s}, {u"Anna"_s, u"für die Karten zurückgeben"_s}},
+         u"morgen"_s},
+        {u"nl"_s,
+         {{u"lees de artikelen"_s, u"van het contract"_s}, {u"Anna"_s, u"voor de kaartjes terugbetalen"_s}},
+         u"morgen"_s},
+        {u"fr"_s,
+         {{u"relire les alinéas"_s, u"du contrat"_s}, {u"rendre à Anna"_s, u"pour les billets"_s}},
+         u"demain"_s},
+        {u"es"_s,
+         {{u"leer los incisos"_s, u"del contrato"_s}, {u"devolverle a Ana"_s, u"por las entradas"_s}},
+         u"mañana"_s},
+        {u"it"_s,
+         {{u"rileggere i commi"_s, u"del contratto"_s}, {u"ridare ad Anna"_s, u"per i biglietti"_s}},
+         u"domani"_s},
+        {u"pt"_s, {{u"reler as alíneas"_s, u"do contrato"_s}, {u"devolver à Ana"_s, u"pelos bilhetes"_s}}, u"amanhã"_s},
+        {u"pl"_s, {{u"przeczytać ustępy"_s, u"regulaminu"_s}, {u"oddać Ani"_s, u"za bilety"_s}}, u"jutro"_s},
+        {u"cs"_s, {{u"projít odstavce"_s, u"ve smlouvě"_s}, {u"vrátit Aničce"_s, u"za lístky"_s}}, u"zítra"_s},
+        {u"hr"_s, {{u"pročitati stavke"_s, u"pravilnika"_s}, {u"vratiti Ani"_s, u"za karte"_s}}, u"sutra"_s},
+        {u"ro"_s, {{u"citește alineatele"_s, u"din contract"_s}, {u"dă-i Anei"_s, u"pentru bilete"_s}}, u"mâine"_s},
+        {u"el"_s,
+         {{u"διάβασε τις παραγράφους"_s, u"του συμβολαίου"_s}, {u"δώσε στην Άννα"_s, u"για τα εισιτήρια"_s}},
+         u"αύριο"_s},
+        {u"tr"_s, {{u"sözleşmenin"_s, u"bendini oku"_s}, {u"Ayşe'ye"_s, u"bilet parasını ver"_s}}, u"yarın"_s},
+        {u"fi"_s,
+         {{u"lue sopimuksen kohdat"_s, u"huolellisesti"_s}, {u"maksa Annalle"_s, u"lipuista"_s}},
+         u"huomenna"_s},
+        {u"hu"_s, {{u"nézd át a szerződés"_s, u"bekezdését"_s}, {u"adj Annának"_s, u"a jegyekért"_s}}, u"holnap"_s},
+        {u"he"_s, {{u"לקרוא את הסעיפים"_s, u"בחוזה"_s}, {u"להחזיר"_s, u"לאנה על הכרטיסים"_s}}, u"מחר"_s},
+        {u"sw"_s, {{u"soma vifungu"_s, u"vya mkataba"_s}, {u"mrudishie Anna"_s, u"za tiketi"_s}}, u"kesho"_s},
+        {u"da"_s, {{u"læs afsnittene"_s, u"i kontrakten"_s}, {u"giv Anna"_s, u"for billetterne"_s}}, u"i morgen"_s},
+        {u"sv"_s, {{u"läs styckena"_s, u"i avtalet"_s}, {u"ge Anna"_s, u"för biljetterna"_s}}, u"i morgon"_s},
+        {u"nb"_s, {{u"les avsnittene"_s, u"i kontrakten"_s}, {u"gi Anna"_s, u"for billettene"_s}}, u"i morgen"_s},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    // A part of the day after the number places any hour, "3.30" too.
+    const std::pair<QString, QString> afternoons[] = {
+        {u"en"_s, u"in the afternoon"_s}, {u"de"_s, u"nachmittags"_s}, {u"cs"_s, u"odpoledne"_s},
+        {u"pl"_s, u"po południu"_s},      {u"hr"_s, u"popodne"_s},     {u"es"_s, u"de la tarde"_s},
+    };
+    for (const auto& [code, afternoon] : afternoons) {
+        Reader reader(code);
+        for (int hour = 1; hour <= 5; ++hour)
+            for (const int minute : {15, 30, 45}) {
+                const QString time = QString::number(hour) + u'.' + QString::number(minute) + u' ' + afternoon;
+                for (const Line& line : placed(time, {u"Anna"_s, u"2 x"_s}))
+                    reader.expect(u"a part of the day after"_s, line, timeOf(3, 4, hour + 12, minute));
+            }
+    }
+    const auto dotted = [](int hour, int minute) {
+        return QString::number(hour) + u'.' + QString::number(minute).rightJustified(2, u'0');
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const Title& title : language.around) {
+            const QString first = title.first + u' ', second = u' ' + title.second;
+            for (int hour = 1; hour <= 23; ++hour)
+                for (int minute = 13; minute <= 59; ++minute) {
+                    const QString between = first + dotted(hour, minute) + second;
+                    reader.expect(u"between"_s, {between, between}, std::nullopt);
+                    reader.expect(u"between, then a day"_s, {between + u' ' + language.tomorrow, between},
+                                  dayOf(2026, 3, 5));
+                    // No day or month reads either way: a minute past 31, or an hour past 12.
+                    const bool clockMinutes = minute % 5 == 0 && hour > 5;
+                    if ((minute > 31 || hour > 12) && !clockMinutes) {
+                        const QString last = first + dotted(hour, minute);
+                        reader.expect(u"last, no clock's minutes"_s, {last, last}, std::nullopt);
+                    }
+                    // Hungarian writes the month first: "11.15" is 15 November.
+                    if (language.code == u"hu"_s && hour <= 12 && minute <= 31) continue;
+                    if (minute % 5 == 0 && hour >= 11)
+                        reader.expect(u"last, a clock's minutes"_s, {first + dotted(hour, minute), title.first},
+                                      timeOf(3, 4, hour, minute));
+                    reader.expect(u"after a day"_s,
+                                  {language.tomorrow + u' ' + dotted(hour, minute) + second, title.second.trimmed()},
+                                  timeOf(3, 5, hour <= 5 ? hour + 12 : hour, minute));
+                }
+        }
+    }
+}
+
+// Each weekday with the word for next, before or after it, in the gender
+// and case the weekday asks ("iduće subote", "la prossima domenica", "בשבת
+// הבאה"), in every language: the first such day after today, and nothing
+// of it left in the title.
+TEST(GeneratedLines, WeekdaysWithNextInTheirCase) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s,
+         {u"next monday"_s, u"next tuesday"_s, u"next wednesday"_s, u"next thursday"_s, u"next friday"_s,
+          u"next saturday"_s, u"next sunday"_s}},
+        {u"de"_s,
+         {u"nächsten Montag"_s, u"am nächsten Dienstag"_s, u"nächsten Mittwoch"_s, u"nächsten Donnerstag"_s,
+          u"am nächsten Freitag"_s, u"nächsten Samstag"_s, u"nächsten Sonntag"_s}},
+        {u"nl"_s,
+         {u"volgende maandag"_s, u"volgende dinsdag"_s, u"volgende woensdag"_s, u"volgende donderdag"_s,
+          u"volgende vrijdag"_s, u"volgende zaterdag"_s, u"volgende zondag"_s}},
+        {u"fr"_s,
+         {u"lundi prochain"_s, u"mardi prochain"_s, u"mercredi prochain"_s, u"jeudi prochain"_s, u"vendredi prochain"_s,
+          u"samedi prochain"_s, u"dimanche prochain"_s}},
+        {u"es"_s,
+         {u"el próximo lunes"_s, u"el martes próximo"_s, u"el próximo miércoles"_s, u"el jueves próximo"_s,
+          u"el próximo viernes"_s, u"el sábado próximo"_s, u"el próximo domingo"_s}},
+        {u"it"_s,
+         {u"lunedì prossimo"_s, u"il prossimo martedì"_s, u"mercoledì prossimo"_s, u"il prossimo giovedì"_s,
+          u"venerdì prossimo"_s, u"il prossimo sabato"_s, u"la prossima domenica"_s}},
+        {u"pt"_s,
+         {u"na próxima segunda"_s, u"terça próxima"_s, u"na próxima quarta"_s, u"quinta próxima"_s,
+          u"na próxima sexta"_s, u"no próximo sábado"_s, u"domingo próximo"_s}},
+        {u"pl"_s,
+         {u"w następny poniedziałek"_s, u"w przyszły wtorek"_s, u"w następną środę"_s, u"w następny czwartek"_s,
+          u"w przyszły piątek"_s, u"w następną sobotę"_s, u"w następną niedzielę"_s}},
+        {u"cs"_s,
+         {u"příští pondělí"_s, u"příští úterý"_s, u"příští středu"_s, u"příští čtvrtek"_s, u"příští pátek"_s,
+          u"příští sobotu"_s, u"příští neděli"_s}},
+        {u"hr"_s,
+         {u"sljedeći ponedjeljak"_s, u"idućeg utorka"_s, u"iduću srijedu"_s, u"sljedećeg četvrtka"_s, u"idući petak"_s,
+          u"iduće subote"_s, u"sljedeće nedjelje"_s}},
+        {u"ro"_s,
+         {u"lunea viitoare"_s, u"marțea viitoare"_s, u"miercurea viitoare"_s, u"joia următoare"_s,
+          u"vinerea viitoare"_s, u"sâmbăta următoare"_s, u"duminica viitoare"_s}},
+        {u"el"_s,
+         {u"την επόμενη Δευτέρα"_s, u"την επόμενη Τρίτη"_s, u"την Τετάρτη που έρχεται"_s, u"την επόμενη Πέμπτη"_s,
+          u"την Παρασκευή που έρχεται"_s, u"το επόμενο Σάββατο"_s, u"την Κυριακή που έρχεται"_s}},
+        {u"tr"_s,
+         {u"gelecek pazartesi"_s, u"önümüzdeki salı"_s, u"gelecek çarşamba"_s, u"önümüzdeki perşembe"_s,
+          u"gelecek cuma"_s, u"önümüzdeki cumartesi"_s, u"gelecek pazar"_s}},
+        {u"fi"_s,
+         {u"ensi maanantaina"_s, u"ensi tiistaina"_s, u"ensi keskiviikkona"_s, u"ensi torstaina"_s,
+          u"ensi perjantaina"_s, u"ensi lauantaina"_s, u"ensi sunnuntaina"_s}},
+        {u"hu"_s,
+         {u"következő hétfőn"_s, u"következő kedden"_s, u"következő szerdán"_s, u"következő csütörtökön"_s,
+          u"következő pénteken"_s, u"következő szombaton"_s, u"következő vasárnap"_s}},
+        {u"he"_s,
+         {u"ביום שני הבא"_s, u"ביום שלישי הבא"_s, u"ביום רביעי הבא"_s, u"ביום חמישי הבא"_s, u"ביום שישי הבא"_s,
+          u"בשבת הבאה"_s, u"ביום ראשון הבא"_s}},
+        {u"sw"_s,
+         {u"Jumatatu ijayo"_s, u"Jumanne ijayo"_s, u"Jumatano ijayo"_s, u"Alhamisi ijayo"_s, u"Ijumaa ijayo"_s,
+          u"Jumamosi ijayo"_s, u"Jumapili ijayo"_s}},
+        {u"da"_s,
+         {u"næste mandag"_s, u"næste tirsdag"_s, u"næste onsdag"_s, u"næste torsdag"_s, u"næste fredag"_s,
+          u"næste lørdag"_s, u"næste søndag"_s}},
+        {u"sv"_s,
+         {u"nästa måndag"_s, u"nästa tisdag"_s, u"nästa onsdag"_s, u"nästa torsdag"_s, u"nästa fredag"_s,
+          u"nästa lördag"_s, u"nästa söndag"_s}},
+        {u"nb"_s,
+         {u"neste mandag"_s, u"neste tirsdag"_s, u"neste onsdag"_s, u"neste torsdag"_s, u"neste fredag"_s,
+          u"neste lørdag"_s, u"neste søndag"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, mondayToSunday] : languages) {
+        Reader reader(code);
+        for (int index = 0; index < 7; ++index)
+            for (const Line& line : placed(mondayToSunday[index], {u"Tom"_s, u"Anna"_s}))
+                reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
+    }
+}
+
+// Days and months each closed by a dot with a blank between ("do 25. 9.",
+// "25. 9. 2026"), as Czech, Croatian and German write them, with and
+// without their year and lead.
+TEST(GeneratedLines, DaysAndMonthsWrittenWithABlankBetween) {
+    struct Language {
+        QString code;
+        QStringList leads;  // "{d}" and "{m}" where the day and month go
+        Title title;
+    };
+    const Language languages[] = {
+        {u"cs"_s, {u"{d}. {m}."_s, u"do {d}. {m}."_s, u"{d}. {m}. {y}"_s}, {u"zaplatit 2 faktury"_s, u"Tomovi"_s}},
+        {u"hr"_s, {u"{d}. {m}."_s, u"do {d}. {m}."_s, u"{d}. {m}. {y}."_s}, {u"platiti 2 računa"_s, u"Tomu"_s}},
+        {u"de"_s, {u"am {d}. {m}."_s, u"bis {d}. {m}."_s, u"{d}. {m}. {y}"_s}, {u"2 Rechnungen zahlen"_s, u"Tom"_s}},
+    };
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (int month = 1; month <= 12; ++month)
+            for (const int day : {1, 9, 10, 20, 28}) {
+                const int year = month < 3 || (month == 3 && day < 4) ? 2027 : 2026;
+                for (const QString& lead : language.leads) {
+                    QString phrase = lead;
+                    phrase.replace(u"{d}"_s, QString::number(day))
+                        .replace(u"{m}"_s, QString::number(month))
+                        .replace(u"{y}"_s, QString::number(year));
+                    for (const Line& line : placed(phrase, language.title))
+                        reader.expect(lead, line, dayOf(year, month, day));
+                }
+            }
+    }
+}
+
+// A part of the day said before its time or as a phrase of several words,
+// with every hour it is said with: Romanian "în seara asta la 8", Finnish
+// "illalla yhdeksältä", Hebrew "בשבת ב-2 בצהריים", Turkish "yarından sonra
+// saat 10'da" (the day after tomorrow). The day and the time both hold, and
+// nothing of them stays in the title.
+TEST(GeneratedLines, PartsOfTheDayAndDaysSaidInSeveralWords) {
+    struct Phrases {
+        QString code;
+        QStringList phrases;                         // "{h}" where the hour goes
+        std::vector<std::pair<QString, int>> hours;  // as said, and the hour of the day it is
+        int day;                                     // in March 2026
+    };
+    const Phrases tables[] = {
+        {u"ro"_s,
+         {u"în seara asta la {h}"_s, u"seara asta la {h}"_s, u"în seara aceasta la ora {h}"_s},
+         {{u"6"_s, 18}, {u"7"_s, 19}, {u"8"_s, 20}, {u"9"_s, 21}, {u"10"_s, 22}, {u"11"_s, 23}},
+         4},
+        {u"fi"_s,
+         {u"illalla {h}"_s, u"tänään illalla {h}"_s},
+         {{u"kuudelta"_s, 18},
+          {u"seitsemältä"_s, 19},
+          {u"kahdeksalta"_s, 20},
+          {u"yhdeksältä"_s, 21},
+          {u"kymmeneltä"_s, 22}},
+         4},
+        {u"fi"_s,
+         {u"huomenna illalla klo {h}"_s, u"huomenna illalla kello {h}"_s},
+         {{u"6"_s, 18}, {u"8"_s, 20}, {u"9"_s, 21}},
+         5},
+        {u"he"_s, {u"בשבת ב-{h} בצהריים"_s, u"מחר ב-{h} בצהריים"_s}, {{u"12"_s, 12}, {u"1"_s, 13}, {u"2"_s, 14}}, 0},
+        {u"tr"_s,
+         {u"yarından sonra saat {h}"_s, u"öbür gün saat {h}"_s},
+         {{u"8'de"_s, 8}, {u"9'da"_s, 9}, {u"10'da"_s, 10}, {u"11'de"_s, 11}, {u"14'te"_s, 14}, {u"17'de"_s, 17}},
+         6},
+    };
+    for (const Phrases& table : tables) {
+        Reader reader(table.code);
+        for (const QString& phrase : table.phrases)
+            for (const auto& [said, hour] : table.hours) {
+                // Hebrew: Saturday is the 7th, tomorrow the 5th.
+                const int day = table.day != 0 ? table.day : phrase.startsWith(u"מחר"_s) ? 5 : 7;
+                for (const Line& line : placed(QString(phrase).replace(u"{h}"_s, said), {u"2 pizza"_s, u"Tom"_s}))
+                    reader.expect(phrase, line, timeOf(3, day, hour, 0));
+            }
+    }
+}
+
+// A pronoun before a date is the task's, not the date's article ("gør det
+// på fredag", "mach das am Freitag"), and a word that closes a date after
+// it goes with it (Turkish "cuma en geç").
+TEST(GeneratedLines, WordsBesideADateThatAreTheTasks) {
+    struct Case {
+        QString code;
+        QString line;
+        QString title;
+    };
+    const Case cases[] = {
+        {u"da"_s, u"gør det på fredag"_s, u"gør det"_s},  {u"nb"_s, u"gjør det på fredag"_s, u"gjør det"_s},
+        {u"sv"_s, u"gör det på fredag"_s, u"gör det"_s},  {u"de"_s, u"mach das am Freitag"_s, u"mach das"_s},
+        {u"pt"_s, u"compra o na sexta"_s, u"compra o"_s}, {u"tr"_s, u"raporu cuma en geç gönder"_s, u"raporu gönder"_s},
+    };
+    for (const Case& c : cases) Reader(c.code).expect(c.line, {c.line, c.title}, dayOf(2026, 3, 6));
+}
+
+// Friday, Saturday and Sunday with the word for this, in the gender and
+// case each asks: this week's, and nothing of it left in the title.
+TEST(GeneratedLines, WeekdaysWithThisInTheirCase) {
+    const std::pair<QString, QStringList> languages[] = {
+        {u"en"_s, {u"this friday"_s, u"this saturday"_s, u"this sunday"_s}},
+        {u"de"_s, {u"diesen Freitag"_s, u"diesen Samstag"_s, u"diesen Sonntag"_s}},
+        {u"nl"_s, {u"deze vrijdag"_s, u"aanstaande zaterdag"_s, u"deze zondag"_s}},
+        {u"fr"_s, {u"ce vendredi"_s, u"ce samedi"_s, u"ce dimanche"_s}},
+        {u"es"_s, {u"este viernes"_s, u"este sábado"_s, u"este domingo"_s}},
+        {u"it"_s, {u"questo venerdì"_s, u"questo sabato"_s, u"questa domenica"_s}},
+        {u"pt"_s, {u"esta sexta"_s, u"este sábado"_s, u"este domingo"_s}},
+        {u"pl"_s, {u"w ten piątek"_s, u"w tę sobotę"_s, u"w tę niedzielę"_s}},
+        {u"cs"_s, {u"tento pátek"_s, u"tuto sobotu"_s, u"tuto neděli"_s}},
+        {u"hr"_s, {u"ovaj petak"_s, u"ove subote"_s, u"ovu nedjelju"_s}},
+        {u"ro"_s, {u"vinerea asta"_s, u"sâmbăta aceasta"_s, u"duminica asta"_s}},
+        {u"el"_s, {u"αυτή την Παρασκευή"_s, u"αυτό το Σάββατο"_s, u"αυτήν την Κυριακή"_s}},
+        {u"tr"_s, {u"bu cuma"_s, u"bu cumartesi"_s, u"bu pazar"_s}},
+        {u"fi"_s, {u"tänä perjantaina"_s, u"tänä lauantaina"_s, u"tänä sunnuntaina"_s}},
+        {u"hu"_s, {u"ezen a pénteken"_s, u"ezen a szombaton"_s, u"ezen a vasárnapon"_s}},
+        {u"he"_s, {u"ביום שישי הזה"_s, u"בשבת הזאת"_s, u"ביום ראשון הזה"_s}},
+        {u"sw"_s, {u"Ijumaa hii"_s, u"Jumamosi hii"_s, u"Jumapili hii"_s}},
+        {u"da"_s, {u"denne fredag"_s, u"på lørdag"_s, u"denne søndag"_s}},
+        {u"sv"_s, {u"denna fredag"_s, u"på lördag"_s, u"denna söndag"_s}},
+        {u"nb"_s, {u"denne fredag"_s, u"på lørdag"_s, u"denne søndag"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, fridayToSunday] : languages) {
+        Reader reader(code);
+        for (int index = 0; index < 3; ++index)
+            for (const Line& line : placed(fridayToSunday[index], {u"Tom"_s, u"Anna"_s}))
+                reader.expect(fridayToSunday[index], line, dayOf(2026, 3, 6 + index));
+    }
 }

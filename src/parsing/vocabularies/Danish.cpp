@@ -17,7 +17,7 @@ const ParserVocabulary& ParserVocabulary::danish() {
                               u"timer",   u"minut",   u"minutter"},
         .pastMarkers = {u"i går", u"igår", u"i forgårs", u"forgårs"},
         .timeWords = {u"aften", u"morgen", u"formiddag", u"eftermiddag", u"middag", u"midnat", u"nat", u"klokken"},
-        .connectors = {u"til", u"før", u"inden", u"efter", u"fra", u"på", u"om", u"i", u"senest", u"den", u"det",
+        .connectors = {u"til", u"før", u"inden", u"efter", u"fra", u"på", u"om", u"i", u"senest", u"den",
                        u"til og med"},
         .locationMarkers = {u"på", u"i", u"hos", u"ved", u"nær"},
         .leaveWords = {u"forlader", u"forlade", u"går", u"tager"},

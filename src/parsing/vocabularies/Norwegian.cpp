@@ -18,7 +18,7 @@ const ParserVocabulary& ParserVocabulary::norwegian() {
         .pastMarkers = {u"i går", u"igår", u"i forgårs", u"forgårs"},
         .timeWords = {u"kveld", u"morgen", u"formiddag", u"ettermiddag", u"middag", u"midnatt", u"natt", u"klokken",
                       u"klokka"},
-        .connectors = {u"til", u"før", u"innen", u"etter", u"fra", u"på", u"om", u"i", u"senest", u"den", u"det",
+        .connectors = {u"til", u"før", u"innen", u"etter", u"fra", u"på", u"om", u"i", u"senest", u"den",
                        u"til og med"},
         .locationMarkers = {u"på", u"i", u"hos", u"ved", u"nær"},
         .leaveWords = {u"forlater", u"forlate", u"drar", u"går"},

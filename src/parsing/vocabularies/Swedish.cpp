@@ -17,7 +17,7 @@ const ParserVocabulary& ParserVocabulary::swedish() {
                               u"kvart",   u"timme",   u"timmar",  u"minut",    u"minuter"},
         .pastMarkers = {u"igår", u"i går", u"i förrgår", u"förrgår"},
         .timeWords = {u"kväll", u"morgon", u"förmiddag", u"eftermiddag", u"middag", u"midnatt", u"natt", u"klockan"},
-        .connectors = {u"till", u"före", u"innan", u"efter", u"från", u"på", u"om", u"i", u"senast", u"den", u"det",
+        .connectors = {u"till", u"före", u"innan", u"efter", u"från", u"på", u"om", u"i", u"senast", u"den",
                        u"till och med"},
         .locationMarkers = {u"på", u"i", u"hos", u"vid", u"nära"},
         .leaveWords = {u"lämnar", u"lämna", u"går", u"sticker"},

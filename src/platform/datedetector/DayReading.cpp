@@ -216,8 +216,7 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     if (const std::optional<LexiconMatch> whole = word(position, Lex::weekdayPhrase))
         phrase = weekdayAtom(position, whole->end, whole->entry->number, whole->entry->mode);
     std::optional<Atom> modified;
-    const std::optional<LexiconMatch> modifier = word(position, Lex::weekdayModifier);
-    if (modifier && !modifier->entry->followsWeekday) {
+    if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(position, false)) {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday))
                 modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode);
@@ -235,6 +234,18 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     return phrase;
 }
 
+// A word may stand before a weekday and after one: Italian "la prossima
+// domenica", "domenica prossima".
+std::optional<LexiconMatch> PhraseReader::weekdayModifierAt(qsizetype position, bool followsWeekday) const {
+    const int token = text_.tokenStartingAt(position);
+    if (token < 0 ||
+        !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::weekdayModifier))))
+        return std::nullopt;
+    for (const LexiconMatch& match : words_[static_cast<size_t>(token)])
+        if (match.entry->kind == Lex::weekdayModifier && match.entry->followsWeekday == followsWeekday) return match;
+    return std::nullopt;
+}
+
 qsizetype PhraseReader::afterAbbreviationDot(qsizetype end) const {
     return text_.at(end) == '.' && text_.canEnd(end + 1) ? end + 1 : end;
 }
@@ -245,8 +256,7 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
     const int weekday = name->entry->number;
     const qsizetype end = afterAbbreviationDot(name->end);
     if (const std::optional<qsizetype> next = afterBlanks(end)) {
-        const std::optional<LexiconMatch> modifier = word(*next, Lex::weekdayModifier);
-        if (modifier && modifier->entry->followsWeekday) {  // "vendredi prochain"
+        if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(*next, true)) {  // "vendredi prochain"
             const Atom atom = weekdayAtom(position, modifier->end, weekday, modifier->entry->mode);
             return atom.suppressed ? atom : withDayPart(atom);
         }
@@ -305,6 +315,23 @@ std::optional<Atom> PhraseReader::calendarDateAt(qsizetype position) const {
     return best;
 }
 
+// "25. 9.", "25. 9. 2026": the day and the month each closed by its dot
+// and a blank between, as Czech and Croatian write them, in the languages
+// that close an ordinal with a dot. Both dots are needed: "v 3. patře"
+// and "kapitola 3. 2" are no dates.
+std::optional<Atom> PhraseReader::spacedDateAt(qsizetype position, int day, qsizetype dotAt) const {
+    if (!(lexicon_.dotsOrdinals() & active_)) return std::nullopt;
+    const std::optional<qsizetype> monthAt = afterBlanks(dotAt + 1);
+    int month = 0;
+    const int monthDigits = monthAt ? text_.digitsAt(*monthAt, &month, 2) : 0;
+    if (monthDigits < 1 || monthDigits > 2 || text_.at(*monthAt + monthDigits) != '.') return std::nullopt;
+    qsizetype end = *monthAt + monthDigits + 1;
+    const std::optional<int> year = yearAfter(&end);
+    if (year && text_.at(end) == '.' && text_.canEnd(end + 1)) ++end;  // Croatian "25. 9. 2026."
+    if (!text_.canEnd(end)) return std::nullopt;
+    return calendarAtom(position, end, year, month, day);
+}
+
 // "25 Aug 2026", "20. August", "20 de agosto de 2026", "20th of August".
 std::optional<Atom> PhraseReader::dayFirstDateAt(qsizetype position) const {
     const std::optional<DayNumber> number = dayNumberAt(position);
@@ -349,6 +376,7 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     if (!yearFirst && (firstDigits < 1 || firstDigits > 2)) return std::nullopt;
     int second = 0;
     const int secondDigits = text_.digitsAt(separatorAt + 1, &second, 2);
+    if (secondDigits == 0 && separator == '.' && !yearFirst) return spacedDateAt(position, first, separatorAt);
     if (secondDigits < 1 || secondDigits > 2) return std::nullopt;
     qsizetype end = separatorAt + 1 + secondDigits;
     int third = 0;
@@ -382,7 +410,7 @@ std::optional<Atom> PhraseReader::numericDateAt(qsizetype position) const {
     else if (thirdDigits != 0) return std::nullopt;
     else if (separator != (closed ? '.' : '/')) {
         loose = !closed && looseDayMonth(separator, firstDigits, secondDigits, ending ? ending->end : end) &&
-                !namesACount(position, end);  // "Version 15.04"
+                !namesACount(position, end) && (ending || !standsInTitle(position, end));  // "Version 15.04"
         if (!loose) return std::nullopt;
     }
     if (ending) end = ending->end;

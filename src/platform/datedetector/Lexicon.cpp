@@ -571,7 +571,10 @@ std::size_t Lexicon::firstTokenSlot(QStringView token) const {
 bool Lexicon::countWordAt(const TokenizedText& text, int tokenIndex, Lex kind, LanguageMask active) const {
     const Token& token = text.tokens()[static_cast<size_t>(tokenIndex)];
     const auto found = countWords_.constFind(token.folded);
-    if (found == countWords_.constEnd() || !text.canEnd(token.end)) return false;
+    if (found == countWords_.constEnd()) return false;
+    // A currency or a noun after a number may take a case ending: Turkish "12.30 TL'yi öde".
+    const bool takesEnding = kind == Lex::amountWord || kind == Lex::numberNounAfter;
+    if (!text.canEnd(token.end) && !(takesEnding && endingAt(text, token.end, active))) return false;
     return std::any_of(found->begin(), found->end(), [&](std::uint32_t id) {
         const LexiconEntry& entry = parts_.entries[id];
         return entry.kind == kind && (entry.languages & active);

@@ -118,6 +118,12 @@ private:
                                       bool afterArticle = false, bool surelyAnHour = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
     bool namesACount(qsizetype start, qsizetype end) const;
+    // What stands right beside a number, blanks between.
+    enum class Beside { other, titleWord, day };
+    Beside besideBefore(qsizetype start) const;
+    Beside besideAfter(qsizetype end) const;
+    bool standsInTitle(qsizetype start, qsizetype end) const;
+    bool dottedReadsAsTime(qsizetype start, qsizetype end, const ClockPart& part) const;
     bool isAmount(qsizetype start, qsizetype end, bool codes) const;
     bool streetFollows(qsizetype end) const;
     bool closesARange(qsizetype markerStart) const;
@@ -137,7 +143,9 @@ private:
     std::optional<Atom> dayOfMonthAt(qsizetype position) const;
     std::optional<Atom> weekdayAt(qsizetype position) const;
     std::optional<Atom> namedWeekdayAt(qsizetype position) const;
+    std::optional<LexiconMatch> weekdayModifierAt(qsizetype position, bool followsWeekday) const;
     std::optional<Atom> calendarDateAt(qsizetype position) const;
+    std::optional<Atom> spacedDateAt(qsizetype position, int day, qsizetype dotAt) const;
     std::optional<Atom> dayFirstDateAt(qsizetype position) const;
     std::optional<Atom> monthFirstDateAt(qsizetype position) const;
     std::optional<Atom> numericDateAt(qsizetype position) const;

@@ -2,7 +2,9 @@
 
 #include "platform/core/Text.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace tavlin::platform::datedetector {
 
@@ -372,6 +374,85 @@ bool PhraseReader::namesACount(qsizetype start, qsizetype end) const {
     return isAmount(start, end, true);
 }
 
+namespace {
+
+constexpr std::uint64_t bitsOf(std::initializer_list<Lex> kinds) {
+    std::uint64_t bits = 0;
+    for (const Lex kind : kinds) bits |= std::uint64_t{1} << static_cast<int>(kind);
+    return bits;
+}
+
+// Words that say a day or a part of it: a number after one is its time.
+constexpr std::uint64_t kDayWords =
+    bitsOf({Lex::relativeDay, Lex::tonight, Lex::weekday, Lex::weekdayPhrase, Lex::weekdayModifier, Lex::month,
+            Lex::timeWord, Lex::dayPart, Lex::relativeMonth, Lex::weekend, Lex::weekdayWithPart, Lex::periodEnd,
+            Lex::monthEndTrail, Lex::dayTrail, Lex::hourWord});
+// Words that lead to a date or a time, or join one to another: no word of
+// a title.
+constexpr std::uint64_t kMarkerWords =
+    bitsOf({Lex::clockMarker, Lex::articleMarker, Lex::hourWordBefore, Lex::timeLead, Lex::joiner, Lex::dateJoiner,
+            Lex::weekdayDateJoiner, Lex::dayNumberLead, Lex::dayNumberWord, Lex::dayLead, Lex::hourMarker,
+            Lex::dayPartLead, Lex::durationLead, Lex::ordinalConnector});
+
+}  // namespace
+
+// The word before a number, or the phrase of the lexicon that ends with it
+// ("tot en met 10-4").
+PhraseReader::Beside PhraseReader::besideBefore(qsizetype start) const {
+    const int token = text_.tokenStartingAt(start);
+    if (token <= 0) return Beside::other;
+    const std::vector<Token>& tokens = text_.tokens();
+    const Token& previous = tokens[static_cast<size_t>(token - 1)];
+    if (previous.isNumber || previous.end == start || text_.skipBlanks(previous.end) != start) return Beside::other;
+    std::uint64_t kinds = kinds_[static_cast<size_t>(token - 1)];
+    constexpr int kLongestPhrase = 4;
+    for (int first = token - 2; first >= 0 && first >= token - kLongestPhrase; --first)
+        for (const LexiconMatch& match : words_[static_cast<size_t>(first)])
+            if (match.end >= previous.end && match.end <= start)
+                kinds |= std::uint64_t{1} << static_cast<int>(match.entry->kind);
+    if (kinds & kDayWords) return Beside::day;
+    return kinds & kMarkerWords ? Beside::other : Beside::titleWord;
+}
+
+// After a number a marker counts as a title's word unless a day or a time
+// follows it: "kapitolu 2.18 v učebnici", but "14.30 am Freitag".
+PhraseReader::Beside PhraseReader::besideAfter(qsizetype end) const {
+    const std::optional<qsizetype> next = afterBlanks(end);
+    const int token = next ? text_.tokenStartingAt(*next) : -1;
+    if (token < 0 || text_.tokens()[static_cast<size_t>(token)].isNumber) return Beside::other;
+    const std::uint64_t kinds = kinds_[static_cast<size_t>(token)];
+    if (kinds == 0) return Beside::titleWord;   // no word of the lexicon: nothing of a date starts here
+    if (kinds & kDayWords) return Beside::day;  // "15.4 mennessä"
+    qsizetype at = *next;
+    if (const std::optional<LexiconMatch> joiner = word(at, Lex::joiner))
+        if (const std::optional<qsizetype> afterJoiner = afterWord(*joiner)) at = *afterJoiner;
+    if (partOfDayAfter(end) || dayAt(at) || timeAt(at)) return Beside::day;
+    return Beside::titleWord;
+}
+
+// A number between two words of the title names something in it ("kapitolu
+// 2.18 v učebnici", "pay Tom back 12.50 for the tickets"): no time, no date.
+bool PhraseReader::standsInTitle(qsizetype start, qsizetype end) const {
+    return besideBefore(start) == Beside::titleWord && besideAfter(end) == Beside::titleWord;
+}
+
+// A dotted number with no marker before it is a time only where the line
+// says so: an ending glued on, a meridiem or a part of the day after it, a
+// day right before it, a day after it at the line's start; never between
+// two words of the title; at the line's start or end, a clock's minutes (a
+// multiple of five) and an hour whose half of the day needs no guess
+// ("punkt 3.45" is no 15:45).
+bool PhraseReader::dottedReadsAsTime(qsizetype start, qsizetype end, const ClockPart& part) const {
+    bool pm = false;
+    if (!endsCleanly(end) || meridiemAt(end, &pm) || partOfDayAfter(end)) return true;  // "3.30 odpoledne"
+    const Beside before = besideBefore(start);
+    if (before == Beside::day) return true;
+    const bool clockMinutes = part.minute % 5 == 0 && !(part.oneDigitHour && part.hour >= 1 && part.hour <= 5);
+    // What follows is asked only where it decides.
+    if (before == Beside::titleWord) return clockMinutes && besideAfter(end) != Beside::titleWord;
+    return clockMinutes || besideAfter(end) == Beside::day;
+}
+
 // A number with its currency before or after it: "€12.50", "12.50 EUR",
 // "EUR 12.50", "12.50 kr", "kr. 12.50", "12:50 kr"; with `codes` false
 // no ISO code counts ("14:30 UTC" is a time).
@@ -447,7 +528,10 @@ std::optional<ClockPart> PhraseReader::clockPartAt(qsizetype position, bool afte
             at += 3;
         }
     } else if (text_.at(at) == '.' && text_.digitsAt(at + 1, &number, 2) == 2 && (number >= 13 || afterMarker) &&
-               !namesACount(position, at + 3)) {
+               !namesACount(position, at + 3) &&
+               (afterMarker ||
+                dottedReadsAsTime(position, at + 3,
+                                  {.hour = hour, .minute = number, .oneDigitHour = part.oneDigitHour}))) {
         part.form = ClockPart::Form::dotted;
         part.minute = number;
         at += 3;

@@ -27,6 +27,7 @@ const DetectorLanguage& danishDates() {
         .relativeDays = {{u"idag"_s, 0}, {u"imorgen"_s, 1}, {u"iovermorgen"_s, 2}, {u"igår"_s, -1}},
         .weekdayModifiers = {{u"på"_s, WeekdayMode::fromToday},
                              {u"kommende"_s, WeekdayMode::fromToday},
+                             {u"denne"_s, WeekdayMode::fromToday},
                              {u"næste"_s, WeekdayMode::afterToday},
                              {u"sidste"_s, WeekdayMode::past},
                              {u"forrige"_s, WeekdayMode::past}},

@@ -28,6 +28,7 @@ const DetectorLanguage& finnishDates() {
                      {u"iltana"_s, 19},
                      {u"yönä"_s, 22}},
         .tonightWords = {{u"tänä iltana"_s, 20}, {u"tänä aamuna"_s, 9}},
+        .partsLeadTimes = true,  // "illalla yhdeksältä", "aamulla klo 7"
         // The illative each weekday takes before "mennessä", by Friday.
         .weekdayNames = {{u"sunnuntaihin"_s, 1},
                          {u"maanantaihin"_s, 2},

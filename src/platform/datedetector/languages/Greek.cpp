@@ -51,6 +51,9 @@ const DetectorLanguage& greekDates() {
                          {u"την άλλη βδομάδα"_s, 7},
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
+        .weekdayModifiers = {{u"που έρχεται"_s, WeekdayMode::afterToday, true},
+                             {u"αυτή την"_s, WeekdayMode::fromToday},
+                             {u"αυτήν την"_s, WeekdayMode::fromToday}},
         .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
         // Said as one word from half past two to half past twelve; not
@@ -119,12 +122,12 @@ const DetectorLanguage& greekDates() {
         .dayTrails = {u"το αργότερο"_s},  // "την Παρασκευή το αργότερο"
         .dayLeads = greekDayLeads(),
         .joiners = {u"το"_s, u"μέχρι τις"_s},
-        .numberNouns = {u"σελίδων"_s,    u"κεφάλαια"_s, u"ιατρείο"_s,   u"ιατρείου"_s, u"αμφιθέατρο"_s, u"κτίριο"_s,
-                        u"διαμέρισμα"_s, u"γραφείο"_s,  u"γραφείου"_s,  u"αίθουσας"_s, u"δωματίου"_s,   u"τάξη"_s,
-                        u"κεφαλαίου"_s,  u"σελίδες"_s,  u"πλατφόρμα"_s, u"εκδοση"_s,   u"εκδόσεις"_s,   u"έκδοση"_s,
-                        u"έκδοσης"_s,    u"αίθουσα"_s,  u"δωμάτιο"_s,   u"όροφος"_s,   u"όροφο"_s,      u"σελίδα"_s,
-                        u"αποβάθρα"_s,   u"κεφάλαιο"_s, u"ενότητα"_s,   u"αριθμός"_s,  u"άσκηση"_s,     u"μάθημα"_s,
-                        u"ποσό"_s,       u"τιμή"_s},
+        .numberNouns = {u"άρθρο"_s,     u"άρθρου"_s,   u"παράγραφος"_s, u"παράγραφο"_s, u"σελίδων"_s,    u"κεφάλαια"_s,
+                        u"ιατρείο"_s,   u"ιατρείου"_s, u"αμφιθέατρο"_s, u"κτίριο"_s,    u"διαμέρισμα"_s, u"γραφείο"_s,
+                        u"γραφείου"_s,  u"αίθουσας"_s, u"δωματίου"_s,   u"τάξη"_s,      u"κεφαλαίου"_s,  u"σελίδες"_s,
+                        u"πλατφόρμα"_s, u"εκδοση"_s,   u"εκδόσεις"_s,   u"έκδοση"_s,    u"έκδοσης"_s,    u"αίθουσα"_s,
+                        u"δωμάτιο"_s,   u"όροφος"_s,   u"όροφο"_s,      u"σελίδα"_s,    u"αποβάθρα"_s,   u"κεφάλαιο"_s,
+                        u"ενότητα"_s,   u"αριθμός"_s,  u"άσκηση"_s,     u"μάθημα"_s,    u"ποσό"_s,       u"τιμή"_s},
         .amountWords = {u"ευρώ"_s, u"ευρω"_s},
     };
     return table;

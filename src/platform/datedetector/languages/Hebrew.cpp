@@ -10,13 +10,21 @@ const DetectorLanguage& hebrewDates() {
         .clockMarkers = {u"בשעה"_s},
         .timeLeads = {u"ב-"_s, u"ב־"_s},
         .timeWords = {{u"חצות"_s, kMidnight}, {u"צהריים"_s, 12}, {u"בצהריים"_s, 12}},
-        .dayParts = {{u"בבוקר"_s, 9}, {u"אחר הצהריים"_s, 15}, {u"בערב"_s, 19}, {u"בלילה"_s, 21}},
+        // "ב-12 בצהריים", "ב-2 בצהריים": noon's word after a time places it as a part of the day does.
+        .dayParts = {{u"בבוקר"_s, 9}, {u"בצהריים"_s, 12}, {u"אחר הצהריים"_s, 15}, {u"בערב"_s, 19}, {u"בלילה"_s, 21}},
         .tonightWords = {{u"הבוקר"_s, 9}, {u"הצהריים"_s, 12}, {u"הערב"_s, 20}, {u"הלילה"_s, 21}},
         .relativeDays = {{u"שבוע הבא"_s, 7}},
         .standaloneAbbreviations = {u"שבת"_s},
         .weekdayModifiers = {{u"הקרוב"_s, WeekdayMode::fromToday, true},
                              {u"הבא"_s, WeekdayMode::afterToday, true},
-                             {u"שעבר"_s, WeekdayMode::past, true}},
+                             {u"שעבר"_s, WeekdayMode::past, true},
+                             // After "שבת", which is feminine.
+                             {u"הקרובה"_s, WeekdayMode::fromToday, true},
+                             {u"הבאה"_s, WeekdayMode::afterToday, true},
+                             {u"שעברה"_s, WeekdayMode::past, true},
+                             {u"הזה"_s, WeekdayMode::fromToday, true},
+                             {u"הזאת"_s, WeekdayMode::fromToday, true},
+                             {u"הזו"_s, WeekdayMode::fromToday, true}},
         // An hour with "ב" glued on is the time: "בתשע", at nine.
         .hourWords = {{u"באחת"_s, 1},
                       {u"בשתיים"_s, 2},

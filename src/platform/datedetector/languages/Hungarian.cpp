@@ -26,6 +26,7 @@ const DetectorLanguage& hungarianDates() {
                          {u"csütörtökön"_s, 5},
                          {u"pénteken"_s, 6},
                          {u"szombaton"_s, 7},
+                         {u"vasárnapon"_s, 1},  // "ezen a vasárnapon", besides "vasárnap"
                          // "by": "péntekig", by Friday.
                          {u"vasárnapig"_s, 1},
                          {u"hétfőig"_s, 2},
@@ -37,7 +38,8 @@ const DetectorLanguage& hungarianDates() {
         .weekdayModifiers = {{u"jövő"_s, WeekdayMode::followingWeek},
                              {u"következő"_s, WeekdayMode::afterToday},
                              {u"múlt"_s, WeekdayMode::past},
-                             {u"előző"_s, WeekdayMode::past}},
+                             {u"előző"_s, WeekdayMode::past},
+                             {u"ezen a"_s, WeekdayMode::fromToday}},
         .numberWords = {{u"két"_s, 2}},
         .markedWords = {u"fél"_s},
         // An hour with "-kor" glued on is the time: "ötkor", at five.
@@ -101,10 +103,10 @@ const DetectorLanguage& hungarianDates() {
         .endings = {u"-ig"_s, u"-tól"_s, u"-től"_s},
         .dayEndings = {u"-án"_s, u"-én"_s, u"-ján"_s, u"-jén"_s, u"-a"_s, u"-e"_s, u"-je"_s, u"-ja"_s, u"-i"_s},
         .clockEndings = {u"-kor"_s},
-        .numberNouns = {u"verzió"_s,  u"verzióra"_s, u"verziót"_s, u"terem"_s,    u"teremben"_s,
-                        u"szoba"_s,   u"szobában"_s, u"emelet"_s,  u"emeleten"_s, u"oldal"_s,
-                        u"oldalon"_s, u"vágány"_s,   u"peron"_s,   u"fejezet"_s,  u"szakasz"_s,
-                        u"szám"_s,    u"feladat"_s,  u"lecke"_s,   u"összeg"_s,   u"ár"_s},
+        .numberNouns = {u"pont"_s,     u"pontja"_s, u"pontját"_s,  u"paragrafus"_s, u"verzió"_s,   u"verzióra"_s,
+                        u"verziót"_s,  u"terem"_s,  u"teremben"_s, u"szoba"_s,      u"szobában"_s, u"emelet"_s,
+                        u"emeleten"_s, u"oldal"_s,  u"oldalon"_s,  u"vágány"_s,     u"peron"_s,    u"fejezet"_s,
+                        u"szakasz"_s,  u"szám"_s,   u"feladat"_s,  u"lecke"_s,      u"összeg"_s,   u"ár"_s},
         // The noun after the number, as Hungarian puts it: "a 2.14. fejezetet".
         .numberNounsAfter = {u"verzió"_s,    u"verzióra"_s,   u"verziót"_s, u"verzióban"_s, u"fejezet"_s,
                              u"fejezetet"_s, u"fejezetben"_s, u"terem"_s,   u"teremben"_s,  u"terembe"_s,

@@ -28,6 +28,7 @@ const DetectorLanguage& norwegianDates() {
         .relativeDays = {{u"idag"_s, 0}, {u"imorgen"_s, 1}, {u"iovermorgen"_s, 2}, {u"igår"_s, -1}},
         .weekdayModifiers = {{u"på"_s, WeekdayMode::fromToday},
                              {u"kommende"_s, WeekdayMode::fromToday},
+                             {u"denne"_s, WeekdayMode::fromToday},
                              {u"neste"_s, WeekdayMode::afterToday},
                              {u"forrige"_s, WeekdayMode::past}},
         .gluesWeekdayAndPart = true,

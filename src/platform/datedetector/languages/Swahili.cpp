@@ -12,7 +12,12 @@ const DetectorLanguage& swahiliDates() {
         .code = u"sw"_s,
         .hourWordsBefore = {u"saa"_s},
         .timeWords = {{u"adhuhuri"_s, 12}},
-        .dayParts = {{u"alfajiri"_s, 5}, {u"asubuhi"_s, 9}, {u"mchana"_s, 15}, {u"jioni"_s, 19}, {u"usiku"_s, 21}},
+        .dayParts = {{u"alfajiri"_s, 5},
+                     {u"asubuhi"_s, 9},
+                     {u"mchana"_s, 15},
+                     {u"alasiri"_s, 16},
+                     {u"jioni"_s, 19},
+                     {u"usiku"_s, 21}},
         .relativeDays = {{u"keshokutwa"_s, 2}},
         .weekdayModifiers = {{u"hii"_s, WeekdayMode::fromToday, true},
                              {u"ijayo"_s, WeekdayMode::afterToday, true},
@@ -68,9 +73,10 @@ const DetectorLanguage& swahiliDates() {
         // "siku ya Ijumaa": the day of Friday, the weekday as it is said in full.
         .dayLeads = {u"siku ya"_s},
         .joiners = {u"kabla ya"_s},
-        .numberNouns = {u"toleo"_s, u"chumba"_s, u"chumbani"_s, u"ukumbi"_s, u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s,
-                        u"sura"_s, u"sehemu"_s, u"namba"_s, u"nambari"_s, u"zoezi"_s, u"somo"_s, u"kiasi"_s, u"bei"_s,
-                        u"shilingi"_s, u"sh"_s, u"tsh"_s, u"ksh"_s},
+        .numberNouns = {u"kifungu"_s,  u"kipengele"_s, u"aya"_s,     u"ibara"_s,   u"toleo"_s,  u"chumba"_s,
+                        u"chumbani"_s, u"ukumbi"_s,    u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s, u"sura"_s,
+                        u"sehemu"_s,   u"namba"_s,     u"nambari"_s, u"zoezi"_s,   u"somo"_s,   u"kiasi"_s,
+                        u"bei"_s,      u"shilingi"_s,  u"sh"_s,      u"tsh"_s,     u"ksh"_s},
         .streetWords = {u"mtaa"_s, u"barabara"_s},
     };
     return table;

@@ -26,6 +26,7 @@ const DetectorLanguage& swedishDates() {
         .relativeDays = {{u"idag"_s, 0}, {u"imorgon"_s, 1}, {u"iövermorgon"_s, 2}, {u"igår"_s, -1}},
         .weekdayModifiers = {{u"på"_s, WeekdayMode::fromToday},
                              {u"kommande"_s, WeekdayMode::fromToday},
+                             {u"denna"_s, WeekdayMode::fromToday},
                              {u"nästa"_s, WeekdayMode::afterToday},
                              {u"förra"_s, WeekdayMode::past}},
         .nextWeekdayNamesFollowingWeek = true,

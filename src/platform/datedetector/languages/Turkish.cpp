@@ -22,7 +22,12 @@ const DetectorLanguage& turkishDates() {
                      {u"gecesi"_s, 21}},
         .tonightWords = {{u"bu akşam"_s, 20}, {u"bu sabah"_s, 9}, {u"bu gece"_s, 21}},
         .partsLeadTimes = true,
-        .relativeDays = {{u"haftaya"_s, 7}, {u"önümüzdeki hafta"_s, 7}},
+        .relativeDays = {{u"haftaya"_s, 7},
+                         {u"önümüzdeki hafta"_s, 7},
+                         // "the day after tomorrow", said from tomorrow.
+                         {u"yarından sonra"_s, 2},
+                         {u"yarından sonraki gün"_s, 2},
+                         {u"öbür gün"_s, 2}},
         // The dative of each weekday: "Cumaya kadar", by Friday.
         .weekdayNames = {{u"pazara"_s, 1},
                          {u"pazartesiye"_s, 2},
@@ -42,6 +47,7 @@ const DetectorLanguage& turkishDates() {
         .weekdayModifiers = {{u"bu"_s, WeekdayMode::fromToday},
                              {u"gelecek"_s, WeekdayMode::afterToday},
                              {u"önümüzdeki"_s, WeekdayMode::afterToday},
+                             {u"haftaya"_s, WeekdayMode::followingWeek},
                              {u"geçen"_s, WeekdayMode::past},
                              {u"günü"_s, WeekdayMode::fromToday, true},
                              {u"gününe"_s, WeekdayMode::fromToday, true},
@@ -155,7 +161,7 @@ const DetectorLanguage& turkishDates() {
                            u"ayı sonuna kadar"_s, u"ayının sonu"_s, u"ayının sonunda"_s, u"ayının sonuna kadar"_s,
                            u"sonundan önce"_s, u"ayı sonundan önce"_s, u"ayının sonundan önce"_s, u"sonuna dek"_s,
                            u"bitmeden"_s, u"ayı bitmeden"_s},
-        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s},
+        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s, u"en geç"_s},
         .dayNumberWords = {u"ayın"_s},
         .dayMonthMarks = u"."_s,
         // Case endings after an apostrophe: dative, ablative, accusative;
@@ -167,15 +173,17 @@ const DetectorLanguage& turkishDates() {
                        // and its dative, before "kadar": "ayın 5'ine kadar"
                        u"'ine"_s, u"'ına"_s, u"'una"_s, u"'üne"_s, u"'sine"_s, u"'sına"_s},
         .timeEndings = {u"'de"_s, u"'da"_s, u"'te"_s, u"'ta"_s},
-        .numberNouns = {u"sürüm"_s,   u"sürümü"_s, u"sürümüne"_s, u"versiyon"_s, u"versiyonu"_s, u"versiyonuna"_s,
-                        u"oda"_s,     u"odası"_s,  u"salon"_s,    u"salonu"_s,   u"kat"_s,       u"sayfa"_s,
-                        u"sayfası"_s, u"peron"_s,  u"bölüm"_s,    u"numara"_s,   u"no"_s,        u"alıştırma"_s,
-                        u"ders"_s,    u"tutar"_s,  u"fiyat"_s},
+        .numberNouns = {u"madde"_s,  u"maddesi"_s,   u"maddeyi"_s,  u"fıkra"_s,     u"sürüm"_s,
+                        u"sürümü"_s, u"sürümüne"_s,  u"versiyon"_s, u"versiyonu"_s, u"versiyonuna"_s,
+                        u"oda"_s,    u"odası"_s,     u"salon"_s,    u"salonu"_s,    u"kat"_s,
+                        u"sayfa"_s,  u"sayfası"_s,   u"peron"_s,    u"bölüm"_s,     u"numara"_s,
+                        u"no"_s,     u"alıştırma"_s, u"ders"_s,     u"tutar"_s,     u"fiyat"_s},
         // The noun after the number, as Turkish mostly puts it: "4.12 sürümüne",
         // "2.14 numaralı oda", "12.50 TL".
         .numberNounsAfter = {u"sürüm"_s, u"sürümü"_s, u"sürümüne"_s, u"sürümünü"_s, u"sürümünde"_s, u"versiyon"_s,
                              u"versiyonu"_s, u"versiyonuna"_s, u"numaralı"_s, u"nolu"_s, u"odada"_s, u"odası"_s,
                              u"salonda"_s, u"bölümü"_s, u"bölümünü"_s, u"sayfayı"_s, u"tl"_s, u"lira"_s},
+        .amountWords = {u"tl"_s, u"lira"_s, u"liralık"_s, u"kuruş"_s, u"dolar"_s, u"euro"_s, u"avro"_s},
     };
     return table;
 }
