@@ -592,6 +592,43 @@ TEST(GeneratedLines, WordsThatCloseADateLeaveTheTitle) {
                     hungarian.expect(u"2026. április 10-ig"_s, line, dayOf(2026, month, day));
             }
     }
+    // "Inclusive" after the day it closes, a weekday's or a date's.
+    struct Inclusive {
+        QString code;
+        QString onFriday;
+        QString onApril17;
+        Title title;
+    };
+    for (const Inclusive& c : {
+             Inclusive{u"en"_s,
+                       u"until Friday inclusive"_s,
+                       u"until 17 April inclusive"_s,
+                       {u"send the 3 forms"_s, u"to Sam"_s}},
+             Inclusive{u"es"_s,
+                       u"hasta el viernes inclusive"_s,
+                       u"hasta el 17 de abril inclusive"_s,
+                       {u"presentar la solicitud"_s, u"de beca"_s}},
+             Inclusive{u"fr"_s,
+                       u"jusqu'à vendredi inclus"_s,
+                       u"jusqu'au 17 avril inclus"_s,
+                       {u"s'inscrire au tournoi"_s, u"de tennis"_s}},
+             Inclusive{u"it"_s,
+                       u"fino a venerdì compreso"_s,
+                       u"fino al 17 aprile compreso"_s,
+                       {u"consegnare i 3 moduli"_s, u"a Sara"_s}},
+             Inclusive{u"pt"_s,
+                       u"até sexta-feira inclusive"_s,
+                       u"até 17 de abril inclusive"_s,
+                       {u"entregar o formulário"_s, u"da bolsa"_s}},
+             Inclusive{u"hu"_s,
+                       u"péntekig bezárólag"_s,
+                       u"április 17-ig bezárólag"_s,
+                       {u"pályázatot beadni"_s, u"Péternek"_s}},
+         }) {
+        Reader reader(c.code);
+        for (const Line& line : placed(c.onFriday, c.title)) reader.expect(c.onFriday, line, dayOf(2026, 3, 6));
+        for (const Line& line : placed(c.onApril17, c.title)) reader.expect(c.onApril17, line, dayOf(2026, 4, 17));
+    }
 }
 
 namespace {

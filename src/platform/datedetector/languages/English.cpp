@@ -94,7 +94,7 @@ const DetectorLanguage& englishDates() {
                        {u"last day of month"_s, Period::month},
                        {u"last day of the year"_s, Period::year}},
         .monthEndLeads = {u"end of"_s, u"the end of"_s, u"last day of"_s, u"the last day of"_s},
-        .dayTrails = {u"at the latest"_s},
+        .dayTrails = {u"at the latest"_s, u"inclusive"_s},
         .dayLeads = {u"no later than"_s, u"not later than"_s, u"at the latest by"_s, u"latest by"_s},
         .joiners = {u"at"_s, u"on"_s},
         .dateJoiners = {u"of"_s},

@@ -73,7 +73,7 @@ const DetectorLanguage& frenchDates() {
                        {u"dernier jour de l'année"_s, Period::year}},
         .monthEndLeads = {u"fin"_s, u"fin de"_s, u"fin d'"_s, u"fin d’"_s, u"fin du mois de"_s, u"fin du mois d'"_s,
                           u"fin du mois d’"_s, u"dernier jour de"_s, u"dernier jour d'"_s},
-        .dayTrails = {u"au plus tard"_s, u"dernier délai"_s},
+        .dayTrails = {u"inclus"_s, u"compris"_s, u"au plus tard"_s, u"dernier délai"_s},
         .dayNumberLeads = {u"le"_s},
         .dayLeads = {u"d'ici"_s,
                      u"d’ici"_s,

@@ -83,7 +83,7 @@ const DetectorLanguage& italianDates() {
                        {u"ultimo giorno dell'anno"_s, Period::year}},
         .monthEndLeads = {u"fine"_s, u"fine di"_s, u"fine del mese di"_s, u"fine del mese d'"_s, u"fine d'"_s,
                           u"fine d’"_s, u"fine del mese d’"_s, u"ultimo giorno di"_s, u"l'ultimo giorno di"_s},
-        .dayTrails = {u"al più tardi"_s},
+        .dayTrails = {u"al più tardi"_s, u"compreso"_s, u"incluso"_s},
         .dayNumberLeads = {u"il"_s},
         .dayLeads = {u"entro"_s, u"entro il"_s, u"entro la"_s, u"entro e non oltre"_s, u"entro e non oltre il"_s,
                      u"entro e non oltre la"_s, u"al più tardi"_s, u"al più tardi il"_s, u"al più tardi entro"_s,

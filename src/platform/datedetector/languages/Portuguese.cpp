@@ -97,7 +97,7 @@ const DetectorLanguage& portugueseDates() {
                        {u"último dia deste mês"_s, Period::month},
                        {u"último dia do ano"_s, Period::year}},
         .monthEndLeads = {u"fim de"_s, u"final de"_s, u"fim do mês de"_s, u"final do mês de"_s, u"último dia de"_s},
-        .dayTrails = {u"no máximo"_s, u"o mais tardar"_s, u"no mais tardar"_s},
+        .dayTrails = {u"inclusive"_s, u"no máximo"_s, u"o mais tardar"_s, u"no mais tardar"_s},
         .dayNumberWords = {u"dia"_s},
         .dayLeads = {u"até"_s, u"até o"_s, u"até ao"_s, u"até à"_s, u"até a"_s, u"até dia"_s, u"até o dia"_s,
                      u"no máximo até"_s, u"no máximo até o"_s, u"no máximo até ao"_s, u"o mais tardar"_s,

@@ -114,7 +114,7 @@ const DetectorLanguage& spanishDates() {
                        {u"último día del año"_s, Period::year}},
         .monthEndLeads = {u"fin de"_s, u"final de"_s, u"finales de"_s, u"fines de"_s, u"finales del mes de"_s,
                           u"fin del mes de"_s, u"final del mes de"_s, u"último día de"_s},
-        .dayTrails = {u"a más tardar"_s, u"como muy tarde"_s, u"como máximo"_s},
+        .dayTrails = {u"inclusive"_s, u"incluido"_s, u"a más tardar"_s, u"como muy tarde"_s, u"como máximo"_s},
         .dayNumberLeads = {u"el"_s},
         .dayNumberWords = {u"día"_s},
         .dayLeads = {u"antes de"_s, u"antes del"_s, u"hasta"_s, u"hasta el"_s, u"hasta la"_s, u"para el"_s,
