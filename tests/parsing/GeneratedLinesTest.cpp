@@ -1942,6 +1942,14 @@ TEST(GeneratedLines, WordsThatLeadToADayLeaveTheTitle) {
          u"end of the month"_s,
          {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s},
          {u"return 3 books"_s, u"to the library"_s}},
+        // "From" glued to the weekday after "no later than".
+        {u"he"_s,
+         {u"לא יאוחר מ{d}"_s, u"לא יאוחר מאשר {d}"_s},
+         {},
+         {},
+         {},
+         {u"יום שני"_s, u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s, u"יום שישי"_s, u"יום שבת"_s, u"יום ראשון"_s},
+         {u"להחזיר 3 ספרים"_s, u"לספרייה"_s}},
     };
     for (const Language& language : languages) {
         Reader reader(language.code);

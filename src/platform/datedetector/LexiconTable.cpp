@@ -6722,6 +6722,8 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{35}, u"לסוף\u001Fחודש", u" ", u"", 0x40000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{37}, u"לחודש", u"", u"", 0x40000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{37}, u"בחודש", u"", u"", 0x40000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{43}, u"לא\u001Fיאוחר", u" ", u"", 0x40000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
+    {Lex{43}, u"לא\u001Fיאוחר\u001Fמאשר", u" \u001F ", u"", 0x40000u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{38}, u"באחת", u"", u"", 0x40000u, 1, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{38}, u"בשתיים", u"", u"", 0x40000u, 2, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{38}, u"בשלוש", u"", u"", 0x40000u, 3, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
@@ -7032,7 +7034,7 @@ constexpr LexiconTableEnding kEndings[] = {
 };
 
 constexpr LexiconTablePrefix kPrefixes[] = {
-    {u"ב", 0x40000u}, {u"ל", 0x40000u}, {u"ו", 0x40000u}, {u"וב", 0x40000u}, {u"ול", 0x40000u},
+    {u"ב", 0x40000u}, {u"ל", 0x40000u}, {u"ו", 0x40000u}, {u"וב", 0x40000u}, {u"ול", 0x40000u}, {u"מ", 0x40000u},
 };
 
 constexpr LanguageMask kMasks[] = {

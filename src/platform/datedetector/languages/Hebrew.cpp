@@ -65,8 +65,10 @@ const DetectorLanguage& hebrewDates() {
         .dayTrails = {u"לחודש"_s, u"בחודש"_s},
         .dayNumberWords = {u"ב-"_s, u"ב־"_s, u"ה-"_s, u"ה־"_s},
         .dayMonthMarks = u"."_s,
-        // Glued before a word: in, on, at ("ביום שישי"); to, for; and.
-        .prefixes = {u"ב"_s, u"ל"_s, u"ו"_s, u"וב"_s, u"ול"_s},
+        // "לא יאוחר מיום שלישי": no later than Tuesday.
+        .dayLeads = {u"לא יאוחר"_s, u"לא יאוחר מאשר"_s},
+        // Glued before a word: in, on, at ("ביום שישי"); to, for; and; from ("מיום שלישי").
+        .prefixes = {u"ב"_s, u"ל"_s, u"ו"_s, u"וב"_s, u"ול"_s, u"מ"_s},
         .joiners = {u"ב-"_s, u"ב־"_s, u"עד"_s},
         .numberNouns = {u"גרסה"_s,  u"גרסא"_s,  u"לגרסה"_s, u"חדר"_s,   u"בחדר"_s,  u"אולם"_s,  u"באולם"_s, u"קומה"_s,
                         u"בקומה"_s, u"עמוד"_s,  u"בעמוד"_s, u"רציף"_s,  u"פרק"_s,   u"בפרק"_s,  u"סעיף"_s,  u"מספר"_s,
