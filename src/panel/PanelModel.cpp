@@ -262,11 +262,12 @@ void PanelModel::refocusFieldLater() {
 
 std::vector<LocationRequest> PanelModel::locationRequests() const { return places_.requestsFor(line_.readings()); }
 
-void PanelModel::performUndo() {
+void PanelModel::performUndo(UndoBy by) {
     undo_.undo();
-    // The keyboard goes back to the field: left to the list, the next space
-    // typed would complete the selected reminder again.
-    if (!edit_.editingID() && !showsCapture()) setFocus(FocusTarget::field);
+    // After a click the keyboard goes back to the field: left to the list,
+    // the next space typed would complete the selected reminder again. A
+    // key's undo keeps the user's place, which a screen reader relies on.
+    if (by == UndoBy::pointer && !edit_.editingID() && !showsCapture()) setFocus(FocusTarget::field);
 }
 
 void PanelModel::openRemindersFolder() { environment_.openUrl(platform::remindersFolderUrl()); }

@@ -141,9 +141,12 @@ public:
     ListActions& listActions() { return listActions_; }
     const ListActions& listActions() const { return listActions_; }
 
-    // What the undo bar offered comes back (UndoWindow), and the field takes
-    // the keyboard again unless a row is edited or a capture shows.
-    void performUndo();
+    // What the undo bar offered comes back (UndoWindow). After a click on
+    // the bar the field takes the keyboard again unless a row is edited or a
+    // capture shows; an undo by key (Ctrl+Z, the bar's focused button)
+    // leaves the keyboard where the user has it.
+    enum class UndoBy { pointer, keyboard };
+    void performUndo(UndoBy by = UndoBy::pointer);
     // Escape, or another cancel: the first rule that applies (ExitCommand.h).
     void handleExitCommand();
     // Return anywhere in the panel: with Ctrl held the typed line is

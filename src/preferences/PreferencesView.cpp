@@ -38,6 +38,8 @@ PreferencesView::PreferencesView(PreferencesServices services, SettingsTabSelect
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->viewport()->setAutoFillBackground(false);
+        // Tab goes to the page's controls, not to the unnamed area that holds them.
+        area->setFocusPolicy(Qt::NoFocus);
         // Filed under the tab selected when the report arrives, which is the
         // one on screen.
         reporters_[indexOf(tab)] = new ContentHeightReporter(*area, [this](int height) {

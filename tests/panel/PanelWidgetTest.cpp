@@ -670,6 +670,7 @@ TEST_F(PanelActionsTest, CtrlZTakesBackWhatTheUndoBarOffers) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().size() == 2; }));
     EXPECT_FALSE(model->undoWindow().undoItem());
+    EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard stays where the user had it";
 
     model->rowActions().deleteReminders({store->reminders().at(0)});
     settle();
@@ -729,10 +730,15 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
     EXPECT_LT(reached.indexOf(order[1]), reached.indexOf(order[2]));
 
     shown.undoBar()->undoButton()->setFocus(Qt::TabFocusReason);
-    key(Qt::Key_Space);
+    advance(10s);
+    settle();
+    EXPECT_TRUE(shown.undoSlot()->isVisible()) << "its time does not run out under the keyboard";
+    // Return presses the focused button as Space does.
+    key(Qt::Key_Return);
     advance(1s);
     settle();
     EXPECT_EQ(store->reminders().size(), 2u) << "the deletion taken back, nothing completed";
+    EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard returns to the list as the bar goes";
 }
 
 // What a screen reader reads of the panel: the list's rows as list items
@@ -740,8 +746,14 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
 // completion control by its own words, and what the undo bar says.
 TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
     std::vector<std::pair<QAccessible::Event, int>> events;
-    tavlin::rows::AccessibleEvents::setRecorder(
-        [&](QAccessibleEvent& event) { events.emplace_back(event.type(), event.child()); });
+    QStringList announced;
+    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
+        events.emplace_back(event.type(), event.child());
+        // What a screen reader reads as a notification shows.
+        if (QAccessibleInterface* source = event.accessibleInterface();
+            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification)
+            announced << source->text(QAccessible::Name);
+    });
     const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
     PanelWidget& shown = openWithReminders();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->text(QAccessible::Name), u"Tavlin"_s);
@@ -783,9 +795,7 @@ TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(shown.undoBar());
     EXPECT_EQ(bar->role(), QAccessible::AlertMessage);
     EXPECT_EQ(bar->text(QAccessible::Name), u"Completed \u201Ccall the bank\u201D"_s);
-    EXPECT_NE(std::find_if(events.begin(), events.end(), [](const auto& e) { return e.first == QAccessible::Alert; }),
-              events.end())
-        << "the completion is announced";
+    EXPECT_EQ(announced, QStringList{u"Completed call the bank. Undo available."_s}) << "the completion is announced";
 }
 
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {

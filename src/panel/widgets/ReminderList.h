@@ -119,6 +119,7 @@ private:
     QHash<QString, QVariantAnimation*> completions_;
     QHash<QString, QString> listTitles_;  // by the lists' identifiers
     std::optional<int> shownCursor_;
+    QString shownCursorID_;
     // The cursor's row was not laid out yet when it was to be scrolled to.
     bool cursorScrollPending_ = false;
     rows::EditReminderRow* editor_ = nullptr;
