@@ -11,6 +11,7 @@
 #include "store/Settings.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -52,7 +53,12 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .listTitles = [this] { return listTitles(); },
               .showsCapture = [this] { return showsCapture(); },
               .focus = [this](FocusTarget target) { setFocus(target); },
-              .selectReminders = rowSelector(selection_, list_)}),
+              .selectReminders = rowSelector(selection_, list_),
+              // A commit outlives the panel that made it.
+              .announce =
+                  [self = QPointer<PanelModel>(this)](const QString& text) {
+                      if (self) emit self->announced(text);
+                  }}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -66,6 +72,7 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
                     .selectReminders = rowSelector(selection_, list_)}) {
     Q_ASSERT(inputs_.store && inputs_.settings && inputs_.locationProvider);
     wireParts();
+    connect(&undo_, &UndoWindow::announced, this, &PanelModel::announced);
     connect(inputs_.store, &store::ReminderStore::authorizationChanged, this, &PanelModel::updateContentShown);
     updateContentShown();
 }

@@ -171,6 +171,9 @@ public:
 
 signals:
     void focusChanged();
+    // A result to say to a screen reader: an undo bar's offer and its undo,
+    // a reminder added.
+    void announced(const QString& text);
 
 private:
     template <class T>

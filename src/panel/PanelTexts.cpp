@@ -23,6 +23,8 @@ QString undoAnnouncement(qsizetype count, const QString& title, UndoItem::Kind k
     return verb + u' ' + named(count, title) + u". Undo available."_s;
 }
 
+QString addedAnnouncement(const QString& title) { return u"Added "_s + title + u'.'; }
+
 QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind) {
     if (kind == UndoItem::Kind::deleted) return u"Restored "_s + named(count, title) + u'.';
     return named(count, title) + (count == 1 ? u" is open again."_s : u" are open again."_s);

@@ -19,6 +19,8 @@ QString undoAnnouncement(qsizetype count, const QString& title, UndoItem::Kind k
 // What it says once the undo has brought it back: "Buy milk is open again.",
 // "Restored 3 reminders."
 QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind);
+// What it says of a reminder the typed line added: "Added Buy milk."
+QString addedAnnouncement(const QString& title);
 
 // The short text of a failure of the store, for one line of the footer.
 QString editFailureMessage(const store::ReminderStore::Error& error);

@@ -108,9 +108,11 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
         // Return presses the focused button; the bar goes, and the keyboard
         // returns to the list.
         {"Return", {u"Restored Pay the rent."_s, u"Reminders"_s}},
+        {"shift+Tab", {u"Search or add a reminder"_s}},
+        // What the typed line added is said too.
+        {"b u y space m i l k Return", {u"Added buy milk."_s}},
     });
     EXPECT_TRUE(waitUntil([&] { return contents(u"rent"_s).contains("STATUS:NEEDS-ACTION"); }));
-    EXPECT_FALSE(orca.said(u"Search or add a reminder"_s)) << "the keyboard stayed in the list: " << orca.heard();
 }
 
 // The gear's menu opens on its first item by Return, and Settings is read

@@ -130,7 +130,7 @@ QWidget* PanelWidget::makeOrdinaryContent() {
         if (PanelModel* model = live()) model->undoWindow().setHeld(held);
     });
     announcer_ = new rows::Announcer(ordinary_);
-    connect(&model_->undoWindow(), &UndoWindow::announced, announcer_, &rows::Announcer::announce);
+    connect(model_, &PanelModel::announced, announcer_, &rows::Announcer::announce);
     undoSlot_->hide();
     layout->addWidget(undoSlot_);
 
