@@ -125,9 +125,12 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
         {"shift+Tab", {u"Tavlin menu"_s}},
         {"Return", {u"Settings"_s}},
         {"Return", {u"General page tab"_s}},
-        {"Tab Tab Tab", {u"First count combo box"_s}},
-        {"alt+Down", {u"List with"_s}},
-        {"Escape", {u"First count combo box"_s}},
+        // The count boxes read with their values; Escape in the open
+        // drop-down closes it alone; a value picked is said.
+        {"Tab Tab Tab", {u"First count combo box"_s, u"Overdue"_s}},
+        {"alt+Down Down", {u"Due by today"_s}},
+        {"Escape", {u"First count combo box"_s, u"Overdue"_s}},
+        {"Down", {u"Due by today"_s}},
         {"Tab Tab Tab", {u"Count colors: Vivid"_s}},
         {"Tab", {u"Open Tavlin: Record Shortcut"_s}},
         {"ctrl+Tab", {u"Reminders page tab"_s}},
