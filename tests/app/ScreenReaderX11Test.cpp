@@ -136,6 +136,7 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
         {"ctrl+Tab", {u"Reminders page tab"_s}},
         {"ctrl+Tab", {u"MCP page tab"_s}},
     });
+    EXPECT_FALSE(orca.everSaid(u"layered pane"_s)) << "an unnamed part read on the way";
     // An Escape that nothing inside takes closes the window.
     const auto settingsShown = [&] {
         return !x.runQuietly(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Tavlin Settings$"_s})

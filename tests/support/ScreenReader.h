@@ -106,6 +106,8 @@ public:
     // Whether `text` was spoken since the last `forget`; speech-dispatcher
     // hands a text on sentence by sentence, so the lines are read as one.
     bool said(const QString& text) const { return spoken().join(QLatin1Char(' ')).simplified().contains(text); }
+    // Whether `text` was spoken at any time since the start.
+    bool everSaid(const QString& text) const { return allSpoken().join(QLatin1Char(' ')).simplified().contains(text); }
     // The lines since the last `forget`, one string, for a failure's message.
     std::string heard() const { return spoken().join(QStringLiteral(" | ")).toStdString(); }
 
