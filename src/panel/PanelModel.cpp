@@ -4,6 +4,7 @@
 #include "panel/LocationPreviewLookup.h"
 #include "panel/PanelGeometry.h"
 #include "panel/PanelNotifications.h"
+#include "panel/PanelTexts.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/ReduceMotion.h"
@@ -54,11 +55,7 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .showsCapture = [this] { return showsCapture(); },
               .focus = [this](FocusTarget target) { setFocus(target); },
               .selectReminders = rowSelector(selection_, list_),
-              // A commit outlives the panel that made it.
-              .announce =
-                  [self = QPointer<PanelModel>(this)](const QString& text) {
-                      if (self) emit self->announced(text);
-                  }}),
+              .announce = announcer()}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -99,6 +96,14 @@ PanelModel::Environment PanelModel::completed(Environment environment, store::Re
 }
 
 void PanelModel::wireParts() {
+    // A row's edit is said as its field takes the keyboard, which Orca
+    // itself leaves unsaid there.
+    connect(&edit_, &InlineEdit::editFieldFocusedChanged, this, [this] {
+        const std::optional<QString> id = edit_.editingID();
+        if (!edit_.editFieldFocused() || !id) return;
+        for (const platform::Reminder& reminder : store().reminders())
+            if (reminder.identifier == *id) return emit announced(editingAnnouncement(reminder.title));
+    });
     // After the parts' observers, so that the reaction reads what they have
     // refreshed.
     connect(&line_, &TypedLine::queryChangeHeard, this, &PanelModel::queryDidChange);
@@ -138,6 +143,13 @@ FooterStatus PanelModel::footerStatus() const {
     if (const std::optional<QString>& folder = actions_.unopenedFolder())
         return FooterError{u"No file manager could open the folder."_s, *folder};
     return panel::footerStatus(store().lastError(), store().count(store::CountScope::completedToday));
+}
+
+std::function<void(const QString&)> PanelModel::announcer() {
+    // A commit outlives the panel that made it.
+    return [self = QPointer<PanelModel>(this)](const QString& text) {
+        if (self) emit self->announced(text);
+    };
 }
 
 std::vector<GearMenuItem> PanelModel::gearMenu() const {

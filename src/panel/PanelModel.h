@@ -180,6 +180,8 @@ private:
     const T& get(const T& field, void (PanelModel::*changed)()) const {
         return store::observed(this, field, changed);
     }
+    // What the parts call to say a result (`announced`).
+    std::function<void(const QString&)> announcer();
     // Fills in what `environment` leaves empty.
     static Environment completed(Environment environment, store::ReminderStore& store);
     // The model reacts to its parts.

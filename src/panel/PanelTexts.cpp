@@ -23,6 +23,10 @@ QString undoAnnouncement(qsizetype count, const QString& title, UndoItem::Kind k
     return verb + u' ' + named(count, title) + u". Undo available."_s;
 }
 
+QString editingAnnouncement(const QString& title) {
+    return u"Editing "_s + title + u". Return saves, Escape cancels."_s;
+}
+
 QString addedAnnouncement(const QString& title) { return u"Added "_s + title + u'.'; }
 
 QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind) {

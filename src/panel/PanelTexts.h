@@ -19,6 +19,8 @@ QString undoAnnouncement(qsizetype count, const QString& title, UndoItem::Kind k
 // What it says once the undo has brought it back: "Buy milk is open again.",
 // "Restored 3 reminders."
 QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind);
+// What it says as a reminder's row opens for editing.
+QString editingAnnouncement(const QString& title);
 // What it says of a reminder the typed line added: "Added Buy milk."
 QString addedAnnouncement(const QString& title);
 

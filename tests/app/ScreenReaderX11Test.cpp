@@ -103,6 +103,9 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
         {"shift+Tab", {u"Search or add a reminder"_s}},
         // Entering the list reads its current row, not only the list.
         {"Tab", {u"Reminders"_s, u"Pay the rent"_s}},
+        // A row's edit is said as it opens; Escape leaves it.
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"Escape", {}},
         {"ctrl+BackSpace", {u"Deleted Pay the rent. Undo available."_s, u"Water plants"_s}},
         {"Tab", {u"Undo push button"_s}},
         // Return presses the focused button; the bar goes, and the keyboard

@@ -292,6 +292,17 @@ void ReminderList::closeEditRow() {
     if (index.isValid() && indexWidget(index) == editor) setIndexWidget(index, nullptr);
     else editor->deleteLater();
     relayoutRows();
+    // Back on its row: read it, once the keyboard has settled there.
+    announceCursorLater();
+}
+
+void ReminderList::announceCursorLater() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) announceCursor();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReminderList::relayoutRows() {
@@ -472,12 +483,7 @@ void ReminderList::focusInEvent(QFocusEvent* event) {
     viewport()->update();
     // After the list's own focus event, which Qt sends once this returns: a
     // screen reader then reads the current row, not only the list.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus()) announceCursor();
-        },
-        Qt::QueuedConnection);
+    announceCursorLater();
 }
 
 void ReminderList::focusOutEvent(QFocusEvent* event) {

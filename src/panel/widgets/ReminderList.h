@@ -106,6 +106,8 @@ private:
     // Tells assistive technology which row the cursor is on (focus, while
     // the list has the keyboard) and that the selection changed.
     void announceCursor();
+    // The same at the next turn, if the list has the keyboard then.
+    void announceCursorLater();
     void reportMetrics();
     // The rows of the dragged reminder's section: the first and the count.
     std::pair<int, int> sectionRows(const QModelIndex& source) const;
