@@ -741,6 +741,30 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
     EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard returns to the list as the bar goes";
 }
 
+// A list given the keyboard before any row is current shows a ring of its
+// own; a current row shows the keyboard instead.
+TEST_F(PanelActionsTest, TheListShowsTheKeyboardWithNoCurrentRow) {
+    openWithReminders();
+    const QColor ring(255, 0, 255);
+    QPalette palette = reminders()->palette();
+    palette.setColor(QPalette::Highlight, ring);
+    reminders()->setPalette(palette);
+    const auto ringPixels = [&] {
+        const QImage image = reminders()->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) count += image.pixelColor(1, y) == ring;
+        return count;
+    };
+    reminders()->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(reminders()->hasFocus());
+    ASSERT_FALSE(model->rowSelection().selectedIndex());
+    EXPECT_GT(ringPixels(), 10);
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(ringPixels(), 0);
+}
+
 // What a screen reader reads of the panel: the list's rows as list items
 // and headings, the moves of its cursor as focus and selection events, the
 // completion control by its own words, and what the undo bar says.
