@@ -112,8 +112,10 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
         // returns to the list.
         {"Return", {u"Restored Pay the rent."_s, u"Reminders"_s}},
         {"shift+Tab", {u"Search or add a reminder"_s}},
-        // What the typed line added is said too.
-        {"b u y space m i l k Return", {u"Added buy milk."_s}},
+        // What the typing reads as is said as it changes, and what the
+        // line added.
+        {"b u y space m i l k space t o m o r r o w", {u"Tomorrow"_s}},
+        {"Return", {u"Added buy milk."_s}},
     });
     EXPECT_TRUE(waitUntil([&] { return contents(u"rent"_s).contains("STATUS:NEEDS-ACTION"); }));
 }
