@@ -96,6 +96,9 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
     ASSERT_TRUE(openPanel()) << orca.heard();
     run({
         {"Down", {u"Pay the rent"_s}},
+        // Back into the list from the gear: its current row is read.
+        {"Tab", {u"Tavlin menu"_s}},
+        {"shift+Tab", {u"Pay the rent"_s}},
         // The row goes; the next one takes the keyboard and is read.
         {"space", {u"Completed Pay the rent. Undo available."_s, u"Water plants"_s}},
         // Undone by key, the keyboard stays in the list.
