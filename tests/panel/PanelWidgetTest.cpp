@@ -741,6 +741,28 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
     EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard returns to the list as the bar goes";
 }
 
+// The pointer over the undo bar holds its time as the keyboard on its
+// button does.
+TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
+    PanelWidget& shown = openWithReminders();
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(shown.undoBar(), &enter);
+    advance(10s);
+    settle();
+    EXPECT_TRUE(shown.undoSlot()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(shown.undoBar(), &leave);
+    advance(4s);
+    settle();
+    EXPECT_TRUE(model->undoWindow().undoItem()) << "5 s from the leaving";
+    advance(1s);
+    settle();
+    EXPECT_FALSE(model->undoWindow().undoItem());
+}
+
 // A list given the keyboard before any row is current shows a ring of its
 // own; a current row shows the keyboard instead.
 TEST_F(PanelActionsTest, TheListShowsTheKeyboardWithNoCurrentRow) {
