@@ -152,7 +152,9 @@ void ListActions::deleteSelection() {
     for (int index = cursor; index >= 0 && !next; --index)
         if (stays(index)) next = rows[std::size_t(index)].id();
     sources_.rowActions->deleteReminders(selected);
+    // With no row left (the only match of a search), the field takes it.
     if (next) sources_.selectReminders({*next});
+    else sources_.focus(FocusTarget::field);
 }
 
 // Drag order.

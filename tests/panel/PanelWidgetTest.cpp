@@ -741,6 +741,24 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
     EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard returns to the list as the bar goes";
 }
 
+// Deleting by key leaves the keyboard on the row that takes the deleted
+// one's place, or in the field when none is left.
+TEST_F(PanelActionsTest, DeletingByKeyLeavesTheKeyboardWhereTheUserCanGoOn) {
+    openWithReminders();
+    key(Qt::Key_Down);
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(store->pendingDeletions().size(), 1u);
+    EXPECT_TRUE(reminders()->hasFocus());
+    ASSERT_TRUE(model->rowSelection().selectedIndex());
+    EXPECT_EQ(model->list().selectedReminders().front().title, u"pay rent"_s);
+
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(store->pendingDeletions().size(), 1u);
+    EXPECT_EQ(store->pendingDeletions().front().title, u"pay rent"_s);
+    EXPECT_TRUE(field()->hasFocus()) << "no row left to take it";
+}
+
 // The pointer over the undo bar holds its time as the keyboard on its
 // button does.
 TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
