@@ -206,6 +206,12 @@ platform::Task<> ReminderStore::refresh() {
     } else {
         platform::EventStore::Fetched all = eventStore_.fetchReminders(startOfToday);
         publish(this, reminders_, std::move(all.incomplete), &ReminderStore::remindersChanged);
+        // Noted at a turn of their own, so that the next change another
+        // program makes finds them and neither this refresh nor that change
+        // waits for them (some 10 ms at fifty thousand).
+        platform::postToMainLoop([self] {
+            if (self) self->positions();
+        });
         co_await nextTurn();
         if (!self) co_return;
         publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
