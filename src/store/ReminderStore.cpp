@@ -208,7 +208,7 @@ platform::Task<> ReminderStore::refresh() {
         publish(this, reminders_, std::move(all.incomplete), &ReminderStore::remindersChanged);
         // Noted at a turn of their own, so that the next change another
         // program makes finds them and neither this refresh nor that change
-        // waits for them (some 10 ms at fifty thousand).
+        // waits for them (tens of milliseconds at fifty thousand).
         platform::postToMainLoop([self] {
             if (self) self->positions();
         });
