@@ -16,14 +16,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../program.sh"
 count=${2:-10000}
 trap 'rm -rf "$home"' EXIT INT TERM
-mkdir -p "$home/config/Tavlin"
-echo '{"mcpEnabled": true}' > "$home/config/Tavlin/settings.json"
-python3 "$here/../store/make_vdir.py" "$home/reminders" "$count"
-export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" TAVLIN_REMINDERS_DIR="$home/reminders/Personal:$home/reminders/Work" \
-    QT_QPA_PLATFORM=offscreen
+make_store "$count" mcp
+export QT_QPA_PLATFORM=offscreen
 
-python3 - "$tavlin" "$home" "${PAUSE:-6}" "${ROUNDS:-5}" <<'EOF'
+PYTHONPATH="$here/.." python3 - "$tavlin" "$home" "${PAUSE:-6}" "${ROUNDS:-5}" <<'EOF'
 import datetime, http.client, json, os, statistics, subprocess, sys, time, uuid
+from program import start
 
 tavlin, home, pause, rounds = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4])
 configuration = os.path.join(home, "data/Tavlin/mcp.json")
@@ -44,19 +42,9 @@ def figures(name, values):
     print(f"{name}: n={len(values)} min {values[0]:.2f} median {statistics.median(values):.2f} "
           f"p99 {p(0.99):.2f} max {values[-1]:.2f} ms", flush=True)
 
-begin = time.monotonic()
-process = subprocess.Popen([tavlin], stderr=open(os.path.join(home, "stderr"), "w"), stdout=subprocess.DEVNULL)
+process, seconds = start(tavlin, home)
 try:
-    while True:
-        try:
-            if '"port"' in open(configuration).read():
-                break
-        except OSError:
-            pass
-        if time.monotonic() - begin > 30:
-            sys.exit("no port after 30 s")
-        time.sleep(0.001)
-    print(f"start until mcp.json names the port: {(time.monotonic() - begin) * 1000:.0f} ms", flush=True)
+    print(f"start until mcp.json names the port: {seconds * 1000:.0f} ms", flush=True)
     print(f"resident memory at the port: {rss(process.pid)} MB", flush=True)
     settings = json.load(open(configuration))
     connection = http.client.HTTPConnection("127.0.0.1", settings["port"])

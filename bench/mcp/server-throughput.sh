@@ -12,11 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../program.sh"
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT INT TERM
-mkdir -p "$home/config/Tavlin"
-echo '{"mcpEnabled": true}' > "$home/config/Tavlin/settings.json"
-python3 "$here/../store/make_vdir.py" "$home/reminders" 10000
-export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" TAVLIN_REMINDERS_DIR="$home/reminders/Personal:$home/reminders/Work" \
-    QT_QPA_PLATFORM=offscreen
+make_store 10000 mcp
+export QT_QPA_PLATFORM=offscreen
 configuration="$home/data/Tavlin/mcp.json"
 
 # Starts Tavlin and prints its pid and the milliseconds until mcp.json holds a port.

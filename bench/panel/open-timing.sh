@@ -15,13 +15,11 @@ count=${2:-1000}
 runs=${3:-5}
 display_pid= wm_pid=
 trap 'kill $wm_pid $display_pid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
-mkdir -p "$home/config" "$home/data"
-python3 "$here/../store/make_vdir.py" "$home/reminders" "$count" > /dev/null
+make_store "$count"
 
 start_x_display
 
-export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" TAVLIN_REMINDERS_DIR="$home/reminders/Personal:$home/reminders/Work" \
-    QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 : > "$home/opens"
 for run in $(seq "$runs"); do
     # The program reports its memory as it ends: read it just before.

@@ -8,6 +8,7 @@
 #include "mcp/MCPConfiguration.h"
 #include "mcp/MCPStdioBridge.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShortTurns.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/desktop/DesktopAppearance.h"
 
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     chooseOffscreenWithoutDisplay();
 
     QApplication app(argc, argv);
+    // Every write waits for the disk on this thread; woken, it should not
+    // wait for another program's turn as well.
+    tavlin::platform::askForShortTurns(std::chrono::microseconds(500));
     QApplication::setApplicationName(QStringLiteral("Tavlin"));
     QApplication::setApplicationVersion(QStringLiteral(TAVLIN_VERSION));
     // The Wayland app id (and KDE's window property on X11): compositors

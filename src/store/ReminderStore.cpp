@@ -60,6 +60,7 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
     // The counts follow a change that the visible reminders follow.
     connect(this, &ReminderStore::remindersChanged, this, [this] {
         if (!std::exchange(visibleFollowed_, false)) dropVisible();
+        if (!std::exchange(positionsFollowed_, false)) positions_.reset();
     });
     connect(this, &ReminderStore::pendingDeletionsChanged, this, [this] { dropVisible(); });
     // The done-today count is not kept: completedToday leaves the others as they are.
@@ -205,6 +206,12 @@ platform::Task<> ReminderStore::refresh() {
     } else {
         platform::EventStore::Fetched all = eventStore_.fetchReminders(startOfToday);
         publish(this, reminders_, std::move(all.incomplete), &ReminderStore::remindersChanged);
+        // Noted at a turn of their own, so that the next change another
+        // program makes finds them and neither this refresh nor that change
+        // waits for them (tens of milliseconds at fifty thousand).
+        platform::postToMainLoop([self] {
+            if (self) self->positions();
+        });
         co_await nextTurn();
         if (!self) co_return;
         publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
@@ -237,35 +244,88 @@ bool place(std::vector<Reminder>& reminders, const QString& identifier, const st
 
 void ReminderStore::edit(std::vector<Reminder>& field, void (ReminderStore::*changed)(),
                          const std::function<bool(std::vector<Reminder>&)>& change) {
-    if (change(field)) emit(this->*changed)();
-    else visibleFollowed_ = false;
+    if (change(field)) {
+        emit(this->*changed)();
+    } else {
+        visibleFollowed_ = false;
+        positionsFollowed_ = false;
+    }
+}
+
+namespace {
+
+// After this many removals the positions are noted afresh: until then a
+// look for one compares at most this many identifiers.
+constexpr std::size_t kMostRemovalsBetweenNotings = 256;
+
+}  // namespace
+
+ReminderStore::Positions& ReminderStore::positions() {
+    if (positions_) return *positions_;
+    Positions& made = positions_.emplace();
+    made.byIdentifier.reserve(qsizetype(reminders_.size()));
+    for (std::size_t i = 0; i < reminders_.size(); ++i) {
+        Positions::Noted& noted = made.byIdentifier[reminders_[i].identifier];
+        if (noted.holders++ == 0) noted.at = std::uint32_t(i);
+    }
+    return made;
+}
+
+std::vector<Reminder>::iterator ReminderStore::firstHolder(const QString& identifier, const Positions::Noted& noted) {
+    // Removed since it was noted, those before it moved it down: it is the
+    // first with the identifier from `removals` below its noted place on.
+    const std::size_t at = noted.at;
+    const std::size_t lowest = at - std::min(at, positions_->removals);
+    const std::size_t highest = std::min(at + 1, reminders_.size());
+    for (std::size_t i = lowest; i < highest; ++i)
+        if (reminders_[i].identifier == identifier) return reminders_.begin() + std::ptrdiff_t(i);
+    // Not where it must be: noted afresh, from what the reminders say.
+    positions_.reset();
+    return std::find_if(reminders_.begin(), reminders_.end(),
+                        [&](const Reminder& reminder) { return reminder.identifier == identifier; });
+}
+
+void ReminderStore::noteAppended(const Reminder& appended) {
+    if (!positions_) return;
+    Positions::Noted& noted = positions_->byIdentifier[appended.identifier];
+    if (noted.holders++ == 0) noted.at = std::uint32_t(reminders_.size() - 1);
+    positionsFollowed_ = true;
 }
 
 bool ReminderStore::placeFollowed(const QString& identifier, const std::optional<Reminder>& saved) {
     std::vector<Reminder>& open = reminders_;
-    const auto holds = [&](const Reminder& reminder) { return reminder.identifier == identifier; };
-    const auto found = std::find_if(open.begin(), open.end(), holds);
+    const auto entry = positions().byIdentifier.constFind(identifier);
+    const bool held = entry != positions_->byIdentifier.constEnd();
+    const Positions::Noted noted = held ? *entry : Positions::Noted{};
+    const auto found = held ? firstHolder(identifier, noted) : open.end();
     // Of two with one identifier the visible reminders show the first: which
     // that is after the change is worked out with the others.
-    const bool twice = found != open.end() && std::find_if(std::next(found), open.end(), holds) != open.end();
+    const bool twice = found != open.end() && noted.holders > 1;
+    visibleFollowed_ = true;
+    positionsFollowed_ = true;
     if (!saved) {
         if (found == open.end()) return false;
         if (twice) {
             dropVisible();
+            // Where the next holder stands is not noted.
+            positions_.reset();
             open.erase(found);
-        } else {
-            eraseFollowed(found);
+            return true;
         }
-        visibleFollowed_ = true;
+        if (positions_) {
+            positions_->byIdentifier.remove(identifier);
+            if (++positions_->removals > kMostRemovalsBetweenNotings) positions_.reset();
+        }
+        eraseFollowed(found);
         return true;
     }
     if (found == open.end()) {
         const Reminder* before = open.data();
         open.push_back(*saved);
+        noteAppended(open.back());
         // Grown elsewhere, the vector moved every reminder the visible ones point at.
         if (open.data() == before) followInVisible(&open.back(), std::nullopt);
         else dropVisible();
-        visibleFollowed_ = true;
         return true;
     }
     if (*found == *saved) return false;
@@ -273,7 +333,6 @@ bool ReminderStore::placeFollowed(const QString& identifier, const std::optional
     *found = *saved;
     if (twice) dropVisible();
     else followInVisible(&*found, formerSeries);
-    visibleFollowed_ = true;
     return true;
 }
 

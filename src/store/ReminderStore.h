@@ -277,8 +277,28 @@ private:
     std::vector<VisibleReminder>::iterator visibleEntryOf(const platform::Reminder* reminder) const;
     // Puts `saved` in place of the open reminder with `identifier`, at the
     // end when there is none, or with no saved state takes that one out,
-    // the visible reminders following; true when anything changed.
+    // the visible reminders and the positions following; true when anything
+    // changed.
     bool placeFollowed(const QString& identifier, const std::optional<platform::Reminder>& saved);
+    // Where each open reminder stands in reminders_, by identifier: so that
+    // a change another program names finds its reminder without comparing
+    // every identifier. A removal moves every later reminder down by one;
+    // rather than renumbering them all, a position is looked for at most
+    // `removals` below where it was noted, and noted afresh after many.
+    struct Positions {
+        struct Noted {
+            std::uint32_t at = 0;       // of the first reminder with the identifier
+            std::uint32_t holders = 0;  // how many open reminders have it
+        };
+        QHash<QString, Noted> byIdentifier;
+        std::size_t removals = 0;
+    };
+    // The positions, noted afresh when they were dropped.
+    Positions& positions();
+    // The first open reminder with `identifier`, found through its noted place.
+    std::vector<platform::Reminder>::iterator firstHolder(const QString& identifier, const Positions::Noted& noted);
+    // Notes a reminder just appended to reminders_.
+    void noteAppended(const platform::Reminder& appended);
     void dropVisible() const;
     // Takes in the saved state of the reminders the event store changed.
     void applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday);
@@ -338,6 +358,9 @@ private:
     mutable std::optional<Visible> visible_;
     mutable std::optional<Counts> counts_;
     bool visibleFollowed_ = false;  // the visible reminders already follow the change being told
+    // Dropped by every change of reminders_ but those that follow them.
+    std::optional<Positions> positions_;
+    bool positionsFollowed_ = false;  // the positions already follow the change being told
     // The due instants, kept by due date: the same dates come again and
     // again, and a change of one reminder leaves the others' to be found here.
     mutable platform::DateCache dueDates_;

@@ -170,6 +170,7 @@ platform::Task<std::optional<Reminder>> ReminderStore::add(ParsedQuickAdd parsed
     edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
         const Reminder* before = open.data();
         open.push_back(reminder);
+        noteAppended(open.back());
         // Grown elsewhere, the vector moved every reminder the visible ones point at.
         if (open.data() == before) followInVisible(&open.back(), std::nullopt);
         return true;
@@ -311,6 +312,8 @@ void ReminderStore::replaceShown(const Reminder& saved) {
             // Twice the same identifier: the visible reminders show only the first.
             if (!changed) followInVisible(&reminder, formerSeries);
             else visibleFollowed_ = false;
+            // Changed where it stands, every reminder keeps its place.
+            positionsFollowed_ = true;
             changed = true;
         }
         return changed;

@@ -425,6 +425,56 @@ TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
     }
 }
 
+// Changes made elsewhere keep the open reminders in their order: a changed
+// one stays where it stands, a removed one leaves no gap, a new one comes
+// last; of two with one identifier the first takes the change. Hundreds of
+// removals, so that every place is found again after many have moved.
+TEST_F(KeptCountsTest, ChangesMadeElsewhereKeepTheOrderOfTheOpenReminders) {
+    random.seed(21);
+    std::vector<Reminder> first;
+    for (int i = 0; i < 40; ++i) first.push_back(randomReminder());
+    // Two files with one identifier, as a sync may leave them.
+    first[25].identifier = first[3].identifier;
+    first[33].identifier = first[3].identifier;
+    storeWith(first);
+    std::vector<Reminder> expected = store->reminders();
+    const auto takeIn = [&](const QString& identifier, const std::vector<Reminder>& held) {
+        const auto saved = std::find_if(held.begin(), held.end(),
+                                        [&](const Reminder& r) { return r.identifier == identifier && !r.completed; });
+        const auto shown = std::find_if(expected.begin(), expected.end(),
+                                        [&](const Reminder& r) { return r.identifier == identifier; });
+        if (saved == held.end()) {
+            if (shown != expected.end()) expected.erase(shown);
+        } else if (shown == expected.end()) {
+            expected.push_back(*saved);
+        } else {
+            *shown = *saved;
+        }
+    };
+    for (int step = 0; step < 400; ++step) {
+        QSet<QString> named;
+        backend.changeEachByAnotherProcess([&](MemoryEventStore::Contents& held) {
+            std::vector<Reminder>& all = held.reminders;
+            for (std::size_t n = 1 + pick(3); n > 0 && all.size() > 20; --n) {
+                Reminder& r = all[pick(all.size())];
+                named.insert(r.identifier);
+                switch (pick(4)) {
+                case 0: r.title += u'!'; break;
+                case 1: r.dueDateComponents = randomDue(); break;
+                default: all.erase(all.begin() + (&r - all.data()));
+                }
+            }
+            // One new at most: the order in which a refresh takes in several is its own.
+            all.push_back(randomReminder());
+            named.insert(all.back().identifier);
+        });
+        for (const QString& identifier : named) takeIn(identifier, backend.contents().reminders);
+        advance(std::chrono::milliseconds(400));
+        ASSERT_EQ(store->reminders(), expected) << step;
+        expectKeptEqualsAfresh(step);
+    }
+}
+
 // The counts are kept while now moves on, as every refresh moves it: a
 // due time passed meanwhile is overdue all the same.
 TEST_F(KeptCountsTest, EqualWhatIsWorkedOutAfreshAsDueTimesPass) {

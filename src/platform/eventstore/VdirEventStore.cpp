@@ -56,14 +56,17 @@ bool isWritableFolder(const QString& folder) { return ::access(QFile::encodeName
 // The items of one list folder, which the map keeps together in name order.
 template <class Items>
 auto itemsIn(Items& items, const QString& folder) {
-    const auto range = items.equal_range(folder);
+    // Two lookups: libstdc++'s equal_range by a key of another type steps
+    // through every item between its ends, thousands in a large list.
+    const auto from = items.lower_bound(folder);
+    const auto to = items.upper_bound(folder);
     // A plain pair of iterators: clang 14 cannot check libstdc++ 12's range concepts.
     struct Span {
-        decltype(range.first) from, to;
-        auto begin() const { return from; }
-        auto end() const { return to; }
+        decltype(from) first, last;
+        auto begin() const { return first; }
+        auto end() const { return last; }
     };
-    return Span{range.first, range.second};
+    return Span{from, to};
 }
 
 const QString kItemSuffix = u".ics"_s;
