@@ -2,6 +2,8 @@
 
 #include "platform/core/Text.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin::mcp {
