@@ -36,7 +36,16 @@ function startTavlin() {
         setTimeout(() => reject(new Error(`tavlin did not listen: ${errors}`)), 10000).unref();
     });
     const configuration = () => JSON.parse(readFileSync(join(data, "Tavlin/mcp.json"), "utf8"));
-    const stop = () => { child.kill("SIGTERM"); rmSync(home, { recursive: true, force: true }); };
+    // Tavlin still writes while it quits (its port withdrawn, its alarms'
+    // record): the folder goes once it has ended.
+    const ended = new Promise((resolve) => child.on("exit", resolve));
+    const stop = async () => {
+        child.kill("SIGTERM");
+        const killer = setTimeout(() => child.kill("SIGKILL"), 20000);
+        await ended;
+        clearTimeout(killer);
+        rmSync(home, { recursive: true, force: true });
+    };
     return { home, reminders: join(data, "Tavlin/Reminders"), ready, configuration, stop };
 }
 
@@ -90,7 +99,7 @@ describe("a real MCP client", () => {
         tavlin = startTavlin();
         await tavlin.ready;
     });
-    after(() => tavlin.stop());
+    after(async () => { await tavlin.stop(); });
 
     test("over Streamable HTTP with a bearer token", async () => {
         const { port, token } = tavlin.configuration();
