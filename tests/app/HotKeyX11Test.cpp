@@ -140,8 +140,15 @@ TEST_F(HotKeyX11, OnKdeAKeyGivenInSystemSettingsIsKeptThroughARestartAndOpensThe
     TavlinProcess& tavlin = startTavlin();
     ASSERT_TRUE(tavlin.waitForError("Tavlin is running")) << tavlin.standardError().toStdString();
     EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
-    x.xdotool({u"key"_s, u"ctrl+alt+j"_s});
-    EXPECT_TRUE(tavlin.waitForError("toggle: opening")) << tavlin.standardError().toStdString();
+    // The daemon holds the key from the first run, but fires it for this one
+    // only once its action is registered again, which nothing shows from
+    // outside: press until the panel opens.
+    bool opened = false;
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
+        x.xdotool({u"key"_s, u"ctrl+alt+j"_s});
+        opened = tavlin.waitForError("toggle: opening", 3000);
+    }
+    EXPECT_TRUE(opened) << tavlin.standardError().toStdString();
     EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
     EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
 }
