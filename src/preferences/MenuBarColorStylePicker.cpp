@@ -47,8 +47,7 @@ public:
     ColorStyleOption(const QString& title, QImage sample, DesktopPicture& picture, QWidget* parent)
         : QAbstractButton(parent), sample_(std::move(sample)), picture_(picture) {
         setText(title);
-        // Read with what it chooses: a tile's title alone says nothing.
-        setAccessibleName(u"Count colors: "_s + title);
+        setAccessibleName(title);
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

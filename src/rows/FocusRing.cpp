@@ -30,10 +30,7 @@ protected:
 }  // namespace
 
 void paintFocusRing(QWidget& widget) {
-    if (widget.hasFocus()) paintRing(widget);
-}
-
-void paintRing(QWidget& widget) {
+    if (!widget.hasFocus()) return;
     QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(widget.palette().color(QPalette::Highlight), ringWidth));

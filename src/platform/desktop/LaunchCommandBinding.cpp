@@ -2,8 +2,6 @@
 
 #include "platform/desktop/KeyboardLayout.h"
 
-#include <QStringList>
-
 using namespace Qt::StringLiterals;
 
 namespace tavlin::platform::LaunchCommandBinding {
