@@ -125,35 +125,40 @@ private:
         ::close(fd);
     }
 
-    static constexpr wl_keyboard_listener keyboardListener{
-        .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd,
-                     uint32_t size) { static_cast<WaylandKeymap*>(data)->takeKeymap(format, fd, size); },
-        .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
-        .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
-        .key = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {},
-        .modifiers = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
-        .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
-    };
+    // Defined after the class: their functions reach its members, which a
+    // static member's own initializer may not while the class is incomplete.
+    static const wl_keyboard_listener keyboardListener;
+    static const wl_seat_listener seatListener;
+};
 
-    static constexpr wl_seat_listener seatListener{
-        .capabilities =
-            [](void* data, wl_seat* seat, uint32_t capabilities) {
-                auto* self = static_cast<WaylandKeymap*>(data);
-                const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-                // The last keyboard gone: the keymap it had stays the one
-                // to name keys by until another comes.
-                if (!hasKeyboard && self->keyboard_) {
-                    if (wl_keyboard_get_version(self->keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-                        wl_keyboard_release(self->keyboard_);
-                    else wl_keyboard_destroy(self->keyboard_);
-                    self->keyboard_ = nullptr;
-                }
-                if (self->keyboard_ || !hasKeyboard) return;
-                self->keyboard_ = wl_seat_get_keyboard(seat);
-                wl_keyboard_add_listener(self->keyboard_, &keyboardListener, self);
-            },
-        .name = [](void*, wl_seat*, const char*) {},
-    };
+const wl_keyboard_listener WaylandKeymap::keyboardListener{
+    .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd,
+                 uint32_t size) { static_cast<WaylandKeymap*>(data)->takeKeymap(format, fd, size); },
+    .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
+    .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+    .key = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {},
+    .modifiers = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
+    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+};
+
+const wl_seat_listener WaylandKeymap::seatListener{
+    .capabilities =
+        [](void* data, wl_seat* seat, uint32_t capabilities) {
+            auto* self = static_cast<WaylandKeymap*>(data);
+            const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+            // The last keyboard gone: the keymap it had stays the one
+            // to name keys by until another comes.
+            if (!hasKeyboard && self->keyboard_) {
+                if (wl_keyboard_get_version(self->keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+                    wl_keyboard_release(self->keyboard_);
+                else wl_keyboard_destroy(self->keyboard_);
+                self->keyboard_ = nullptr;
+            }
+            if (self->keyboard_ || !hasKeyboard) return;
+            self->keyboard_ = wl_seat_get_keyboard(seat);
+            wl_keyboard_add_listener(self->keyboard_, &keyboardListener, self);
+        },
+    .name = [](void*, wl_seat*, const char*) {},
 };
 
 bool isControlCharacter(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0); }
