@@ -262,7 +262,10 @@ constexpr std::size_t kMostRemovalsBetweenNotings = 256;
 
 ReminderStore::Positions& ReminderStore::positions() {
     if (positions_) return *positions_;
-    Positions& made = positions_.emplace();
+    // Assigned rather than emplaced: clang takes the nested struct, whose
+    // members have initializers, as not default-constructible inside optional.
+    positions_ = Positions{};
+    Positions& made = *positions_;
     made.byIdentifier.reserve(qsizetype(reminders_.size()));
     for (std::size_t i = 0; i < reminders_.size(); ++i) {
         Positions::Noted& noted = made.byIdentifier[reminders_[i].identifier];
