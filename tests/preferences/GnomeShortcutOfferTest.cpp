@@ -99,7 +99,8 @@ TEST_F(GnomeShortcutOfferTest, AKeyChangedInGnomesSettingsWhileTavlinRunsIsFollo
     const std::pair<QString, QString> keys[] = {{u"<Control><Alt>z"_s, u"Ctrl+Alt+Z"_s}, {u"<Super>y"_s, u"Super+Y"_s}};
     bool followed = false;
     for (int attempt = 0; attempt < 20 && !followed; ++attempt) {
-        const auto& [binding, words] = keys[attempt % 2];
+        const QString& binding = keys[attempt % 2].first;
+        const QString& words = keys[attempt % 2].second;
         settings.gsettings({u"set"_s, entry, u"binding"_s, u"'"_s + binding + u"'"_s});
         followed = runMainLoopUntil([&] { return offer.heldKeys() == words; }, std::chrono::seconds(1));
     }
