@@ -204,6 +204,8 @@ void KGlobalAccelHotKeyBackend::shortcutsChanged(const QDBusMessage& change) {
         sequences.endStructure();
         key = combinations.value(0);
     }
+    // Closing the array frees what opening it took.
+    sequences.endArray();
     keyChanged(key);
 }
 
