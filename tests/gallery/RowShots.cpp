@@ -112,11 +112,11 @@ const Shots shots{[] {
         bare.listIdentifier.clear();
         return row(bare, {}, scheme);
     });
-    all.push_back({u"row-far-date-light"_s, [] {
-                       platform::Reminder far = reminder(u"Renew the passport"_s);
-                       far.dueDateComponents = {.year = 2028, .month = 6, .day = 30, .hour = 4, .minute = 0};
-                       return row(far, {}, Scheme::light);
-                   }});
+    add(u"row-far-date"_s, [](Scheme scheme) {
+        platform::Reminder far = reminder(u"Renew the passport"_s);
+        far.dueDateComponents = {.year = 2028, .month = 6, .day = 30, .hour = 4, .minute = 0};
+        return row(far, {}, scheme);
+    });
     add(u"row-long-text"_s, [](Scheme scheme) { return row(longText(), {.isSelected = true}, scheme); });
     return all;
 }};
