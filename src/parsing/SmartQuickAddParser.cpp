@@ -22,7 +22,6 @@ using platform::TextRange;
 
 namespace {
 
-constexpr qsizetype kMaximumSplitTasks = 10;
 constexpr qsizetype kMaximumTaskLength = 200;
 constexpr double kGroundedWordShare = 0.7;
 
@@ -460,7 +459,7 @@ QStringList sanitizeSplitTasks(const QStringList& tasks, const QString& note) {
         const auto inNote = std::count_if(words.cbegin(), words.cend(),
                                           [&](const QString& word) { return loweredNote.contains(word); });
         if (static_cast<double>(inNote) / static_cast<double>(words.size()) >= kGroundedWordShare) kept.append(trimmed);
-        if (kept.size() == kMaximumSplitTasks) break;
+        if (kept.size() == TaskSplitter::maximumTasks) break;
     }
     return kept;
 }
