@@ -73,12 +73,10 @@ struct Stage {
         return *known;
     }
 
-    // Whether a word alone, with no digit in it, names today ("heute",
-    // "ma"): a time it has beside it that has passed moves on as a bare one
-    // does ("heute um 09:00" said at ten is tomorrow's); a written date
-    // ("13.12.", "4 March") keeps its day.
+    // Whether the word a match leads with, letters alone, names today
+    // ("heute", "ma"): a time it has beside it that has passed moves on as
+    // a bare one does ("heute um 09:00" said at ten is tomorrow's).
     bool saysToday(const QString& word) const {
-        if (std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); })) return false;
         const auto day = detector.firstMatch(word);
         return day && !detectedTime(*day, word, vocabulary) && calendar.isDateInSameDay(day->date, reference);
     }

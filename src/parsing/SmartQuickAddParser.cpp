@@ -22,7 +22,6 @@ using platform::TextRange;
 
 namespace {
 
-constexpr qsizetype kMaximumSplitTasks = 10;
 constexpr qsizetype kMaximumTaskLength = 200;
 constexpr double kGroundedWordShare = 0.7;
 
@@ -246,14 +245,33 @@ std::optional<DateWords> readDateWords(const QString& phrase, const ParserVocabu
     return words;
 }
 
+// The model's date words as it gave them, never a piece of them: a piece
+// may be a word of the line that only looks like part of a date ("in" of
+// "meeting in Berlin"), and cutting it out damages the title. Read once:
+// what they say is what the date is checked against.
+struct GroundedDate {
+    QString phrase;
+    DateWords words;
+};
+
+std::optional<GroundedDate> groundedDate(const QString& dateText, const QString& title,
+                                         const ParserVocabulary& vocabulary) {
+    const QStringList words = splitOnWhitespace(dateText);
+    if (words.isEmpty() || vocabulary.pastMarkers.matchesTokens(foldedTokens(dateText))) return std::nullopt;
+    QString phrase = words.join(u' ');
+    const std::optional<DateWords> read = readDateWords(phrase, vocabulary);
+    if (!read || !wordBoundedRange(phrase, title)) return std::nullopt;
+    return GroundedDate{std::move(phrase), *read};
+}
+
 void applyModelDate(ParsedQuickAdd& result, const SmartParsedReminder& answer, const ParserVocabulary& vocabulary,
                     platform::Date referenceDate, const platform::Calendar& calendar) {
     const std::optional<platform::Date> dueDate = dateFormatter().date(answer.dueDate);
     if (!dueDate) return;
-    const std::optional<QString> phrase = groundDateText(answer.dateText, result.title, vocabulary);
-    if (!phrase) return;
-    const std::optional<DateWords> words = readDateWords(*phrase, vocabulary);
-    if (!words) return;
+    const std::optional<GroundedDate> grounded = groundedDate(answer.dateText, result.title, vocabulary);
+    if (!grounded) return;
+    const QString& phrase = grounded->phrase;
+    const DateWords& words = grounded->words;
 
     // The fields as written: read in the zone the formatters read them in.
     const platform::Calendar formatterCalendar = platform::Calendar::gregorian(platform::TimeZone::current());
@@ -275,13 +293,13 @@ void applyModelDate(ParsedQuickAdd& result, const SmartParsedReminder& answer, c
     // Where the rules read the words alone, the model must have read them
     // alike: its day is theirs, and its time theirs or, where the words
     // name a part of the day, one in it.
-    const ParsedQuickAdd reread = ruleReading(*phrase, {}, vocabulary, referenceDate, calendar);
+    const ParsedQuickAdd reread = ruleReading(phrase, {}, vocabulary, referenceDate, calendar);
     if (const std::optional<DateComponents>& rules = reread.dueDateComponents) {
         if (components.year != rules->year || components.month != rules->month || components.day != rules->day) return;
         const bool sameTime =
             modelTime && reread.hasTime && rules->hour == modelTime->first && rules->minute == modelTime->second;
         if (modelTime && !sameTime) {
-            if (!words->partOfDay) return;
+            if (!words.partOfDay) return;
             takeTime(modelTime->first, modelTime->second);
         } else if (reread.hasTime) {
             takeTime(rules->hour, rules->minute);
@@ -289,11 +307,11 @@ void applyModelDate(ParsedQuickAdd& result, const SmartParsedReminder& answer, c
         if (const auto date = calendar.date(components); !date || *date < startOfToday) return;
     } else {
         if (modelTime) {
-            if (!words->partOfDay) return;
+            if (!words.partOfDay) return;
             takeTime(modelTime->first, modelTime->second);
         }
         platform::Date candidate = calendar.date(components).value_or(*dueDate);
-        if (candidate < startOfToday && !words->writesYear) {
+        if (candidate < startOfToday && !words.writesYear) {
             const int year = calendar.component(CalendarComponent::Year, referenceDate);
             for (const int tryYear : {year, year + 1}) {
                 DateComponents moved = components;
@@ -307,11 +325,11 @@ void applyModelDate(ParsedQuickAdd& result, const SmartParsedReminder& answer, c
             }
         }
         if (candidate < startOfToday) return;
-        if (!resolveDueDate(*phrase, components, referenceDate, calendar, vocabulary)) return;
-        const auto reach = calendar.dateByAdding(CalendarComponent::Day, words->reachDays + 1, startOfToday);
-        if (!words->writesYear && (!reach || candidate >= *reach)) return;
+        if (!resolveDueDate(phrase, components, referenceDate, calendar, vocabulary)) return;
+        const auto reach = calendar.dateByAdding(CalendarComponent::Day, words.reachDays + 1, startOfToday);
+        if (!words.writesYear && (!reach || candidate >= *reach)) return;
     }
-    if (!removeSpan(*phrase, result.title)) return;
+    if (!removeSpan(phrase, result.title)) return;
 
     result.dueDateComponents = components;
     result.hasTime = hasTime;
@@ -460,7 +478,7 @@ QStringList sanitizeSplitTasks(const QStringList& tasks, const QString& note) {
         const auto inNote = std::count_if(words.cbegin(), words.cend(),
                                           [&](const QString& word) { return loweredNote.contains(word); });
         if (static_cast<double>(inNote) / static_cast<double>(words.size()) >= kGroundedWordShare) kept.append(trimmed);
-        if (kept.size() == kMaximumSplitTasks) break;
+        if (kept.size() == TaskSplitter::maximumTasks) break;
     }
     return kept;
 }
@@ -500,16 +518,11 @@ bool removeSpan(const QString& span, QString& text) {
     return true;
 }
 
-// The model's date words as it gave them, never a piece of them: a piece
-// may be a word of the line that only looks like part of a date ("in" of
-// "meeting in Berlin"), and cutting it out damages the title.
 std::optional<QString> groundDateText(const QString& dateText, const QString& title,
                                       const ParserVocabulary& vocabulary) {
-    const QStringList words = splitOnWhitespace(dateText);
-    if (words.isEmpty() || vocabulary.pastMarkers.matchesTokens(foldedTokens(dateText))) return std::nullopt;
-    const QString phrase = words.join(u' ');
-    if (!isDatePhrase(phrase, vocabulary) || !wordBoundedRange(phrase, title)) return std::nullopt;
-    return phrase;
+    std::optional<GroundedDate> grounded = groundedDate(dateText, title, vocabulary);
+    if (!grounded) return std::nullopt;
+    return std::move(grounded->phrase);
 }
 
 bool isDatePhrase(const QString& phrase, const ParserVocabulary& vocabulary) {

@@ -516,12 +516,18 @@ TEST(GeneratedLines, EndsOfTheNextPeriods) {
 
 namespace {
 
+// Which day of its name a weekday's phrase says.
+enum class Coming { fromToday, afterToday };
+
 // Phrases of each weekday from Monday to Sunday, read on Wednesday 4 March:
-// this week's from today on, next week's Monday and Tuesday.
-void expectWeekdays(Reader& reader, const QString& group, const QStringList& mondayToSunday, const Title& title) {
+// this week's from today on, next week's Monday and Tuesday; said with the
+// word for next, the first after today (Wednesday the 11th).
+void expectWeekdays(Reader& reader, const QString& group, const QStringList& mondayToSunday, const Title& title,
+                    Coming coming = Coming::fromToday) {
+    const int nextWeeks = coming == Coming::fromToday ? 2 : 3;  // the first days that are next week's
     for (int index = 0; index < 7; ++index)
         for (const Line& line : placed(mondayToSunday[index], title))
-            reader.expect(group, line, dayOf(2026, 3, index < 2 ? 9 + index : 2 + index));
+            reader.expect(group, line, dayOf(2026, 3, index < nextWeeks ? 9 + index : 2 + index));
 }
 
 }  // namespace
@@ -2179,9 +2185,8 @@ TEST(GeneratedLines, WeekdaysWithNextAfterThem) {
     };
     for (const auto& [code, mondayToSunday] : languages) {
         Reader reader(code);
-        for (int index = 0; index < 7; ++index)
-            for (const Line& line : placed(mondayToSunday[index], {u"pagar 3 facturas"_s, u"Tom"_s}))
-                reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
+        expectWeekdays(reader, mondayToSunday.front(), mondayToSunday, {u"pagar 3 facturas"_s, u"Tom"_s},
+                       Coming::afterToday);
     }
 }
 
@@ -2710,9 +2715,7 @@ TEST(GeneratedLines, WeekdaysWithNextInTheirCase) {
     ASSERT_EQ(std::size(languages), 20u);
     for (const auto& [code, mondayToSunday] : languages) {
         Reader reader(code);
-        for (int index = 0; index < 7; ++index)
-            for (const Line& line : placed(mondayToSunday[index], {u"Tom"_s, u"Anna"_s}))
-                reader.expect(mondayToSunday[index], line, dayOf(2026, 3, index < 3 ? 9 + index : 2 + index));
+        expectWeekdays(reader, mondayToSunday.front(), mondayToSunday, {u"Tom"_s, u"Anna"_s}, Coming::afterToday);
     }
 }
 
