@@ -562,13 +562,19 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     for (const Left& left : std::exchange(self->left_, {})) {
         const QString notification = QString(notificationPrefix) + left.reminder;
         if (sameServer) self->notifications_.adopt(notification, left.notification);
-        const std::optional<Reminder> saved = self->store_.reminder(left.reminder);
-        if (self->standing(left.reminder)) continue;
-        if (!saved || saved->completed) {
-            if (self->notifications_.isShown(notification)) self->toClose_ << notification;
+        // Taken over, it is on screen alone: pushed into the count, it closes.
+        const bool alone = self->notifications_.isShown(notification);
+        if (Standing* kept = self->standing(left.reminder)) {
+            kept->alone = alone;
             continue;
         }
-        self->standing_.push_back({.reminder = *saved, .group = 0, .rank = self->standing_.size(), .repost = true});
+        const std::optional<Reminder> saved = self->store_.reminder(left.reminder);
+        if (!saved || saved->completed) {
+            if (alone) self->toClose_ << notification;
+            continue;
+        }
+        self->standing_.push_back(
+            {.reminder = *saved, .group = 0, .rank = self->standing_.size(), .alone = alone, .repost = true});
     }
     if (const uint more = std::exchange(self->leftMore_, 0); sameServer && more != 0) {
         self->notifications_.adopt(QString(moreNotificationIdentifier), more);
