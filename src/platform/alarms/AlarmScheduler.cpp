@@ -640,11 +640,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 continue;
             }
             item->alone = true;
-            if (const std::optional<Date> at = std::exchange(item->acknowledgeAt, std::nullopt)) {
-                const std::optional<StoreError> error =
-                    self->store_.acknowledgeAlarms(reminder, *at, self->wallTime_.calendar);
-                if (error) qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
-            }
+            self->acknowledgeShown(*item);
             continue;
         }
         QStringList counted;
@@ -665,11 +661,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 if (!posted) {
                     ++missing;
                     self->leave(reminder, false);
-                } else if (const std::optional<Date> at = std::exchange(item->acknowledgeAt, std::nullopt)) {
-                    const std::optional<StoreError> error =
-                        self->store_.acknowledgeAlarms(reminder, *at, self->wallTime_.calendar);
-                    if (error)
-                        qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
+                } else {
+                    self->acknowledgeShown(*item);
                 }
             }
             if (!posted) self->counted_.clear();
@@ -685,6 +678,15 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     }
     self->writeRecord(false);
     self->settling_ = false;
+}
+
+void AlarmScheduler::acknowledgeShown(Standing& item) {
+    const std::optional<Date> at = std::exchange(item.acknowledgeAt, std::nullopt);
+    if (!at) return;
+    // A copy: the save may tell of a change, which may move what stands.
+    const QString identifier = item.reminder.identifier;
+    if (const std::optional<StoreError> error = store_.acknowledgeAlarms(identifier, *at, wallTime_.calendar))
+        qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
 }
 
 void AlarmScheduler::closeOnQuit() {

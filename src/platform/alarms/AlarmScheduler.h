@@ -263,6 +263,8 @@ private:
     };
     std::vector<Standing> standing_;
     Standing* standing(const QString& identifier);
+    // Marks the alarm of one just shown, alone or counted, as shown: once.
+    void acknowledgeShown(Standing& item);
     // In the order they are shown: the newest group first, each by rank.
     std::vector<Standing*> byNewest();
     std::uint64_t lastGroup_ = 0;
