@@ -65,11 +65,11 @@ AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
 void AlarmScheduler::start() {
     if (lookedUpTo_) return;
     lookedUpTo_ = wallTime_.now().addingTimeInterval(-missedWindowSeconds);
-    readRecord();
     // The zone changed while no Tavlin ran (a flight with the machine off).
-    if (leftZone_ && leftZone_->identifier() != wallTime_.calendar.timeZone().identifier()) {
+    if (const std::optional<TimeZone> leftZone = readRecord();
+        leftZone && leftZone->identifier() != wallTime_.calendar.timeZone().identifier()) {
         Calendar former = wallTime_.calendar;
-        former.setTimeZone(*leftZone_);
+        former.setTimeZone(*leftZone);
         followDueTimes(former);
         carryAcknowledgements(former);
     }
@@ -558,7 +558,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     // What the last Tavlin left on screen: its numbers are ours now when
     // the same server gave them, so that a press on one comes back to us
     // and a post replaces it.
-    const bool sameServer = !server.isEmpty() && server == self->leftServer_ && !self->leftClosed_;
+    const bool sameServer = !server.isEmpty() && server == self->leftServer_;
     for (const Left& left : std::exchange(self->left_, {})) {
         const QString notification = QString(notificationPrefix) + left.reminder;
         if (sameServer) self->notifications_.adopt(notification, left.notification);
@@ -723,20 +723,19 @@ void AlarmScheduler::writeRecord(bool closed) {
         qCWarning(lcAlarms).noquote() << "could not note the alarms on screen in" << recordPath_;
 }
 
-void AlarmScheduler::readRecord() {
-    if (recordPath_.isEmpty()) return;
+std::optional<TimeZone> AlarmScheduler::readRecord() {
+    if (recordPath_.isEmpty()) return std::nullopt;
     QFile file(recordPath_);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-    leftServer_ = record.value(u"server"_s).toString();
-    leftClosed_ = record.value(u"closed"_s).toBool();
+    if (!record.value(u"closed"_s).toBool()) leftServer_ = record.value(u"server"_s).toString();
     leftMore_ = uint(record.value(u"more"_s).toInteger());
-    leftZone_ = TimeZone::fromIdentifier(record.value(u"zone"_s).toString());
     for (const QJsonValue& value : record.value(u"alarms"_s).toArray()) {
         const QJsonObject alarm = value.toObject();
         const QString reminder = alarm.value(u"reminder"_s).toString();
         if (!reminder.isEmpty()) left_.push_back({reminder, uint(alarm.value(u"notification"_s).toInteger())});
     }
+    return TimeZone::fromIdentifier(record.value(u"zone"_s).toString());
 }
 
 void AlarmScheduler::orderForShowing(std::vector<Due>::iterator begin, std::vector<Due>::iterator end) const {
