@@ -605,8 +605,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         if (toFold) {
             toFold->alone = false;
             const QString reminder = toFold->reminder.identifier;
-            // Done elsewhere, it needs no counting.
-            if (toFold->completed || !toFold->withActions) self->leave(reminder, false);
+            // Done or gone (no buttons left), it needs no counting.
+            if (!toFold->withActions) self->leave(reminder, false);
             const Task<bool> closing = self->notifications_.remove(QString(notificationPrefix) + reminder);
             co_await closing;
             continue;
