@@ -56,8 +56,7 @@ AlarmScheduler::AlarmScheduler(EventStore& store, NotificationCenter& notificati
     connect(&powerEvents, &PowerEvents::systemDidWake, this, &AlarmScheduler::check);
     connect(&notifications_, &NotificationCenter::actionInvoked, this, &AlarmScheduler::respond);
     connect(&wallClockChanges_, &WallClockChanges::changed, this, &AlarmScheduler::check);
-    connect(&notifications_, &NotificationCenter::closed, this,
-            [this](const QString& identifier) { notificationClosed(identifier); });
+    connect(&notifications_, &NotificationCenter::closed, this, &AlarmScheduler::notificationClosed);
 }
 
 AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
