@@ -73,21 +73,20 @@ int refuse(const QString& argument) {
 
 int main(int argc, char** argv) {
     tavlin::platform::installLogHandler();
-    if (const auto request = tavlin::app::ProgramEntry::request(argumentList(argc, argv));
+    const QStringList given = argumentList(argc, argv);
+    if (const auto request = tavlin::app::ProgramEntry::request(given);
         request != tavlin::app::ProgramEntry::Request::Run)
         return answer(request);
-    if (const std::optional<QString> unknown = tavlin::devmodes::unknownArgument(argumentList(argc, argv)))
-        return refuse(*unknown);
-    if (tavlin::app::ProgramEntry::runsTheBridge(argumentList(argc, argv))) return runBridge(argc, argv);
+    if (const std::optional<QString> unknown = tavlin::devmodes::unknownArgument(given)) return refuse(*unknown);
+    if (tavlin::app::ProgramEntry::runsTheBridge(given)) return runBridge(argc, argv);
+    const bool isRunningTests = tavlin::app::ProgramEntry::isRunningTests();
     // First of all, so that a Tavlin started a moment earlier waits for this
     // one to decide before it delivers anything.
     std::shared_ptr<tavlin::mcp::StartLock> startLock;
-    if (!tavlin::app::ProgramEntry::isRunningTests() &&
-        !tavlin::app::ProgramEntry::liftsOneInstanceRule(argumentList(argc, argv)) &&
+    if (!isRunningTests && !tavlin::app::ProgramEntry::liftsOneInstanceRule(given) &&
         !tavlin::mcp::MCPConfiguration::createPrivateFolder(
             QFileInfo(tavlin::mcp::MCPConfiguration::startLockPath()).absolutePath()))
         startLock = tavlin::mcp::StartLock::join(tavlin::mcp::MCPConfiguration::startLockPath());
-    const bool isRunningTests = tavlin::app::ProgramEntry::isRunningTests();
     chooseOffscreenWithoutDisplay();
 
     QApplication app(argc, argv);

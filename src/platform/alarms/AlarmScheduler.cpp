@@ -56,8 +56,7 @@ AlarmScheduler::AlarmScheduler(EventStore& store, NotificationCenter& notificati
     connect(&powerEvents, &PowerEvents::systemDidWake, this, &AlarmScheduler::check);
     connect(&notifications_, &NotificationCenter::actionInvoked, this, &AlarmScheduler::respond);
     connect(&wallClockChanges_, &WallClockChanges::changed, this, &AlarmScheduler::check);
-    connect(&notifications_, &NotificationCenter::closed, this,
-            [this](const QString& identifier) { notificationClosed(identifier); });
+    connect(&notifications_, &NotificationCenter::closed, this, &AlarmScheduler::notificationClosed);
 }
 
 AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
@@ -65,11 +64,11 @@ AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
 void AlarmScheduler::start() {
     if (lookedUpTo_) return;
     lookedUpTo_ = wallTime_.now().addingTimeInterval(-missedWindowSeconds);
-    readRecord();
     // The zone changed while no Tavlin ran (a flight with the machine off).
-    if (leftZone_ && leftZone_->identifier() != wallTime_.calendar.timeZone().identifier()) {
+    if (const std::optional<TimeZone> leftZone = readRecord();
+        leftZone && leftZone->identifier() != wallTime_.calendar.timeZone().identifier()) {
         Calendar former = wallTime_.calendar;
-        former.setTimeZone(*leftZone_);
+        former.setTimeZone(*leftZone);
         followDueTimes(former);
         carryAcknowledgements(former);
     }
@@ -558,17 +557,23 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     // What the last Tavlin left on screen: its numbers are ours now when
     // the same server gave them, so that a press on one comes back to us
     // and a post replaces it.
-    const bool sameServer = !server.isEmpty() && server == self->leftServer_ && !self->leftClosed_;
+    const bool sameServer = !server.isEmpty() && server == self->leftServer_;
     for (const Left& left : std::exchange(self->left_, {})) {
         const QString notification = QString(notificationPrefix) + left.reminder;
         if (sameServer) self->notifications_.adopt(notification, left.notification);
-        const std::optional<Reminder> saved = self->store_.reminder(left.reminder);
-        if (self->standing(left.reminder)) continue;
-        if (!saved || saved->completed) {
-            if (self->notifications_.isShown(notification)) self->toClose_ << notification;
+        // Taken over, it is on screen alone: pushed into the count, it closes.
+        const bool alone = self->notifications_.isShown(notification);
+        if (Standing* kept = self->standing(left.reminder)) {
+            kept->alone = alone;
             continue;
         }
-        self->standing_.push_back({.reminder = *saved, .group = 0, .rank = self->standing_.size(), .repost = true});
+        const std::optional<Reminder> saved = self->store_.reminder(left.reminder);
+        if (!saved || saved->completed) {
+            if (alone) self->toClose_ << notification;
+            continue;
+        }
+        self->standing_.push_back(
+            {.reminder = *saved, .group = 0, .rank = self->standing_.size(), .alone = alone, .repost = true});
     }
     if (const uint more = std::exchange(self->leftMore_, 0); sameServer && more != 0) {
         self->notifications_.adopt(QString(moreNotificationIdentifier), more);
@@ -599,8 +604,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         if (toFold) {
             toFold->alone = false;
             const QString reminder = toFold->reminder.identifier;
-            // Done elsewhere, it needs no counting.
-            if (toFold->completed || !toFold->withActions) self->leave(reminder, false);
+            // Done or gone (no buttons left), it needs no counting.
+            if (!toFold->withActions) self->leave(reminder, false);
             const Task<bool> closing = self->notifications_.remove(QString(notificationPrefix) + reminder);
             co_await closing;
             continue;
@@ -634,11 +639,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 continue;
             }
             item->alone = true;
-            if (const std::optional<Date> at = std::exchange(item->acknowledgeAt, std::nullopt)) {
-                const std::optional<StoreError> error =
-                    self->store_.acknowledgeAlarms(reminder, *at, self->wallTime_.calendar);
-                if (error) qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
-            }
+            self->acknowledgeShown(*item);
             continue;
         }
         QStringList counted;
@@ -659,11 +660,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 if (!posted) {
                     ++missing;
                     self->leave(reminder, false);
-                } else if (const std::optional<Date> at = std::exchange(item->acknowledgeAt, std::nullopt)) {
-                    const std::optional<StoreError> error =
-                        self->store_.acknowledgeAlarms(reminder, *at, self->wallTime_.calendar);
-                    if (error)
-                        qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
+                } else {
+                    self->acknowledgeShown(*item);
                 }
             }
             if (!posted) self->counted_.clear();
@@ -679,6 +677,15 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     }
     self->writeRecord(false);
     self->settling_ = false;
+}
+
+void AlarmScheduler::acknowledgeShown(Standing& item) {
+    const std::optional<Date> at = std::exchange(item.acknowledgeAt, std::nullopt);
+    if (!at) return;
+    // A copy: the save may tell of a change, which may move what stands.
+    const QString identifier = item.reminder.identifier;
+    if (const std::optional<StoreError> error = store_.acknowledgeAlarms(identifier, *at, wallTime_.calendar))
+        qCWarning(lcAlarms).noquote() << "could not mark an alarm as shown:" << error->description;
 }
 
 void AlarmScheduler::closeOnQuit() {
@@ -715,20 +722,19 @@ void AlarmScheduler::writeRecord(bool closed) {
         qCWarning(lcAlarms).noquote() << "could not note the alarms on screen in" << recordPath_;
 }
 
-void AlarmScheduler::readRecord() {
-    if (recordPath_.isEmpty()) return;
+std::optional<TimeZone> AlarmScheduler::readRecord() {
+    if (recordPath_.isEmpty()) return std::nullopt;
     QFile file(recordPath_);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-    leftServer_ = record.value(u"server"_s).toString();
-    leftClosed_ = record.value(u"closed"_s).toBool();
+    if (!record.value(u"closed"_s).toBool()) leftServer_ = record.value(u"server"_s).toString();
     leftMore_ = uint(record.value(u"more"_s).toInteger());
-    leftZone_ = TimeZone::fromIdentifier(record.value(u"zone"_s).toString());
     for (const QJsonValue& value : record.value(u"alarms"_s).toArray()) {
         const QJsonObject alarm = value.toObject();
         const QString reminder = alarm.value(u"reminder"_s).toString();
         if (!reminder.isEmpty()) left_.push_back({reminder, uint(alarm.value(u"notification"_s).toInteger())});
     }
+    return TimeZone::fromIdentifier(record.value(u"zone"_s).toString());
 }
 
 void AlarmScheduler::orderForShowing(std::vector<Due>::iterator begin, std::vector<Due>::iterator end) const {

@@ -198,7 +198,8 @@ private:
     // The reminder's alarm no longer stands: answered, or gone from screen.
     void leave(const QString& identifier, bool closeIt);
     void notificationClosed(const QString& identifier);
-    void readRecord();
+    // What the last Tavlin left on screen; the zone it read floating times in.
+    std::optional<TimeZone> readRecord();
     void writeRecord(bool closed);
     Task<bool> show(const Reminder& reminder, bool withActions, bool withSound, bool completed);
     Task<bool> showMore(QStringList identifiers);
@@ -263,6 +264,8 @@ private:
     };
     std::vector<Standing> standing_;
     Standing* standing(const QString& identifier);
+    // Marks the alarm of one just shown, alone or counted, as shown: once.
+    void acknowledgeShown(Standing& item);
     // In the order they are shown: the newest group first, each by rank.
     std::vector<Standing*> byNewest();
     std::uint64_t lastGroup_ = 0;
@@ -284,9 +287,9 @@ private:
     };
     std::vector<Left> left_;
     uint leftMore_ = 0;
-    bool leftClosed_ = false;
+    // The server that gave their numbers; empty where they mean nothing
+    // now (closed on quitting).
     QString leftServer_;
-    std::optional<TimeZone> leftZone_;  // the zone the last Tavlin read floating times in
     QString serverInstance_;
 };
 

@@ -174,11 +174,12 @@ void NotificationCenter::onActionInvoked(uint id, const QString& actionKey) {
     if (!identifier.isEmpty()) emit actionInvoked(identifier, actionKey);
 }
 
-void NotificationCenter::onNotificationClosed(uint id, uint reason) {
+// Expired, dismissed or closed by a call: gone from screen alike.
+void NotificationCenter::onNotificationClosed(uint id, uint /*reason*/) {
     const QString identifier = serverIds_.key(id);
     if (identifier.isEmpty()) return;
     serverIds_.remove(identifier);
-    emit closed(identifier, static_cast<CloseReason>(reason));
+    emit closed(identifier);
 }
 
 Task<std::optional<QDBusMessage>> NotificationCenter::call(QDBusMessage message) {

@@ -72,9 +72,6 @@ public:
     static constexpr QLatin1StringView serviceName{"org.freedesktop.Notifications"};
     // The bus's own limit for a reply (25 s in libdbus).
     static constexpr std::chrono::seconds callTimeLimit{25};
-    // Why the server closed a notification, as it says.
-    enum class CloseReason : uint { expired = 1, dismissed = 2, closedByCall = 3, undefined = 4 };
-    Q_ENUM(CloseReason)
 
     explicit NotificationCenter(QDBusConnection bus = QDBusConnection::sessionBus(), Clock& clock = Clock::main(),
                                 QObject* parent = nullptr);
@@ -114,7 +111,7 @@ signals:
     // ("default" for the notification itself).
     void actionInvoked(const QString& identifier, const QString& actionKey);
     // A notification of ours is gone from the screen, as the server says.
-    void closed(const QString& identifier, tavlin::platform::NotificationCenter::CloseReason reason);
+    void closed(const QString& identifier);
 
 private slots:
     void onActionInvoked(uint id, const QString& actionKey);

@@ -607,6 +607,39 @@ TEST_F(AlarmSchedulerTest, AlarmsOnScreenWorkAfterARestart) {
     }
 }
 
+// After a crash, the alarms taken over count among the four: those that
+// alarms gone off meanwhile push into the count are closed, not left on
+// screen beside it.
+TEST_F(AlarmSchedulerTest, AlarmsTakenOverAfterACrashMakeWayForNewerOnes) {
+    for (const QString& id : {u"A"_s, u"B"_s, u"C"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+    for (const QString& id : {u"N1"_s, u"N2"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 30))}});
+    startAt(march(4, 11, 18));
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return server->shown().size() == 3 && acknowledgedOf(u"C"_s); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return QFile(recordPath).size() > 0; }));
+    scheduler.reset();
+    notifications.reset();
+
+    runTo(march(4, 11, 31));
+    restart();
+    QStringList opened;
+    QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QStringList& ids) { opened = ids; });
+    const auto onScreen = [&] {
+        QStringList titles;
+        for (const uint id : server->shown()) titles << titleOf(id);
+        titles.sort();
+        return titles;
+    };
+    const QStringList expected{u"2 more reminders are due"_s, u"A"_s, u"N1"_s, u"N2"_s};
+    ASSERT_TRUE(runMainLoopUntil([&] { return onScreen() == expected; })) << onScreen().join(u", "_s).toStdString();
+    EXPECT_LE(server->mostShownAtOnce(), 4u);
+    server->invokeAction(firstNumberOf(u"2 more reminders are due"_s), u"default"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, (QStringList{u"B"_s, u"C"_s}));
+}
+
 // A press on the notification of a reminder that is gone (deleted while it
 // was up) cannot act on it: it opens the panel, with nothing looked for.
 TEST_F(AlarmSchedulerTest, APressOnTheAlarmOfAReminderThatIsGoneOpensThePanel) {
