@@ -151,13 +151,12 @@ private:
             for (QVariant& argument : arguments)
                 if (argument.canConvert<QDBusArgument>())
                     argument = qdbus_cast<QVariantMap>(argument.value<QDBusArgument>());
-            const std::optional<QVariantList> answer = server_.record(message.member(), arguments);
+            const bool holds = answers_ == Answers::whenReleased;
+            const std::optional<QVariantList> answer =
+                server_.record(message.member(), arguments, holds ? &message : nullptr);
             if (answers_ == Answers::never) return true;
             if (!answer) return false;
-            if (answers_ == Answers::whenReleased) {
-                server_.hold(message.createReply(*answer));
-                return true;
-            }
+            if (holds) return true;
             connection.send(message.createReply(*answer));
             return true;
         }
@@ -167,13 +166,11 @@ private:
         Answers answers_;
     };
 
-    void hold(const QDBusMessage& answer) {
-        QMutexLocker lock(&mutex_);
-        held_.push_back(answer);
-    }
-
     // Records a call; the reply's arguments, or nothing for an unknown method.
-    std::optional<QVariantList> record(const QString& method, const QVariantList& arguments) {
+    // With `holdReplyTo`, its reply is held for release() along with the
+    // record, so that a test that sees the call can release its answer.
+    std::optional<QVariantList> record(const QString& method, const QVariantList& arguments,
+                                       const QDBusMessage* holdReplyTo) {
         std::optional<uint> closed;
         std::optional<QVariantList> answer;
         {
@@ -194,6 +191,7 @@ private:
                 answer = QVariantList{QStringLiteral("fake"), QStringLiteral("Tavlin tests"), QStringLiteral("1"),
                                       QStringLiteral("1.2")};
             }
+            if (answer && holdReplyTo) held_.push_back(holdReplyTo->createReply(*answer));
         }
         // Closed by a call: reason 3.
         if (closed) emitSignal("NotificationClosed", {QVariant::fromValue(*closed), QVariant::fromValue(3u)});

@@ -162,13 +162,7 @@ TEST_F(NotificationCenterTest, AServerThatAnswersSlowlyIsWaitedFor) {
     ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
     clock.advance(std::chrono::seconds(5));
     EXPECT_FALSE(posting.isDone());
-    // The server records the call a moment before it holds its answer.
-    std::size_t released = 0;
-    ASSERT_TRUE(runMainLoopUntil([&] {
-        released += server->release();
-        return released > 0;
-    }));
-    EXPECT_EQ(released, 1u);
+    EXPECT_EQ(server->release(), 1u);
     ASSERT_TRUE(runMainLoopUntil([&] { return posting.isDone(); }));
     EXPECT_TRUE(posting.result());
     EXPECT_TRUE(center->isShown(u"a"_s));
