@@ -156,9 +156,8 @@ TEST_F(ReadmeSyncStepsTest, TodomanShowsTheTimeAsWrittenInEachZone) {
     const Finished edited =
         runAsTheUser(home(), u"todoman"_s, {u"edit"_s, u"1"_s, u"--priority"_s, u"high"_s}, {}, u"Europe/Berlin"_s);
     ASSERT_TRUE(edited.succeeded) << edited.output.toStdString();
-    QFile file(*store.folderOf(ours.identifier) + u"/"_s + ours.identifier + u".ics"_s);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("DUE;VALUE=DATE-TIME:20261214T170000Z"));
+    const QByteArray written = readTestFile(*store.folderOf(ours.identifier) + u"/"_s + ours.identifier + u".ics"_s);
+    EXPECT_TRUE(written.contains("DUE;VALUE=DATE-TIME:20261214T170000Z")) << written.toStdString();
 }
 
 }  // namespace
