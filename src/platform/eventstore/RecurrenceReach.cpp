@@ -94,8 +94,8 @@ std::vector<int> monthDays(const RecurrenceRule& rule, int year, int month, int 
 
 }  // namespace
 
-bool isInReach(const WallTime& occurrence, const DateComponents& due) {
-    return CivilDate{occurrence.year, occurrence.month, occurrence.day}.dayNumber() <= lastDayInReach(due);
+bool isInReach(const DateComponents& occurrence, const DateComponents& due) {
+    return dayOf(occurrence) <= lastDayInReach(due);
 }
 
 std::optional<WallTime> finerOccurrenceAfter(const DateComponents& due, const RecurrenceRule& rule) {
