@@ -21,13 +21,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../panel/x-display.sh"
 count=${2:-50000}
 rounds=${3:-15}
-display_pid= wm_pid=
-trap 'kill $wm_pid $display_pid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
 make_store "$count"
 
 start_x_display
 
-export QT_QPA_PLATFORM=xcb
 cat > "$home/driver.py" <<'EOF'
 import datetime, os, statistics, subprocess, sys, time, uuid
 import dbus

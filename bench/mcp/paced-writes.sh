@@ -23,14 +23,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../program.sh"
 . "$here/../panel/x-display.sh"
 count=${2:-10000}
-display_pid= wm_pid=
-trap 'kill $wm_pid $display_pid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
 make_store "$count" mcp
 export QT_QPA_PLATFORM=offscreen
 bus= watcher=-
 if [ "${ON_DISPLAY:-0}" = 1 ]; then
     start_x_display
-    export QT_QPA_PLATFORM=xcb
     bus="setsid dbus-run-session --" watcher="$here/../panel/tray_watcher.py"
 fi
 

@@ -19,21 +19,11 @@ configuration="$home/data/Tavlin/mcp.json"
 # Starts Tavlin and prints its pid and the milliseconds until mcp.json holds a port.
 start() {
     rm -f "$configuration"
-    python3 - "$tavlin" "$configuration" "$home/stderr" <<'EOF'
-import os, subprocess, sys, time
-tavlin, configuration, log = sys.argv[1:]
-begin = time.monotonic()
-process = subprocess.Popen([tavlin], stderr=open(log, "w"), stdout=subprocess.DEVNULL)
-while time.monotonic() - begin < 20:
-    try:
-        if '"port"' in open(configuration).read():
-            break
-    except OSError:
-        pass
-    time.sleep(0.001)
-else:
-    sys.exit("no port after 20 s")
-print(process.pid, round((time.monotonic() - begin) * 1000))
+    PYTHONPATH="$here/.." python3 - "$tavlin" "$home" <<'EOF'
+import sys
+from program import start
+process, seconds = start(sys.argv[1], sys.argv[2], limit=20)
+print(process.pid, round(seconds * 1000))
 EOF
 }
 

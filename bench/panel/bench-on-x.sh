@@ -14,7 +14,5 @@ bench="$build/bench/panel/bench_panel"
 [ -x "$bench" ] || { echo "no $bench; build it first (cmake --build $build --target bench_panel)" >&2; exit 1; }
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] || set -- --benchmark_filter=OpenPanelWith
-display_pid= wm_pid=
-trap 'kill $wm_pid $display_pid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
 start_x_display
-QT_QPA_PLATFORM=xcb "$bench" "$@"
+"$bench" "$@"

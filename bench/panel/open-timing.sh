@@ -13,13 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x-display.sh"
 count=${2:-1000}
 runs=${3:-5}
-display_pid= wm_pid=
-trap 'kill $wm_pid $display_pid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
 make_store "$count"
 
 start_x_display
-
-export QT_QPA_PLATFORM=xcb
 : > "$home/opens"
 for run in $(seq "$runs"); do
     # The program reports its memory as it ends: read it just before.

@@ -267,11 +267,13 @@ ReminderStore::Positions& ReminderStore::positions() {
     positions_ = Positions{};
     Positions& made = *positions_;
     made.byIdentifier.reserve(qsizetype(reminders_.size()));
-    for (std::size_t i = 0; i < reminders_.size(); ++i) {
-        Positions::Noted& noted = made.byIdentifier[reminders_[i].identifier];
-        if (noted.holders++ == 0) noted.at = std::uint32_t(i);
-    }
+    for (std::size_t i = 0; i < reminders_.size(); ++i) made.note(reminders_[i].identifier, i);
     return made;
+}
+
+void ReminderStore::Positions::note(const QString& identifier, std::size_t at) {
+    Noted& noted = byIdentifier[identifier];
+    if (noted.holders++ == 0) noted.at = std::uint32_t(at);
 }
 
 std::vector<Reminder>::iterator ReminderStore::firstHolder(const QString& identifier, const Positions::Noted& noted) {
@@ -290,8 +292,7 @@ std::vector<Reminder>::iterator ReminderStore::firstHolder(const QString& identi
 
 void ReminderStore::noteAppended(const Reminder& appended) {
     if (!positions_) return;
-    Positions::Noted& noted = positions_->byIdentifier[appended.identifier];
-    if (noted.holders++ == 0) noted.at = std::uint32_t(reminders_.size() - 1);
+    positions_->note(appended.identifier, reminders_.size() - 1);
     positionsFollowed_ = true;
 }
 

@@ -292,6 +292,8 @@ private:
         };
         QHash<QString, Noted> byIdentifier;
         std::size_t removals = 0;
+        // One more reminder with `identifier`, standing at `at`.
+        void note(const QString& identifier, std::size_t at);
     };
     // The positions, noted afresh when they were dropped.
     Positions& positions();

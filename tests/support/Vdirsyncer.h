@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/RunToEnd.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -49,7 +50,6 @@ private:
     bool run(QStringList arguments) {
         arguments.prepend(configPath());
         arguments.prepend(QStringLiteral("--config"));
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
@@ -57,19 +57,11 @@ private:
         // Nothing but the loopback address, whatever the machine's proxies.
         for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             environment.remove(QString::fromLatin1(proxy));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral("vdirsyncer"), arguments);
-        const bool finished = process.waitForFinished(60000);
-        if (!finished) process.kill();
-        process.waitForFinished(5000);
-        const QByteArray output = process.readAll();
-        const bool succeeded = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-        EXPECT_TRUE(succeeded) << "vdirsyncer " << arguments.join(u' ').toStdString()
-                               << (finished ? "" : " did not finish within a minute") << ":\n"
-                               << output.toStdString();
-        return succeeded;
+        const Finished run = runToEnd(QStringLiteral("vdirsyncer"), arguments, environment);
+        EXPECT_TRUE(run.succeeded) << "vdirsyncer " << arguments.join(u' ').toStdString()
+                                   << (run.inTime ? "" : " did not finish within a minute") << ":\n"
+                                   << run.output.toStdString();
+        return run.succeeded;
     }
 
     QTemporaryDir home_;

@@ -1,7 +1,7 @@
 #include "platform/datedetector/Resolution.h"
 
+#include "platform/core/CivilDate.h"
 #include "platform/core/IcuString.h"
-#include "platform/datedetector/CivilDate.h"
 
 #include <unicode/basictz.h>
 #include <unicode/calendar.h>

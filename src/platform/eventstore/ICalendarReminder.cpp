@@ -644,10 +644,6 @@ struct icaltimetype icalTime(const RecurrenceReach::WallTime& wall) {
     return time;
 }
 
-RecurrenceReach::WallTime wallOf(const struct icaltimetype& time) {
-    return {time.year, time.month, time.day, time.hour, time.minute, time.second};
-}
-
 struct Occurrence {
     std::optional<DateComponents> date;
     bool inReach = true;  // false: the rule gives none within the horizon
@@ -655,13 +651,12 @@ struct Occurrence {
 
 // libical's own search, for rules that step by weeks, months or years: a
 // call walks a few thousand of those at most (it stops at 2582).
-std::optional<RecurrenceReach::WallTime> libicalOccurrenceAfter(const DateComponents& due,
-                                                                icalrecur_iterator* iterator) {
+std::optional<DateComponents> libicalOccurrenceAfter(const DateComponents& due, icalrecur_iterator* iterator) {
     constexpr int kSearchLimit = 1000;  // calls
     for (int step = 0; step < kSearchLimit; ++step) {
         const struct icaltimetype time = icalrecur_iterator_next(iterator);
         if (icaltime_is_null_time(time)) return std::nullopt;
-        if (isLater(componentsAt(time, due), due)) return wallOf(time);
+        if (const DateComponents candidate = componentsAt(time, due); isLater(candidate, due)) return candidate;
     }
     return std::nullopt;
 }
@@ -680,7 +675,7 @@ bool isFinerThanAWeek(RecurrenceRule::Frequency frequency) {
 Occurrence occurrenceAfter(const DateComponents& due, const RecurrenceRule& rule) {
     // With a count, libical gives the due date and then nothing.
     if (rule.end && !rule.end->date && rule.end->occurrenceCount <= 1) return {};
-    std::optional<RecurrenceReach::WallTime> next;
+    std::optional<DateComponents> next;
     // libical looks for a monthly rule's first month with a day as soon as
     // it starts, up to 2582: it is asked only when there is one in reach.
     if (rule.frequency != RecurrenceRule::Frequency::monthly || RecurrenceReach::monthlyHasDayInReach(due, rule)) {
@@ -689,21 +684,20 @@ Occurrence occurrenceAfter(const DateComponents& due, const RecurrenceRule& rule
         struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(ruleText(unbounded).constData());
         // libical refuses rules it cannot follow, and some that never match.
         if (icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, wallTime(due))) {
-            if (isFinerThanAWeek(rule.frequency)) next = RecurrenceReach::finerOccurrenceAfter(due, rule);
-            else next = libicalOccurrenceAfter(due, iterator);
+            if (!isFinerThanAWeek(rule.frequency)) next = libicalOccurrenceAfter(due, iterator);
+            else if (const auto wall = RecurrenceReach::finerOccurrenceAfter(due, rule))
+                next = componentsAt(icalTime(*wall), due);
             icalrecur_iterator_free(iterator);
         }
         icalrecurrencetype_clear(&recurrence);
     }
     if (!next || !RecurrenceReach::isInReach(*next, due)) {
         // Not in reach, unless the rule's own end came first.
-        const bool endedInReach =
-            rule.end && rule.end->date && RecurrenceReach::isInReach(wallOf(wallTime(*rule.end->date)), due);
+        const bool endedInReach = rule.end && rule.end->date && RecurrenceReach::isInReach(*rule.end->date, due);
         return {.inReach = endedInReach};
     }
-    const DateComponents date = componentsAt(icalTime(*next), due);
-    if (rule.end && !isWithinEnd(date, *rule.end)) return {};
-    return {.date = date};
+    if (rule.end && !isWithinEnd(*next, *rule.end)) return {};
+    return {.date = next};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/eventstore/RecurrenceReach.h"
 
+#include "platform/core/CivilDate.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -15,38 +17,6 @@ constexpr Seconds kDay = 86400;
 
 Seconds floorDivision(Seconds a, Seconds b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// The proleptic Gregorian calendar, by days since 1970-01-01.
-Days daysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const Days era = floorDivision(year, 400);
-    const Days yearOfEra = year - era * 400;
-    const Days dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const Days dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-WallTime civilFromDays(Days z) {
-    z += 719468;
-    const Days era = floorDivision(z, 146097);
-    const Days dayOfEra = z - era * 146097;
-    const Days yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const Days dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const Days shifted = (5 * dayOfYear + 2) / 153;
-    const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-    return {.year = static_cast<int>(yearOfEra + era * 400) + (month <= 2),
-            .month = month,
-            .day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1)};
-}
-
-bool isLeap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int daysInMonth(int year, int month) {
-    constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : lengths[month - 1];
-}
-
-int weekday(Days z) { return static_cast<int>(((z % 7) + 7 + 4) % 7) + 1; }  // 1 = Sunday; 1970-01-01 a Thursday
-
 bool contains(const std::vector<int>& values, int value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -55,22 +25,22 @@ bool contains(const std::vector<int>& values, int value) {
 Days lastDayInReach(const DateComponents& due) {
     const int year = due.year.value_or(1970) + horizonYears;
     const int month = due.month.value_or(1);
-    return daysFromCivil(year, month, std::min(due.day.value_or(1), daysInMonth(year, month)));
+    return CivilDate{year, month, std::min(due.day.value_or(1), CivilDate::daysInMonth(year, month))}.dayNumber();
 }
 
 Days dayOf(const DateComponents& due) {
-    return daysFromCivil(due.year.value_or(1970), due.month.value_or(1), due.day.value_or(1));
+    return CivilDate{due.year.value_or(1970), due.month.value_or(1), due.day.value_or(1)}.dayNumber();
 }
 
 // Whether a day is one a daily or finer rule gives occurrences on.
 bool dayMatches(const RecurrenceRule& rule, Days z) {
-    const WallTime date = civilFromDays(z);
+    const CivilDate date = CivilDate::fromDayNumber(z);
     if (!rule.monthsOfTheYear.empty() && !contains(rule.monthsOfTheYear, date.month)) return false;
     if (!rule.daysOfTheMonth.empty() && !contains(rule.daysOfTheMonth, date.day)) return false;
     if (!rule.daysOfTheYear.empty() &&
-        !contains(rule.daysOfTheYear, static_cast<int>(z - daysFromCivil(date.year, 1, 1) + 1)))
+        !contains(rule.daysOfTheYear, static_cast<int>(z - CivilDate{date.year, 1, 1}.dayNumber() + 1)))
         return false;
-    const int day = weekday(z);
+    const int day = date.weekday();
     return rule.daysOfTheWeek.empty() ||
            std::any_of(rule.daysOfTheWeek.begin(), rule.daysOfTheWeek.end(),
                        [&](const RecurrenceDayOfWeek& each) { return each.weekNumber == 0 && each.weekday == day; });
@@ -88,7 +58,7 @@ Seconds unitOf(RecurrenceRule::Frequency frequency) {
 // The days of a month that a monthly rule gives, in order, as libical
 // expands them.
 std::vector<int> monthDays(const RecurrenceRule& rule, int year, int month, int anchorDay) {
-    const int length = daysInMonth(year, month);
+    const int length = CivilDate::daysInMonth(year, month);
     std::vector<bool> chosen(length + 1, false);
     for (const int day : rule.daysOfTheMonth) {
         const int resolved = day > 0 ? day : length + 1 + day;
@@ -96,12 +66,11 @@ std::vector<int> monthDays(const RecurrenceRule& rule, int year, int month, int 
     }
     if (rule.daysOfTheMonth.empty() && rule.daysOfTheWeek.empty() && anchorDay <= length) chosen[anchorDay] = true;
     if (!rule.daysOfTheWeek.empty()) {
-        const Days first = daysFromCivil(year, month, 1);
         std::vector<bool> byWeekday(length + 1, false);
         for (const RecurrenceDayOfWeek& each : rule.daysOfTheWeek) {
             std::vector<int> matching;
             for (int day = 1; day <= length; ++day)
-                if (weekday(first + day - 1) == each.weekday) matching.push_back(day);
+                if (CivilDate{year, month, day}.weekday() == each.weekday) matching.push_back(day);
             const int count = static_cast<int>(matching.size());
             if (each.weekNumber == 0)
                 for (const int day : matching) byWeekday[day] = true;
@@ -125,8 +94,8 @@ std::vector<int> monthDays(const RecurrenceRule& rule, int year, int month, int 
 
 }  // namespace
 
-bool isInReach(const WallTime& occurrence, const DateComponents& due) {
-    return daysFromCivil(occurrence.year, occurrence.month, occurrence.day) <= lastDayInReach(due);
+bool isInReach(const DateComponents& occurrence, const DateComponents& due) {
+    return dayOf(occurrence) <= lastDayInReach(due);
 }
 
 std::optional<WallTime> finerOccurrenceAfter(const DateComponents& due, const RecurrenceRule& rule) {
@@ -148,12 +117,14 @@ std::optional<WallTime> finerOccurrenceAfter(const DateComponents& due, const Re
         Days day = floorDivision(at, kDay);
         if (day > lastDay) return std::nullopt;
         if (dayMatches(rule, day)) {
-            WallTime time = civilFromDays(day);
+            const CivilDate date = CivilDate::fromDayNumber(day);
             const Seconds ofDay = at - day * kDay;
-            time.hour = static_cast<int>(ofDay / 3600);
-            time.minute = static_cast<int>(ofDay / 60 % 60);
-            time.second = static_cast<int>(ofDay % 60);
-            return time;
+            return WallTime{.year = date.year,
+                            .month = date.month,
+                            .day = date.day,
+                            .hour = static_cast<int>(ofDay / 3600),
+                            .minute = static_cast<int>(ofDay / 60 % 60),
+                            .second = static_cast<int>(ofDay % 60)};
         }
         do {
             if (++day > lastDay) return std::nullopt;

@@ -28,7 +28,7 @@ struct WallTime {
 };
 
 // Whether `occurrence` lies within the horizon of `due`.
-bool isInReach(const WallTime& occurrence, const DateComponents& due);
+bool isInReach(const DateComponents& occurrence, const DateComponents& due);
 
 // For a rule that steps by days or finer (daily, hourly, minutely,
 // secondly): its first occurrence later than `due` at the precision `due`

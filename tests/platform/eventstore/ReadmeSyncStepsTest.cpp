@@ -5,6 +5,7 @@
 #include "platform/eventstore/VdirEventStore.h"
 
 #include "support/Radicale.h"
+#include "support/RunToEnd.h"
 #include "support/TestFiles.h"
 #include "support/Todoman.h"
 #include "support/Vdirsyncer.h"
@@ -12,11 +13,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
-
-#include <memory>
 
 using namespace tavlin::platform;
 using namespace Qt::StringLiterals;
@@ -38,31 +36,16 @@ QString readmeBlockAfter(const QString& path) {
     return text.mid(start + 1, end - start);
 }
 
-struct Finished {
-    bool succeeded = false;
-    QByteArray output;
-};
-
 // A program run to its end in the user's home `home`, as a user starts it
 // from a shell there; `answers` is its standard input.
 Finished runAsTheUser(const QString& home, const QString& program, const QStringList& arguments,
                       const QByteArray& answers = {}, const QString& zone = u"UTC"_s) {
-    QProcess process;
     QProcessEnvironment environment;
     environment.insert(u"HOME"_s, home);
     environment.insert(u"PATH"_s, QProcessEnvironment::systemEnvironment().value(u"PATH"_s));
     environment.insert(u"TZ"_s, zone);
     environment.insert(u"LANG"_s, u"C.UTF-8"_s);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.write(answers);
-    process.closeWriteChannel();
-    const bool finished = process.waitForFinished(60000);
-    if (!finished) process.kill();
-    process.waitForFinished(5000);
-    const QByteArray output = process.readAll();
-    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
+    return runToEnd(program, arguments, environment, answers);
 }
 
 class ReadmeSyncStepsTest : public ::testing::Test {
@@ -173,9 +156,8 @@ TEST_F(ReadmeSyncStepsTest, TodomanShowsTheTimeAsWrittenInEachZone) {
     const Finished edited =
         runAsTheUser(home(), u"todoman"_s, {u"edit"_s, u"1"_s, u"--priority"_s, u"high"_s}, {}, u"Europe/Berlin"_s);
     ASSERT_TRUE(edited.succeeded) << edited.output.toStdString();
-    QFile file(*store.folderOf(ours.identifier) + u"/"_s + ours.identifier + u".ics"_s);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("DUE;VALUE=DATE-TIME:20261214T170000Z"));
+    const QByteArray written = readTestFile(*store.folderOf(ours.identifier) + u"/"_s + ours.identifier + u".ics"_s);
+    EXPECT_TRUE(written.contains("DUE;VALUE=DATE-TIME:20261214T170000Z")) << written.toStdString();
 }
 
 }  // namespace

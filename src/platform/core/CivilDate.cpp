@@ -1,6 +1,6 @@
-#include "platform/datedetector/CivilDate.h"
+#include "platform/core/CivilDate.h"
 
-namespace tavlin::platform::datedetector {
+namespace tavlin::platform {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool CivilDate::isValid(int year, int month, int day) {
     return year >= 1 && year <= 9999 && day >= 1 && day <= daysInMonth(year, month);
 }
 
-}  // namespace tavlin::platform::datedetector
+}  // namespace tavlin::platform

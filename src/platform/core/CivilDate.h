@@ -2,7 +2,7 @@
 
 #include <compare>
 
-namespace tavlin::platform::datedetector {
+namespace tavlin::platform {
 
 // A day of the proleptic Gregorian calendar, without a time or a zone, so
 // that day arithmetic needs no ICU calendar.
@@ -22,4 +22,4 @@ struct CivilDate {
     friend auto operator<=>(const CivilDate&, const CivilDate&) = default;
 };
 
-}  // namespace tavlin::platform::datedetector
+}  // namespace tavlin::platform
