@@ -117,7 +117,7 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
         call(u"setShortcut"_s, {actionId(), QVariant::fromValue(QList<int>{*key}),
                                 QVariant::fromValue(replace ? setPresent | noAutoloading : setPresent)});
     if (!answer) return noKeyGrabs;
-    // The keys it holds now: without ours when another action has it.
+    // The keys it holds now: 0 in place of ours when another action has it.
     const int held = keysIn(answer->arguments().value(0)).value(0);
     // No key: another action holds ours, or the user took the key away.
     if (held == 0) return replace || isHeldElsewhere(chord) ? badAccess : takenAway;
