@@ -181,11 +181,8 @@ void KGlobalAccelHotKeyBackend::released(const QString& component, const QString
 }
 
 void KGlobalAccelHotKeyBackend::blockDesktopShortcuts(bool block) {
-    QDBusMessage message = QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName),
-                                                          u"blockGlobalShortcuts"_s);
-    message << block;
     // Waited for, so that a key pressed right after reaches the recorder.
-    bus_.call(message, QDBus::Block, callTimeoutMs);
+    call(u"blockGlobalShortcuts"_s, {block});
 }
 
 // The user gave an action other keys in System Settings, or took them away.
