@@ -5,6 +5,7 @@
 #include "preferences/MCPTab.h"
 #include "preferences/RemindersTab.h"
 #include "preferences/SettingsTabSelection.h"
+#include "rows/PlainScrollArea.h"
 
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -34,10 +35,7 @@ PreferencesView::PreferencesView(PreferencesServices services, SettingsTabSelect
     layout->addWidget(pages_);
     for (const SettingsTab tab : allSettingsTabs) {
         auto* area = new QScrollArea;
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->viewport()->setAutoFillBackground(false);
+        rows::makePlainScrollArea(*area);
         // Filed under the tab selected when the report arrives, which is the
         // one on screen.
         reporters_[indexOf(tab)] = new ContentHeightReporter(*area, [this](int height) {
@@ -65,9 +63,7 @@ QWidget& PreferencesView::form(SettingsTab tab) {
         // screen, a large scale) scrolls the form rather than squeezing its
         // controls.
         form->setSizePolicy(form->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-        area.setWidget(form);
-        // After setWidget, which makes the widget fill its background.
-        form->setAutoFillBackground(false);
+        rows::setPlainContent(area, form);
     }
     return *area.widget();
 }

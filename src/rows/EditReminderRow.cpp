@@ -21,7 +21,6 @@ namespace tavlin::rows {
 
 namespace {
 
-constexpr double tintOpacity = 0.08;
 constexpr double cornerRadius = 6;
 constexpr int suggestionsTop = 4;
 
@@ -94,7 +93,7 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     column->setSpacing(3);
     row->addLayout(column, 1);
 
-    makePlainField(*field_, tintOpacity);
+    makePlainField(*field_, kEditTintOpacity);
     field_->setPlaceholderText(u"Reminder"_s);
     pencil->setFixedHeight(field_->sizeHint().height());
     column->addWidget(field_);
@@ -108,7 +107,7 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     hintLayout->addStretch(1);
     hint_->setFont(rows::font(TextStyle::caption));
     // On the row's tint.
-    setTone(*hint_, Tone::tertiary, tintOpacity);
+    setTone(*hint_, Tone::tertiary, kEditTintOpacity);
     hintLayout->addWidget(hint_);
     column->addWidget(hintLine_);
 
@@ -182,7 +181,7 @@ void EditReminderRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor tint = color(palette(), Tone::accent);
-    tint.setAlphaF(float(tintOpacity));
+    tint.setAlphaF(float(kEditTintOpacity));
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);

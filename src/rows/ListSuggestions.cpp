@@ -3,6 +3,7 @@
 #include "parsing/TextHelpers.h"
 #include "rows/Divider.h"
 #include "rows/Look.h"
+#include "rows/PlainScrollArea.h"
 #include "rows/SectionHeader.h"
 #include "rows/Symbol.h"
 
@@ -165,20 +166,16 @@ ListSuggestions::ListSuggestions(bool embedded, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    // The rows lie on whatever they are shown over (the panel, the edit
+    // row's tint).
+    makePlainScrollArea(*scroll_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, embedded ? 0 : floatingBottomPadding);
     column->setSpacing(0);
     if (!embedded) column->addWidget(new SectionHeader(u"Lists"_s, headerPadding, content_));
     column->addWidget(rows_);
     column->addStretch();
-    scroll_->setWidget(content_);
-    // Set after setWidget, which turns the filling on: the rows lie on
-    // whatever they are shown over (the panel, the edit row's tint).
-    content_->setAutoFillBackground(false);
+    setPlainContent(*scroll_, content_);
     layout->addWidget(scroll_);
 
     if (!embedded) {

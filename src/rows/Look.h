@@ -54,8 +54,9 @@ QColor textColor(const QPalette& palette, Tone tone);
 QColor textColor(const QPalette& palette, Tone tone, double tint);
 // The window tinted with the accent at `opacity`, as a viewer sees it.
 QColor accentTint(const QPalette& palette, double opacity);
-// The accent tint of a selected row.
+// The accent tint of a selected row, and of the row being edited.
 inline constexpr double kSelectionOpacity = 0.18;
+inline constexpr double kEditTintOpacity = 0.08;
 // The fill of a settings section behind its rows: a step lighter than the
 // window in the dark, the base in the light.
 QColor sectionFill(const QPalette& palette);

@@ -28,6 +28,7 @@
 
 #include "FakeCommitStore.h"
 #include "PanelModelFixture.h"
+#include "support/ImageContrast.h"
 #include "support/MainLoop.h"
 #include "support/ScriptedLanguageModel.h"
 
@@ -51,6 +52,7 @@ using namespace Qt::StringLiterals;
 using namespace tavlin::panel;
 using tavlin::panel::widgets::KeyPanel;
 using tavlin::panel::widgets::PanelWidget;
+using tavlin::testing::mostContrast;
 namespace rows = tavlin::rows;
 using tavlin::platform::AuthorizationStatus;
 using tavlin::platform::StoreError;
@@ -907,11 +909,6 @@ TEST(UndoBar, TheUndoLinkReadsOnScreenInTheLightAndTheDarkLook) {
         QCoreApplication::processEvents();
         const QImage image = window.grab().toImage();
         const QRect link = bar->undoButton()->geometry();
-        const QColor background = palette.color(QPalette::Window);
-        double most = 1;
-        for (int y = link.top(); y <= link.bottom(); ++y)
-            for (int x = link.left(); x <= link.right(); ++x)
-                most = std::max(most, rows::contrastRatio(image.pixelColor(x, y), background));
-        EXPECT_GE(most, rows::kTextContrast);
+        EXPECT_GE(mostContrast(image, link, palette.color(QPalette::Window)), rows::kTextContrast);
     }
 }

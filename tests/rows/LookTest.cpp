@@ -113,8 +113,7 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
         setDisabledTone(button, Tone::secondary);
         return button.palette().color(QPalette::Disabled, QPalette::ButtonText);
     };
-    constexpr double editTint = 0.08;
-    const auto editRow = [](const QPalette& palette) { return accentTint(palette, editTint); };
+    const auto editRow = [](const QPalette& palette) { return accentTint(palette, kEditTintOpacity); };
     const Pair pairs[]{
         {"body text", role(QPalette::WindowText), role(QPalette::Window)},
         {"secondary text: captions, headers, the undo message", tone(Tone::secondary), role(QPalette::Window)},
@@ -131,9 +130,9 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
         {"the swipe's Edit", white, swipe(Tone::accent)},
         {"the swipe's Delete", white, swipe(Tone::red)},
         {"the search field's placeholder", placeholder(0), role(QPalette::Window)},
-        {"an edited row's placeholder", placeholder(editTint), editRow},
+        {"an edited row's placeholder", placeholder(kEditTintOpacity), editRow},
         {"\"Return saves · Esc cancels\" on the edited row",
-         [](const QPalette& palette) { return textColor(palette, Tone::tertiary, editTint); }, editRow},
+         [](const QPalette& palette) { return textColor(palette, Tone::tertiary, kEditTintOpacity); }, editRow},
         {"\"Finding…\" and \"Nothing to add\" on the disabled button", disabledButton,
          [](const QPalette& palette) { return palette.color(QPalette::Disabled, QPalette::Button); }},
         {"a selected row's summary", onSelected(Tone::secondary), selected},

@@ -5,6 +5,7 @@
 #include "rows/Contrast.h"
 #include "rows/Look.h"
 
+#include "support/ImageContrast.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using tavlin::platform::Calendar;
 using tavlin::platform::Date;
 using tavlin::platform::DateComponents;
 using tavlin::platform::Reminder;
+using tavlin::testing::mostContrast;
 
 namespace {
 
@@ -224,15 +226,6 @@ TEST(ReminderRow, HeightsFollowTheTextAndTheClicksFallOnTheCheckboxOrTheText) {
     EXPECT_EQ(painter.hitTest(title, row, QPointF(430, plain - 2)), ReminderRowPart::text);
     EXPECT_EQ(painter.hitTest(title, row, QPointF(4, plain / 2)), ReminderRowPart::none);
     EXPECT_EQ(painter.hitTest(title, row, QPointF(200, plain + 1)), ReminderRowPart::none);
-}
-
-// The most contrast against `background` of any pixel of `image` in `area`.
-double mostContrast(const QImage& image, const QRect& area, const QColor& background) {
-    double most = 1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            most = std::max(most, contrastRatio(image.pixelColor(x, y), background));
-    return most;
 }
 
 // On the window of Qt's light palette and of Tavlin's dark one, selected or

@@ -5,16 +5,16 @@
 // org.kde.kglobalaccel.Component object per component, answering as the
 // daemon of KDE Frameworks 5 does for the calls a program binding its own
 // shortcuts makes (doRegister, setShortcut, setInactive, action,
-// getComponent, shortcut). A call of another signature is an error, an
-// action without four names is ignored, setShortcut of an unregistered
-// action answers no keys, and a key that another action holds is left out
-// of its answer. Keys are Qt key combinations in one int, as the daemon
-// keeps them.
+// getComponent, shortcut, blockGlobalShortcuts). A call of another
+// signature is an error, an action without four names is not found,
+// setShortcut of an unregistered action answers no keys, and a key that
+// another action holds is 0 in its answer, and kept so. Keys are Qt key
+// combinations in one int, as the daemon keeps them.
 //
 // It answers on a thread of its own, since programs wait for its answers;
 // its state is read under a lock. The test presses and lets go an action's
-// key, gives a key to another program's action, and changes an action's
-// key as System Settings does.
+// key (nothing while global shortcuts are blocked), gives a key to another
+// program's action, and changes an action's key as System Settings does.
 
 #include "platform/desktop/KGlobalAccelHotKeyBackend.h"
 #include "support/KGlobalAccelDaemon.h"
@@ -30,6 +30,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -140,8 +141,6 @@ private:
         FakeKGlobalAccel& owner_;
     };
 
-    static constexpr uint isDefault = 1;
-
     QDBusMessage answer(const QDBusMessage& message) {
         const QVariantList arguments = message.arguments();
         const QString member = message.member();
@@ -154,10 +153,14 @@ private:
         if (message.path() != QString(Backend::objectPath) || message.interface() != QString(Backend::interfaceName))
             return message.createErrorReply(QDBusError::UnknownObject, QStringLiteral("no such object or interface"));
         const QMutexLocker lock(&mutex_);
+        // The daemon knows an action only by all four of its names.
+        const auto find = [&](const QStringList& id) {
+            return id.size() == 4 ? actions_.find({id[0], id[1]}) : actions_.end();
+        };
         if (member == QStringLiteral("doRegister")) {
             if (signature != QStringLiteral("as")) return wrong();
             const QStringList id = arguments.value(0).toStringList();
-            if (id.size() >= 4 && !actions_.contains({id[0], id[1]})) actions_[{id[0], id[1]}] = {id, {}, false, true};
+            if (id.size() == 4 && !actions_.contains({id[0], id[1]})) actions_[{id[0], id[1]}] = {id, {}, false, true};
             return message.createReply();
         }
         if (member == QStringLiteral("setShortcut")) {
@@ -166,17 +169,16 @@ private:
             const QStringList id = arguments.value(0).toStringList();
             const QList<int> keys = qdbus_cast<QList<int>>(arguments.value(1));
             const uint flags = arguments.value(2).toUInt();
-            const auto found = actions_.find({id.value(0), id.value(1)});
+            const auto found = find(id);
             if (found == actions_.end()) return message.createReply(QVariant::fromValue(QList<int>()));
             Action& action = found->second;
-            if (flags & isDefault) return message.createReply(QVariant::fromValue(keys));
             if (!(flags & Backend::noAutoloading) && !action.fresh) {
                 if (flags & Backend::setPresent) action.present = true;
                 return message.createReply(QVariant::fromValue(action.keys));
             }
+            // A key another action holds stays in its place, as no key.
             QList<int> kept;
-            for (const int key : keys)
-                if (key != 0 && holderOf(key, &action) == nullptr) kept << key;
+            for (const int key : keys) kept << (key != 0 && holderOf(key, &action) == nullptr ? key : 0);
             action.keys = kept;
             action.fresh = false;
             if (flags & Backend::setPresent) action.present = true;
@@ -184,20 +186,19 @@ private:
         }
         if (member == QStringLiteral("setInactive")) {
             if (signature != QStringLiteral("as")) return wrong();
-            const QStringList id = arguments.value(0).toStringList();
-            if (const auto found = actions_.find({id.value(0), id.value(1)}); found != actions_.end())
+            if (const auto found = find(arguments.value(0).toStringList()); found != actions_.end())
                 found->second.present = false;
             return message.createReply();
         }
         if (member == QStringLiteral("action")) {
             if (signature != QStringLiteral("i")) return wrong();
-            const Action* holder = holderOf(arguments.value(0).toInt(), nullptr);
+            const int key = arguments.value(0).toInt();
+            const Action* holder = key != 0 ? holderOf(key, nullptr) : nullptr;
             return message.createReply(holder ? holder->id : QStringList());
         }
         if (member == QStringLiteral("shortcut")) {
             if (signature != QStringLiteral("as")) return wrong();
-            const QStringList id = arguments.value(0).toStringList();
-            const auto found = actions_.find({id.value(0), id.value(1)});
+            const auto found = find(arguments.value(0).toStringList());
             return message.createReply(
                 QVariant::fromValue(found == actions_.end() ? QList<int>() : found->second.keys));
         }
@@ -210,7 +211,16 @@ private:
             return message.createErrorReply(QStringLiteral("org.kde.kglobalaccel.NoSuchComponent"),
                                             QStringLiteral("The component '%1' doesn't exist.").arg(component));
         }
+        if (member == QStringLiteral("blockGlobalShortcuts")) {
+            if (signature != QStringLiteral("b")) return wrong();
+            blocked_ = arguments.value(0).toBool();
+            return message.createReply();
+        }
         return wrong();
+    }
+
+    static bool hasKey(const Action& action) {
+        return std::any_of(action.keys.begin(), action.keys.end(), [](int key) { return key != 0; });
     }
 
     // The action other than `except` whose keys hold `key`.
@@ -224,7 +234,7 @@ private:
         {
             const QMutexLocker lock(&mutex_);
             const auto found = actions_.find({component, name});
-            if (found == actions_.end() || !found->second.present || found->second.keys.isEmpty()) return;
+            if (blocked_ || found == actions_.end() || !found->second.present || !hasKey(found->second)) return;
         }
         QDBusMessage key = QDBusMessage::createSignal(componentPath(component), QString(Backend::componentInterface),
                                                       QLatin1StringView(signal));
@@ -240,6 +250,7 @@ private:
     mutable QMutex mutex_;
     std::map<Key, Action> actions_;
     int setShortcutCalls_ = 0;
+    bool blocked_ = false;
     qint64 timestamp_ = 0;
 };
 

@@ -209,13 +209,12 @@ private:
 
     static void collect(const QJsonObject& node, std::vector<View>& found) {
         if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("pid")).toInteger() > 0)
-            found.push_back(
-                {node.value(QStringLiteral("pid")).toInteger(), node.value(QStringLiteral("focused")).toBool(),
-                 node.value(QStringLiteral("app_id")).toString(),
-                 node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con"),
-                 QSize(node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("width")).toInt(),
-                       node.value(QStringLiteral("window_rect")).toObject().value(QStringLiteral("height")).toInt()),
-                 rectOf(node.value(QStringLiteral("rect")).toObject())});
+            found.push_back({node.value(QStringLiteral("pid")).toInteger(),
+                             node.value(QStringLiteral("focused")).toBool(),
+                             node.value(QStringLiteral("app_id")).toString(),
+                             node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con"),
+                             rectOf(node.value(QStringLiteral("window_rect")).toObject()).size(),
+                             rectOf(node.value(QStringLiteral("rect")).toObject())});
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue child : node.value(QLatin1StringView(children)).toArray())
                 collect(child.toObject(), found);

@@ -6,6 +6,7 @@
 #include "rows/CreateStack.h"
 #include "rows/Look.h"
 #include "rows/ParseChip.h"
+#include "rows/PlainScrollArea.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,10 +37,8 @@ CreateAreaView::CreateAreaView(PanelModel& model, QWidget* parent)
       rowPlaces_(new QWidget(content_)),
       stack_(new rows::CreateStack(content_)),
       legend_(new rows::CreateLegend(content_)) {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
+    // On the panel's background, whose outline it would otherwise cover.
+    rows::makePlainScrollArea(*this);
 
     QVBoxLayout* layout = column(content_);
     layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
@@ -55,10 +54,7 @@ CreateAreaView::CreateAreaView(PanelModel& model, QWidget* parent)
         part->hide();
     }
     layout->addStretch();
-    setWidget(content_);
-    // After setWidget, which makes the widget fill its background: the area
-    // stands on the panel's background, whose outline it would cover.
-    content_->setAutoFillBackground(false);
+    rows::setPlainContent(*this, content_);
     // Its parts change their sizes after a render too (a card that goes).
     content_->installEventFilter(this);
 

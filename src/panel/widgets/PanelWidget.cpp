@@ -16,6 +16,7 @@
 #include "rows/PanelBackground.h"
 #include "rows/PermissionDeniedView.h"
 #include "rows/PermissionPromptView.h"
+#include "rows/PlainScrollArea.h"
 #include "rows/SearchField.h"
 #include "store/ContinuousObservation.h"
 
@@ -137,16 +138,11 @@ QWidget* PanelWidget::makeCaptureContent() {
     layout->addWidget(captureHeader_);
     layout->addWidget(new rows::Divider(capture_));
     captureList_ = new QScrollArea(capture_);
-    captureList_->setFrameShape(QFrame::NoFrame);
-    captureList_->setWidgetResizable(true);
-    captureList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the panel's background, whose outline it would otherwise cover.
+    rows::makePlainScrollArea(*captureList_);
     auto* candidates = new QWidget(captureList_);
     column(candidates);
-    captureList_->setWidget(candidates);
-    // After setWidget, which makes the widget fill its background: the list
-    // stands on the panel's background, whose outline it would cover.
-    candidates->setAutoFillBackground(false);
-    captureList_->viewport()->setAutoFillBackground(false);
+    rows::setPlainContent(*captureList_, candidates);
     layout->addWidget(captureList_);
     layout->addWidget(new rows::Divider(capture_));
     captureFooter_ = row(capture_, 12, 8);

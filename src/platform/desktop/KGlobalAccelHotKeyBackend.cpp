@@ -117,7 +117,7 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
         call(u"setShortcut"_s, {actionId(), QVariant::fromValue(QList<int>{*key}),
                                 QVariant::fromValue(replace ? setPresent | noAutoloading : setPresent)});
     if (!answer) return noKeyGrabs;
-    // The keys it holds now: without ours when another action has it.
+    // The keys it holds now: 0 in place of ours when another action has it.
     const int held = keysIn(answer->arguments().value(0)).value(0);
     // No key: another action holds ours, or the user took the key away.
     if (held == 0) return replace || isHeldElsewhere(chord) ? badAccess : takenAway;
@@ -181,11 +181,8 @@ void KGlobalAccelHotKeyBackend::released(const QString& component, const QString
 }
 
 void KGlobalAccelHotKeyBackend::blockDesktopShortcuts(bool block) {
-    QDBusMessage message = QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName),
-                                                          u"blockGlobalShortcuts"_s);
-    message << block;
     // Waited for, so that a key pressed right after reaches the recorder.
-    bus_.call(message, QDBus::Block, callTimeoutMs);
+    call(u"blockGlobalShortcuts"_s, {block});
 }
 
 // The user gave an action other keys in System Settings, or took them away.

@@ -22,7 +22,7 @@ namespace tavlin::platform {
 // signals are the chord's press and release.
 //
 // kglobalaccel holds one key per action; a key that another action holds is
-// not given (its answer leaves it out), and that is a refusal as an X grab's
+// not given (its answer has 0 in its place), and that is a refusal as an X grab's
 // BadAccess is. The user may give the action another key in System
 // Settings: that key is then the one that fires it, and triggerDescription.
 // Tavlin never writes its own key over it: a grab keeps the key kglobalaccel

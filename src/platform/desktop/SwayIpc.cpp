@@ -1,7 +1,11 @@
 #include "platform/desktop/SwayIpc.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include <algorithm>
 #include <cstring>
 
 #include <poll.h>
@@ -68,9 +72,10 @@ bool run(const QString& command) {
     }
     ::close(socket);
     // [{"success": true}], one for each command of the line.
-    const QByteArray compact = answer.simplified().replace(" ", "");
-    ran = ran && compact.contains("\"success\":true") && !compact.contains("\"success\":false");
-    return ran;
+    const QJsonArray results = QJsonDocument::fromJson(answer).array();
+    return ran && !results.isEmpty() && std::all_of(results.begin(), results.end(), [](const QJsonValue& result) {
+               return result.toObject().value(QLatin1StringView("success")).toBool();
+           });
 }
 
 }  // namespace tavlin::platform::SwayIpc

@@ -121,7 +121,7 @@ TEST_F(KGlobalAccelHotKeyBackendTest, AKeyAnotherActionHoldsIsTakenAndOurOwnIsNo
     kglobalaccel.holdForAnotherProgram(kControlAltKKey);
     EXPECT_TRUE(backend->isHeldElsewhere(kControlAltK));
     EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::badAccess);
-    EXPECT_EQ(kglobalaccel.action(kComponent, kAction)->keys, QList<int>());
+    EXPECT_EQ(kglobalaccel.action(kComponent, kAction)->keys, QList<int>{0}) << "no key, as the daemon keeps it";
 
     EXPECT_FALSE(backend->isHeldElsewhere(kSuperSpace));
     backend->chooseInTavlin(kSuperSpace);  // recorded in Tavlin's field
