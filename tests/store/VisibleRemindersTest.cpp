@@ -222,8 +222,8 @@ protected:
 
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
 
-    template <class T>
-    const T* anyOf(const std::vector<T>& items) {
+    template <class Items>
+    auto anyOf(const Items& items) -> decltype(&items[0]) {
         return items.empty() ? nullptr : &items[pick(items.size())];
     }
 
@@ -437,7 +437,7 @@ TEST_F(KeptCountsTest, ChangesMadeElsewhereKeepTheOrderOfTheOpenReminders) {
     first[25].identifier = first[3].identifier;
     first[33].identifier = first[3].identifier;
     storeWith(first);
-    std::vector<Reminder> expected = store->reminders();
+    std::vector<Reminder> expected(store->reminders());
     const auto takeIn = [&](const QString& identifier, const std::vector<Reminder>& held) {
         const auto saved = std::find_if(held.begin(), held.end(),
                                         [&](const Reminder& r) { return r.identifier == identifier && !r.completed; });
