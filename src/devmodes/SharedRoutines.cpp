@@ -91,7 +91,6 @@ std::optional<QString> listTitle(const store::ReminderStore& store, const platfo
     return list ? std::optional(list->title) : std::nullopt;
 }
 
-
 QString parentProcessDescription() { return processDescription(::getppid()); }
 
 QString processDescription(qint64 processId) {

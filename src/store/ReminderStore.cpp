@@ -63,6 +63,7 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
         if (!std::exchange(positionsFollowed_, false)) positions_.reset();
     });
     connect(this, &ReminderStore::pendingDeletionsChanged, this, [this] { dropVisible(); });
+    connect(this, &ReminderStore::completedTodayChanged, this, [this] { completedIdentifiers_.reset(); });
     // The done-today count is not kept: completedToday leaves the others as they are.
     connect(this, &ReminderStore::nowChanged, this, &ReminderStore::followNow);
 }
@@ -315,10 +316,16 @@ void ReminderStore::applyChanges(const QSet<QString>& identifiers, platform::Dat
             changed = placeFollowed(identifier, reminder && !reminder->completed ? reminder : std::nullopt) || changed;
         return changed;
     });
+    if (!completedIdentifiers_) {
+        completedIdentifiers_.emplace();
+        for (const Reminder& done : completedToday_) completedIdentifiers_->insert(done.identifier);
+    }
+    const QSet<QString>& doneToday = *completedIdentifiers_;
     edit(completedToday_, &ReminderStore::completedTodayChanged, [&](std::vector<Reminder>& completed) {
         bool changed = false;
         for (const auto& [identifier, reminder] : saved) {
             const bool belongs = reminder && platform::EventStore::completedSince(*reminder, startOfToday);
+            if (!belongs && !doneToday.contains(identifier)) continue;
             changed = place(completed, identifier, belongs ? reminder : std::nullopt) || changed;
         }
         return changed;

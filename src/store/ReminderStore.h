@@ -380,6 +380,10 @@ private:
     // Dropped by every change of reminders_ but those that follow them.
     std::optional<Positions> positions_;
     bool positionsFollowed_ = false;  // the positions already follow the change being told
+    // The identifiers of completedToday_, so that a change of an open
+    // reminder is known to leave it alone without comparing every one.
+    // Made when asked for; dropped by every change of completedToday_.
+    std::optional<QSet<QString>> completedIdentifiers_;
     // The due instants, kept by due date: the same dates come again and
     // again, and a change of one reminder leaves the others' to be found here.
     mutable platform::DateCache dueDates_;

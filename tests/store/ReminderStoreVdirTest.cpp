@@ -326,4 +326,12 @@ TEST_F(ReminderStoreVdirTest, AChangeOfOneReminderLeavesTheOthersInPlace) {
     clock.advance(1s);
     EXPECT_EQ(published, 1) << "the notices of our own write change nothing";
     EXPECT_EQ(store->count(CountScope::allIncomplete), 4);
+
+    // One removed from before it moves none of the others.
+    ASSERT_LT(find("overdue"), find("undated"));
+    ASSERT_TRUE(QFile::remove(listFolder() + u"/overdue.ics"_s));
+    waitForTheWatch();
+    advance(VdirEventStore::Options().settleDelay + 300ms);
+    EXPECT_EQ(store->count(CountScope::allIncomplete), 3);
+    EXPECT_EQ(&*find("undated"), undated);
 }

@@ -44,9 +44,7 @@ class HeldReminders {
         Iterator() = default;
         explicit Iterator(Base at) : at_(at) {}
         // A reader may take a writer's place.
-        operator Iterator<const Reminder>() const
-            requires(!std::is_const_v<Value>)
-        {
+        operator Iterator<const Reminder>() const requires(!std::is_const_v<Value>) {
             return Iterator<const Reminder>(at_);
         }
 
@@ -122,8 +120,9 @@ public:
     // Where a reminder held here stands.
     std::size_t indexOf(const Reminder* reminder) const {
         const std::uint64_t rank = rankOf(reminder);
-        const auto found = std::lower_bound(handles_.begin(), handles_.end(), rank,
-                                            [](const std::unique_ptr<Held>& held, std::uint64_t r) { return held->rank < r; });
+        const auto found =
+            std::lower_bound(handles_.begin(), handles_.end(), rank,
+                             [](const std::unique_ptr<Held>& held, std::uint64_t r) { return held->rank < r; });
         return std::size_t(found - handles_.begin());
     }
 
