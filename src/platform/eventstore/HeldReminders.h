@@ -140,12 +140,4 @@ private:
     Handles handles_;
 };
 
-// The reminders as pointers, for work that picks and orders them without copying.
-inline std::vector<const Reminder*> pointersTo(const HeldReminders& reminders) {
-    std::vector<const Reminder*> pointers;
-    pointers.reserve(reminders.size());
-    for (const Reminder& reminder : reminders) pointers.push_back(&reminder);
-    return pointers;
-}
-
 }  // namespace tavlin::platform
