@@ -91,8 +91,9 @@ public:
     const PlaceResolver& places() const { return places_; }
     const platform::Calendar& calendar() const { return wallClock_.calendar; }
 
-    // Every open reminder of every list, in the store's order. A reminder
-    // stays where it is while it is open and unchanged.
+    // Every open reminder of every list, in the store's order. A change of
+    // one is made where it stands, and one leaving moves no other: each
+    // keeps its address until it leaves or every reminder is fetched anew.
     const platform::HeldReminders& reminders() const {
         return observed(this, reminders_, &ReminderStore::remindersChanged);
     }
