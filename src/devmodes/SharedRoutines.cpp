@@ -91,13 +91,6 @@ std::optional<QString> listTitle(const store::ReminderStore& store, const platfo
     return list ? std::optional(list->title) : std::nullopt;
 }
 
-std::optional<platform::Reminder> reminderWithIdentifier(const std::vector<platform::Reminder>& reminders,
-                                                         const QString& identifier) {
-    const auto found = std::find_if(reminders.begin(), reminders.end(),
-                                    [&](const platform::Reminder& r) { return r.identifier == identifier; });
-    return found == reminders.end() ? std::nullopt : std::optional(*found);
-}
-
 QString parentProcessDescription() { return processDescription(::getppid()); }
 
 QString processDescription(qint64 processId) {

@@ -70,8 +70,11 @@ QStringList listNames(const store::ReminderStore& store);
 std::optional<QString> listTitle(const store::ReminderStore& store, const platform::Reminder& reminder);
 
 // The first of `reminders` with this identifier.
-std::optional<platform::Reminder> reminderWithIdentifier(const std::vector<platform::Reminder>& reminders,
-                                                         const QString& identifier);
+template <class Reminders>
+std::optional<platform::Reminder> reminderWithIdentifier(const Reminders& reminders, const QString& identifier) {
+    const platform::Reminder* found = platform::withIdentifier(reminders, identifier);
+    return found ? std::optional(*found) : std::nullopt;
+}
 
 // "<name> (ppid <n>)" for the process that started this one: the name it
 // runs under, or "non-GUI process" when that cannot be read.

@@ -56,11 +56,8 @@ QString ReminderTools::lastErrorDescription() const {
 }
 
 Reminder ReminderTools::reminder(const QString& id) const {
-    for (const std::vector<Reminder>* held : {&store_.reminders(), &store_.completedToday()}) {
-        const auto found =
-            std::find_if(held->begin(), held->end(), [&](const Reminder& r) { return r.identifier == id; });
-        if (found != held->end()) return *found;
-    }
+    if (const Reminder* open = platform::withIdentifier(store_.reminders(), id)) return *open;
+    if (const Reminder* done = platform::withIdentifier(store_.completedToday(), id)) return *done;
     if (std::optional<Reminder> stored = store_.eventStore().reminder(id)) return *stored;
     throw MCPToolError(notFound(id));
 }

@@ -150,8 +150,12 @@ void ListActions::moveReminders(store::PanelSection section, const std::set<int>
     // (an undo brings them back) and those done today (unticking them).
     const store::ReminderStore& store = *sources_.store;
     QSet<QString> known;
-    for (const auto* reminders : {&store.reminders(), &store.pendingDeletions(), &store.completedToday()})
-        for (const platform::Reminder& reminder : *reminders) known.insert(reminder.identifier);
+    const auto noteAll = [&](const auto& reminders) {
+        for (const platform::Reminder& reminder : reminders) known.insert(reminder.identifier);
+    };
+    noteAll(store.reminders());
+    noteAll(store.pendingDeletions());
+    noteAll(store.completedToday());
     store::Settings& settings = *sources_.settings;
     const std::optional<store::ManualOrder::Ranks> ranks =
         ranksAfterMove(identifiers, source, destination, settings.manualOrderRanks(), std::move(known));

@@ -63,6 +63,7 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
         if (!std::exchange(positionsFollowed_, false)) positions_.reset();
     });
     connect(this, &ReminderStore::pendingDeletionsChanged, this, [this] { dropVisible(); });
+    connect(this, &ReminderStore::completedTodayChanged, this, [this] { completedIdentifiers_.reset(); });
     // The done-today count is not kept: completedToday leaves the others as they are.
     connect(this, &ReminderStore::nowChanged, this, &ReminderStore::followNow);
 }
@@ -205,7 +206,10 @@ platform::Task<> ReminderStore::refresh() {
         applyChanges(*changes, startOfToday);
     } else {
         platform::EventStore::Fetched all = eventStore_.fetchReminders(startOfToday);
-        publish(this, reminders_, std::move(all.incomplete), &ReminderStore::remindersChanged);
+        if (!(reminders_ == all.incomplete)) {
+            reminders_ = platform::HeldReminders(std::move(all.incomplete));
+            emit remindersChanged();
+        }
         // Noted at a turn of their own, so that the next change another
         // program makes finds them and neither this refresh nor that change
         // waits for them (tens of milliseconds at fifty thousand).
@@ -242,24 +246,6 @@ bool place(std::vector<Reminder>& reminders, const QString& identifier, const st
 
 }  // namespace
 
-void ReminderStore::edit(std::vector<Reminder>& field, void (ReminderStore::*changed)(),
-                         const std::function<bool(std::vector<Reminder>&)>& change) {
-    if (change(field)) {
-        emit(this->*changed)();
-    } else {
-        visibleFollowed_ = false;
-        positionsFollowed_ = false;
-    }
-}
-
-namespace {
-
-// After this many removals the positions are noted afresh: until then a
-// look for one compares at most this many identifiers.
-constexpr std::size_t kMostRemovalsBetweenNotings = 256;
-
-}  // namespace
-
 ReminderStore::Positions& ReminderStore::positions() {
     if (positions_) return *positions_;
     // Assigned rather than emplaced: clang takes the nested struct, whose
@@ -267,76 +253,55 @@ ReminderStore::Positions& ReminderStore::positions() {
     positions_ = Positions{};
     Positions& made = *positions_;
     made.byIdentifier.reserve(qsizetype(reminders_.size()));
-    for (std::size_t i = 0; i < reminders_.size(); ++i) made.note(reminders_[i].identifier, i);
+    for (Reminder& reminder : reminders_) made.note(reminder);
     return made;
 }
 
-void ReminderStore::Positions::note(const QString& identifier, std::size_t at) {
-    Noted& noted = byIdentifier[identifier];
-    if (noted.holders++ == 0) noted.at = std::uint32_t(at);
+void ReminderStore::Positions::note(Reminder& reminder) {
+    Noted& noted = byIdentifier[reminder.identifier];
+    if (noted.holders++ == 0) noted.first = &reminder;
 }
 
-std::vector<Reminder>::iterator ReminderStore::firstHolder(const QString& identifier, const Positions::Noted& noted) {
-    // Removed since it was noted, those before it moved it down: it is the
-    // first with the identifier from `removals` below its noted place on.
-    const std::size_t at = noted.at;
-    const std::size_t lowest = at - std::min(at, positions_->removals);
-    const std::size_t highest = std::min(at + 1, reminders_.size());
-    for (std::size_t i = lowest; i < highest; ++i)
-        if (reminders_[i].identifier == identifier) return reminders_.begin() + std::ptrdiff_t(i);
-    // Not where it must be: noted afresh, from what the reminders say.
-    positions_.reset();
-    return std::find_if(reminders_.begin(), reminders_.end(),
-                        [&](const Reminder& reminder) { return reminder.identifier == identifier; });
-}
-
-void ReminderStore::noteAppended(const Reminder& appended) {
+void ReminderStore::noteAppended(Reminder& appended) {
     if (!positions_) return;
-    positions_->note(appended.identifier, reminders_.size() - 1);
+    positions_->note(appended);
     positionsFollowed_ = true;
 }
 
 bool ReminderStore::placeFollowed(const QString& identifier, const std::optional<Reminder>& saved) {
-    std::vector<Reminder>& open = reminders_;
     const auto entry = positions().byIdentifier.constFind(identifier);
-    const bool held = entry != positions_->byIdentifier.constEnd();
-    const Positions::Noted noted = held ? *entry : Positions::Noted{};
-    const auto found = held ? firstHolder(identifier, noted) : open.end();
+    const Positions::Noted noted = entry != positions_->byIdentifier.constEnd() ? *entry : Positions::Noted{};
+    Reminder* const found = noted.first;
     // Of two with one identifier the visible reminders show the first: which
     // that is after the change is worked out with the others.
-    const bool twice = found != open.end() && noted.holders > 1;
+    const bool twice = noted.holders > 1;
     visibleFollowed_ = true;
     positionsFollowed_ = true;
     if (!saved) {
-        if (found == open.end()) return false;
+        if (!found) return false;
+        const std::size_t at = reminders_.indexOf(found);
         if (twice) {
             dropVisible();
             // Where the next holder stands is not noted.
             positions_.reset();
-            open.erase(found);
+            reminders_.erase(at);
             return true;
         }
-        if (positions_) {
-            positions_->byIdentifier.remove(identifier);
-            if (++positions_->removals > kMostRemovalsBetweenNotings) positions_.reset();
-        }
-        eraseFollowed(found);
+        positions_->byIdentifier.remove(identifier);
+        eraseFollowed(at);
         return true;
     }
-    if (found == open.end()) {
-        const Reminder* before = open.data();
-        open.push_back(*saved);
-        noteAppended(open.back());
-        // Grown elsewhere, the vector moved every reminder the visible ones point at.
-        if (open.data() == before) followInVisible(&open.back(), std::nullopt);
-        else dropVisible();
+    if (!found) {
+        Reminder& added = reminders_.push_back(*saved);
+        noteAppended(added);
+        followInVisible(&added, std::nullopt);
         return true;
     }
     if (*found == *saved) return false;
     const std::optional<QString> formerSeries = recurrenceSeriesKey(*found);
     *found = *saved;
     if (twice) dropVisible();
-    else followInVisible(&*found, formerSeries);
+    else followInVisible(found, formerSeries);
     return true;
 }
 
@@ -345,16 +310,22 @@ bool ReminderStore::placeFollowed(const QString& identifier, const std::optional
 void ReminderStore::applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday) {
     std::vector<std::pair<QString, std::optional<Reminder>>> saved;
     for (const QString& identifier : identifiers) saved.emplace_back(identifier, eventStore_.reminder(identifier));
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>&) {
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders&) {
         bool changed = false;
         for (const auto& [identifier, reminder] : saved)
             changed = placeFollowed(identifier, reminder && !reminder->completed ? reminder : std::nullopt) || changed;
         return changed;
     });
+    if (!completedIdentifiers_) {
+        completedIdentifiers_.emplace();
+        for (const Reminder& done : completedToday_) completedIdentifiers_->insert(done.identifier);
+    }
+    const QSet<QString>& doneToday = *completedIdentifiers_;
     edit(completedToday_, &ReminderStore::completedTodayChanged, [&](std::vector<Reminder>& completed) {
         bool changed = false;
         for (const auto& [identifier, reminder] : saved) {
             const bool belongs = reminder && platform::EventStore::completedSince(*reminder, startOfToday);
+            if (!belongs && !doneToday.contains(identifier)) continue;
             changed = place(completed, identifier, belongs ? reminder : std::nullopt) || changed;
         }
         return changed;
@@ -440,10 +411,6 @@ bool ReminderStore::isInIncludedLists(const Reminder& reminder, const QSet<QStri
 
 namespace {
 
-bool isShown(const Reminder& reminder, const QSet<QString>& excluded, const QSet<QString>& includedLists) {
-    return !excluded.contains(reminder.identifier) && ReminderStore::isInIncludedLists(reminder, includedLists);
-}
-
 // Whether a repeating reminder of the key's list is surely of another series,
 // told without making its key (list|title|cadence): a title of ASCII is
 // trimmed of ASCII white space alone and lowercased letter for letter.
@@ -471,20 +438,10 @@ ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optio
 
 }  // namespace
 
-std::vector<Reminder> ReminderStore::filterReminders(const std::vector<Reminder>& reminders,
-                                                     const QSet<QString>& excluded,
-                                                     const QSet<QString>& includedLists) {
-    if (excluded.isEmpty() && includedLists.isEmpty()) return reminders;
-    std::vector<Reminder> kept;
-    std::copy_if(reminders.begin(), reminders.end(), std::back_inserter(kept),
-                 [&](const Reminder& reminder) { return isShown(reminder, excluded, includedLists); });
-    return kept;
-}
-
 // Read through the getters, so that an observer of the visible reminders
 // follows every property they are made of.
 const ReminderStore::Visible& ReminderStore::visible() const {
-    const std::vector<Reminder>& all = reminders();
+    const platform::HeldReminders& all = reminders();
     const std::vector<Reminder>& pending = pendingDeletions();
     const QSet<QString> included = settings_.includedListIDs();
     if (visible_ && visible_->includedLists == included) return *visible_;
@@ -494,18 +451,13 @@ const ReminderStore::Visible& ReminderStore::visible() const {
     for (const Reminder& reminder : pending) excluded.insert(reminder.identifier);
     std::vector<const Reminder*> kept;
     kept.reserve(all.size());
-    std::vector<std::optional<platform::Date>> dueDates(all.size());
-    for (const Reminder& reminder : all) {
-        if (!isShown(reminder, excluded, included)) continue;
-        kept.push_back(&reminder);
-        dueDates[static_cast<std::size_t>(&reminder - all.data())] = keptDueDate(reminder);
-    }
-    const auto dueOf = [&](const Reminder& reminder) {
-        return dueDates[static_cast<std::size_t>(&reminder - all.data())];
-    };
     Visible made{.includedLists = included};
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (!all[i].recurrenceRules.empty()) made.repeating.push_back(i);
+    for (const Reminder& reminder : all) {
+        if (!reminder.recurrenceRules.empty()) made.repeating.push_back(&reminder);
+        if (isShown(reminder, excluded, included)) kept.push_back(&reminder);
+    }
+    // Asked for those that repeat, then for each one shown.
+    const auto dueOf = [&](const Reminder& reminder) { return keptDueDate(reminder); };
     const std::vector<const Reminder*> shown =
         parsing::RecurrenceEdit::collapseRecurringSeries(kept, dueOf, recurrenceSeriesKey);
     // With room for those that changes add while they follow: grown by
@@ -517,11 +469,11 @@ const ReminderStore::Visible& ReminderStore::visible() const {
 }
 
 // The visible reminders stand in the order of reminders_, so an entry is
-// found by its reminder's address.
+// found by its reminder's place in it.
 std::vector<ReminderStore::VisibleReminder>::iterator ReminderStore::visibleEntryOf(const Reminder* reminder) const {
     std::vector<VisibleReminder>& shown = visible_->reminders;
     return std::lower_bound(shown.begin(), shown.end(), reminder, [](const VisibleReminder& entry, const Reminder* r) {
-        return std::less<const Reminder*>()(entry.reminder, r);
+        return platform::HeldReminders::precedes(entry.reminder, r);
     });
 }
 
@@ -535,11 +487,10 @@ void ReminderStore::followInVisible(const Reminder* changed, const std::optional
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
     const std::optional<QString> series = recurrenceSeriesKey(*changed);
-    std::vector<std::size_t>& repeating = visible_->repeating;
-    const auto position = static_cast<std::size_t>(changed - reminders_.data());
-    const auto place = std::lower_bound(repeating.begin(), repeating.end(), position);
-    const bool listed = place != repeating.end() && *place == position;
-    if (series && !listed) repeating.insert(place, position);
+    std::vector<const Reminder*>& repeating = visible_->repeating;
+    const auto place = std::lower_bound(repeating.begin(), repeating.end(), changed, platform::HeldReminders::precedes);
+    const bool listed = place != repeating.end() && *place == changed;
+    if (series && !listed) repeating.insert(place, changed);
     else if (!series && listed) repeating.erase(place);
     std::vector<VisibleReminder>& shown = visible_->reminders;
     auto entry = visibleEntryOf(changed);
@@ -557,28 +508,25 @@ void ReminderStore::followInVisible(const Reminder* changed, const std::optional
     if (series && series != formerSeries) reseatSeries(*series);
 }
 
-void ReminderStore::eraseFollowed(std::vector<Reminder>::iterator at) {
+void ReminderStore::eraseFollowed(std::size_t at) {
     visibleFollowed_ = true;
     if (!visible_) {
         reminders_.erase(at);
         return;
     }
-    const Reminder* leaving = &*at;
-    const std::optional<QString> series = recurrenceSeriesKey(*at);
+    const Reminder* leaving = &reminders_[at];
+    const std::optional<QString> series = recurrenceSeriesKey(*leaving);
     std::vector<VisibleReminder>& shown = visible_->reminders;
-    auto entry = visibleEntryOf(leaving);
+    const auto entry = visibleEntryOf(leaving);
     if (entry != shown.end() && entry->reminder == leaving) {
         if (counts_) tally(*counts_, *entry, -1);
-        entry = shown.erase(entry);
+        shown.erase(entry);
     }
-    const auto position = static_cast<std::size_t>(leaving - reminders_.data());
+    std::vector<const Reminder*>& repeating = visible_->repeating;
+    const auto place = std::lower_bound(repeating.begin(), repeating.end(), leaving, platform::HeldReminders::precedes);
+    if (place != repeating.end() && *place == leaving) repeating.erase(place);
+    // The others stay where they are: only the handles after it move.
     reminders_.erase(at);
-    // Every reminder after it moved down by one.
-    for (; entry != shown.end(); ++entry) --entry->reminder;
-    std::vector<std::size_t>& repeating = visible_->repeating;
-    auto place = std::lower_bound(repeating.begin(), repeating.end(), position);
-    if (place != repeating.end() && *place == position) place = repeating.erase(place);
-    for (; place != repeating.end(); ++place) --*place;
     if (series) reseatSeries(*series);
 }
 
@@ -590,8 +538,8 @@ void ReminderStore::reseatSeries(const QString& key) {
     std::vector<const Reminder*> members;
     const Reminder* chosen = nullptr;
     platform::Date chosenDue;
-    for (const std::size_t position : visible_->repeating) {
-        const Reminder& reminder = reminders_[position];
+    for (const Reminder* repeating : visible_->repeating) {
+        const Reminder& reminder = *repeating;
         // The key begins with the list: most reminders are told apart without making theirs.
         if (!key.startsWith(reminder.listIdentifier) || key.size() <= reminder.listIdentifier.size() ||
             key[reminder.listIdentifier.size()] != u'|' || surelyOfAnotherSeries(reminder, key) ||

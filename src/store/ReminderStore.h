@@ -8,6 +8,7 @@
 #include "platform/core/PowerEvents.h"
 #include "platform/core/Task.h"
 #include "platform/eventstore/EventStore.h"
+#include "platform/eventstore/HeldReminders.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"
 #include "store/Debouncer.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -89,8 +91,10 @@ public:
     const PlaceResolver& places() const { return places_; }
     const platform::Calendar& calendar() const { return wallClock_.calendar; }
 
-    // Every open reminder of every list, in the store's order.
-    const std::vector<platform::Reminder>& reminders() const {
+    // Every open reminder of every list, in the store's order. A change of
+    // one is made where it stands, and one leaving moves no other: each
+    // keeps its address until it leaves or every reminder is fetched anew.
+    const platform::HeldReminders& reminders() const {
         return observed(this, reminders_, &ReminderStore::remindersChanged);
     }
     // The reminders completed since the start of the day of the last refresh.
@@ -165,9 +169,19 @@ public:
     // `reminders` less those whose identifier is in `excluded` and those of
     // a list not in `includedLists` (empty: every list); a reminder without
     // a list always stays.
-    static std::vector<platform::Reminder> filterReminders(const std::vector<platform::Reminder>& reminders,
-                                                           const QSet<QString>& excluded,
-                                                           const QSet<QString>& includedLists);
+    template <class Reminders>
+    static std::vector<platform::Reminder> filterReminders(const Reminders& reminders, const QSet<QString>& excluded,
+                                                           const QSet<QString>& includedLists) {
+        std::vector<platform::Reminder> kept;
+        for (const platform::Reminder& reminder : reminders)
+            if (isShown(reminder, excluded, includedLists)) kept.push_back(reminder);
+        return kept;
+    }
+    // Whether a reminder is neither excluded nor of a list left out.
+    static bool isShown(const platform::Reminder& reminder, const QSet<QString>& excluded,
+                        const QSet<QString>& includedLists) {
+        return !excluded.contains(reminder.identifier) && isInIncludedLists(reminder, includedLists);
+    }
     // Whether a reminder belongs to one of `includedLists` (empty: every
     // list); a reminder without a list always does.
     static bool isInIncludedLists(const platform::Reminder& reminder, const QSet<QString>& includedLists);
@@ -262,45 +276,49 @@ private:
     // Changes a published array in place and tells its observers when
     // `change` says it changed anything: copying every reminder to change
     // one would cost more than the change.
-    void edit(std::vector<platform::Reminder>& field, void (ReminderStore::*changed)(),
-              const std::function<bool(std::vector<platform::Reminder>&)>& change);
+    template <class Field>
+    void edit(Field& field, void (ReminderStore::*changed)(),
+              const std::function<bool(std::type_identity_t<Field>&)>& change) {
+        if (change(field)) {
+            emit(this->*changed)();
+        } else {
+            visibleFollowed_ = false;
+            positionsFollowed_ = false;
+        }
+    }
     // Keeps the visible reminders and their counts in step with one reminder
     // of reminders_ that was appended or changed where it stands (it was of
     // the series `formerSeries` when it repeated before), or drops them.
     // The next change signal then leaves them as they are.
     void followInVisible(const platform::Reminder* changed, const std::optional<QString>& formerSeries);
     // Erases the reminder at `at` from reminders_, the visible reminders following.
-    void eraseFollowed(std::vector<platform::Reminder>::iterator at);
+    void eraseFollowed(std::size_t at);
     // Shows, of the series `key`, only the reminder due first.
     void reseatSeries(const QString& key);
-    // The entry of `reminder` in the visible reminders, or where it would stand.
+    // The entry of `reminder` (one of reminders_) in the visible reminders,
+    // or where it would stand.
     std::vector<VisibleReminder>::iterator visibleEntryOf(const platform::Reminder* reminder) const;
     // Puts `saved` in place of the open reminder with `identifier`, at the
     // end when there is none, or with no saved state takes that one out,
     // the visible reminders and the positions following; true when anything
     // changed.
     bool placeFollowed(const QString& identifier, const std::optional<platform::Reminder>& saved);
-    // Where each open reminder stands in reminders_, by identifier: so that
-    // a change another program names finds its reminder without comparing
-    // every identifier. A removal moves every later reminder down by one;
-    // rather than renumbering them all, a position is looked for at most
-    // `removals` below where it was noted, and noted afresh after many.
+    // Each open reminder of reminders_ by identifier: so that a change
+    // another program names finds its reminder without comparing every
+    // identifier.
     struct Positions {
         struct Noted {
-            std::uint32_t at = 0;       // of the first reminder with the identifier
-            std::uint32_t holders = 0;  // how many open reminders have it
+            platform::Reminder* first = nullptr;  // the first reminder with the identifier
+            std::uint32_t holders = 0;            // how many open reminders have it
         };
         QHash<QString, Noted> byIdentifier;
-        std::size_t removals = 0;
-        // One more reminder with `identifier`, standing at `at`.
-        void note(const QString& identifier, std::size_t at);
+        // One more reminder with its identifier.
+        void note(platform::Reminder& reminder);
     };
     // The positions, noted afresh when they were dropped.
     Positions& positions();
-    // The first open reminder with `identifier`, found through its noted place.
-    std::vector<platform::Reminder>::iterator firstHolder(const QString& identifier, const Positions::Noted& noted);
     // Notes a reminder just appended to reminders_.
-    void noteAppended(const platform::Reminder& appended);
+    void noteAppended(platform::Reminder& appended);
     void dropVisible() const;
     // Takes in the saved state of the reminders the event store changed.
     void applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday);
@@ -309,9 +327,9 @@ private:
     struct Visible {
         QSet<QString> includedLists;  // the setting it was made with
         std::vector<VisibleReminder> reminders;
-        // Where the reminders that repeat stand in reminders_, in order:
-        // what a series is chosen among.
-        std::vector<std::size_t> repeating;
+        // The reminders that repeat, in the order of reminders_: what a
+        // series is chosen among.
+        std::vector<const platform::Reminder*> repeating;
     };
     // The count of every scope, kept in step with the visible reminders
     // that follow a change, and with now while no due state changes.
@@ -334,7 +352,7 @@ private:
     const PlaceResolver& places_;
     WallClock wallClock_;
 
-    std::vector<platform::Reminder> reminders_;
+    platform::HeldReminders reminders_;
     std::vector<platform::Reminder> completedToday_;
     std::vector<platform::ReminderList> lists_;
     platform::AuthorizationStatus authorization_;
@@ -363,6 +381,10 @@ private:
     // Dropped by every change of reminders_ but those that follow them.
     std::optional<Positions> positions_;
     bool positionsFollowed_ = false;  // the positions already follow the change being told
+    // The identifiers of completedToday_, so that a change of an open
+    // reminder is known to leave it alone without comparing every one.
+    // Made when asked for; dropped by every change of completedToday_.
+    std::optional<QSet<QString>> completedIdentifiers_;
     // The due instants, kept by due date: the same dates come again and
     // again, and a change of one reminder leaves the others' to be found here.
     mutable platform::DateCache dueDates_;

@@ -63,13 +63,15 @@ void applyRecurrence(const ParsedQuickAdd& parsed, std::vector<RecurrenceRule>& 
     }
 }
 
-bool eraseIdentifier(std::vector<Reminder>& reminders, const QString& identifier) {
-    return std::erase_if(reminders, [&](const Reminder& r) { return r.identifier == identifier; }) > 0;
+template <class Reminders>
+bool eraseIdentifier(Reminders& reminders, const QString& identifier) {
+    using std::erase_if;
+    return erase_if(reminders, [&](const Reminder& r) { return r.identifier == identifier; }) > 0;
 }
 
-bool holdsIdentifier(const std::vector<Reminder>& reminders, const QString& identifier) {
-    return std::any_of(reminders.begin(), reminders.end(),
-                       [&](const Reminder& r) { return r.identifier == identifier; });
+template <class Reminders>
+bool holdsIdentifier(const Reminders& reminders, const QString& identifier) {
+    return platform::withIdentifier(reminders, identifier) != nullptr;
 }
 
 // The alarms of one kind: at a date (they follow the due date), at a
@@ -167,12 +169,10 @@ platform::Task<std::optional<Reminder>> ReminderStore::add(ParsedQuickAdd parsed
         co_return std::nullopt;
     }
     setLastError(std::nullopt);
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
-        const Reminder* before = open.data();
-        open.push_back(reminder);
-        noteAppended(open.back());
-        // Grown elsewhere, the vector moved every reminder the visible ones point at.
-        if (open.data() == before) followInVisible(&open.back(), std::nullopt);
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders& open) {
+        Reminder& added = open.push_back(reminder);
+        noteAppended(added);
+        followInVisible(&added, std::nullopt);
         return true;
     });
     requestRefresh();
@@ -303,7 +303,7 @@ void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
 }
 
 void ReminderStore::replaceShown(const Reminder& saved) {
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders& open) {
         bool changed = false;
         for (Reminder& reminder : open) {
             if (reminder.identifier != saved.identifier || reminder == saved) continue;
@@ -333,7 +333,7 @@ bool ReminderStore::setCompleted(Reminder reminder, bool done) {
     setLastError(std::nullopt);
     const QString& identifier = changed.identifier;
     if (done) emit completedHere(identifier);
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders& open) {
         if (done) return eraseIdentifier(open, identifier);
         if (holdsIdentifier(open, identifier)) return false;
         open.push_back(changed);
@@ -360,7 +360,7 @@ void ReminderStore::queueDeletion(Reminder reminder) {
     const QString identifier = reminder.identifier;
     publish(this, pendingDeletions_, std::vector{std::move(reminder)}, &ReminderStore::pendingDeletionsChanged);
     edit(reminders_, &ReminderStore::remindersChanged,
-         [&](std::vector<Reminder>& open) { return eraseIdentifier(open, identifier); });
+         [&](platform::HeldReminders& open) { return eraseIdentifier(open, identifier); });
 }
 
 void ReminderStore::queueDeletions(std::vector<Reminder> reminders) {
@@ -372,8 +372,8 @@ void ReminderStore::queueDeletions(std::vector<Reminder> reminders) {
     QSet<QString> identifiers;
     for (const Reminder& reminder : batch) identifiers.insert(reminder.identifier);
     publish(this, pendingDeletions_, std::move(batch), &ReminderStore::pendingDeletionsChanged);
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
-        return std::erase_if(open, [&](const Reminder& r) { return identifiers.contains(r.identifier); }) > 0;
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders& open) {
+        return erase_if(open, [&](const Reminder& r) { return identifiers.contains(r.identifier); }) > 0;
     });
 }
 
@@ -381,7 +381,7 @@ void ReminderStore::cancelDeletion() {
     if (pendingDeletions_.empty()) return;
     const std::vector<Reminder> batch = pendingDeletions_;
     publish(this, pendingDeletions_, {}, &ReminderStore::pendingDeletionsChanged);
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders& open) {
         bool changed = false;
         for (const Reminder& reminder : batch) {
             if (holdsIdentifier(open, reminder.identifier)) continue;
@@ -397,7 +397,7 @@ void ReminderStore::flushPendingDeletions() {
     const std::vector<Reminder> batch = pendingDeletions_;
     publish(this, pendingDeletions_, {}, &ReminderStore::pendingDeletionsChanged);
     std::optional<platform::StoreError> batchError;
-    edit(reminders_, &ReminderStore::remindersChanged, [&](std::vector<Reminder>& open) {
+    edit(reminders_, &ReminderStore::remindersChanged, [&](platform::HeldReminders& open) {
         bool changed = false;
         for (const Reminder& reminder : batch) {
             if (std::optional<platform::StoreError> error = eventStore_.remove(reminder)) {
@@ -420,7 +420,7 @@ bool ReminderStore::deleteReminder(Reminder reminder) {
         return false;
     }
     setLastError(std::nullopt);
-    const auto without = [&](std::vector<Reminder>& reminders) { return eraseIdentifier(reminders, identifier); };
+    const auto without = [&](auto& reminders) { return eraseIdentifier(reminders, identifier); };
     edit(reminders_, &ReminderStore::remindersChanged, without);
     edit(completedToday_, &ReminderStore::completedTodayChanged, without);
     edit(pendingDeletions_, &ReminderStore::pendingDeletionsChanged, without);

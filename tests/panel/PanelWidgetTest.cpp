@@ -642,7 +642,7 @@ TEST_F(PanelActionsTest, TheUndoBarTellsWhatWasDoneAndTakesItBack) {
     EXPECT_EQ(bar->count()->text(), u"\u2713 1 today"_s);
     EXPECT_EQ(bar->message()->text(), bar->message()->fullText()) << "room enough: not cut";
 
-    model->rowActions().deleteReminders(store->reminders());
+    model->rowActions().deleteReminders(std::vector<Reminder>(store->reminders()));
     settle();
     EXPECT_EQ(bar->message()->fullText(), u"Deleted \u201Cpay rent\u201D"_s);
     EXPECT_FALSE(bar->count()->isVisible());
@@ -652,7 +652,7 @@ TEST_F(PanelActionsTest, TheUndoBarTellsWhatWasDoneAndTakesItBack) {
     EXPECT_EQ(store->reminders().size(), 1u);
 
     // Its time up, the bar fades even with reduce motion.
-    model->rowActions().deleteReminders(store->reminders());
+    model->rowActions().deleteReminders(std::vector<Reminder>(store->reminders()));
     settle();
     advance(5s);
     settle();

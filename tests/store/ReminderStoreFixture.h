@@ -87,7 +87,8 @@ protected:
         return storeWith(std::move(reminders), defaultLists);
     }
 
-    static QStringList identifiers(const std::vector<Reminder>& reminders) {
+    template <class Reminders>
+    static QStringList identifiers(const Reminders& reminders) {
         QStringList ids;
         for (const Reminder& r : reminders) ids << r.identifier;
         return ids;

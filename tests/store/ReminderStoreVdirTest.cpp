@@ -163,7 +163,7 @@ TEST_F(ReminderStoreVdirTest, AReminderFromCreationToDeletionOnDisk) {
 }
 
 TEST_F(ReminderStoreVdirTest, AReminderIsInItsListsFolder) {
-    const std::vector<Reminder> shown = store->reminders();
+    const std::vector<Reminder> shown(store->reminders());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(store->folderOf(shown.front()), listFolder());
     EXPECT_EQ(store->folderOf(reminder("never-saved")), std::nullopt);
@@ -305,7 +305,7 @@ TEST_F(ReminderStoreVdirTest, AnEditKeepsTheFormOfTheDueDateInTheFile) {
 // write finds nothing to tell.
 TEST_F(ReminderStoreVdirTest, AChangeOfOneReminderLeavesTheOthersInPlace) {
     const auto find = [&](const char* identifier) {
-        const std::vector<Reminder>& shown = store->reminders();
+        const auto& shown = store->reminders();
         return std::find_if(shown.begin(), shown.end(),
                             [&](const Reminder& r) { return r.identifier == QString::fromUtf8(identifier); });
     };
@@ -326,4 +326,12 @@ TEST_F(ReminderStoreVdirTest, AChangeOfOneReminderLeavesTheOthersInPlace) {
     clock.advance(1s);
     EXPECT_EQ(published, 1) << "the notices of our own write change nothing";
     EXPECT_EQ(store->count(CountScope::allIncomplete), 4);
+
+    // One removed from before it moves none of the others.
+    ASSERT_LT(find("overdue"), find("undated"));
+    ASSERT_TRUE(QFile::remove(listFolder() + u"/overdue.ics"_s));
+    waitForTheWatch();
+    advance(VdirEventStore::Options().settleDelay + 300ms);
+    EXPECT_EQ(store->count(CountScope::allIncomplete), 3);
+    EXPECT_EQ(&*find("undated"), undated);
 }

@@ -222,8 +222,8 @@ protected:
 
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
 
-    template <class T>
-    const T* anyOf(const std::vector<T>& items) {
+    template <class Items>
+    auto anyOf(const Items& items) -> decltype(&items[0]) {
         return items.empty() ? nullptr : &items[pick(items.size())];
     }
 
@@ -325,6 +325,19 @@ protected:
         }
     }
 
+    // After a refresh, the reminders done today are those the store holds
+    // done since the day began, whoever completed or reopened them.
+    void expectDoneTodayAsStored(int step) {
+        const Date startOfToday = calendar.startOfDay(store->now());
+        QStringList stored;
+        for (const Reminder& r : backend.contents().reminders)
+            if (EventStore::completedSince(r, startOfToday)) stored << r.identifier;
+        QStringList shown = identifiers(store->completedToday());
+        stored.sort();
+        shown.sort();
+        EXPECT_EQ(shown, stored) << step;
+    }
+
     // From each seed, 30 reminders and 150 random changes, each compared
     // with what working it out afresh gives before and after a refresh.
     void changeFromSeeds(std::initializer_list<unsigned> seeds) {
@@ -339,6 +352,7 @@ protected:
                 expectKeptEqualsAfresh(step);  // the write's own change, before any refresh
                 advance(std::chrono::milliseconds(400));
                 expectKeptEqualsAfresh(step);
+                expectDoneTodayAsStored(step);
             }
             store.reset();
             settings.setIncludedListIDs({});
@@ -428,7 +442,7 @@ TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
 // Changes made elsewhere keep the open reminders in their order: a changed
 // one stays where it stands, a removed one leaves no gap, a new one comes
 // last; of two with one identifier the first takes the change. Hundreds of
-// removals, so that every place is found again after many have moved.
+// removals, so that every reminder is found again after many before it left.
 TEST_F(KeptCountsTest, ChangesMadeElsewhereKeepTheOrderOfTheOpenReminders) {
     random.seed(21);
     std::vector<Reminder> first;
@@ -437,7 +451,7 @@ TEST_F(KeptCountsTest, ChangesMadeElsewhereKeepTheOrderOfTheOpenReminders) {
     first[25].identifier = first[3].identifier;
     first[33].identifier = first[3].identifier;
     storeWith(first);
-    std::vector<Reminder> expected = store->reminders();
+    std::vector<Reminder> expected(store->reminders());
     const auto takeIn = [&](const QString& identifier, const std::vector<Reminder>& held) {
         const auto saved = std::find_if(held.begin(), held.end(),
                                         [&](const Reminder& r) { return r.identifier == identifier && !r.completed; });

@@ -142,6 +142,13 @@ inline std::vector<const Reminder*> pointersTo(const std::vector<Reminder>& remi
     for (const Reminder& reminder : reminders) pointers.push_back(&reminder);
     return pointers;
 }
+// The first of `reminders` (any range of them) with `identifier`, or null.
+template <class Reminders>
+const Reminder* withIdentifier(const Reminders& reminders, const QString& identifier) {
+    for (const Reminder& reminder : reminders)
+        if (reminder.identifier == identifier) return &reminder;
+    return nullptr;
+}
 inline std::vector<Reminder> copiesOf(const std::vector<const Reminder*>& reminders) {
     std::vector<Reminder> copies;
     copies.reserve(reminders.size());

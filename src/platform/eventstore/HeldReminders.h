@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/eventstore/Reminder.h"
+
+#include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tavlin::platform {
+
+// Reminders in an order, each in a block of its own that stays where it is
+// while the reminder is held: one taken out of the middle moves the handles
+// after it (8 bytes each), not the reminders (some 200 bytes each), and a
+// pointer to a held reminder stays good until it leaves. Read as a vector
+// of reminders is read.
+//
+// Each held reminder also carries a number that places it in the order: a
+// reminder appended gets a greater one than all before it, so pointers kept
+// in the held order are found again by it, whatever left before them.
+class HeldReminders {
+    struct Held : Reminder {
+        std::uint64_t rank = 0;
+    };
+    using Handles = std::vector<std::unique_ptr<Held>>;
+
+    template <class Value>
+    class Iterator {
+        using Base = Handles::const_iterator;
+
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Reminder;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+
+        Iterator() = default;
+        explicit Iterator(Base at) : at_(at) {}
+        // A reader may take a writer's place.
+        operator Iterator<const Reminder>() const requires(!std::is_const_v<Value>) {
+            return Iterator<const Reminder>(at_);
+        }
+
+        reference operator*() const { return **at_; }
+        pointer operator->() const { return at_->get(); }
+        reference operator[](difference_type n) const { return *at_[n]; }
+        Iterator& operator++() { return ++at_, *this; }
+        Iterator operator++(int) { return Iterator(at_++); }
+        Iterator& operator--() { return --at_, *this; }
+        Iterator operator--(int) { return Iterator(at_--); }
+        Iterator& operator+=(difference_type n) { return at_ += n, *this; }
+        Iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+        friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+        friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+        friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
+        friend bool operator==(const Iterator&, const Iterator&) = default;
+        friend auto operator<=>(const Iterator&, const Iterator&) = default;
+
+    private:
+        Base at_;
+    };
+
+public:
+    using value_type = Reminder;
+    using size_type = std::size_t;
+    using iterator = Iterator<Reminder>;
+    using const_iterator = Iterator<const Reminder>;
+
+    HeldReminders() = default;
+    explicit HeldReminders(std::vector<Reminder> reminders) {
+        handles_.reserve(reminders.size());
+        for (Reminder& reminder : reminders) push_back(std::move(reminder));
+    }
+    HeldReminders(HeldReminders&&) noexcept = default;
+    HeldReminders& operator=(HeldReminders&&) noexcept = default;
+    // A copy holds reminders of its own.
+    HeldReminders(const HeldReminders& other) : HeldReminders(std::vector<Reminder>(other)) {}
+    HeldReminders& operator=(const HeldReminders& other) { return *this = HeldReminders(other); }
+
+    std::size_t size() const { return handles_.size(); }
+    bool empty() const { return handles_.empty(); }
+    const_iterator begin() const { return const_iterator(handles_.begin()); }
+    const_iterator end() const { return const_iterator(handles_.end()); }
+    iterator begin() { return iterator(handles_.begin()); }
+    iterator end() { return iterator(handles_.end()); }
+    const Reminder& operator[](std::size_t at) const { return *handles_[at]; }
+    Reminder& operator[](std::size_t at) { return *handles_[at]; }
+    const Reminder& at(std::size_t at) const {
+        if (at >= size()) throw std::out_of_range("HeldReminders::at");
+        return *handles_[at];
+    }
+    const Reminder& front() const { return *handles_.front(); }
+    const Reminder& back() const { return *handles_.back(); }
+
+    // The reminders copied into a vector.
+    explicit operator std::vector<Reminder>() const { return {begin(), end()}; }
+
+    // Appends one; the reminder as held.
+    Reminder& push_back(Reminder reminder) {
+        const std::uint64_t rank = handles_.empty() ? 0 : handles_.back()->rank + 1;
+        handles_.push_back(std::make_unique<Held>(Held{std::move(reminder), rank}));
+        return *handles_.back();
+    }
+    void erase(std::size_t at) { handles_.erase(handles_.begin() + std::ptrdiff_t(at)); }
+    template <class Predicate>
+    friend std::size_t erase_if(HeldReminders& reminders, Predicate predicate) {
+        return std::erase_if(reminders.handles_, [&](const std::unique_ptr<Held>& held) { return predicate(*held); });
+    }
+
+    // Whether `a` stands before `b`; both held here.
+    static bool precedes(const Reminder* a, const Reminder* b) { return rankOf(a) < rankOf(b); }
+    // Where a reminder held here stands.
+    std::size_t indexOf(const Reminder* reminder) const {
+        const std::uint64_t rank = rankOf(reminder);
+        const auto found =
+            std::lower_bound(handles_.begin(), handles_.end(), rank,
+                             [](const std::unique_ptr<Held>& held, std::uint64_t r) { return held->rank < r; });
+        return std::size_t(found - handles_.begin());
+    }
+
+    friend bool operator==(const HeldReminders& a, const HeldReminders& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const HeldReminders& a, const std::vector<Reminder>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    // Only reminders held here are asked about, and each is a Held.
+    static std::uint64_t rankOf(const Reminder* reminder) { return static_cast<const Held*>(reminder)->rank; }
+
+    Handles handles_;
+};
+
+}  // namespace tavlin::platform
