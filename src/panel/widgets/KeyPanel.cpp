@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -256,6 +257,7 @@ bool KeyPanel::routeEvent(QEvent* event) {
 }
 
 bool KeyPanel::routeKey(QKeyEvent& event) {
+    if (pressesFocusedButton(event)) return true;
     const bool wantsListKeys = callbacks_.wantsListKeys && callbacks_.wantsListKeys();
     // A field's own typing is undone before what the bar offers.
     const bool offersUndo = rootView_ && rootView_->offersUndo() && !rows::hasOwnUndo(focusWidget());
@@ -288,6 +290,23 @@ bool KeyPanel::routeKey(QKeyEvent& event) {
         return true;
     }
     return false;
+}
+
+bool KeyPanel::pressesFocusedButton(QKeyEvent& event) {
+    // Return presses a focused button as Space does (a flat button or the
+    // gear's menu would otherwise take it for nothing).
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    const bool plainReturn = (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+                             (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!button || !plainReturn || event.type() != QEvent::KeyPress) return false;
+    event.accept();
+    if (event.isAutoRepeat()) return true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    const QPointer<QAbstractButton> pressed = button;
+    QCoreApplication::sendEvent(pressed, &press);
+    if (pressed) QCoreApplication::sendEvent(pressed, &release);
+    return true;
 }
 
 bool KeyPanel::routeMouse(QMouseEvent& event) {

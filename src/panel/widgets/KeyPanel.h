@@ -94,6 +94,7 @@ private:
     };
 
     bool routeKey(QKeyEvent& event);
+    bool pressesFocusedButton(QKeyEvent& event);
     bool routeMouse(QMouseEvent& event);
     // Whether a press at a point of the window lies on its background.
     bool movesWindow(QPointF windowPoint) const;

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/KeyboardLayout.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin::platform::LaunchCommandBinding {
