@@ -300,7 +300,14 @@ void PanelModel::refocusFieldLater() {
 std::vector<LocationRequest> PanelModel::locationRequests() const { return places_.requestsFor(line_.readings()); }
 
 void PanelModel::performUndo(UndoBy by) {
+    QStringList restored;
+    if (const std::optional<UndoItem>& item = undo_.undoItem())
+        for (const platform::Reminder& reminder : item->reminders) restored << reminder.identifier;
+    const bool inList = focus_ == FocusTarget::list && !edit_.editingID();
     undo_.undo();
+    // Undone from the list by key, the cursor goes to what came back rather
+    // than staying on the row that had taken its place.
+    if (by == UndoBy::keyboard && inList && !restored.isEmpty()) rowSelector(selection_, list_)(restored);
     // After a click the keyboard goes back to the field: left to the list,
     // the next space typed would complete the selected reminder again. A
     // key's undo keeps the user's place, which a screen reader relies on.
