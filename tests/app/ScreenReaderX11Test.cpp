@@ -106,6 +106,9 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
         {"shift+Tab", {u"Search or add a reminder"_s}},
         // Entering the list reads its current row, not only the list.
         {"Tab", {u"Reminders"_s, u"Pay the rent"_s}},
+        // Orca's Where am I (the keypad's Enter) reaches Orca, which names
+        // the row.
+        {"KP_Enter", {u"Pay the rent"_s}},
         // A row's edit is said as it opens; Escape leaves it.
         {"Return", {u"Editing Pay the rent."_s}},
         {"Escape", {}},

@@ -89,6 +89,7 @@ KeyPanel::KeyPanel(RootViewFactory rootView, std::optional<bool> translucent)
         recentRequests_.push_back(geometry());
         platform::setOnAllDesktops(*windowHandle());
     }
+    watchWindow();
     qApp->installEventFilter(this);
 }
 
@@ -234,11 +235,44 @@ bool KeyPanel::belongsToPanel(QObject* object) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
+namespace {
+
+// The window's own events, after the application's filters: a screen
+// reader's bridge there takes each key press first and hands it back only
+// when the reader leaves it (its Where am I on the keypad's Enter, say).
+class WindowEvents final : public QObject {
+public:
+    explicit WindowEvents(KeyPanel& panel) : QObject(&panel), panel_(panel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == panel_.windowHandle() && panel_.routeEvent(event);
+    }
+
+private:
+    KeyPanel& panel_;
+};
+
+}  // namespace
+
+void KeyPanel::watchWindow() {
+    if (!windowHandle()) return;
+    if (!windowEvents_) windowEvents_ = new WindowEvents(*this);
+    // Installed again, a filter is not called twice.
+    windowHandle()->installEventFilter(windowEvents_);
+}
+
 bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Key presses and pointer events reach the window before its widgets;
-    // a shortcut override goes to the focused widget alone.
-    if (watched == windowHandle()) return routeEvent(event);
+    // A shortcut override goes to the focused widget alone, before the
+    // window sees the key.
     if (event->type() == QEvent::ShortcutOverride && belongsToPanel(watched)) return routeEvent(event);
+    // The press of a key taken at its override is swallowed before anything
+    // else sees it (the menu's shortcuts would act on it again).
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() &&
+        keys_.swallowsPressOfTaken(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
     return false;
 }
 
@@ -389,7 +423,9 @@ bool KeyPanel::event(QEvent* event) {
     // Sent before the window is mapped, each time it is shown.
     case QEvent::Show:
         if (!event->spontaneous() && windowHandle()) platform::setSkipTaskbarAndPager(*windowHandle());
+        watchWindow();
         break;
+    case QEvent::WinIdChange: watchWindow(); break;
     case QEvent::WindowActivate:
         hasBeenKey_ = true;
         call(callbacks_.didBecomeKey);
