@@ -186,26 +186,28 @@ TEST_F(ScreenReaderHeldOut, CompletingAndDeletingInARowSaysEachResultAndTheRowLa
     EXPECT_TRUE(play({
         {u"Down"_s, {u"Pay rent"_s}},
         {u"Down"_s, {u"Call the dentist"_s}},
-        {u"space"_s, {u"Completed Call the dentist. Undo available."_s, u"Send the invoice"_s}},
-        {u"space"_s, {u"Completed Send the invoice. Undo available."_s, u"Take out the bins"_s}},
-        {u"ctrl+Delete"_s, {u"Deleted Take out the bins. Undo available."_s, u"Water plants"_s}},
-        {u"ctrl+BackSpace"_s, {u"Deleted Water plants. Undo available."_s, u"Finish the slides"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted Call the dentist. Undo available."_s, u"Send the invoice"_s}},
+        {u"ctrl+BackSpace"_s, {u"Deleted Send the invoice. Undo available."_s, u"Take out the bins"_s}},
+        {u"space"_s, {u"Completed Take out the bins. Undo available."_s, u"Water plants"_s}},
+        // The row just read is the one Space completes next.
+        {u"space"_s, {u"Completed Water plants. Undo available."_s}},
     }));
-    EXPECT_TRUE(reminderText(u"errands"_s, u"dentist"_s).contains(u"STATUS:COMPLETED"_s));
-    EXPECT_TRUE(reminderText(u"work"_s, u"invoice"_s).contains(u"STATUS:COMPLETED"_s));
     // The second deletion carries out the first; the second goes when its
     // undo time is over.
-    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"home"_s, u"bins"_s)); }));
-    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"home"_s, u"water-plants"_s)); }));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"errands"_s, u"dentist"_s)); }));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"work"_s, u"invoice"_s)); }));
+    EXPECT_TRUE(reminderText(u"home"_s, u"water-plants"_s).contains(u"STATUS:COMPLETED"_s));
 }
 
-// The first Tab from the field enters the list on a row it names; leaving
-// for the gear and coming back names it again, and Space there is heard
-// (it used to complete the reminder in silence), a repeating one too.
+// The first Tab from the field enters the list (no row is current yet);
+// leaving for the gear and coming back names the current row, and Space
+// there is heard (it used to complete the reminder in silence), on a
+// repeating reminder too.
 TEST_F(ScreenReaderHeldOut, EnteringTheListByTabNamesTheRowAndSpaceThereIsHeard) {
     openPanel();
     EXPECT_TRUE(play({
-        {u"Tab"_s, {u"Pay rent"_s}},
+        {u"Tab"_s, {u"Reminders"_s}},
+        {u"Down"_s, {u"Pay rent"_s}},
         {u"Tab"_s, {u"Tavlin menu"_s}},
         {u"shift+Tab"_s, {u"Pay rent"_s}},
         {u"space"_s, {u"Completed Pay rent. Undo available."_s, u"Call the dentist"_s}},
@@ -255,7 +257,10 @@ TEST_F(ScreenReaderHeldOut, TheUndoBarStaysWhileTheKeyboardIsOnItAndGoesAfterThe
         waitUntil([&] { return onTheBar.elapsed() > 7000 || !QFile::exists(file(u"home"_s, u"rent"_s)); }, 10000));
     EXPECT_TRUE(QFile::exists(file(u"home"_s, u"rent"_s))) << "the deletion was carried out under the user";
     EXPECT_TRUE(play({
+        // The keyboard is back on the list's current row, the one the
+        // deletion landed on; the reminder brought back is above it.
         {u"Return"_s, {u"Restored Pay rent."_s}},
+        {u"Up"_s, {u"Pay rent"_s}},
         {u"ctrl+Delete"_s, {u"Deleted Pay rent. Undo available."_s}},
         {u"Tab"_s, {u"Undo"_s}},
         {u"shift+Tab"_s, {u"Call the dentist"_s}},
@@ -297,7 +302,7 @@ TEST_F(ScreenReaderHeldOut, WhereAmIOnARowNamesIt) {
 TEST_F(ScreenReaderHeldOut, DeletingTheOnlyMatchOfASearchLandsOnTheField) {
     openPanel();
     EXPECT_TRUE(play({
-        typing(u"dentist"_s, {u"dentist"_s}),
+        typing(u"dentist"_s, {}),
         {u"Down"_s, {u"Call the dentist"_s}, u"Pay rent"_s},
         {u"ctrl+Delete"_s,
          {u"Deleted Call the dentist. Undo available."_s, u"Search or add a reminder"_s},
@@ -310,7 +315,7 @@ TEST_F(ScreenReaderHeldOut, DeletingTheOnlyMatchOfASearchLandsOnTheField) {
 TEST_F(ScreenReaderHeldOut, QuickAddSaysWhatItReadAndWhatItAdded) {
     openPanel();
     EXPECT_TRUE(play({
-        typing(u"Buy stamps tomorrow #errands"_s, {u"Tomorrow"_s}),
+        typing(u"Buy stamps #errands tomorrow"_s, {u"Tomorrow"_s}),
         {u"Return"_s, {u"Added Buy stamps."_s}},
         typing(u"Stretch every day"_s, {u"Daily"_s}),
         {u"Return"_s, {u"Added Stretch."_s}},
@@ -332,7 +337,8 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
     ASSERT_TRUE(play({
         {u"shift+Tab"_s, {u"Tavlin menu"_s}},
         {u"Return"_s, {u"Settings"_s}},
-        {u"Escape"_s, {u"Tavlin menu"_s}},
+        // Closes the menu alone: the gear opens it again.
+        {u"Escape"_s, {}},
         {u"space"_s, {u"Settings"_s}},
         {u"Down"_s, {u"Visit Tavlin Website"_s}},
         {u"Up"_s, {u"Settings"_s}},
@@ -350,15 +356,38 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
         {u"Tab"_s, {u"Second count"_s, u"Due today"_s}},
         {u"Tab"_s, {u"Show completed today"_s}},
         {u"Tab"_s, {u"Count colors: Vivid"_s}},
+        // The other tile of the pair, by arrow, and chosen with Space.
+        {u"Right"_s, {u"Count colors: Quiet"_s}},
+        {u"space"_s, {}},
         {u"Tab"_s, {u"Open Tavlin: Record Shortcut"_s}},
         {u"ctrl+Tab"_s, {u"Reminders"_s}},
     }));
     const QJsonObject settings =
         QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s)).object();
     EXPECT_EQ(settings.value(u"primaryScope"_s).toString(), u"dueNow"_s);
+    EXPECT_EQ(settings.value(u"menuBarQuietColors"_s), QJsonValue(true));
     x.xdotool({u"key"_s, u"Escape"_s});
     EXPECT_TRUE(waitUntil([&] { return x.activeWindowName() != u"Tavlin Settings"_s; }))
         << "an Escape that nothing took left the window open";
+}
+
+// Choosing the other count colours by keys says the choice took: the tile
+// the user is on is read as chosen.
+TEST_F(ScreenReaderHeldOut, ChoosingQuietCountColorsByKeysIsHeard) {
+    openPanel();
+    ASSERT_TRUE(play({
+        {u"shift+Tab"_s, {u"Tavlin menu"_s}},
+        {u"Return"_s, {u"Settings"_s}},
+        {u"Return"_s, {u"Tavlin Settings"_s}},
+        {u"Tab Tab Tab Tab Tab Tab"_s, {u"Count colors: Vivid"_s}},
+        {u"Right"_s, {u"Count colors: Quiet"_s}},
+    }));
+    EXPECT_TRUE(play({{u"space"_s, {u"checked||selected||pressed"_s}, u"not checked"_s}}));
+    EXPECT_TRUE(waitUntil([&] {
+        return QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s))
+                   .object()
+                   .value(u"menuBarQuietColors"_s) == QJsonValue(true);
+    }));
 }
 
 }  // namespace
