@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -286,6 +287,38 @@ TEST_F(ScreenReaderHeldOut, EscapeFromAnInlineEditReadsTheRowAgain) {
               QString::fromUtf8(reminder(u"dentist"_s, u"Call the dentist"_s, day(0))));
 }
 
+// An inline edit by keys: typing a date into it says what it read, Return
+// saves and the row is read again, with the date in the file.
+TEST_F(ScreenReaderHeldOut, AnInlineEditSavedByReturnIsHeardAndStored) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"Return"_s, {u"Editing Call the dentist."_s}},
+        {u"End"_s, {}},
+        typing(u" tomorrow"_s, {u"Tomorrow"_s}),
+        {u"Return"_s, {u"Call the dentist"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return reminderText(u"errands"_s, u"dentist"_s).contains(day(1)); }))
+        << reminderText(u"errands"_s, u"dentist"_s).toStdString();
+}
+
+// Several rows chosen with Shift+Down go at once: the result names how
+// many, and Ctrl+Z brings all of them back.
+TEST_F(ScreenReaderHeldOut, SeveralRowsDeletedAtOnceAndBroughtBackAreCounted) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"shift+Down"_s, {u"Call the dentist"_s}},
+        {u"shift+Down"_s, {u"Send the invoice"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted 3 reminders. Undo available."_s, u"Take out the bins"_s}},
+        {u"ctrl+z"_s, {u"Restored 3 reminders."_s}},
+    }));
+    for (const auto& [list, uid] :
+         {std::pair(u"home"_s, u"rent"_s), std::pair(u"errands"_s, u"dentist"_s), std::pair(u"work"_s, u"invoice"_s)})
+        EXPECT_TRUE(QFile::exists(file(list, uid))) << uid.toStdString();
+}
+
 // Orca's "Where am I" (keypad Enter in its desktop layout) on a row names
 // the row, and leaves the reminder as it was.
 TEST_F(ScreenReaderHeldOut, WhereAmIOnARowNamesIt) {
@@ -345,7 +378,8 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
         {u"Return"_s, {u"Tavlin Settings"_s, u"General"_s}},
         {u"Tab"_s, {u"Reminders"_s}},
         {u"Tab"_s, {u"MCP"_s}},
-        {u"Tab"_s, {u"First count"_s, u"Overdue"_s}},
+        // No unnamed pane between the tabs and the first control.
+        {u"Tab"_s, {u"First count"_s, u"Overdue"_s}, u"layered pane"_s},
         {u"alt+Down Down"_s, {u"Due by today"_s}},
         {u"Escape"_s, {u"First count"_s, u"Overdue"_s}},
     }));
@@ -360,6 +394,10 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
         {u"Right"_s, {u"Count colors: Quiet"_s}},
         {u"space"_s, {}},
         {u"Tab"_s, {u"Open Tavlin: Record Shortcut"_s}},
+        {u"Tab"_s, {u"Send a daily summary"_s}},
+        {u"Tab"_s, {u"Launch at login"_s}},
+        // Round again to the first tab, past nothing unnamed.
+        {u"Tab"_s, {u"General"_s}, u"layered pane"_s},
         {u"ctrl+Tab"_s, {u"Reminders"_s}},
     }));
     const QJsonObject settings =
