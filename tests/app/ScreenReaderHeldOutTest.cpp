@@ -45,15 +45,12 @@ Step typing(const QString& text, const QStringList& hears) { return {text, hears
 
 QString day(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(u"yyyyMMdd"_s); }
 
-// A reminder's file with what a person's own lists hold: a due day, and a
+// A reminder's file as a person's own lists hold it: a due day, and a
 // weekly repetition for a chore.
 QByteArray reminder(const QString& uid, const QString& summary, const QString& due, bool weekly = false) {
-    QString text = u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavlin//fixture//EN\r\nBEGIN:VTODO\r\nUID:"_s + uid +
-                   u"\r\nSUMMARY:"_s + summary + u"\r\n"_s;
-    if (!due.isEmpty()) text += u"DUE;VALUE=DATE:"_s + due + u"\r\n"_s;
-    if (weekly) text += u"RRULE:FREQ=WEEKLY\r\n"_s;
-    text += u"STATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_s;
-    return text.toUtf8();
+    QByteArray text = reminderFile(uid, summary, due);
+    if (weekly) text.replace("STATUS:NEEDS-ACTION", "RRULE:FREQ=WEEKLY\r\nSTATUS:NEEDS-ACTION");
+    return text;
 }
 
 class ScreenReaderHeldOut : public ::testing::Test {
@@ -193,8 +190,8 @@ TEST_F(ScreenReaderHeldOut, CompletingAndDeletingInARowSaysEachResultAndTheRowLa
         // The row just read is the one Space completes next.
         {u"space"_s, {u"Completed Water plants. Undo available."_s}},
     }));
-    // The second deletion carries out the first; the second goes when its
-    // undo time is over.
+    // The second deletion carries out the first, and the completion that
+    // takes its bar's place carries out the second.
     EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"errands"_s, u"dentist"_s)); }));
     EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"work"_s, u"invoice"_s)); }));
     EXPECT_TRUE(reminderText(u"home"_s, u"water-plants"_s).contains(u"STATUS:COMPLETED"_s));
