@@ -263,8 +263,9 @@ TEST_F(ScreenReaderHeldOut, TheUndoBarStaysWhileTheKeyboardIsOnItAndGoesAfterThe
         {u"Tab"_s, {u"Undo"_s}},
         {u"shift+Tab"_s, {u"Call the dentist"_s}},
     }));
-    // Left, the bar's time runs out: the deletion is carried out and the
-    // bar is gone from the Tab order.
+    // Left, the bar's time runs out: the deletion is carried out, and the
+    // next Tab goes past the bar (its Undo would bring nothing back) to
+    // the gear, rather than onto a bar that then drops the keyboard.
     EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"home"_s, u"rent"_s)); }));
     EXPECT_TRUE(play({{u"Tab"_s, {u"Tavlin menu"_s}, u"Undo"_s}}));
 }
