@@ -62,11 +62,12 @@ public:
         speech_ = &const_cast<XSession&>(x).startClient(
             QStringLiteral("speech-dispatcher"),
             {QStringLiteral("--run-single"), QStringLiteral("--timeout"), QStringLiteral("0")}, extra);
-        orca_ = &const_cast<XSession&>(x).startClient(
-            QStringLiteral("orca"),
-            {QStringLiteral("--replace"), QStringLiteral("--user-prefs"), home_.filePath(QStringLiteral("orca")),
-             QStringLiteral("--debug-file"), home_.filePath(QStringLiteral("orca.log"))},
-            extra);
+        const QStringList orca{QStringLiteral("orca"),         QStringLiteral("--replace"),
+                               QStringLiteral("--user-prefs"), home_.filePath(QStringLiteral("orca")),
+                               QStringLiteral("--debug-file"), home_.filePath(QStringLiteral("orca.log"))};
+        orca_ = ownProcessSpace() ? &const_cast<XSession&>(x).startClient(QStringLiteral("unshare"),
+                                                                          ownProcessSpaceArguments() + orca, extra)
+                                  : &const_cast<XSession&>(x).startClient(orca.first(), orca.mid(1), extra);
         return waitToSay(QStringLiteral("Screen reader on."));
     }
 
@@ -119,6 +120,21 @@ public:
     }
 
 private:
+    // Orca takes every Orca of the same user on the machine for its own:
+    // `--replace` kills them all, and without it, it refuses to start beside
+    // one (a dead one not yet reaped included). Tests of other checkouts run
+    // beside this one, so where the system allows it, Orca runs in a process
+    // space of its own, where it sees only itself; it ends with `unshare`.
+    static QStringList ownProcessSpaceArguments() {
+        return {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                QStringLiteral("--kill-child=TERM")};
+    }
+    static bool ownProcessSpace() {
+        static const bool allowed =
+            QProcess::execute(QStringLiteral("unshare"), ownProcessSpaceArguments() << QStringLiteral("true")) == 0;
+        return allowed;
+    }
+
     QString runtime() const { return home_.filePath(QStringLiteral("runtime")); }
     QString spokenFile() const { return home_.filePath(QStringLiteral("spoken")); }
 
