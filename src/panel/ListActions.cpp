@@ -74,7 +74,11 @@ void ListActions::handleKey(PanelListKey key) {
     case PanelListKey::extendDown: return extendSelection(1);
     case PanelListKey::space:
         if (!spaceCompletes) return typeIntoField(u" "_s);
-        return sources_.rowActions->completeReminders(sources_.list->selectedReminders());
+        sources_.rowActions->completeReminders(sources_.list->selectedReminders());
+        // The keyboard lands on the next row, read to the user: the next
+        // Space completes that one.
+        spaceCompletes_ = true;
+        return;
     case PanelListKey::return_: return returnKey();
     }
 }

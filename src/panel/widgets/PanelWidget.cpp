@@ -329,6 +329,8 @@ void PanelWidget::showUndoBar(bool shown) {
         model_->setFocus(list_->isVisible() ? FocusTarget::list : FocusTarget::field);
         focus_->apply();
     }
+    // Fading out, it offers nothing: Tab passes it by.
+    undoSlot_->setEnabled(shown);
     if (undoFade_) undoFade_->stop();
     // The bar fades as its time runs out even with reduce motion; only an
     // undo takes it away at once then.
