@@ -5,6 +5,7 @@
 #include "panel/InlineEdit.h"
 #include "panel/ListCompletion.h"
 #include "panel/PanelList.h"
+#include "panel/PanelTexts.h"
 #include "panel/PlacePreviews.h"
 #include "panel/RowSelection.h"
 #include "panel/TypedLine.h"
@@ -99,11 +100,13 @@ void FieldActions::commitParts() {
 
 std::shared_ptr<CommitStore> FieldActions::selectingCommitStore() const {
     auto added = std::make_shared<QStringList>();
-    return reportingAdds(sources_.commitStore, [added, line = QPointer<const TypedLine>(sources_.line),
-                                                select = sources_.selectReminders](const QString& identifier) {
-        added->append(identifier);
-        if (line && line->query().isEmpty() && select) select(*added);
-    });
+    return reportingAdds(sources_.commitStore,
+                         [added, line = QPointer<const TypedLine>(sources_.line), select = sources_.selectReminders,
+                          announce = sources_.announce](const platform::Reminder& reminder) {
+                             added->append(reminder.identifier);
+                             if (announce) announce(addedAnnouncement(reminder.title));
+                             if (line && line->query().isEmpty() && select) select(*added);
+                         });
 }
 
 void FieldActions::clearField() {

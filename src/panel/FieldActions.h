@@ -38,6 +38,8 @@ public:
         std::function<void(FocusTarget)> focus;
         // Selects the shown rows of some reminders (see ListActions).
         std::function<void(const QStringList&)> selectReminders;
+        // Says a result to a screen reader.
+        std::function<void(const QString&)> announce;
     };
 
     explicit FieldActions(Sources sources);

@@ -8,14 +8,14 @@ namespace {
 
 class ReportingStore final : public CommitStore {
 public:
-    ReportingStore(std::shared_ptr<CommitStore> store, std::function<void(const QString&)> added)
+    ReportingStore(std::shared_ptr<CommitStore> store, std::function<void(const platform::Reminder&)> added)
         : store_(std::move(store)), added_(std::move(added)) {}
 
     QStringList listTitles() const override { return store_->listTitles(); }
     platform::Task<std::optional<platform::Reminder>> add(parsing::ParsedQuickAdd parsed,
                                                           std::optional<store::ResolvedLocation> place) override {
         std::optional<platform::Reminder> added = co_await store_->add(std::move(parsed), std::move(place));
-        if (added && added_) added_(added->identifier);
+        if (added && added_) added_(*added);
         co_return added;
     }
     std::optional<platform::Reminder> saved(const QString& identifier) const override {
@@ -29,13 +29,13 @@ public:
 
 private:
     std::shared_ptr<CommitStore> store_;
-    std::function<void(const QString&)> added_;
+    std::function<void(const platform::Reminder&)> added_;
 };
 
 }  // namespace
 
 std::shared_ptr<CommitStore> reportingAdds(std::shared_ptr<CommitStore> store,
-                                           std::function<void(const QString& identifier)> added) {
+                                           std::function<void(const platform::Reminder& reminder)> added) {
     return std::make_shared<ReportingStore>(std::move(store), std::move(added));
 }
 

@@ -30,10 +30,9 @@ using CommitStore = store::QuickAdd::Store;
 // nothing is added.
 std::shared_ptr<CommitStore> commitStoreOver(store::ReminderStore& store);
 
-// `store`, telling `added` the identifier of each reminder it adds, as
-// soon as it is added.
+// `store`, telling `added` each reminder it adds, as soon as it is added.
 std::shared_ptr<CommitStore> reportingAdds(std::shared_ptr<CommitStore> store,
-                                           std::function<void(const QString& identifier)> added);
+                                           std::function<void(const platform::Reminder& reminder)> added);
 
 // One task of a line of several, ready to be added.
 using PreparedPart = store::QuickAdd::Entry;

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <QSet>
+
 #include <algorithm>
 #include <utility>
 
@@ -72,7 +74,11 @@ void ListActions::handleKey(PanelListKey key) {
     case PanelListKey::extendDown: return extendSelection(1);
     case PanelListKey::space:
         if (!spaceCompletes) return typeIntoField(u" "_s);
-        return sources_.rowActions->completeReminders(sources_.list->selectedReminders());
+        sources_.rowActions->completeReminders(sources_.list->selectedReminders());
+        // The keyboard lands on the next row, read to the user: the next
+        // Space completes that one.
+        spaceCompletes_ = true;
+        return;
     case PanelListKey::return_: return returnKey();
     }
 }
@@ -133,7 +139,26 @@ void ListActions::returnKey() {
 void ListActions::deleteSelection() {
     if (editing() || sources_.showsCapture()) return;
     const std::vector<platform::Reminder> selected = sources_.list->selectedReminders();
-    if (!selected.empty()) sources_.rowActions->deleteReminders(selected);
+    if (selected.empty()) return;
+    // The keyboard lands on the row that takes the cursor's place (else the
+    // one before it), so that a screen reader has a row to read.
+    QSet<QString> going;
+    for (const platform::Reminder& reminder : selected) going.insert(reminder.identifier);
+    const std::vector<RowItem> rows = sources_.list->flatRows();
+    const int cursor = std::min(int(rows.size()) - 1, sources_.selection->selectedIndex().value_or(0));
+    std::optional<QString> next;
+    const auto stays = [&](int index) {
+        const platform::Reminder* reminder = rows[std::size_t(index)].reminder();
+        return reminder && !going.contains(reminder->identifier);
+    };
+    for (int index = cursor; index < int(rows.size()) && !next; ++index)
+        if (stays(index)) next = rows[std::size_t(index)].id();
+    for (int index = cursor; index >= 0 && !next; --index)
+        if (stays(index)) next = rows[std::size_t(index)].id();
+    sources_.rowActions->deleteReminders(selected);
+    // With no row left (the only match of a search), the field takes it.
+    if (next) sources_.selectReminders({*next});
+    else sources_.focus(FocusTarget::field);
 }
 
 // Drag order.

@@ -30,6 +30,21 @@ bool isUndoKey(int key, Qt::KeyboardModifiers modifiers) {
     return key == Qt::Key_Z && modifiers == Qt::ControlModifier;
 }
 
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 KeyRoute KeyRouter::route(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool isAutoRepeat,
@@ -46,11 +61,7 @@ KeyRoute KeyRouter::route(QEvent::Type type, int key, Qt::KeyboardModifiers modi
     if (type == QEvent::KeyRelease) return KeyRoute::none;
     if (type != QEvent::KeyPress) return KeyRoute::none;
 
-    if (takenAtOverride_) {
-        const bool pressOfTaken = *takenAtOverride_ == key;
-        takenAtOverride_.reset();
-        if (pressOfTaken) return KeyRoute::swallow;
-    }
+    if (swallowsPressOfTaken(key)) return KeyRoute::swallow;
     if (deletes || undoes) return isAutoRepeat ? KeyRoute::swallow : taken;
     if (key == Qt::Key_Escape && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return KeyRoute::cancel;
@@ -58,6 +69,15 @@ KeyRoute KeyRouter::route(QEvent::Type type, int key, Qt::KeyboardModifiers modi
         return isAutoRepeat ? KeyRoute::swallow : KeyRoute::commandReturn;
     if (wantsListKeys && listKey(key, modifiers, textHasFocus)) return KeyRoute::listKey;
     return KeyRoute::none;
+}
+
+// A modifier's own press may come after the key it modifies: a screen
+// reader's bridge hands presses back late, after the key's override.
+bool KeyRouter::swallowsPressOfTaken(int key) {
+    if (!takenAtOverride_ || isModifierKey(key)) return false;
+    const bool pressOfTaken = *takenAtOverride_ == key;
+    takenAtOverride_.reset();
+    return pressOfTaken;
 }
 
 }  // namespace tavlin::panel

@@ -51,6 +51,10 @@ class KeyRouter {
 public:
     KeyRoute route(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool isAutoRepeat, bool wantsListKeys,
                    bool textHasFocus, bool offersUndo = false);
+    // Whether a press is that of the key taken at its override, which is
+    // then swallowed; a press of another key (not a modifier's own) ends
+    // the wait for it.
+    bool swallowsPressOfTaken(int key);
 
 private:
     std::optional<int> takenAtOverride_;  // its press is still to come

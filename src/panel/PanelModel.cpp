@@ -4,6 +4,7 @@
 #include "panel/LocationPreviewLookup.h"
 #include "panel/PanelGeometry.h"
 #include "panel/PanelNotifications.h"
+#include "panel/PanelTexts.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/ReduceMotion.h"
@@ -54,7 +55,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .listTitles = [this] { return listTitles(); },
               .showsCapture = [this] { return showsCapture(); },
               .focus = [this](FocusTarget target) { setFocus(target); },
-              .selectReminders = rowSelector(selection_, list_)}),
+              .selectReminders = rowSelector(selection_, list_),
+              .announce = announcer()}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -68,6 +70,7 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
                     .selectReminders = rowSelector(selection_, list_)}) {
     Q_ASSERT(inputs_.store && inputs_.settings && inputs_.locationProvider);
     wireParts();
+    connect(&undo_, &UndoWindow::announced, this, &PanelModel::announced);
     connect(inputs_.store, &store::ReminderStore::authorizationChanged, this, &PanelModel::updateContentShown);
     updateContentShown();
 }
@@ -94,6 +97,14 @@ PanelModel::Environment PanelModel::completed(Environment environment, store::Re
 }
 
 void PanelModel::wireParts() {
+    // A row's edit is said as its field takes the keyboard, which Orca
+    // itself leaves unsaid there.
+    connect(&edit_, &InlineEdit::editFieldFocusedChanged, this, [this] {
+        const std::optional<QString> id = edit_.editingID();
+        if (!edit_.editFieldFocused() || !id) return;
+        for (const platform::Reminder& reminder : store().reminders())
+            if (reminder.identifier == *id) return emit announced(editingAnnouncement(reminder.title));
+    });
     // After the parts' observers, so that the reaction reads what they have
     // refreshed.
     connect(&line_, &TypedLine::queryChangeHeard, this, &PanelModel::queryDidChange);
@@ -150,6 +161,13 @@ FooterStatus PanelModel::footerStatus() const {
     if (const std::optional<QString>& folder = actions_.unopenedFolder())
         return FooterError{u"No file manager could open the folder."_s, *folder};
     return panel::footerStatus(store().lastError(), store().count(store::CountScope::completedToday));
+}
+
+std::function<void(const QString&)> PanelModel::announcer() {
+    // A commit outlives the panel that made it.
+    return [self = QPointer<PanelModel>(this)](const QString& text) {
+        if (self) emit self->announced(text);
+    };
 }
 
 std::vector<GearMenuItem> PanelModel::gearMenu() const {
@@ -281,11 +299,19 @@ void PanelModel::refocusFieldLater() {
 
 std::vector<LocationRequest> PanelModel::locationRequests() const { return places_.requestsFor(line_.readings()); }
 
-void PanelModel::performUndo() {
+void PanelModel::performUndo(UndoBy by) {
+    QStringList restored;
+    if (const std::optional<UndoItem>& item = undo_.undoItem())
+        for (const platform::Reminder& reminder : item->reminders) restored << reminder.identifier;
+    const bool inList = focus_ == FocusTarget::list && !edit_.editingID();
     undo_.undo();
-    // The keyboard goes back to the field: left to the list, the next space
-    // typed would complete the selected reminder again.
-    if (!edit_.editingID() && !showsCapture()) setFocus(FocusTarget::field);
+    // Undone from the list by key, the cursor goes to what came back rather
+    // than staying on the row that had taken its place.
+    if (by == UndoBy::keyboard && inList && !restored.isEmpty()) rowSelector(selection_, list_)(restored);
+    // After a click the keyboard goes back to the field: left to the list,
+    // the next space typed would complete the selected reminder again. A
+    // key's undo keeps the user's place, which a screen reader relies on.
+    if (by == UndoBy::pointer && !edit_.editingID() && !showsCapture()) setFocus(FocusTarget::field);
 }
 
 void PanelModel::openRemindersFolder() { environment_.openUrl(platform::remindersFolderUrl()); }

@@ -141,9 +141,12 @@ public:
     ListActions& listActions() { return listActions_; }
     const ListActions& listActions() const { return listActions_; }
 
-    // What the undo bar offered comes back (UndoWindow), and the field takes
-    // the keyboard again unless a row is edited or a capture shows.
-    void performUndo();
+    // What the undo bar offered comes back (UndoWindow). After a click on
+    // the bar the field takes the keyboard again unless a row is edited or a
+    // capture shows; an undo by key (Ctrl+Z, the bar's focused button)
+    // leaves the keyboard where the user has it.
+    enum class UndoBy { pointer, keyboard };
+    void performUndo(UndoBy by = UndoBy::pointer);
     // Escape, or another cancel: the first rule that applies (ExitCommand.h).
     void handleExitCommand();
     // Return anywhere in the panel: with Ctrl held the typed line is
@@ -168,12 +171,17 @@ public:
 
 signals:
     void focusChanged();
+    // A result to say to a screen reader: an undo bar's offer and its undo,
+    // a reminder added.
+    void announced(const QString& text);
 
 private:
     template <class T>
     const T& get(const T& field, void (PanelModel::*changed)()) const {
         return store::observed(this, field, changed);
     }
+    // What the parts call to say a result (`announced`).
+    std::function<void(const QString&)> announcer();
     // Fills in what `environment` leaves empty.
     static Environment completed(Environment environment, store::ReminderStore& store);
     // The model reacts to its parts.

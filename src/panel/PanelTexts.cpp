@@ -10,6 +10,30 @@ QString undoMessage(qsizetype count, const QString& title, UndoItem::Kind kind) 
     return verb + u' ' + QString::number(count) + u" reminders"_s;
 }
 
+namespace {
+
+QString named(qsizetype count, const QString& title) {
+    return count == 1 ? title : QString::number(count) + u" reminders"_s;
+}
+
+}  // namespace
+
+QString undoAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind) {
+    const QString verb = kind == UndoItem::Kind::completed ? u"Completed"_s : u"Deleted"_s;
+    return verb + u' ' + named(count, title) + u". Undo available."_s;
+}
+
+QString editingAnnouncement(const QString& title) {
+    return u"Editing "_s + title + u". Return saves, Escape cancels."_s;
+}
+
+QString addedAnnouncement(const QString& title) { return u"Added "_s + title + u'.'; }
+
+QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind) {
+    if (kind == UndoItem::Kind::deleted) return u"Restored "_s + named(count, title) + u'.';
+    return named(count, title) + (count == 1 ? u" is open again."_s : u" are open again."_s);
+}
+
 QString editFailureMessage(const store::ReminderStore::Error& error) {
     if (const auto* refused = std::get_if<store::ReminderStore::ListMoveRefused>(&error)) return refused->description();
     const platform::StoreError& failure = std::get<platform::StoreError>(error);

@@ -13,6 +13,16 @@ namespace tavlin::panel {
 // The undo bar's text: "Completed “Buy milk”" for one reminder, "Deleted 3
 // reminders" for any other count, none included.
 QString undoMessage(qsizetype count, const QString& title, UndoItem::Kind kind);
+// What a screen reader says of it, as it comes: "Completed Buy milk. Undo
+// available." (no quotes: a voice would not say them).
+QString undoAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind);
+// What it says once the undo has brought it back: "Buy milk is open again.",
+// "Restored 3 reminders."
+QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind);
+// What it says as a reminder's row opens for editing.
+QString editingAnnouncement(const QString& title);
+// What it says of a reminder the typed line added: "Added Buy milk."
+QString addedAnnouncement(const QString& title);
 
 // The short text of a failure of the store, for one line of the footer.
 QString editFailureMessage(const store::ReminderStore::Error& error);

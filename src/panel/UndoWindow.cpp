@@ -1,5 +1,6 @@
 #include "panel/UndoWindow.h"
 
+#include "panel/PanelTexts.h"
 #include "store/ObservationTracking.h"
 #include "store/ReminderStore.h"
 
@@ -45,7 +46,16 @@ void UndoWindow::present(const std::vector<platform::Reminder>& reminders, UndoI
     undoBarTimedOut_ = false;
     setUndoItem(UndoItem{.reminders = reminders, .title = title.isEmpty() ? u"Reminder"_s : title, .kind = kind});
     undoDismissTask_.cancel();
-    undoDismissTask_ = dismissLater(this, clock_);
+    undoDismissTask_ = held_ ? platform::Task<>() : dismissLater(this, clock_);
+    emit announced(undoAnnouncement(qsizetype(reminders.size()), undoItem_->title, kind));
+}
+
+void UndoWindow::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    undoDismissTask_.cancel();
+    undoDismissTask_ = {};
+    if (!held && undoItem_) undoDismissTask_ = dismissLater(this, clock_);
 }
 
 void UndoWindow::timeUp() {
@@ -59,7 +69,8 @@ void UndoWindow::undo() {
     // First, so that the bar's time cannot carry the deletion out after all.
     undoDismissTask_.cancel();
     undoDismissTask_ = {};
-    if (const std::optional<UndoItem> item = undoItem_) {
+    const std::optional<UndoItem> item = undoItem_;
+    if (item) {
         if (item->kind == UndoItem::Kind::deleted) {
             store_.cancelDeletion();
         } else {
@@ -68,6 +79,7 @@ void UndoWindow::undo() {
     }
     undoBarTimedOut_ = false;
     setUndoItem(std::nullopt);
+    if (item) emit announced(undoneAnnouncement(qsizetype(item->reminders.size()), item->title, item->kind));
 }
 
 }  // namespace tavlin::panel

@@ -43,14 +43,22 @@ public:
     void timeUp();
     // The bar's time stops running.
     void stop() { undoDismissTask_.cancel(); }
+    // While the user is on the bar (its button has the keyboard, or the
+    // pointer is over it) its time does not run; it runs out its whole
+    // length once they leave.
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
 
 signals:
     void undoItemChanged();
+    // What a screen reader says of an offer and of its undo.
+    void announced(const QString& text);
 
 private:
     store::ReminderStore& store_;
     platform::Clock& clock_;
     bool undoBarTimedOut_ = false;
+    bool held_ = false;
     std::optional<UndoItem> undoItem_;
     platform::Task<> undoDismissTask_;
 };

@@ -47,7 +47,8 @@ public:
     ColorStyleOption(const QString& title, QImage sample, DesktopPicture& picture, QWidget* parent)
         : QAbstractButton(parent), sample_(std::move(sample)), picture_(picture) {
         setText(title);
-        setAccessibleName(title);
+        // Read with what it chooses: a tile's title alone says nothing.
+        setAccessibleName(u"Count colors: "_s + title);
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -7,6 +7,8 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/PlainScrollArea.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -17,6 +19,17 @@ namespace {
 
 std::size_t indexOf(SettingsTab tab) { return static_cast<std::size_t>(tab); }
 
+constexpr char kPagesName[] = "tavlin-settings-pages";
+
+// The pages' stack is a plain pane to a screen reader, which passes over
+// it: as a "layered pane" with no name it was read before every control.
+QAccessibleInterface* pagesInterface(const QString&, QObject* object) {
+    auto* pages = qobject_cast<QStackedWidget*>(object);
+    if (pages && pages->objectName() == QLatin1StringView(kPagesName))
+        return new QAccessibleWidget(pages, QAccessible::Pane);
+    return nullptr;
+}
+
 }  // namespace
 
 PreferencesView::PreferencesView(PreferencesServices services, SettingsTabSelection& selection,
@@ -26,6 +39,9 @@ PreferencesView::PreferencesView(PreferencesServices services, SettingsTabSelect
       selection_(selection),
       onContentHeightChange_(std::move(onContentHeightChange)),
       pages_(new QStackedWidget(this)) {
+    static const bool accessible = (QAccessible::installFactory(&pagesInterface), true);
+    Q_UNUSED(accessible);
+    pages_->setObjectName(QLatin1StringView(kPagesName));
     setFixedWidth(fixedWidth);
     // The window's own background, under every form.
     setBackgroundRole(QPalette::Window);
@@ -36,6 +52,8 @@ PreferencesView::PreferencesView(PreferencesServices services, SettingsTabSelect
     for (const SettingsTab tab : allSettingsTabs) {
         auto* area = new QScrollArea;
         rows::makePlainScrollArea(*area);
+        // Tab goes to the page's controls, not to the unnamed area that holds them.
+        area->setFocusPolicy(Qt::NoFocus);
         // Filed under the tab selected when the report arrives, which is the
         // one on screen.
         reporters_[indexOf(tab)] = new ContentHeightReporter(*area, [this](int height) {

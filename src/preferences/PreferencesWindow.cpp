@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -182,11 +183,12 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
               QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
              -1);
 
-    // Closed as windows close here: Escape, Ctrl+W and the desktop's own
-    // Close keys. A shortcut being recorded takes its keys first.
+    // Closed as windows close here: Ctrl+W and the desktop's own Close
+    // keys, and an Escape that nothing inside took (keyPressEvent). A
+    // shortcut being recorded takes its keys first.
     auto* closeAction = new QAction(this);
     closeAction->setObjectName(u"close-window"_s);
-    QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
     for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
         if (!closeKeys.contains(key)) closeKeys.append(key);
     closeAction->setShortcuts(closeKeys);
@@ -199,6 +201,16 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
 }
 
 PreferencesWindow::~PreferencesWindow() = default;
+
+void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
+    // An open drop-down or a field that uses Escape has had it first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
 
 int PreferencesWindow::toolbarHeight() const {
     if (QLayout* frame = layout()) frame->activate();
@@ -253,7 +265,10 @@ void PreferencesWindow::selectNeighbourTab(int step) {
     const QList<QAction*> actions = tabs_->actions();
     const qsizetype count = actions.size();
     const qsizetype current = std::max<qsizetype>(0, actions.indexOf(tabs_->checkedAction()));
-    actions.at((current + step + count) % count)->trigger();
+    QAction* next = actions.at((current + step + count) % count);
+    next->trigger();
+    // The keyboard, and its ring, go with the tab.
+    if (QWidget* button = toolbar_->widgetForAction(next)) button->setFocus(Qt::TabFocusReason);
 }
 
 void PreferencesWindow::setTitle(const QString& title) { setWindowTitle(title); }

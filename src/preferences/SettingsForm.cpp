@@ -1,9 +1,14 @@
 #include "preferences/SettingsForm.h"
 
+#include "rows/Announcer.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +102,78 @@ QWidget* FormSection::addRowWidget(QWidget* row, bool followsAbove) {
     return row;
 }
 
+namespace {
+
+// A drop-down read by its label and its value: Orca finds the value of a
+// combo box in its text, which Qt's gives none on Linux, so this one shows
+// its value as (read-only) text.
+class ValueBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ValueBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) return value();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view() && box()->view()->isVisible();
+        return state;
+    }
+
+    // The text: the value, whole.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return value().mid(start, end - start); }
+    int characterCount() const override { return int(value().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QString value() const { return box()->currentText(); }
+};
+
+constexpr char kReadsValue[] = "tavlinReadsValue";
+
+QAccessibleInterface* valueBoxInterface(const QString&, QObject* object) {
+    auto* box = qobject_cast<QComboBox*>(object);
+    if (box && box->property(kReadsValue).toBool()) return new ValueBoxAccessible(box);
+    return nullptr;
+}
+
+// A value the user picks is said; the row's label names the box.
+void readValueAloud(QComboBox& box, QWidget& row) {
+    static const bool accessible = (QAccessible::installFactory(&valueBoxInterface), true);
+    Q_UNUSED(accessible);
+    box.setProperty(kReadsValue, true);
+    // Qt's own may have been made already, as the box was filled.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&box);
+        made && !dynamic_cast<ValueBoxAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    auto* announcer = new rows::Announcer(&row);
+    QObject::connect(&box, &QComboBox::activated, announcer,
+                     [&box, announcer] { announcer->announce(box.currentText()); });
+}
+
+}  // namespace
+
 QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -110,6 +187,7 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
         text->setBuddy(control);
         if (control->accessibleName().isEmpty()) control->setAccessibleName(text->text());
     }
+    if (auto* box = qobject_cast<QComboBox*>(control)) readValueAloud(*box, *row);
     return addRowWidget(row, false);
 }
 

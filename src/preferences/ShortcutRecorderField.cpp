@@ -85,6 +85,8 @@ ShortcutRecorderField::ShortcutRecorderField(KeyBindings::Name name, QWidget* pa
 }
 
 void ShortcutRecorderField::showEvent(QShowEvent* event) {
+    // Its row names it once it is placed.
+    render();
     recorder_.load();
     QWidget::showEvent(event);
 }
@@ -106,6 +108,9 @@ void ShortcutRecorderField::render() {
                  current ? KeyBindings::desktopTrigger(recorder_.name()) : std::nullopt)
         record_->setText(*trigger);
     else record_->setText(current ? current->description() : u"Record Shortcut"_s);
+    // Read with what it records ("Open Tavlin: Record Shortcut"): the row's
+    // label names this field, not the button.
+    record_->setAccessibleName(accessibleName().isEmpty() ? QString() : accessibleName() + u": "_s + record_->text());
     const QColor secondary = rows::color(palette(), rows::Tone::secondary);
     // Recording, the field is lit in the accent, white on it: it waits for
     // keys, it is not out of use. A style sheet, as styles shade a

@@ -95,6 +95,7 @@ EditReminderRow::EditReminderRow(QWidget* parent)
 
     makePlainField(*field_, kEditTintOpacity);
     field_->setPlaceholderText(u"Reminder"_s);
+    field_->setAccessibleName(u"Edit reminder"_s);
     pencil->setFixedHeight(field_->sizeHint().height());
     column->addWidget(field_);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {

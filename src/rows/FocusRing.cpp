@@ -30,7 +30,10 @@ protected:
 }  // namespace
 
 void paintFocusRing(QWidget& widget) {
-    if (!widget.hasFocus()) return;
+    if (widget.hasFocus()) paintRing(widget);
+}
+
+void paintRing(QWidget& widget) {
     QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(widget.palette().color(QPalette::Highlight), ringWidth));

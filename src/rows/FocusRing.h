@@ -10,6 +10,9 @@ namespace tavlin::rows {
 // Paints the ring just inside `widget`'s rectangle; nothing unless the
 // widget has the focus. For a widget's own paint event, at its end.
 void paintFocusRing(QWidget& widget);
+// The same ring inside `surface`, for a widget whose focus shows on another
+// (a list's viewport).
+void paintRing(QWidget& surface);
 
 // Makes `widget` (a button that Qt paints) reached by Tab alone, so that a
 // click leaves the keyboard where it was, and paints the ring over it while

@@ -1,5 +1,6 @@
 #include "rows/ParseChips.h"
 
+#include "rows/Announcer.h"
 #include "rows/Contrast.h"
 #include "rows/Look.h"
 
@@ -28,7 +29,7 @@ int total(const std::vector<int>& widths, int gap) {
 
 }  // namespace
 
-ParseChips::ParseChips(QWidget* parent) : QWidget(parent) {
+ParseChips::ParseChips(QWidget* parent) : QWidget(parent), announcer_(new Announcer(this)) {
     setFont(rows::font(TextStyle::caption));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setVisible(false);
@@ -44,6 +45,9 @@ void ParseChips::setChips(std::vector<ParseChip> chips) {
     setVisible(!chips_.empty());
     updateGeometry();
     update();
+    // What the typing now reads as is said as it changes, where the user
+    // types (a screen reader hears nothing of a painted chip).
+    if (!chips_.empty() && parentWidget() && parentWidget()->isVisible()) announcer_->announce(accessibleName());
 }
 
 int ParseChips::chipHeight() const {

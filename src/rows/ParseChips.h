@@ -10,6 +10,8 @@
 
 namespace tavlin::rows {
 
+class Announcer;
+
 // The chips of a typed line in a row, 4 apart: each a capsule of the
 // accent at 0.15 holding its symbol and its text in the accent (darkened or
 // lightened until it reads on the capsule), in the caption style, padded 6 across and 2 up and down. Without chips it takes
@@ -60,6 +62,7 @@ private:
     int leastWidth() const;
 
     std::vector<ParseChip> chips_;
+    Announcer* announcer_;
 };
 
 }  // namespace tavlin::rows

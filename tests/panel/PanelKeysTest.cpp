@@ -100,6 +100,11 @@ TEST(PanelKeys, ADeleteIsTakenAtItsShortcutOverrideOncePerPress) {
         {QEvent::KeyPress, Qt::Key_Z, ctrl, false, KeyRoute::swallow},
         {QEvent::KeyPress, Qt::Key_Z, ctrl, false, KeyRoute::undo},
         {QEvent::ShortcutOverride, Qt::Key_Z, ctrl | shift, false, KeyRoute::none},
+        // A screen reader's bridge hands the Control press back after the
+        // override of the key it holds: the key's press is still the one taken.
+        {QEvent::ShortcutOverride, Qt::Key_Backspace, ctrl, false, KeyRoute::deleteSelection},
+        {QEvent::KeyPress, Qt::Key_Control, ctrl, false, KeyRoute::none},
+        {QEvent::KeyPress, Qt::Key_Backspace, ctrl, false, KeyRoute::swallow},
     };
     KeyRouter router;
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -273,6 +273,10 @@ TEST(PanelTexts, TheUndoMessageQuotesOneTitleAndCountsTheRest) {
     EXPECT_EQ(undoMessage(3, u"Buy milk"_s, Kind::deleted), u"Deleted 3 reminders"_s);
     EXPECT_EQ(undoMessage(0, u"Buy milk"_s, Kind::deleted), u"Deleted 0 reminders"_s);
     EXPECT_EQ(undoMessage(2, u""_s, Kind::completed), u"Completed 2 reminders"_s);
+    // Spoken, without the quotes a voice would not say.
+    EXPECT_EQ(undoAnnouncement(3, u"Buy milk"_s, Kind::completed), u"Completed 3 reminders. Undo available."_s);
+    EXPECT_EQ(undoneAnnouncement(1, u"Buy milk"_s, Kind::deleted), u"Restored Buy milk."_s);
+    EXPECT_EQ(undoneAnnouncement(2, u"Buy milk"_s, Kind::completed), u"2 reminders are open again."_s);
 }
 
 TEST(PanelTexts, TheStoresFailuresReadAsTheyShould) {

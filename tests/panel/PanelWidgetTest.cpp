@@ -674,6 +674,7 @@ TEST_F(PanelActionsTest, CtrlZTakesBackWhatTheUndoBarOffers) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().size() == 2; }));
     EXPECT_FALSE(model->undoWindow().undoItem());
+    EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard stays where the user had it";
 
     model->rowActions().deleteReminders({store->reminders().at(0)});
     settle();
@@ -733,10 +734,79 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
     EXPECT_LT(reached.indexOf(order[1]), reached.indexOf(order[2]));
 
     shown.undoBar()->undoButton()->setFocus(Qt::TabFocusReason);
-    key(Qt::Key_Space);
+    advance(10s);
+    settle();
+    EXPECT_TRUE(shown.undoSlot()->isVisible()) << "its time does not run out under the keyboard";
+    // Return presses the focused button as Space does.
+    key(Qt::Key_Return);
     advance(1s);
     settle();
     EXPECT_EQ(store->reminders().size(), 2u) << "the deletion taken back, nothing completed";
+    EXPECT_TRUE(reminders()->hasFocus()) << "the keyboard returns to the list as the bar goes";
+}
+
+// Deleting by key leaves the keyboard on the row that takes the deleted
+// one's place, or in the field when none is left.
+TEST_F(PanelActionsTest, DeletingByKeyLeavesTheKeyboardWhereTheUserCanGoOn) {
+    openWithReminders();
+    key(Qt::Key_Down);
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(store->pendingDeletions().size(), 1u);
+    EXPECT_TRUE(reminders()->hasFocus());
+    ASSERT_TRUE(model->rowSelection().selectedIndex());
+    EXPECT_EQ(model->list().selectedReminders().front().title, u"pay rent"_s);
+
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(store->pendingDeletions().size(), 1u);
+    EXPECT_EQ(store->pendingDeletions().front().title, u"pay rent"_s);
+    EXPECT_TRUE(field()->hasFocus()) << "no row left to take it";
+}
+
+// The pointer over the undo bar holds its time as the keyboard on its
+// button does.
+TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
+    PanelWidget& shown = openWithReminders();
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(shown.undoBar(), &enter);
+    advance(10s);
+    settle();
+    EXPECT_TRUE(shown.undoSlot()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(shown.undoBar(), &leave);
+    advance(4s);
+    settle();
+    EXPECT_TRUE(model->undoWindow().undoItem()) << "5 s from the leaving";
+    advance(1s);
+    settle();
+    EXPECT_FALSE(model->undoWindow().undoItem());
+}
+
+// A list given the keyboard before any row is current shows a ring of its
+// own; a current row shows the keyboard instead.
+TEST_F(PanelActionsTest, TheListShowsTheKeyboardWithNoCurrentRow) {
+    openWithReminders();
+    const QColor ring(255, 0, 255);
+    QPalette palette = reminders()->palette();
+    palette.setColor(QPalette::Highlight, ring);
+    reminders()->setPalette(palette);
+    const auto ringPixels = [&] {
+        const QImage image = reminders()->viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) count += image.pixelColor(1, y) == ring;
+        return count;
+    };
+    reminders()->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(reminders()->hasFocus());
+    ASSERT_FALSE(model->rowSelection().selectedIndex());
+    EXPECT_GT(ringPixels(), 10);
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(ringPixels(), 0);
 }
 
 // What a screen reader reads of the panel: the list's rows as list items
@@ -744,8 +814,14 @@ TEST_F(PanelActionsTest, TabReachesTheListUndoAndTheGear) {
 // completion control by its own words, and what the undo bar says.
 TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
     std::vector<std::pair<QAccessible::Event, int>> events;
-    tavlin::rows::AccessibleEvents::setRecorder(
-        [&](QAccessibleEvent& event) { events.emplace_back(event.type(), event.child()); });
+    QStringList announced;
+    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
+        events.emplace_back(event.type(), event.child());
+        // What a screen reader reads as a notification shows.
+        if (QAccessibleInterface* source = event.accessibleInterface();
+            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification)
+            announced << source->text(QAccessible::Name);
+    });
     const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
     PanelWidget& shown = openWithReminders();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->text(QAccessible::Name), u"Tavlin"_s);
@@ -787,9 +863,7 @@ TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(shown.undoBar());
     EXPECT_EQ(bar->role(), QAccessible::AlertMessage);
     EXPECT_EQ(bar->text(QAccessible::Name), u"Completed \u201Ccall the bank\u201D"_s);
-    EXPECT_NE(std::find_if(events.begin(), events.end(), [](const auto& e) { return e.first == QAccessible::Alert; }),
-              events.end())
-        << "the completion is announced";
+    EXPECT_EQ(announced, QStringList{u"Completed call the bank. Undo available."_s}) << "the completion is announced";
 }
 
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {

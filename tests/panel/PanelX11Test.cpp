@@ -4,6 +4,7 @@
 
 #include "support/PrivateSessionBus.h"
 #include "support/SelectionOwner.h"
+#include "support/TestFiles.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
@@ -531,13 +532,7 @@ protected:
         addReminder(u"trip"_s, u"Plan the trip"_s, {});
     }
     void addReminder(const QString& uid, const QString& summary, const QString& due) {
-        QFile file(folder.filePath(u"reminders/inbox/%1.ics"_s.arg(uid)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QString text = u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavlin//fixture//EN\r\nBEGIN:VTODO\r\nUID:"_s +
-                       uid + u"\r\nSUMMARY:"_s + summary + u"\r\n"_s;
-        if (!due.isEmpty()) text += u"DUE;VALUE=DATE:"_s + due + u"\r\n"_s;
-        text += u"STATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_s;
-        file.write(text.toUtf8());
+        writeTestFile(folder.filePath(u"reminders/inbox/%1.ics"_s.arg(uid)), reminderFile(uid, summary, due));
     }
     QStringList rows(const ProbeState& state) const { return state.field(u"rows"_s).split(u','); }
     // A point on the text of reminder `id`'s row, and the row's top.

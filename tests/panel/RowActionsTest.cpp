@@ -176,6 +176,33 @@ TEST_F(RowActionsTest, TheNextActionDecidesWhatBecomesOfAPendingDeletion) {
     }
 }
 
+// Undone by key from the list, the keyboard stays there and its cursor goes
+// to the reminder that came back, not to the row that had taken its place.
+TEST_F(RowActionsTest, AnUndoByKeyFromTheListPutsTheCursorOnWhatCameBack) {
+    for (const bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "deleted" : "completed");
+        model.reset();
+        store.reset();
+        PanelModel& panel = openOverFour();
+        reduceMotion = true;
+        panel.setFocus(FocusTarget::list);
+        panel.rowSelection().setSelection({1, {1}, 1});
+        const auto cursorID = [&]() -> QString {
+            const std::optional<int> cursor = panel.rowSelection().selectedIndex();
+            const std::vector<RowItem> rows = panel.list().flatRows();
+            return cursor && *cursor < int(rows.size()) ? rows[std::size_t(*cursor)].id() : QString();
+        };
+        const QString b = cursorID();
+        ASSERT_FALSE(b.isEmpty());
+        if (deletes) panel.rowActions().deleteReminders(shown({"b"}));
+        else panel.rowActions().completeReminders(shown({"b"}));
+        ASSERT_NE(cursorID(), b);
+        panel.performUndo(PanelModel::UndoBy::keyboard);
+        EXPECT_EQ(panel.focus(), FocusTarget::list);
+        EXPECT_EQ(cursorID(), b);
+    }
+}
+
 TEST_F(RowActionsTest, UndoStopsTheTimerFirstEvenWithNothingToUndo) {
     PanelModel& panel = openOverFour();
     panel.rowActions().deleteReminders(shown({"a"}));

@@ -10,6 +10,7 @@
 
 using namespace std::chrono_literals;
 using namespace tavlin::panel;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,4 +54,30 @@ TEST_F(UndoWindowTest, AWindowGoneBeforeItsTimeCarriesNothingOut) {
     window.reset();
     advance(10s);
     EXPECT_EQ(store->pendingDeletions().size(), 1u) << "what pends is the closing's to carry out";
+}
+
+// While the user is on the bar its time stands; it runs its whole length
+// from when they leave. Each offer and its undo are said.
+TEST_F(UndoWindowTest, ItsTimeStandsWhileHeldAndEachResultIsSaid) {
+    UndoWindow window(*store, clock);
+    QStringList said;
+    QObject::connect(&window, &UndoWindow::announced, [&](const QString& text) { said << text; });
+    window.present(pendingA(), UndoItem::Kind::deleted);
+    window.setHeld(true);
+    advance(30s);
+    ASSERT_TRUE(window.undoItem()) << "held";
+    window.setHeld(false);
+    advance(4s);
+    EXPECT_TRUE(window.undoItem()) << "5 s from the leaving";
+    advance(1s);
+    EXPECT_FALSE(window.undoItem());
+    EXPECT_EQ(backend.contents().reminders.size(), 1u);
+
+    window.setHeld(true);
+    window.present({store->reminders().front()}, UndoItem::Kind::completed);
+    advance(30s);
+    EXPECT_TRUE(window.undoItem()) << "an offer made while held waits too";
+    window.undo();
+    EXPECT_EQ(said,
+              (QStringList{u"Deleted a. Undo available."_s, u"Completed b. Undo available."_s, u"b is open again."_s}));
 }

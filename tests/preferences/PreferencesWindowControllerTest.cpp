@@ -486,10 +486,11 @@ TEST(PreferencesWindowTest, TheTabsAreReachedAndSwitchedByKeyboard) {
         SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
         QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
         EXPECT_EQ(real.selection.tab(), step.tab);
-        EXPECT_TRUE(tabs.at(qsizetype(std::find(tavlin::preferences::allSettingsTabs.begin(),
-                                                tavlin::preferences::allSettingsTabs.end(), step.tab) -
-                                      tavlin::preferences::allSettingsTabs.begin()))
-                        ->isChecked());
+        QAction* tab = tabs.at(qsizetype(std::find(tavlin::preferences::allSettingsTabs.begin(),
+                                                   tavlin::preferences::allSettingsTabs.end(), step.tab) -
+                                         tavlin::preferences::allSettingsTabs.begin()));
+        EXPECT_TRUE(tab->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), window->toolbar().widgetForAction(tab)) << "the keyboard goes with it";
     }
 }
 

@@ -24,3 +24,15 @@ inline QByteArray readTestFile(const QString& path) {
 
 // Text with the line ends that iCalendar and vCard files use.
 inline QByteArray crlf(QByteArray text) { return text.replace("\n", "\r\n"); }
+
+// A reminder's file as another program writes it: open, with a due day
+// (YYYYMMDD) when `due` is not empty.
+inline QByteArray reminderFile(const QString& uid, const QString& summary, const QString& due) {
+    QString text = QStringLiteral(
+                       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavlin//fixture//EN\r\nBEGIN:VTODO\r\n"
+                       "UID:") +
+                   uid + QStringLiteral("\r\nSUMMARY:") + summary + QStringLiteral("\r\n");
+    if (!due.isEmpty()) text += QStringLiteral("DUE;VALUE=DATE:") + due + QStringLiteral("\r\n");
+    text += QStringLiteral("STATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    return text.toUtf8();
+}

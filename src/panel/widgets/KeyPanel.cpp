@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -88,6 +89,7 @@ KeyPanel::KeyPanel(RootViewFactory rootView, std::optional<bool> translucent)
         recentRequests_.push_back(geometry());
         platform::setOnAllDesktops(*windowHandle());
     }
+    watchWindow();
     qApp->installEventFilter(this);
 }
 
@@ -233,11 +235,44 @@ bool KeyPanel::belongsToPanel(QObject* object) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
+namespace {
+
+// The window's own events, after the application's filters: a screen
+// reader's bridge there takes each key press first and hands it back only
+// when the reader leaves it (its Where am I on the keypad's Enter, say).
+class WindowEvents final : public QObject {
+public:
+    explicit WindowEvents(KeyPanel& panel) : QObject(&panel), panel_(panel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == panel_.windowHandle() && panel_.routeEvent(event);
+    }
+
+private:
+    KeyPanel& panel_;
+};
+
+}  // namespace
+
+void KeyPanel::watchWindow() {
+    if (!windowHandle()) return;
+    if (!windowEvents_) windowEvents_ = new WindowEvents(*this);
+    // Installed again, a filter is not called twice.
+    windowHandle()->installEventFilter(windowEvents_);
+}
+
 bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Key presses and pointer events reach the window before its widgets;
-    // a shortcut override goes to the focused widget alone.
-    if (watched == windowHandle()) return routeEvent(event);
+    // A shortcut override goes to the focused widget alone, before the
+    // window sees the key.
     if (event->type() == QEvent::ShortcutOverride && belongsToPanel(watched)) return routeEvent(event);
+    // The press of a key taken at its override is swallowed before anything
+    // else sees it (the menu's shortcuts would act on it again).
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() &&
+        keys_.swallowsPressOfTaken(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
     return false;
 }
 
@@ -256,6 +291,7 @@ bool KeyPanel::routeEvent(QEvent* event) {
 }
 
 bool KeyPanel::routeKey(QKeyEvent& event) {
+    if (pressesFocusedButton(event)) return true;
     const bool wantsListKeys = callbacks_.wantsListKeys && callbacks_.wantsListKeys();
     // A field's own typing is undone before what the bar offers.
     const bool offersUndo = rootView_ && rootView_->offersUndo() && !rows::hasOwnUndo(focusWidget());
@@ -288,6 +324,23 @@ bool KeyPanel::routeKey(QKeyEvent& event) {
         return true;
     }
     return false;
+}
+
+bool KeyPanel::pressesFocusedButton(QKeyEvent& event) {
+    // Return presses a focused button as Space does (a flat button or the
+    // gear's menu would otherwise take it for nothing).
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    const bool plainReturn = (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+                             (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!button || !plainReturn || event.type() != QEvent::KeyPress) return false;
+    event.accept();
+    if (event.isAutoRepeat()) return true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    const QPointer<QAbstractButton> pressed = button;
+    QCoreApplication::sendEvent(pressed, &press);
+    if (pressed) QCoreApplication::sendEvent(pressed, &release);
+    return true;
 }
 
 bool KeyPanel::routeMouse(QMouseEvent& event) {
@@ -370,7 +423,9 @@ bool KeyPanel::event(QEvent* event) {
     // Sent before the window is mapped, each time it is shown.
     case QEvent::Show:
         if (!event->spontaneous() && windowHandle()) platform::setSkipTaskbarAndPager(*windowHandle());
+        watchWindow();
         break;
+    case QEvent::WinIdChange: watchWindow(); break;
     case QEvent::WindowActivate:
         hasBeenKey_ = true;
         call(callbacks_.didBecomeKey);

@@ -93,7 +93,10 @@ private:
         bool moving = false;
     };
 
+    // Routes the events of the window, once it exists.
+    void watchWindow();
     bool routeKey(QKeyEvent& event);
+    bool pressesFocusedButton(QKeyEvent& event);
     bool routeMouse(QMouseEvent& event);
     // Whether a press at a point of the window lies on its background.
     bool movesWindow(QPointF windowPoint) const;
@@ -111,6 +114,7 @@ private:
     Callbacks callbacks_;
     QVBoxLayout* layout_;
     QPointer<PanelRootView> rootView_;
+    QObject* windowEvents_ = nullptr;  // the filter of the window's own events
     double cornerRadius_ = 0;
     // What was asked for last, or where the window manager put the window
     // since.

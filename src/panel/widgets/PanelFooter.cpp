@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,14 @@ PanelFooter::PanelFooter(PanelModel& model, QWidget* parent)
     gear_->setAccessibleName(u"Tavlin menu"_s);
     paintGear();
     connect(menu_, &QMenu::aboutToShow, this, &PanelFooter::rebuildMenu);
+    // It opens on its first item, which a screen reader then reads and the
+    // first key moves from.
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        QTimer::singleShot(0, menu_, [this] {
+            for (QAction* action : menu_->actions())
+                if (!action->isSeparator() && action->isEnabled()) return menu_->setActiveAction(action);
+        });
+    });
 
     store::ContinuousObservation::observe(*this, [this] { render(); });
 }

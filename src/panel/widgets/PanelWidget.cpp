@@ -10,6 +10,7 @@
 #include "panel/widgets/RowHeights.h"
 #include "panel/widgets/UndoBar.h"
 #include "platform/core/XdgPaths.h"
+#include "rows/Announcer.h"
 #include "rows/Divider.h"
 #include "rows/ListSuggestions.h"
 #include "rows/Look.h"
@@ -20,6 +21,7 @@
 #include "rows/SearchField.h"
 #include "store/ContinuousObservation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -121,7 +123,15 @@ QWidget* PanelWidget::makeOrdinaryContent() {
     undo->addWidget(new rows::Divider(undoSlot_));
     undoBar_ = new UndoBar(undoSlot_);
     undo->addWidget(undoBar_);
-    connect(undoBar_, &UndoBar::undoRequested, this, &PanelWidget::undo);
+    connect(undoBar_, &UndoBar::undoRequested, this, [this](bool byKeyboard) {
+        if (PanelModel* model = live())
+            model->performUndo(byKeyboard ? PanelModel::UndoBy::keyboard : PanelModel::UndoBy::pointer);
+    });
+    connect(undoBar_, &UndoBar::heldChanged, this, [this](bool held) {
+        if (PanelModel* model = live()) model->undoWindow().setHeld(held);
+    });
+    announcer_ = new rows::Announcer(ordinary_);
+    connect(model_, &PanelModel::announced, announcer_, &rows::Announcer::announce);
     undoSlot_->hide();
     layout->addWidget(undoSlot_);
 
@@ -206,7 +216,7 @@ bool PanelWidget::offersUndo() const {
 }
 
 void PanelWidget::undo() {
-    if (PanelModel* model = live()) model->performUndo();
+    if (PanelModel* model = live()) model->performUndo(PanelModel::UndoBy::keyboard);
 }
 
 double PanelWidget::contentHeight() const {
@@ -314,6 +324,13 @@ void PanelWidget::showListSuggestions(const QStringList& names, int selectedInde
 void PanelWidget::showUndoBar(bool shown) {
     if (shown == undoShown_) return;
     undoShown_ = shown;
+    // The keyboard on the bar as it goes returns to the list's current row.
+    if (!shown && undoSlot_->isAncestorOf(QApplication::focusWidget())) {
+        model_->setFocus(list_->isVisible() ? FocusTarget::list : FocusTarget::field);
+        focus_->apply();
+    }
+    // Fading out, it offers nothing: Tab passes it by.
+    undoSlot_->setEnabled(shown);
     if (undoFade_) undoFade_->stop();
     // The bar fades as its time runs out even with reduce motion; only an
     // undo takes it away at once then.

@@ -12,6 +12,7 @@ class QScrollArea;
 class QStackedLayout;
 
 namespace tavlin::rows {
+class Announcer;
 class ListSuggestions;
 class PanelBackground;
 class PermissionDeniedView;
@@ -120,6 +121,7 @@ private:
     ReminderList* list_ = nullptr;
     QWidget* undoSlot_ = nullptr;
     UndoBar* undoBar_ = nullptr;
+    rows::Announcer* announcer_ = nullptr;
     PanelFooter* footer_ = nullptr;
     QWidget* capture_ = nullptr;
     QWidget* captureHeader_ = nullptr;

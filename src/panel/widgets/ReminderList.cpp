@@ -7,6 +7,7 @@
 #include "panel/widgets/ReminderRowDelegate.h"
 #include "rows/AccessibleEvents.h"
 #include "rows/EditReminderRow.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
 #include "rows/RowMenu.h"
@@ -164,8 +165,13 @@ void ReminderList::render() {
     if (swipe_.row() && indexOfRow(*swipe_.row()).isValid() == false) swipe_.close();
     updateFrame();
     followCompletions();
-    if (model->rowSelection().selectedIndex() != shownCursor_) {
-        shownCursor_ = model->rowSelection().selectedIndex();
+    // A new row at the cursor (the one completed went) is read too.
+    const std::optional<int> cursor = model->rowSelection().selectedIndex();
+    const int cursorRow = cursor ? rows_->indexOfFlatRow(*cursor) : -1;
+    const QString cursorID = cursorRow >= 0 ? rows_->row(cursorRow).id : QString();
+    if (cursor != shownCursor_ || cursorID != shownCursorID_) {
+        shownCursor_ = cursor;
+        shownCursorID_ = cursorID;
         scrollCursorIntoView();
         announceCursor();
     }
@@ -286,6 +292,17 @@ void ReminderList::closeEditRow() {
     if (index.isValid() && indexWidget(index) == editor) setIndexWidget(index, nullptr);
     else editor->deleteLater();
     relayoutRows();
+    // Back on its row: read it, once the keyboard has settled there.
+    announceCursorLater();
+}
+
+void ReminderList::announceCursorLater() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) announceCursor();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReminderList::relayoutRows() {
@@ -464,7 +481,9 @@ void ReminderList::resizeEvent(QResizeEvent* event) {
 void ReminderList::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     viewport()->update();
-    announceCursor();
+    // After the list's own focus event, which Qt sends once this returns: a
+    // screen reader then reads the current row, not only the list.
+    announceCursorLater();
 }
 
 void ReminderList::focusOutEvent(QFocusEvent* event) {
@@ -569,6 +588,8 @@ void ReminderList::mouseReleaseEvent(QMouseEvent* event) {
 
 void ReminderList::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
+    // With no current row to show it, the list shows the keyboard itself.
+    if (hasFocus() && !shownCursor_) rows::paintRing(*viewport());
     if (!drag_ || !drag_->moving || !drag_->destination || !drag_->source.isValid()) return;
     // Where the row would go: a line in the accent colour between rows.
     const auto [first, count] = sectionRows(drag_->source);

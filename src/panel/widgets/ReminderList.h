@@ -106,6 +106,8 @@ private:
     // Tells assistive technology which row the cursor is on (focus, while
     // the list has the keyboard) and that the selection changed.
     void announceCursor();
+    // The same at the next turn, if the list has the keyboard then.
+    void announceCursorLater();
     void reportMetrics();
     // The rows of the dragged reminder's section: the first and the count.
     std::pair<int, int> sectionRows(const QModelIndex& source) const;
@@ -119,6 +121,7 @@ private:
     QHash<QString, QVariantAnimation*> completions_;
     QHash<QString, QString> listTitles_;  // by the lists' identifiers
     std::optional<int> shownCursor_;
+    QString shownCursorID_;
     // The cursor's row was not laid out yet when it was to be scrolled to.
     bool cursorScrollPending_ = false;
     rows::EditReminderRow* editor_ = nullptr;

@@ -3,6 +3,7 @@
 #include "panel/ReminderListModel.h"
 #include "panel/widgets/ReminderList.h"
 #include "panel/widgets/ReminderRowDelegate.h"
+#include "rows/EditReminderRow.h"
 #include "rows/ReminderRow.h"
 
 #include <QPointer>
@@ -161,6 +162,20 @@ private:
     mutable QAccessible::Id completion_ = 0;
 };
 
+// A row's edit, drawn over its row: a child of the list after the rows, so
+// that a screen reader reaches it from the list and reads its field.
+class EditRowAccessible final : public QAccessibleWidget {
+public:
+    EditRowAccessible(QWidget* editor, ReminderList* list)
+        : QAccessibleWidget(editor, QAccessible::Grouping), list_(list) {}
+    QAccessibleInterface* parent() const override {
+        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : QAccessibleWidget::parent();
+    }
+
+private:
+    QPointer<ReminderList> list_;
+};
+
 QAccessibleInterface* CompletionAccessible::parent() const {
     const FoundRow found = findRow(list_, id_);
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(list_.data());
@@ -177,15 +192,21 @@ ReminderListAccessible::~ReminderListAccessible() {
 
 QAccessibleInterface* ReminderListAccessible::factory(const QString&, QObject* object) {
     if (auto* list = qobject_cast<ReminderList*>(object)) return new ReminderListAccessible(list);
+    if (auto* editor = qobject_cast<rows::EditReminderRow*>(object))
+        for (QObject* above = editor->parent(); above; above = above->parent())
+            if (auto* list = qobject_cast<ReminderList*>(above)) return new EditRowAccessible(editor, list);
     return nullptr;
 }
 
 ReminderList* ReminderListAccessible::list() const { return static_cast<ReminderList*>(widget()); }
 
-int ReminderListAccessible::childCount() const { return list()->listModel()->rowCount(); }
+int ReminderListAccessible::childCount() const { return rowCount() + (list()->editRow() ? 1 : 0); }
+
+int ReminderListAccessible::rowCount() const { return list()->listModel()->rowCount(); }
 
 QAccessibleInterface* ReminderListAccessible::child(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index == rowCount() && list()->editRow()) return QAccessible::queryAccessibleInterface(list()->editRow());
+    if (index < 0 || index >= rowCount()) return nullptr;
     const QString& id = list()->listModel()->row(index).id;
     auto found = rows_.find(id);
     if (found == rows_.end())
@@ -194,7 +215,8 @@ QAccessibleInterface* ReminderListAccessible::child(int index) const {
 }
 
 int ReminderListAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    for (int i = 0; i < childCount(); ++i) {
+    if (child && list()->editRow() && child->object() == list()->editRow()) return rowCount();
+    for (int i = 0; i < rowCount(); ++i) {
         const auto found = rows_.find(list()->listModel()->row(i).id);
         if (found != rows_.end() && QAccessible::accessibleInterface(*found) == child) return i;
     }

@@ -26,6 +26,8 @@ public:
     static QAccessibleInterface* factory(const QString& className, QObject* object);
 
     int childCount() const override;
+    // The rows; a row's edit, while one is open, comes after them.
+    int rowCount() const;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;

@@ -1,13 +1,13 @@
 #include "panel/widgets/UndoBar.h"
 
 #include "panel/PanelTexts.h"
-#include "rows/AccessibleEvents.h"
 #include "rows/ElidedLabel.h"
 #include "rows/FocusRing.h"
 #include "rows/Look.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,25 +47,46 @@ UndoBar::UndoBar(QWidget* parent)
     undo_->setCursor(Qt::PointingHandCursor);
     // A click leaves the keyboard where it is: the button goes with the
     // bar, and the keyboard would fall to whatever comes next.
+    undo_->installEventFilter(this);
     rows::setTone(*undo_, rows::Tone::accent);
     rows::showFocusRing(*undo_);
     layout->addWidget(message_, 0);
     layout->addWidget(count_);
     layout->addStretch(1);
     layout->addWidget(undo_);
-    connect(undo_, &QPushButton::clicked, this, &UndoBar::undoRequested);
+    connect(undo_, &QPushButton::clicked, this, [this] { emit undoRequested(undo_->hasFocus()); });
+}
+
+bool UndoBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == undo_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) updateHeld();
+    return QWidget::eventFilter(watched, event);
+}
+
+void UndoBar::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    pointerOver_ = true;
+    updateHeld();
+}
+
+void UndoBar::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    pointerOver_ = false;
+    updateHeld();
+}
+
+void UndoBar::updateHeld() {
+    const bool held = pointerOver_ || undo_->hasFocus();
+    if (held == held_) return;
+    held_ = held;
+    emit heldChanged(held);
 }
 
 void UndoBar::show(const UndoItem& item, int completedToday) {
     const QString message = undoMessage(qsizetype(item.reminders.size()), item.title, item.kind);
     message_->setFullText(message);
-    // What was done is said once, as an alert: a completion by Space leaves
-    // the keyboard where it was, and a screen reader would say nothing.
-    if (message != accessibleName()) {
-        setAccessibleName(message);
-        QAccessibleEvent alert(this, QAccessible::Alert);
-        rows::AccessibleEvents::send(alert);
-    }
+    // Read as the bar's name when the keyboard comes onto it; the result
+    // itself is announced as it happens.
+    setAccessibleName(message);
     const bool completed = item.kind == UndoItem::Kind::completed;
     count_->setText(u"\u2713 %1 today"_s.arg(completedToday));
     count_->setVisible(completed);

@@ -30,12 +30,25 @@ public:
     QPushButton* undoButton() const { return undo_; }
 
 signals:
-    void undoRequested();
+    // `byKeyboard` when its focused button was pressed by a key.
+    void undoRequested(bool byKeyboard);
+    // The user came onto the bar (its button took the keyboard, or the
+    // pointer came over it), or left it.
+    void heldChanged(bool held);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void updateHeld();
+
     rows::ElidedLabel* message_;
     QLabel* count_;
     QPushButton* undo_;
+    bool pointerOver_ = false;
+    bool held_ = false;
 };
 
 }  // namespace tavlin::panel::widgets

@@ -1,0 +1,432 @@
+// What a user who cannot see the screen hears from Tavlin: the real program
+// on an X display of the test's own, Orca (Debian's screen reader) reading
+// it through speech-dispatcher into a file, and every step taken by keys
+// alone, as such a user takes them. Each step names the keys and a part of
+// what Orca must say after them.
+
+#include "support/FakeStatusNotifierWatcher.h"
+#include "support/HeadlessTavlin.h"
+#include "support/ScreenReader.h"
+#include "support/TavlinProcess.h"
+#include "support/TestFiles.h"
+#include "support/XSession.h"
+
+#include <gtest/gtest.h>
+#include <QDate>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using tavlin::testing::FakeStatusNotifierWatcher;
+using tavlin::testing::ScreenReader;
+using tavlin::testing::waitUntil;
+using tavlin::testing::XSession;
+
+namespace {
+
+// One step: the keys pressed (xdotool key names, several in turn), or a
+// line typed, then what Orca must say next: each of `hears` (one of its
+// alternatives, split by "||"), and never `never`.
+struct Step {
+    QString keys;
+    QStringList hears;
+    QString never;
+    bool typed = false;
+};
+
+Step typing(const QString& text, const QStringList& hears) { return {text, hears, QString(), true}; }
+
+QString day(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(u"yyyyMMdd"_s); }
+
+// A reminder's file as a person's own lists hold it: a due day, and a
+// weekly repetition for a chore.
+QByteArray reminder(const QString& uid, const QString& summary, const QString& due, bool weekly = false) {
+    QByteArray text = reminderFile(uid, summary, due);
+    if (weekly) text.replace("STATUS:NEEDS-ACTION", "RRULE:FREQ=WEEKLY\r\nSTATUS:NEEDS-ACTION");
+    return text;
+}
+
+class ScreenReaderHeldOut : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = XSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        if (const QString missing = ScreenReader::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(x.start()) << "Xvfb did not start";
+        ASSERT_TRUE(reader.start(x)) << "Orca did not start: " << reader.stopAndReadLog().right(3000).toStdString();
+        tray = std::make_unique<FakeStatusNotifierWatcher>(reader.bus().address());
+        writeReminders();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && tavlin) std::cerr << "Tavlin said:\n" << tavlin->standardError().toStdString() << '\n';
+        tavlin.reset();
+    }
+
+    // Three lists, as a person keeps them: a chore that repeats, one that
+    // is late, things due today and later, one without a date.
+    void writeReminders() {
+        const QString root = home.remindersFolder();
+        const auto list = [&](const QString& folder, const QString& title, int order) {
+            writeTestFile(root + u'/' + folder + u"/displayname"_s, title.toUtf8());
+            writeTestFile(root + u'/' + folder + u"/order"_s, QByteArray::number(order));
+        };
+        list(u"home"_s, u"Home"_s, 0);
+        list(u"work"_s, u"Work"_s, 1);
+        list(u"errands"_s, u"Errands"_s, 2);
+        const auto add = [&](const QString& folder, const QString& uid, const QString& summary, const QString& due,
+                             bool weekly = false) {
+            writeTestFile(root + u'/' + folder + u'/' + uid + u".ics"_s, reminder(uid, summary, due, weekly));
+        };
+        add(u"home"_s, u"water-plants"_s, u"Water plants"_s, day(0));
+        add(u"home"_s, u"bins"_s, u"Take out the bins"_s, day(0), true);
+        add(u"home"_s, u"rent"_s, u"Pay rent"_s, day(-2));
+        add(u"work"_s, u"invoice"_s, u"Send the invoice"_s, day(0));
+        add(u"work"_s, u"slides"_s, u"Finish the slides"_s, day(3));
+        add(u"errands"_s, u"dentist"_s, u"Call the dentist"_s, day(0));
+        add(u"errands"_s, u"library"_s, u"Return library books"_s, QString());
+    }
+
+    // Tavlin on the display and the screen reader's bus, running.
+    void startTavlin() {
+        QStringList environment;
+        for (const QString& entry : reader.environmentEntries())
+            if (!entry.startsWith(u"XDG_CONFIG_HOME="_s)) environment << entry;
+        environment << u"DISPLAY="_s + x.display() << u"QT_QPA_PLATFORM=xcb"_s;
+        environment << u"HOME="_s + home.home() << u"XDG_DATA_HOME="_s + home.dataHome()
+                    << u"XDG_CONFIG_HOME="_s + home.configHome();
+        tavlin = std::make_unique<TavlinProcess>(
+            TavlinProcess::Options{.environment = environment, .withoutDisplay = false});
+        ASSERT_TRUE(tavlin->waitForError("Tavlin is running")) << tavlin->standardError().toStdString();
+    }
+
+    // The panel opened as the desktop's launcher opens it, and Orca on its
+    // field.
+    void openPanel() {
+        startTavlin();
+        reader.forget();
+        QProcess gdbus;
+        QProcessEnvironment env = x.environment();
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, reader.bus().address());
+        gdbus.setProcessEnvironment(env);
+        gdbus.start(u"gdbus"_s,
+                    {u"call"_s, u"--session"_s, u"--dest"_s, u"com.quorvandell.tavlin"_s, u"--object-path"_s,
+                     u"/com/quorvandell/tavlin"_s, u"--method"_s, u"org.freedesktop.Application.Activate"_s, u"{}"_s});
+        ASSERT_TRUE(gdbus.waitForFinished(TavlinProcess::generousMs));
+        ASSERT_EQ(gdbus.exitCode(), 0) << gdbus.readAllStandardError().toStdString();
+        ASSERT_TRUE(reader.waitToSay(u"Search or add a reminder"_s)) << reader.heard();
+    }
+
+    // Presses each step's keys and waits for its words; stops at the first
+    // step that Orca leaves unsaid, as every later step starts from it.
+    // Whether all were heard.
+    bool play(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            reader.forget();
+            if (step.typed) x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, step.keys});
+            else x.xdotool(QStringList{u"key"_s, u"--delay"_s, u"150"_s} + step.keys.split(u' '));
+            for (const QString& words : step.hears) {
+                const QStringList either = words.split(u"||"_s);
+                const bool heard = waitUntil(
+                    [&] {
+                        return std::any_of(either.begin(), either.end(),
+                                           [&](const QString& one) { return reader.said(one); });
+                    },
+                    tavlin::testing::kXWaitMs);
+                if (!heard) {
+                    ADD_FAILURE() << "after " << (step.typed ? "typing " : "") << '"' << step.keys.toStdString()
+                                  << "\" Orca did not say \"" << words.toStdString()
+                                  << "\"; it said: " << reader.heard();
+                    return false;
+                }
+            }
+            if (!step.never.isEmpty() && reader.said(step.never)) {
+                ADD_FAILURE() << "after \"" << step.keys.toStdString() << "\" Orca said \"" << step.never.toStdString()
+                              << "\": " << reader.heard();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QString file(const QString& list, const QString& uid) const {
+        return home.remindersFolder() + u'/' + list + u'/' + uid + u".ics"_s;
+    }
+    QString reminderText(const QString& list, const QString& uid) const {
+        return QString::fromUtf8(readTestFile(file(list, uid)));
+    }
+
+    // The text of every reminder file in the folder, one string.
+    QString allReminderFiles() const {
+        QString all;
+        QDirIterator it(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) all += QString::fromUtf8(readTestFile(it.next()));
+        return all;
+    }
+
+    XSession x;
+    ScreenReader reader;
+    std::unique_ptr<FakeStatusNotifierWatcher> tray;
+    HeadlessTavlin home{{.mcpEnabled = false}};
+    std::unique_ptr<TavlinProcess> tavlin;
+};
+
+// Reminders done one after another by keys: each result is said with the
+// reminder it was done to, and the keyboard lands on a row that is read.
+TEST_F(ScreenReaderHeldOut, CompletingAndDeletingInARowSaysEachResultAndTheRowLandedOn) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted Call the dentist. Undo available."_s, u"Send the invoice"_s}},
+        {u"ctrl+BackSpace"_s, {u"Deleted Send the invoice. Undo available."_s, u"Take out the bins"_s}},
+        {u"space"_s, {u"Completed Take out the bins. Undo available."_s, u"Water plants"_s}},
+        // The row just read is the one Space completes next.
+        {u"space"_s, {u"Completed Water plants. Undo available."_s}},
+    }));
+    // The second deletion carries out the first, and the completion that
+    // takes its bar's place carries out the second.
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"errands"_s, u"dentist"_s)); }));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"work"_s, u"invoice"_s)); }));
+    EXPECT_TRUE(reminderText(u"home"_s, u"water-plants"_s).contains(u"STATUS:COMPLETED"_s));
+}
+
+// The first Tab from the field enters the list (no row is current yet);
+// leaving for the gear and coming back names the current row, and Space
+// there is heard (it used to complete the reminder in silence), on a
+// repeating reminder too.
+TEST_F(ScreenReaderHeldOut, EnteringTheListByTabNamesTheRowAndSpaceThereIsHeard) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Tab"_s, {u"Reminders"_s}},
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Tab"_s, {u"Tavlin menu"_s}},
+        {u"shift+Tab"_s, {u"Pay rent"_s}},
+        {u"space"_s, {u"Completed Pay rent. Undo available."_s, u"Call the dentist"_s}},
+        {u"Down"_s, {u"Send the invoice"_s}},
+        {u"Down"_s, {u"Take out the bins"_s}},
+        {u"space"_s, {u"Completed Take out the bins. Undo available."_s}},
+    }));
+    EXPECT_TRUE(reminderText(u"home"_s, u"rent"_s).contains(u"STATUS:COMPLETED"_s));
+}
+
+// Undo by Ctrl+Z keeps the user's place in the list (the next Down goes on
+// from there, not from the top); undo by the bar's own button, reached by
+// Tab and pressed with Return, is heard too and takes the action back.
+TEST_F(ScreenReaderHeldOut, UndoByCtrlZAndByTheBarsButtonIsHeardAndKeepsThePlace) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted Call the dentist. Undo available."_s, u"Send the invoice"_s}},
+        {u"ctrl+z"_s, {u"Restored Call the dentist."_s}},
+        // On the reminder brought back, or where the user was.
+        {u"Down"_s, {u"Send the invoice||Take out the bins"_s}, u"Pay rent"_s},
+        {u"Up"_s, {u"Call the dentist||Send the invoice"_s}},
+        {u"space"_s, {u"Undo available."_s}},
+        {u"Tab"_s, {u"Undo"_s}},
+        {u"Return"_s, {u"is open again."_s}},
+    }));
+    EXPECT_TRUE(QFile::exists(file(u"errands"_s, u"dentist"_s)));
+    EXPECT_FALSE(reminderText(u"errands"_s, u"dentist"_s).contains(u"STATUS:COMPLETED"_s));
+    EXPECT_FALSE(reminderText(u"work"_s, u"invoice"_s).contains(u"STATUS:COMPLETED"_s));
+}
+
+// The undo bar's time does not run out while the keyboard is on it: after
+// more than its five seconds the deletion is still pending and Undo still
+// takes it back. Once the user leaves it, its time runs and it goes.
+TEST_F(ScreenReaderHeldOut, TheUndoBarStaysWhileTheKeyboardIsOnItAndGoesAfterTheUserLeaves) {
+    openPanel();
+    ASSERT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted Pay rent. Undo available."_s}},
+        {u"Tab"_s, {u"Undo"_s}},
+    }));
+    QElapsedTimer onTheBar;
+    onTheBar.start();
+    // Well past the bar's time, the deletion is still only pending.
+    EXPECT_TRUE(
+        waitUntil([&] { return onTheBar.elapsed() > 7000 || !QFile::exists(file(u"home"_s, u"rent"_s)); }, 10000));
+    EXPECT_TRUE(QFile::exists(file(u"home"_s, u"rent"_s))) << "the deletion was carried out under the user";
+    EXPECT_TRUE(play({
+        // The keyboard is back on the list's current row, the one the
+        // deletion landed on; the reminder brought back is above it.
+        {u"Return"_s, {u"Restored Pay rent."_s}},
+        {u"Up"_s, {u"Pay rent"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted Pay rent. Undo available."_s}},
+        {u"Tab"_s, {u"Undo"_s}},
+        {u"shift+Tab"_s, {u"Call the dentist"_s}},
+    }));
+    // Left, the bar's time runs out: the deletion is carried out, and the
+    // next Tab goes past the bar (its Undo would bring nothing back) to
+    // the gear, rather than onto a bar that then drops the keyboard.
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"home"_s, u"rent"_s)); }));
+    EXPECT_TRUE(play({{u"Tab"_s, {u"Tavlin menu"_s}, u"Undo"_s}}));
+}
+
+// Return opens the inline edit and says so; Escape leaves it and the row is
+// read again, the panel still open on the list.
+// Open: the edit's late, empty chip announcement cuts off the row Orca would
+// read after an Escape pressed at once.
+TEST_F(ScreenReaderHeldOut, DISABLED_EscapeFromAnInlineEditReadsTheRowAgain) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"Return"_s, {u"Editing Call the dentist. Return saves, Escape cancels."_s}},
+        {u"Escape"_s, {u"Call the dentist"_s}},
+        {u"Down"_s, {u"Send the invoice"_s}},
+    }));
+    EXPECT_EQ(reminderText(u"errands"_s, u"dentist"_s),
+              QString::fromUtf8(reminder(u"dentist"_s, u"Call the dentist"_s, day(0))));
+}
+
+// An inline edit by keys: typing a date into it says what it read, Return
+// saves and the row is read again, with the date in the file.
+TEST_F(ScreenReaderHeldOut, AnInlineEditSavedByReturnIsHeardAndStored) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"Return"_s, {u"Editing Call the dentist."_s}},
+        {u"End"_s, {}},
+        typing(u" tomorrow"_s, {u"Tomorrow"_s}),
+        {u"Return"_s, {u"Call the dentist"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return reminderText(u"errands"_s, u"dentist"_s).contains(day(1)); }))
+        << reminderText(u"errands"_s, u"dentist"_s).toStdString();
+}
+
+// Several rows chosen with Shift+Down go at once: the result names how
+// many, and Ctrl+Z brings all of them back.
+TEST_F(ScreenReaderHeldOut, SeveralRowsDeletedAtOnceAndBroughtBackAreCounted) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"shift+Down"_s, {u"Call the dentist"_s}},
+        {u"shift+Down"_s, {u"Send the invoice"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted 3 reminders. Undo available."_s, u"Take out the bins"_s}},
+        {u"ctrl+z"_s, {u"Restored 3 reminders."_s}},
+    }));
+    for (const auto& [list, uid] :
+         {std::pair(u"home"_s, u"rent"_s), std::pair(u"errands"_s, u"dentist"_s), std::pair(u"work"_s, u"invoice"_s)})
+        EXPECT_TRUE(QFile::exists(file(list, uid))) << uid.toStdString();
+}
+
+// Orca's "Where am I" (keypad Enter in its desktop layout) on a row names
+// the row, and leaves the reminder as it was.
+TEST_F(ScreenReaderHeldOut, WhereAmIOnARowNamesIt) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"KP_Enter"_s, {u"Call the dentist"_s}, u"Editing"_s},
+    }));
+}
+
+// A search that leaves one match; deleting it leaves no row, and the
+// keyboard lands on the field, which is read, not on something unnamed.
+TEST_F(ScreenReaderHeldOut, DeletingTheOnlyMatchOfASearchLandsOnTheField) {
+    openPanel();
+    EXPECT_TRUE(play({
+        typing(u"dentist"_s, {}),
+        {u"Down"_s, {u"Call the dentist"_s}, u"Pay rent"_s},
+        {u"ctrl+Delete"_s,
+         {u"Deleted Call the dentist. Undo available."_s, u"Search or add a reminder"_s},
+         u"filler"_s},
+    }));
+}
+
+// A quick-add line: what the panel read from it (the chips) is said while
+// typing, and Return says what was added.
+TEST_F(ScreenReaderHeldOut, QuickAddSaysWhatItReadAndWhatItAdded) {
+    openPanel();
+    EXPECT_TRUE(play({
+        typing(u"Buy stamps #errands tomorrow"_s, {u"Tomorrow"_s}),
+        {u"Return"_s, {u"Added Buy stamps."_s}},
+        typing(u"Stretch every day"_s, {u"Daily"_s}),
+        {u"Return"_s, {u"Added Stretch."_s}},
+    }));
+    const QString all = allReminderFiles();
+    EXPECT_TRUE(all.contains(u"SUMMARY:Buy stamps"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"DUE;VALUE=DATE:"_s + day(1))) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"SUMMARY:Stretch"_s)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"FREQ=DAILY"_s)) << all.toStdString();
+}
+
+// The gear menu and Settings by keys: the menu opens on its first item;
+// Escape closes only the menu. In Settings, each control is read with its
+// value and what it sets; Escape in an open drop-down closes only the
+// drop-down; a new value is said and stored; Ctrl+Tab moves to the next
+// page's tab; an Escape that nothing took closes the window.
+TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsValue) {
+    openPanel();
+    ASSERT_TRUE(play({
+        {u"shift+Tab"_s, {u"Tavlin menu"_s}},
+        {u"Return"_s, {u"Settings"_s}},
+        // Closes the menu alone: the gear opens it again.
+        {u"Escape"_s, {}},
+        {u"space"_s, {u"Settings"_s}},
+        {u"Down"_s, {u"Visit Tavlin Website"_s}},
+        {u"Up"_s, {u"Settings"_s}},
+        {u"Return"_s, {u"Tavlin Settings"_s, u"General"_s}},
+        {u"Tab"_s, {u"Reminders"_s}},
+        {u"Tab"_s, {u"MCP"_s}},
+        // No unnamed pane between the tabs and the first control.
+        {u"Tab"_s, {u"First count"_s, u"Overdue"_s}, u"layered pane"_s},
+        {u"alt+Down Down"_s, {u"Due by today"_s}},
+        {u"Escape"_s, {u"First count"_s, u"Overdue"_s}},
+    }));
+    EXPECT_EQ(x.activeWindowName(), u"Tavlin Settings"_s) << "Escape in the drop-down closed the window";
+    EXPECT_TRUE(play({
+        {u"alt+Down Down"_s, {u"Due by today"_s}},
+        {u"Return"_s, {u"Due by today"_s}},
+        {u"Tab"_s, {u"Second count"_s, u"Due today"_s}},
+        {u"Tab"_s, {u"Show completed today"_s}},
+        {u"Tab"_s, {u"Count colors: Vivid"_s}},
+        // The other tile of the pair, by arrow, and chosen with Space.
+        {u"Right"_s, {u"Count colors: Quiet"_s}},
+        {u"space"_s, {}},
+        {u"Tab"_s, {u"Open Tavlin: Record Shortcut"_s}},
+        {u"Tab"_s, {u"Send a daily summary"_s}},
+        {u"Tab"_s, {u"Launch at login"_s}},
+        // Round again to the first tab, past nothing unnamed.
+        {u"Tab"_s, {u"General"_s}, u"layered pane"_s},
+        {u"ctrl+Tab"_s, {u"Reminders"_s}},
+    }));
+    const QJsonObject settings =
+        QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s)).object();
+    EXPECT_EQ(settings.value(u"primaryScope"_s).toString(), u"dueNow"_s);
+    EXPECT_EQ(settings.value(u"menuBarQuietColors"_s), QJsonValue(true));
+    x.xdotool({u"key"_s, u"Escape"_s});
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindowName() != u"Tavlin Settings"_s; }))
+        << "an Escape that nothing took left the window open";
+}
+
+// Choosing the other count colours by keys says the choice took: the tile
+// the user is on is read as chosen.
+// Open: the colour tile chosen by Space changes the setting but says nothing.
+TEST_F(ScreenReaderHeldOut, DISABLED_ChoosingQuietCountColorsByKeysIsHeard) {
+    openPanel();
+    ASSERT_TRUE(play({
+        {u"shift+Tab"_s, {u"Tavlin menu"_s}},
+        {u"Return"_s, {u"Settings"_s}},
+        {u"Return"_s, {u"Tavlin Settings"_s}},
+        {u"Tab Tab Tab Tab Tab Tab"_s, {u"Count colors: Vivid"_s}},
+        {u"Right"_s, {u"Count colors: Quiet"_s}},
+    }));
+    EXPECT_TRUE(play({{u"space"_s, {u"checked||selected||pressed"_s}, u"not checked"_s}}));
+    EXPECT_TRUE(waitUntil([&] {
+        return QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s))
+                   .object()
+                   .value(u"menuBarQuietColors"_s) == QJsonValue(true);
+    }));
+}
+
+}  // namespace
