@@ -95,6 +95,8 @@ KeyPanel::KeyPanel(RootViewFactory rootView, std::optional<bool> translucent)
 
 KeyPanel::~KeyPanel() {
     if (qApp) qApp->removeEventFilter(this);
+    // Gone before the window is closed, which would ask it of a panel half destroyed.
+    delete windowEvents_;
 }
 
 PanelWindowFactory KeyPanel::factory(RootViewFactory rootView) {
