@@ -102,8 +102,8 @@ void PanelModel::wireParts() {
     connect(&edit_, &InlineEdit::editFieldFocusedChanged, this, [this] {
         const std::optional<QString> id = edit_.editingID();
         if (!edit_.editFieldFocused() || !id) return;
-        for (const platform::Reminder& reminder : store().reminders())
-            if (reminder.identifier == *id) return emit announced(editingAnnouncement(reminder.title));
+        if (const platform::Reminder* reminder = platform::withIdentifier(store().reminders(), *id))
+            emit announced(editingAnnouncement(reminder->title));
     });
     // After the parts' observers, so that the reaction reads what they have
     // refreshed.

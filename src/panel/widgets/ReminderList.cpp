@@ -258,8 +258,8 @@ void ReminderList::followEdit() {
                 [open, id = *id] {
                     PanelModel* m = open();
                     if (!m) return;
-                    for (const platform::Reminder& reminder : m->store().reminders())
-                        if (reminder.identifier == id) return m->listActions().editSave(reminder);
+                    if (const platform::Reminder* reminder = platform::withIdentifier(m->store().reminders(), id))
+                        m->listActions().editSave(*reminder);
                 },
             .onArrowDown = [open] { return open() && open()->inlineEdit().editArrowDown(); },
             .onArrowUp = [open] { return open() && open()->inlineEdit().editArrowUp(); },
