@@ -109,9 +109,11 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
         // Orca's Where am I (the keypad's Enter) reaches Orca, which names
         // the row.
         {"KP_Enter", {u"Pay the rent"_s}},
-        // A row's edit is said as it opens; Escape leaves it.
+        // A row's edit is said as it opens; Escape leaves it. The next key
+        // waits for Orca's echo of Escape, which hands the press back to
+        // Tavlin: a key's override would otherwise run before it.
         {"Return", {u"Editing Pay the rent."_s}},
-        {"Escape", {}},
+        {"Escape", {u"escape"_s}},
         {"ctrl+BackSpace", {u"Deleted Pay the rent. Undo available."_s, u"Water plants"_s}},
         {"Tab", {u"Undo push button"_s}},
         // Return presses the focused button; the bar goes, and the keyboard
