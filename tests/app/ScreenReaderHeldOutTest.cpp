@@ -416,8 +416,7 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
 
 // Choosing the other count colours by keys says the choice took: the tile
 // the user is on is read as chosen.
-// Open: the colour tile chosen by Space changes the setting but says nothing.
-TEST_F(ScreenReaderHeldOut, DISABLED_ChoosingQuietCountColorsByKeysIsHeard) {
+TEST_F(ScreenReaderHeldOut, ChoosingQuietCountColorsByKeysIsHeard) {
     openPanel();
     ASSERT_TRUE(play({
         {u"shift+Tab"_s, {u"Tavlin menu"_s}},
