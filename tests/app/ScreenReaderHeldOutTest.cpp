@@ -277,9 +277,7 @@ TEST_F(ScreenReaderHeldOut, TheUndoBarStaysWhileTheKeyboardIsOnItAndGoesAfterThe
 
 // Return opens the inline edit and says so; Escape leaves it and the row is
 // read again, the panel still open on the list.
-// Open: the edit's late, empty chip announcement cuts off the row Orca would
-// read after an Escape pressed at once.
-TEST_F(ScreenReaderHeldOut, DISABLED_EscapeFromAnInlineEditReadsTheRowAgain) {
+TEST_F(ScreenReaderHeldOut, EscapeFromAnInlineEditReadsTheRowAgain) {
     openPanel();
     EXPECT_TRUE(play({
         {u"Down"_s, {u"Pay rent"_s}},
