@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
@@ -41,11 +43,12 @@ QFont calloutFont(QFont font) {
 }
 
 // One tile: a button as large as its preview and title, checked while its
-// style is the selected one.
-class ColorStyleOption final : public QAbstractButton {
+// style is the selected one. A screen reader reads the pair as the one
+// choice it is, each tile selected or not.
+class ColorStyleOption final : public QRadioButton {
 public:
     ColorStyleOption(const QString& title, QImage sample, DesktopPicture& picture, QWidget* parent)
-        : QAbstractButton(parent), sample_(std::move(sample)), picture_(picture) {
+        : QRadioButton(parent), sample_(std::move(sample)), picture_(picture) {
         setText(title);
         // Read with what it chooses: a tile's title alone says nothing.
         setAccessibleName(u"Count colors: "_s + title);
@@ -60,6 +63,27 @@ public:
     QSize minimumSizeHint() const override { return {96, sizeHint().height()}; }
 
 protected:
+    bool hitButton(const QPoint& point) const override { return rect().contains(point); }
+
+    // The arrows only move to the other tile; Space chooses it, as a click
+    // does. Looking at the other style changes nothing, and a choice made is
+    // a key of its own that the screen reader answers with "selected".
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+        int step = 0;
+        switch (event->key()) {
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right: step = leftToRight ? 1 : -1; break;
+        case Qt::Key_Left: step = leftToRight ? -1 : 1; break;
+        default: QRadioButton::keyPressEvent(event); return;
+        }
+        const QList<QAbstractButton*> tiles = group()->buttons();
+        const qsizetype next = tiles.indexOf(this) + step;
+        if (next >= 0 && next < tiles.size()) tiles.at(next)->setFocus(Qt::TabFocusReason);
+        event->accept();
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -24,6 +24,10 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(0, 0);
+    // Never shown with its parent: the show a widget reports by itself
+    // would be read as a notification with nothing in it, late enough to
+    // cut off what the user did next. It speaks only by its own events.
+    hide();
 }
 
 void Announcer::announce(const QString& text) {

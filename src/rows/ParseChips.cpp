@@ -35,7 +35,7 @@ ParseChips::ParseChips(QWidget* parent) : QWidget(parent), announcer_(new Announ
     setVisible(false);
 }
 
-void ParseChips::setChips(std::vector<ParseChip> chips) {
+void ParseChips::setChips(std::vector<ParseChip> chips, Said said) {
     if (chips == chips_) return;
     chips_ = std::move(chips);
     // Painted, so named for assistive technology by what they say.
@@ -47,7 +47,8 @@ void ParseChips::setChips(std::vector<ParseChip> chips) {
     update();
     // What the typing now reads as is said as it changes, where the user
     // types (a screen reader hears nothing of a painted chip).
-    if (!chips_.empty() && parentWidget() && parentWidget()->isVisible()) announcer_->announce(accessibleName());
+    if (said == Said::aloud && !chips_.empty() && parentWidget() && parentWidget()->isVisible())
+        announcer_->announce(accessibleName());
 }
 
 int ParseChips::chipHeight() const {

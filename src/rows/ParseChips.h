@@ -37,7 +37,10 @@ public:
     explicit ParseChips(QWidget* parent = nullptr);
 
     const std::vector<ParseChip>& chips() const { return chips_; }
-    void setChips(std::vector<ParseChip> chips);
+    // Whether new chips are said to a screen reader: they are as the user
+    // types, not where they only show what a line already held.
+    enum class Said { aloud, quietly };
+    void setChips(std::vector<ParseChip> chips, Said said = Said::aloud);
 
     // Each chip's width when the chips have `width`; 0 for a chip left out.
     std::vector<int> chipWidths(int width) const;

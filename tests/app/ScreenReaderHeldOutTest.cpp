@@ -277,9 +277,7 @@ TEST_F(ScreenReaderHeldOut, TheUndoBarStaysWhileTheKeyboardIsOnItAndGoesAfterThe
 
 // Return opens the inline edit and says so; Escape leaves it and the row is
 // read again, the panel still open on the list.
-// Open: the edit's late, empty chip announcement cuts off the row Orca would
-// read after an Escape pressed at once.
-TEST_F(ScreenReaderHeldOut, DISABLED_EscapeFromAnInlineEditReadsTheRowAgain) {
+TEST_F(ScreenReaderHeldOut, EscapeFromAnInlineEditReadsTheRowAgain) {
     openPanel();
     EXPECT_TRUE(play({
         {u"Down"_s, {u"Pay rent"_s}},
@@ -416,8 +414,7 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
 
 // Choosing the other count colours by keys says the choice took: the tile
 // the user is on is read as chosen.
-// Open: the colour tile chosen by Space changes the setting but says nothing.
-TEST_F(ScreenReaderHeldOut, DISABLED_ChoosingQuietCountColorsByKeysIsHeard) {
+TEST_F(ScreenReaderHeldOut, ChoosingQuietCountColorsByKeysIsHeard) {
     openPanel();
     ASSERT_TRUE(play({
         {u"shift+Tab"_s, {u"Tavlin menu"_s}},

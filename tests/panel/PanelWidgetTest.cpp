@@ -866,6 +866,46 @@ TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
     EXPECT_EQ(announced, QStringList{u"Completed call the bank. Undo available."_s}) << "the completion is announced";
 }
 
+// An edit opens saying so once its field has the keyboard, and with only
+// its own words: the chips of the line as it stands are the row already
+// read. A screen reader still busy with either when the user leaves at once
+// would not read the row again. What the typing reads as is said.
+TEST_F(PanelActionsTest, OpeningAnEditSaysSoAndTheChipsAreSaidOnlyAsTheUserTypes) {
+    QStringList announced;
+    bool saidOnTheField = false;
+    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
+        if (QAccessibleInterface* source = event.accessibleInterface();
+            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification) {
+            announced << source->text(QAccessible::Name);
+            if (announced.size() == 1) saidOnTheField = editField() && QApplication::focusWidget() == editField();
+        }
+    });
+    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    openWithReminders();
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(editField());
+    ASSERT_FALSE(static_cast<tavlin::rows::ParseChips*>(reminders()->editRow()->chips())->chips().empty())
+        << "the line's list shows as a chip";
+    EXPECT_EQ(announced, QStringList{u"Editing call the bank. Return saves, Escape cancels."_s});
+    EXPECT_TRUE(saidOnTheField) << "said before the field had the keyboard";
+    announced.clear();
+    key(Qt::Key_End);
+    type(u" tomorrow"_s);
+    ASSERT_FALSE(announced.isEmpty());
+    EXPECT_TRUE(announced.last().contains(u"Tomorrow"_s)) << announced.join(u" | "_s).toStdString();
+
+    // Left by Escape, what comes next is said at once.
+    key(Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(editField());
+    announced.clear();
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(announced, QStringList{u"Deleted call the bank. Undo available."_s});
+}
+
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     openWithReminders();
     key(Qt::Key_Down);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +74,36 @@ TEST_F(MenuBarColorStylePickerTest, EveryClickWritesTheStyleAChangeIsSignalledOn
     EXPECT_TRUE(picker.vividTile().isChecked());
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(written.count(), 2);
+}
+
+// By keys: the arrows go to the other tile without choosing it, Space
+// chooses; each tile is read as a choice that is selected or not.
+TEST_F(MenuBarColorStylePickerTest, TheArrowsMoveBetweenTheTilesAndSpaceChooses) {
+    QSignalSpy written(&picker, &MenuBarColorStylePicker::quieterWritten);
+    picker.vividTile().setFocus();
+    QTest::keyClick(&picker.vividTile(), Qt::Key_Right);
+    EXPECT_EQ(picker.focusWidget(), &picker.quietTile());
+    EXPECT_TRUE(picker.vividTile().isChecked()) << "looking is not choosing";
+    EXPECT_EQ(written.count(), 0);
+    QTest::keyClick(&picker.quietTile(), Qt::Key_Right);
+    EXPECT_EQ(picker.focusWidget(), &picker.quietTile()) << "no tile past the last";
+
+    QTest::keyClick(&picker.quietTile(), Qt::Key_Space);
+    EXPECT_TRUE(picker.quietTile().isChecked());
+    ASSERT_EQ(written.count(), 1);
+    EXPECT_TRUE(written.at(0).at(0).toBool());
+
+    QTest::keyClick(&picker.quietTile(), Qt::Key_Left);
+    EXPECT_EQ(picker.focusWidget(), &picker.vividTile());
+    EXPECT_TRUE(picker.quietTile().isChecked());
+    EXPECT_EQ(written.count(), 1);
+
+    for (QAbstractButton* tile : {&picker.vividTile(), &picker.quietTile()}) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(tile);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::RadioButton);
+        EXPECT_EQ(read->state().checked, tile->isChecked()) << read->text(QAccessible::Name).toStdString();
+    }
 }
 
 TEST_F(MenuBarColorStylePickerTest, TheSamplesAreTheTraysThreeCountsInEachStyle) {

@@ -12,6 +12,7 @@
 #include "platform/core/XdgPaths.h"
 #include "rows/Announcer.h"
 #include "rows/Divider.h"
+#include "rows/EditReminderRow.h"
 #include "rows/ListSuggestions.h"
 #include "rows/Look.h"
 #include "rows/PanelBackground.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace tavlin::panel::widgets {
 
@@ -113,6 +115,7 @@ QWidget* PanelWidget::makeOrdinaryContent() {
     connect(list_, &ReminderList::editFieldChanged, this, [this](QWidget* field) {
         focus_->setEditField(field);
         focus_->apply();
+        if (!field) heldAnnouncement_.clear();
     });
     list_->hide();  // until there is something in it
     listColumn->addWidget(createArea_ = new CreateAreaView(*model_, listArea_));
@@ -131,7 +134,23 @@ QWidget* PanelWidget::makeOrdinaryContent() {
         if (PanelModel* model = live()) model->undoWindow().setHeld(held);
     });
     announcer_ = new rows::Announcer(ordinary_);
-    connect(model_, &PanelModel::announced, announcer_, &rows::Announcer::announce);
+    connect(model_, &PanelModel::announced, this, [this](const QString& text) {
+        // An edit opening is said after its field has taken the keyboard. A
+        // screen reader reads the move first and the words after it; said
+        // before, it could still be on the row when an Escape at once brings
+        // the keyboard back there, and take the row for where it already
+        // was: nothing is read.
+        const InlineEdit& edit = model_->inlineEdit();
+        if (edit.editingID() && edit.editFieldFocused() && !editHasKeyboard(QApplication::focusWidget())) {
+            heldAnnouncement_ = text;
+            return;
+        }
+        announcer_->announce(text);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!heldAnnouncement_.isEmpty() && editHasKeyboard(now))
+            announcer_->announce(std::exchange(heldAnnouncement_, QString()));
+    });
     undoSlot_->hide();
     layout->addWidget(undoSlot_);
 
@@ -194,6 +213,11 @@ void PanelWidget::bindField() {
 }
 
 QWidget* PanelWidget::currentPage() const { return routes_->currentWidget(); }
+
+bool PanelWidget::editHasKeyboard(const QWidget* focus) const {
+    const QWidget* edit = list_ ? list_->editRow() : nullptr;
+    return edit && focus && (focus == edit || edit->isAncestorOf(focus));
+}
 
 PanelModel* PanelWidget::live() const { return model_ && !model_->isClosed() ? model_.data() : nullptr; }
 

@@ -102,6 +102,8 @@ private:
     void showUndoBar(bool shown);
     void placeContent();
     void reportHeight();
+    // Whether `focus` is in the field of a row's edit.
+    bool editHasKeyboard(const QWidget* focus) const;
     // The model while its panel is open; nothing once it closed or went.
     PanelModel* live() const;
 
@@ -122,6 +124,8 @@ private:
     QWidget* undoSlot_ = nullptr;
     UndoBar* undoBar_ = nullptr;
     rows::Announcer* announcer_ = nullptr;
+    // What is said once the edit's field has the keyboard.
+    QString heldAnnouncement_;
     PanelFooter* footer_ = nullptr;
     QWidget* capture_ = nullptr;
     QWidget* captureHeader_ = nullptr;

@@ -275,8 +275,12 @@ void ReminderList::followEdit() {
     }
     auto* chips = static_cast<rows::ParseChips*>(editor_->chips());
     if (!chips) editor_->setChips(chips = new rows::ParseChips);
+    // An edit opens saying only that it does: its chips are the row just
+    // read, and a reader still busy with them after an Escape at once would
+    // cut off the row read again.
     chips->setChips(rows::parseChips(model->listActions().buildEditedReminder(), model->wallClock().now(),
-                                     model->wallClock().calendar));
+                                     model->wallClock().calendar),
+                    opening ? rows::ParseChips::Said::quietly : rows::ParseChips::Said::aloud);
     editor_->setText(model->inlineEdit().editingText());
     // A long line opens showing its start, as the row showed it.
     if (opening) editor_->lineEdit()->home(false);
