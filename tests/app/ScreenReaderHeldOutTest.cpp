@@ -493,7 +493,8 @@ TEST_F(ScreenReaderHeldOut, TheUndoBarPressedWithSpaceTakesTheCompletionBackAndR
         {u"Down"_s, {u"Pay rent"_s}},
         {u"space"_s, {u"Completed Pay rent. Undo available."_s, u"Call the dentist"_s}},
         {u"Tab"_s, {u"Undo"_s}},
-        {u"space"_s, {u"Pay rent is open again."_s, u"Pay rent||Call the dentist"_s}},
+        // The bar is gone: the row the keyboard is back on is read.
+        {u"space"_s, {u"Pay rent is open again."_s, u"Pay rent.||Call the dentist."_s}},
         {u"Down"_s, {u"Call the dentist||Send the invoice"_s}, u"Tavlin menu"_s},
     }));
     EXPECT_TRUE(waitUntil([&] { return !reminderText(u"home"_s, u"rent"_s).contains(u"STATUS:COMPLETED"_s); }));
@@ -568,9 +569,9 @@ TEST_F(ScreenReaderHeldOut, CountColorsChosenByKeysAndBackAgain) {
     EXPECT_TRUE(waitUntil([&] { return settings().value(u"menuBarQuietColors"_s) == QJsonValue(true); }));
     EXPECT_TRUE(play({
         {u"Tab"_s, {u"Record Shortcut"_s}},
-        {u"shift+Tab"_s, {u"Count colors: Quiet"_s, u"checked||selected||pressed"_s}, u"not checked"_s},
+        {u"shift+Tab"_s, {u"Count colors: Quiet"_s, u"selected"_s}, u"not selected"_s},
         {u"Left"_s, {u"Count colors: Vivid"_s}},
-        {u"space"_s, {u"checked||selected||pressed"_s}, u"not checked"_s},
+        {u"space"_s, {u"selected"_s}, u"not selected"_s},
     }));
     EXPECT_TRUE(waitUntil([&] { return settings().value(u"menuBarQuietColors"_s) == QJsonValue(false); }));
 }
@@ -589,6 +590,56 @@ TEST_F(ScreenReaderHeldOut, ThePanelOpenedAgainAfterEscapeReadsItsField) {
         {u"Up"_s, {u"Search or add a reminder"_s}},
         typing(u"bins"_s, {}),
         {u"Down"_s, {u"Take out the bins"_s}},
+    }));
+}
+
+// The last two rows of the list deleted together: the result counts them,
+// and the keyboard lands on the row that is now last, which is read.
+TEST_F(ScreenReaderHeldOut, DeletingTheLastRowsLandsOnTheRowNowLast) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down Down Down Down Down Down Down"_s, {u"Return library books"_s}},
+        {u"shift+Up"_s, {u"Finish the slides"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted 2 reminders. Undo available."_s, u"Water plants"_s}},
+        {u"Up"_s, {u"Take out the bins"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"errands"_s, u"library"_s)); }));
+    EXPECT_FALSE(QFile::exists(file(u"work"_s, u"slides"_s)));
+    EXPECT_TRUE(QFile::exists(file(u"home"_s, u"water-plants"_s)));
+}
+
+// A list named in an edit from the offered ones: Return takes the offered
+// list (heard) without saving, and a second Return saves; the row is read
+// in its new list.
+TEST_F(ScreenReaderHeldOut, AListTakenFromTheOfferedOnesInAnEditIsHeardAndSavedByASecondReturn) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down Down Down"_s, {u"Send the invoice"_s}},
+        {u"Return"_s, {u"Editing Send the invoice."_s}},
+        {u"ctrl+a"_s, {}},
+        typing(u"Send the invoice #err"_s, {}),
+        {u"Return"_s, {u"Errands"_s}},
+    }));
+    EXPECT_TRUE(QFile::exists(file(u"work"_s, u"invoice"_s))) << "the first Return saved the edit";
+    EXPECT_TRUE(play({{u"Return"_s, {u"Send the invoice."_s, u"list Errands"_s}}}));
+    EXPECT_TRUE(waitUntil([&] { return allReminderFiles(u"errands"_s).contains(u"SUMMARY:Send the invoice"_s); }))
+        << allReminderFiles().toStdString();
+}
+
+// The lists an edit offers after "#" are said, and so is each one the
+// arrows move to, so that the user knows what Return will take.
+// Open: Orca says only the keys typed, nothing of the offered lists; the list taken is heard only after Return.
+TEST_F(ScreenReaderHeldOut, DISABLED_TheListsOfferedInAnEditAreSaidAsTheArrowsMoveAmongThem) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down Down Down"_s, {u"Send the invoice"_s}},
+        {u"Return"_s, {u"Editing Send the invoice."_s}},
+        {u"ctrl+a"_s, {}},
+        typing(u"Send the invoice #"_s, {u"Home"_s}),
+        {u"Down"_s, {u"Work"_s}},
+        {u"Down"_s, {u"Errands"_s}},
+        {u"Return"_s, {u"Errands"_s}},
+        {u"Return"_s, {u"list Errands"_s}},
     }));
 }
 
