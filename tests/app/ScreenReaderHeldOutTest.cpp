@@ -183,6 +183,17 @@ protected:
         return all;
     }
 
+    // The edit of "Send the invoice" opened by keys, and a new line typed
+    // over its text.
+    static std::vector<Step> retypingTheInvoice(const QString& line, const QStringList& hears) {
+        return {
+            {u"Down Down Down"_s, {u"Send the invoice"_s}},
+            {u"Return"_s, {u"Editing Send the invoice."_s}},
+            {u"ctrl+a"_s, {}},
+            typing(line, hears),
+        };
+    }
+
     // Settings opened from the gear menu, by keys; Orca on its first tab.
     bool openSettings() {
         return play({
@@ -467,11 +478,8 @@ TEST_F(ScreenReaderHeldOut, DeletingARowJustLeftByEscapeFromItsEditIsHeard) {
 // from the moved row, not from the top).
 TEST_F(ScreenReaderHeldOut, AnEditThatMovesAReminderIsReadWhereItLandsAndCtrlZKeepsThePlace) {
     openPanel();
+    ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #home tomorrow"_s, {u"Tomorrow"_s})));
     EXPECT_TRUE(play({
-        {u"Down Down Down"_s, {u"Send the invoice"_s}},
-        {u"Return"_s, {u"Editing Send the invoice."_s}},
-        {u"ctrl+a"_s, {}},
-        typing(u"Send the invoice #home tomorrow"_s, {u"Tomorrow"_s}),
         {u"Return"_s, {u"Send the invoice"_s}},
         {u"ctrl+z"_s, {}, u"Search or add a reminder"_s},
         // Tomorrow's only reminder; this week's comes next.
@@ -613,13 +621,8 @@ TEST_F(ScreenReaderHeldOut, DeletingTheLastRowsLandsOnTheRowNowLast) {
 // in its new list.
 TEST_F(ScreenReaderHeldOut, AListTakenFromTheOfferedOnesInAnEditIsHeardAndSavedByASecondReturn) {
     openPanel();
-    EXPECT_TRUE(play({
-        {u"Down Down Down"_s, {u"Send the invoice"_s}},
-        {u"Return"_s, {u"Editing Send the invoice."_s}},
-        {u"ctrl+a"_s, {}},
-        typing(u"Send the invoice #err"_s, {}),
-        {u"Return"_s, {u"Errands"_s}},
-    }));
+    ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #err"_s, {})));
+    EXPECT_TRUE(play({{u"Return"_s, {u"Errands"_s}}}));
     EXPECT_TRUE(QFile::exists(file(u"work"_s, u"invoice"_s))) << "the first Return saved the edit";
     EXPECT_TRUE(play({{u"Return"_s, {u"Send the invoice."_s, u"list Errands"_s}}}));
     EXPECT_TRUE(waitUntil([&] { return allReminderFiles(u"errands"_s).contains(u"SUMMARY:Send the invoice"_s); }))
@@ -631,11 +634,8 @@ TEST_F(ScreenReaderHeldOut, AListTakenFromTheOfferedOnesInAnEditIsHeardAndSavedB
 // Open: Orca says only the keys typed, nothing of the offered lists; the list taken is heard only after Return.
 TEST_F(ScreenReaderHeldOut, DISABLED_TheListsOfferedInAnEditAreSaidAsTheArrowsMoveAmongThem) {
     openPanel();
+    ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #"_s, {u"Home"_s})));
     EXPECT_TRUE(play({
-        {u"Down Down Down"_s, {u"Send the invoice"_s}},
-        {u"Return"_s, {u"Editing Send the invoice."_s}},
-        {u"ctrl+a"_s, {}},
-        typing(u"Send the invoice #"_s, {u"Home"_s}),
         {u"Down"_s, {u"Work"_s}},
         {u"Down"_s, {u"Errands"_s}},
         {u"Return"_s, {u"Errands"_s}},
