@@ -631,8 +631,7 @@ TEST_F(ScreenReaderHeldOut, AListTakenFromTheOfferedOnesInAnEditIsHeardAndSavedB
 
 // The lists an edit offers after "#" are said, and so is each one the
 // arrows move to, so that the user knows what Return will take.
-// Open: Orca says only the keys typed, nothing of the offered lists; the list taken is heard only after Return.
-TEST_F(ScreenReaderHeldOut, DISABLED_TheListsOfferedInAnEditAreSaidAsTheArrowsMoveAmongThem) {
+TEST_F(ScreenReaderHeldOut, TheListsOfferedInAnEditAreSaidAsTheArrowsMoveAmongThem) {
     openPanel();
     ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #"_s, {u"Home"_s})));
     EXPECT_TRUE(play({
