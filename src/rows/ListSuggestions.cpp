@@ -1,6 +1,7 @@
 #include "rows/ListSuggestions.h"
 
 #include "parsing/TextHelpers.h"
+#include "rows/Announcer.h"
 #include "rows/Divider.h"
 #include "rows/Look.h"
 #include "rows/PlainScrollArea.h"
@@ -14,10 +15,12 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -160,7 +163,11 @@ ListSuggestions::Fill ListSuggestions::fill(int index, int selectedIndex, std::o
 }
 
 ListSuggestions::ListSuggestions(bool embedded, QWidget* parent)
-    : QWidget(parent), embedded_(embedded), scroll_(new QScrollArea(this)), content_(new QWidget) {
+    : QWidget(parent),
+      embedded_(embedded),
+      scroll_(new QScrollArea(this)),
+      content_(new QWidget),
+      announcer_(new Announcer(this)) {
     rows_ = new Rows(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -196,6 +203,8 @@ ListSuggestions::~ListSuggestions() = default;
 void ListSuggestions::setNames(QStringList names) {
     if (names == names_) return;
     names_ = std::move(names);
+    namesToSay_ = true;
+    sayLater();
     if (hoveredIndex_ && *hoveredIndex_ >= names_.size()) hoveredIndex_.reset();
     rows_->updateGeometry();
     updateHeight();
@@ -207,6 +216,7 @@ void ListSuggestions::setSelectedIndex(int index) {
     if (index == selectedIndex_ && !first) return;
     selectedIndex_ = index;
     rows_->update();
+    sayLater();
     if (first || index < 0 || index >= names_.size()) return;
     // The least scrolling that shows the whole row.
     content_->layout()->activate();
@@ -217,6 +227,22 @@ void ListSuggestions::setSelectedIndex(int index) {
     const int shown = scroll_->viewport()->height();
     if (top < bar->value()) bar->setValue(top);
     else if (bottom > bar->value() + shown) bar->setValue(bottom - shown);
+}
+
+void ListSuggestions::sayLater() {
+    if (std::exchange(sayPending_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        sayPending_ = false;
+        say();
+    });
+}
+
+void ListSuggestions::say() {
+    if (!isVisible() || selectedIndex_ < 0 || selectedIndex_ >= names_.size()) return;
+    const QString selected =
+        u"%1, %2 of %3."_s.arg(names_.at(selectedIndex_)).arg(selectedIndex_ + 1).arg(names_.size());
+    announcer_->announce(std::exchange(namesToSay_, false) ? u"Lists: "_s + names_.join(u", "_s) + u". "_s + selected
+                                                           : selected);
 }
 
 void ListSuggestions::setOnPick(std::function<void(const QString&)> onPick) { onPick_ = std::move(onPick); }

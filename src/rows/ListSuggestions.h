@@ -11,13 +11,17 @@ class QScrollArea;
 
 namespace tavlin::rows {
 
+class Announcer;
+
 // The list names offered while a "#list" word is typed: floating under the
 // panel's field (with the title "Lists" and a line of key hints) or bare
 // inside a reminder's edit row (embedded). Each row shows the name and the
 // "#key" it is typed as; the row the keyboard selected is filled with the
 // accent, the one under the pointer faintly, and a click picks a name. The
 // owner computes the names, owns the selection (the keys are its field's)
-// and applies what is picked.
+// and applies what is picked. The keyboard stays in the field, so what is
+// offered and each move of the selection are said to a screen reader
+// ("Lists: Home, Work. Home, 1 of 2.", then "Work, 2 of 2.").
 class ListSuggestions : public QWidget {
     Q_OBJECT
 
@@ -67,6 +71,9 @@ private:
     class Rows;
 
     void updateHeight();
+    // Says the names and the selection once the owner has set both.
+    void sayLater();
+    void say();
 
     bool embedded_;
     QStringList names_;
@@ -77,6 +84,9 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     Rows* rows_;
+    Announcer* announcer_;
+    bool namesToSay_ = false;
+    bool sayPending_ = false;
 };
 
 }  // namespace tavlin::rows

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -115,6 +116,12 @@ protected:
     // field.
     void openPanel() {
         startTavlin();
+        activate();
+    }
+
+    // What the desktop's launcher does: asks the running Tavlin for its
+    // panel, and Orca reads the field.
+    void activate() {
         reader.forget();
         QProcess gdbus;
         QProcessEnvironment env = x.environment();
@@ -167,12 +174,37 @@ protected:
         return QString::fromUtf8(readTestFile(file(list, uid)));
     }
 
-    // The text of every reminder file in the folder, one string.
-    QString allReminderFiles() const {
+    // The text of every reminder file in the folder (or in one list of
+    // it), one string.
+    QString allReminderFiles(const QString& list = QString()) const {
         QString all;
-        QDirIterator it(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(home.remindersFolder() + u'/' + list, {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) all += QString::fromUtf8(readTestFile(it.next()));
         return all;
+    }
+
+    // The edit of "Send the invoice" opened by keys, and a new line typed
+    // over its text.
+    static std::vector<Step> retypingTheInvoice(const QString& line, const QStringList& hears) {
+        return {
+            {u"Down Down Down"_s, {u"Send the invoice"_s}},
+            {u"Return"_s, {u"Editing Send the invoice."_s}},
+            {u"ctrl+a"_s, {}},
+            typing(line, hears),
+        };
+    }
+
+    // Settings opened from the gear menu, by keys; Orca on its first tab.
+    bool openSettings() {
+        return play({
+            {u"shift+Tab"_s, {u"Tavlin menu"_s}},
+            {u"Return"_s, {u"Settings"_s}},
+            {u"Return"_s, {u"Tavlin Settings"_s, u"General"_s}},
+        });
+    }
+
+    QJsonObject settings() const {
+        return QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s)).object();
     }
 
     XSession x;
@@ -403,10 +435,9 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
         {u"Tab"_s, {u"General"_s}, u"layered pane"_s},
         {u"ctrl+Tab"_s, {u"Reminders"_s}},
     }));
-    const QJsonObject settings =
-        QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s)).object();
-    EXPECT_EQ(settings.value(u"primaryScope"_s).toString(), u"dueNow"_s);
-    EXPECT_EQ(settings.value(u"menuBarQuietColors"_s), QJsonValue(true));
+    const QJsonObject stored = settings();
+    EXPECT_EQ(stored.value(u"primaryScope"_s).toString(), u"dueNow"_s);
+    EXPECT_EQ(stored.value(u"menuBarQuietColors"_s), QJsonValue(true));
     x.xdotool({u"key"_s, u"Escape"_s});
     EXPECT_TRUE(waitUntil([&] { return x.activeWindowName() != u"Tavlin Settings"_s; }))
         << "an Escape that nothing took left the window open";
@@ -416,18 +447,198 @@ TEST_F(ScreenReaderHeldOut, TheGearMenuAndSettingsByKeysReadEachControlWithItsVa
 // the user is on is read as chosen.
 TEST_F(ScreenReaderHeldOut, ChoosingQuietCountColorsByKeysIsHeard) {
     openPanel();
+    ASSERT_TRUE(openSettings());
     ASSERT_TRUE(play({
-        {u"shift+Tab"_s, {u"Tavlin menu"_s}},
-        {u"Return"_s, {u"Settings"_s}},
-        {u"Return"_s, {u"Tavlin Settings"_s}},
         {u"Tab Tab Tab Tab Tab Tab"_s, {u"Count colors: Vivid"_s}},
         {u"Right"_s, {u"Count colors: Quiet"_s}},
     }));
     EXPECT_TRUE(play({{u"space"_s, {u"checked||selected||pressed"_s}, u"not checked"_s}}));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(u"menuBarQuietColors"_s) == QJsonValue(true); }));
+}
+
+// Leaving an edit at once by Escape puts the keyboard back on the row, so
+// the next action on it (a deletion by Ctrl+Backspace) is done to that
+// reminder and heard, and carried out once its bar has gone.
+TEST_F(ScreenReaderHeldOut, DeletingARowJustLeftByEscapeFromItsEditIsHeard) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Down"_s, {u"Call the dentist"_s}},
+        {u"Return"_s, {u"Editing Call the dentist."_s}},
+        {u"Escape"_s, {u"Call the dentist"_s}},
+        {u"ctrl+BackSpace"_s, {u"Deleted Call the dentist. Undo available."_s, u"Send the invoice"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"errands"_s, u"dentist"_s)); }));
+    EXPECT_TRUE(QFile::exists(file(u"work"_s, u"invoice"_s)));
+}
+
+// An edit that moves a reminder to another list and day: what was read
+// from the line is said, the row is read where it lands, and a Ctrl+Z with
+// nothing to take back leaves the keyboard there (the next Down goes on
+// from the moved row, not from the top).
+TEST_F(ScreenReaderHeldOut, AnEditThatMovesAReminderIsReadWhereItLandsAndCtrlZKeepsThePlace) {
+    openPanel();
+    ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #home tomorrow"_s, {u"Tomorrow"_s})));
+    EXPECT_TRUE(play({
+        {u"Return"_s, {u"Send the invoice"_s}},
+        {u"ctrl+z"_s, {}, u"Search or add a reminder"_s},
+        // Tomorrow's only reminder; this week's comes next.
+        {u"Down"_s, {u"Finish the slides"_s}, u"Pay rent"_s},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return allReminderFiles(u"home"_s).contains(u"SUMMARY:Send the invoice"_s); }))
+        << allReminderFiles().toStdString();
+    EXPECT_FALSE(allReminderFiles(u"work"_s).contains(u"SUMMARY:Send the invoice"_s));
+    EXPECT_TRUE(allReminderFiles(u"home"_s).contains(u"DUE;VALUE=DATE:"_s + day(1)))
+        << allReminderFiles(u"home"_s).toStdString();
+}
+
+// The undo bar reached by Tab and pressed with Space: the completion is
+// taken back and said, and the keyboard goes back to the list (not to the
+// gear or the field), so Down reads the next row.
+TEST_F(ScreenReaderHeldOut, TheUndoBarPressedWithSpaceTakesTheCompletionBackAndReturnsToTheList) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"space"_s, {u"Completed Pay rent. Undo available."_s, u"Call the dentist"_s}},
+        {u"Tab"_s, {u"Undo"_s}},
+        // The bar is gone: the row the keyboard is back on is read.
+        {u"space"_s, {u"Pay rent is open again."_s, u"Pay rent.||Call the dentist."_s}},
+        {u"Down"_s, {u"Call the dentist||Send the invoice"_s}, u"Tavlin menu"_s},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !reminderText(u"home"_s, u"rent"_s).contains(u"STATUS:COMPLETED"_s); }));
+}
+
+// A search's match completed and the completion undone by Ctrl+Z: both
+// said, the search still shown, and the keyboard still among its matches.
+TEST_F(ScreenReaderHeldOut, CompletingASearchMatchAndUndoingItKeepsTheSearchAndThePlace) {
+    openPanel();
+    EXPECT_TRUE(play({
+        typing(u"the"_s, {}),
+        {u"Down"_s, {u"Call the dentist"_s}, u"Pay rent"_s},
+        {u"Down"_s, {u"Send the invoice"_s}},
+        {u"space"_s, {u"Completed Send the invoice. Undo available."_s, u"Take out the bins"_s}},
+        {u"ctrl+z"_s, {u"Send the invoice is open again."_s}},
+        {u"Down"_s, {u"Take out the bins||Finish the slides"_s}, u"Pay rent"_s},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !reminderText(u"work"_s, u"invoice"_s).contains(u"STATUS:COMPLETED"_s); }));
+}
+
+// Every Settings page by Ctrl+Tab and back by Ctrl+Shift+Tab, each heard;
+// on the Reminders page a section's switch, reached by Tab, is read with
+// its state, and Space says its new state and stores it.
+TEST_F(ScreenReaderHeldOut, SettingsPagesByCtrlTabAndASectionSwitchByKeys) {
+    openPanel();
+    ASSERT_TRUE(openSettings());
+    EXPECT_TRUE(play({
+        {u"ctrl+Tab"_s, {u"Reminders"_s}},
+        {u"Tab"_s, {u"MCP"_s}},
+        {u"Tab"_s, {u"Overdue"_s, u"checked"_s}, u"not checked"_s},
+        {u"space"_s, {u"not checked"_s}},
+        {u"ctrl+Tab"_s, {u"MCP"_s}},
+        {u"ctrl+shift+Tab"_s, {u"Reminders"_s}},
+        {u"ctrl+shift+Tab"_s, {u"General"_s}},
+    }));
     EXPECT_TRUE(waitUntil([&] {
-        return QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s))
-                   .object()
-                   .value(u"menuBarQuietColors"_s) == QJsonValue(true);
+        return settings().value(u"hiddenPanelSections"_s).toArray().contains(QJsonValue(u"overdue"_s));
+    })) << QJsonDocument(settings()).toJson().toStdString();
+}
+
+// A count box changed by arrow keys alone (its list closed) says each new
+// value, a switch says its new state, and coming back to the box reads it
+// with the value chosen; both are stored.
+TEST_F(ScreenReaderHeldOut, ACountBoxAndASwitchChangedByKeysSayTheirNewValues) {
+    openPanel();
+    ASSERT_TRUE(openSettings());
+    EXPECT_TRUE(play({
+        {u"Tab Tab Tab Tab"_s, {u"Second count"_s, u"Due today"_s}},
+        {u"Down"_s, {u"Due by today"_s}},
+        {u"Down"_s, {u"Next 7 days"_s}},
+        // On by default, so Space turns it off.
+        {u"Tab"_s, {u"Show completed today"_s}},
+        {u"space"_s, {u"not checked"_s}},
+        {u"shift+Tab"_s, {u"Second count"_s, u"Next 7 days"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QJsonObject stored = settings();
+        return stored.value(u"secondaryScope"_s) == QJsonValue(u"next7Days"_s) &&
+               stored.value(u"showCompletedInMenuBar"_s) == QJsonValue(false);
+    })) << QJsonDocument(settings()).toJson().toStdString();
+}
+
+// The count colours chosen by keys and chosen back: coming back to the
+// pair by Shift+Tab lands on the one chosen and reads it as chosen.
+TEST_F(ScreenReaderHeldOut, CountColorsChosenByKeysAndBackAgain) {
+    openPanel();
+    ASSERT_TRUE(openSettings());
+    ASSERT_TRUE(play({
+        {u"Tab Tab Tab Tab Tab Tab"_s, {u"Count colors: Vivid"_s}},
+        {u"Right space"_s, {u"Count colors: Quiet"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(u"menuBarQuietColors"_s) == QJsonValue(true); }));
+    EXPECT_TRUE(play({
+        {u"Tab"_s, {u"Record Shortcut"_s}},
+        {u"shift+Tab"_s, {u"Count colors: Quiet"_s, u"selected"_s}, u"not selected"_s},
+        {u"Left"_s, {u"Count colors: Vivid"_s}},
+        {u"space"_s, {u"selected"_s}, u"not selected"_s},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return settings().value(u"menuBarQuietColors"_s) == QJsonValue(false); }));
+}
+
+// The panel closed by Escape from the list and opened again: the field is
+// read, the keyboard is in it, and Down starts the list from its top.
+TEST_F(ScreenReaderHeldOut, ThePanelOpenedAgainAfterEscapeReadsItsField) {
+    openPanel();
+    const QString panel = x.activeWindowName();
+    ASSERT_TRUE(play({{u"Down Down"_s, {u"Call the dentist"_s}}}));
+    x.xdotool({u"key"_s, u"Escape"_s});
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindowName() != panel; })) << "Escape left the panel open";
+    activate();
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Pay rent"_s}},
+        {u"Up"_s, {u"Search or add a reminder"_s}},
+        typing(u"bins"_s, {}),
+        {u"Down"_s, {u"Take out the bins"_s}},
+    }));
+}
+
+// The last two rows of the list deleted together: the result counts them,
+// and the keyboard lands on the row that is now last, which is read.
+TEST_F(ScreenReaderHeldOut, DeletingTheLastRowsLandsOnTheRowNowLast) {
+    openPanel();
+    EXPECT_TRUE(play({
+        {u"Down Down Down Down Down Down Down"_s, {u"Return library books"_s}},
+        {u"shift+Up"_s, {u"Finish the slides"_s}},
+        {u"ctrl+Delete"_s, {u"Deleted 2 reminders. Undo available."_s, u"Water plants"_s}},
+        {u"Up"_s, {u"Take out the bins"_s}},
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(file(u"errands"_s, u"library"_s)); }));
+    EXPECT_FALSE(QFile::exists(file(u"work"_s, u"slides"_s)));
+    EXPECT_TRUE(QFile::exists(file(u"home"_s, u"water-plants"_s)));
+}
+
+// A list named in an edit from the offered ones: Return takes the offered
+// list (heard) without saving, and a second Return saves; the row is read
+// in its new list.
+TEST_F(ScreenReaderHeldOut, AListTakenFromTheOfferedOnesInAnEditIsHeardAndSavedByASecondReturn) {
+    openPanel();
+    ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #err"_s, {})));
+    EXPECT_TRUE(play({{u"Return"_s, {u"Errands"_s}}}));
+    EXPECT_TRUE(QFile::exists(file(u"work"_s, u"invoice"_s))) << "the first Return saved the edit";
+    EXPECT_TRUE(play({{u"Return"_s, {u"Send the invoice."_s, u"list Errands"_s}}}));
+    EXPECT_TRUE(waitUntil([&] { return allReminderFiles(u"errands"_s).contains(u"SUMMARY:Send the invoice"_s); }))
+        << allReminderFiles().toStdString();
+}
+
+// The lists an edit offers after "#" are said, and so is each one the
+// arrows move to, so that the user knows what Return will take.
+TEST_F(ScreenReaderHeldOut, TheListsOfferedInAnEditAreSaidAsTheArrowsMoveAmongThem) {
+    openPanel();
+    ASSERT_TRUE(play(retypingTheInvoice(u"Send the invoice #"_s, {u"Home"_s})));
+    EXPECT_TRUE(play({
+        {u"Down"_s, {u"Work"_s}},
+        {u"Down"_s, {u"Errands"_s}},
+        {u"Return"_s, {u"Errands"_s}},
+        {u"Return"_s, {u"list Errands"_s}},
     }));
 }
 

@@ -1,8 +1,11 @@
+#include "rows/AccessibleEvents.h"
 #include "rows/ListSuggestions.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -172,4 +175,34 @@ TEST(ListSuggestions, ANewSelectionComesIntoViewWithTheLeastScrolling) {
     }
     view.setSelectedIndex(0);
     EXPECT_EQ(shown.visibleRow(0).top(), 0);
+}
+
+// The keyboard stays in the field, so a screen reader hears what is offered
+// once the owner has set the names and the selection, and each move of the
+// selection; nothing while the list is hidden or nothing changed.
+TEST(ListSuggestions, WhatIsOfferedAndEachMoveAreSaid) {
+    QStringList said;
+    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
+        if (QAccessibleInterface* source = event.accessibleInterface();
+            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification)
+            said << source->text(QAccessible::Name);
+    });
+    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    const auto heard = [&] {
+        QCoreApplication::processEvents();
+        return std::exchange(said, {});
+    };
+    Shown shown(true, {u"Home"_s, u"Work"_s, u"Errands"_s});
+    EXPECT_EQ(heard(), QStringList{u"Lists: Home, Work, Errands. Home, 1 of 3."_s});
+    shown.view.setSelectedIndex(1);
+    EXPECT_EQ(heard(), QStringList{u"Work, 2 of 3."_s});
+    shown.view.setNames({u"Home"_s, u"Work"_s, u"Errands"_s});
+    shown.view.setSelectedIndex(1);
+    EXPECT_EQ(heard(), QStringList{});
+    shown.view.setNames({u"Errands"_s});
+    shown.view.setSelectedIndex(0);
+    EXPECT_EQ(heard(), QStringList{u"Lists: Errands. Errands, 1 of 1."_s}) << "one saying for both";
+    shown.view.hide();
+    shown.view.setNames({u"Home"_s, u"Errands"_s});
+    EXPECT_EQ(heard(), QStringList{});
 }
