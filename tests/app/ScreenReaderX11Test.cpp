@@ -68,15 +68,18 @@ protected:
     }
 
     // Keys pressed in turn, each followed by what Orca must say.
+    // And, once that is said, never `unsaid`.
     struct Step {
         const char* keys;
         std::vector<QString> said;
+        QString unsaid = {};
     };
     void run(const std::vector<Step>& steps) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.keys);
             press(QString::fromLatin1(step.keys));
             for (const QString& text : step.said) EXPECT_TRUE(orca.waitToSay(text)) << orca.heard();
+            EXPECT_TRUE(step.unsaid.isEmpty() || !orca.said(step.unsaid)) << orca.heard();
         }
     }
 
@@ -120,6 +123,11 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
         // returns to the list.
         {"Return", {u"Restored Pay the rent."_s, u"Reminders"_s}},
         {"shift+Tab", {u"Search or add a reminder"_s}},
+        // A search that narrows the list past its current row: only the
+        // letters are heard, not the list as if it had the keyboard (the
+        // selection of the line is heard after anything the letters caused).
+        {"a n n a ctrl+a", {u"a n n a"_s, u"selected"_s}, u"Reminders"_s},
+        {"BackSpace", {}},
         // What the typing reads as is said as it changes, and what the
         // line added.
         {"b u y space m i l k space t o m o r r o w", {u"Tomorrow"_s}},

@@ -197,6 +197,15 @@ void ReminderList::announceCursor() {
     rows::AccessibleEvents::send(focus);
 }
 
+void ReminderList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Past the list view's own: it tells a screen reader the list has the
+    // keyboard whenever rows come or go under its current one, and it read
+    // "Reminders. List with 1 item." between the letters typed in the field.
+    // The cursor's moves are told by announceCursor, while the list has the
+    // keyboard.
+    QAbstractItemView::currentChanged(current, previous);
+}
+
 void ReminderList::followCompletions() {
     QSet<QString> completing;
     for (const ListRow& row : model_->list().listRows())
