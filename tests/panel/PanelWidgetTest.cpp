@@ -9,7 +9,6 @@
 #include "panel/widgets/ReminderRowDelegate.h"
 #include "panel/widgets/UndoBar.h"
 #include "parsing/SmartParsedReminder.h"
-#include "rows/AccessibleEvents.h"
 #include "rows/CaptureCandidateRow.h"
 #include "rows/Contrast.h"
 #include "rows/CreateLegend.h"
@@ -28,6 +27,7 @@
 
 #include "FakeCommitStore.h"
 #include "PanelModelFixture.h"
+#include "support/HeardAnnouncements.h"
 #include "support/ImageContrast.h"
 #include "support/MainLoop.h"
 #include "support/ScriptedLanguageModel.h"
@@ -40,7 +40,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -813,16 +812,8 @@ TEST_F(PanelActionsTest, TheListShowsTheKeyboardWithNoCurrentRow) {
 // and headings, the moves of its cursor as focus and selection events, the
 // completion control by its own words, and what the undo bar says.
 TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
-    std::vector<std::pair<QAccessible::Event, int>> events;
-    QStringList announced;
-    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
-        events.emplace_back(event.type(), event.child());
-        // What a screen reader reads as a notification shows.
-        if (QAccessibleInterface* source = event.accessibleInterface();
-            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification)
-            announced << source->text(QAccessible::Name);
-    });
-    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    HeardAnnouncements heard;
+    auto& events = heard.events;
     PanelWidget& shown = openWithReminders();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->text(QAccessible::Name), u"Tavlin"_s);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(shown.footer()->gearButton())->text(QAccessible::Name),
@@ -863,7 +854,8 @@ TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(shown.undoBar());
     EXPECT_EQ(bar->role(), QAccessible::AlertMessage);
     EXPECT_EQ(bar->text(QAccessible::Name), u"Completed \u201Ccall the bank\u201D"_s);
-    EXPECT_EQ(announced, QStringList{u"Completed call the bank. Undo available."_s}) << "the completion is announced";
+    EXPECT_EQ(heard.announced, QStringList{u"Completed call the bank. Undo available."_s})
+        << "the completion is announced";
 }
 
 // An edit opens saying so once its field has the keyboard, and with only
@@ -871,16 +863,11 @@ TEST_F(PanelActionsTest, AssistiveTechnologyReadsTheListAndHearsItsMoves) {
 // read. A screen reader still busy with either when the user leaves at once
 // would not read the row again. What the typing reads as is said.
 TEST_F(PanelActionsTest, OpeningAnEditSaysSoAndTheChipsAreSaidOnlyAsTheUserTypes) {
-    QStringList announced;
     bool saidOnTheField = false;
-    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
-        if (QAccessibleInterface* source = event.accessibleInterface();
-            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification) {
-            announced << source->text(QAccessible::Name);
-            if (announced.size() == 1) saidOnTheField = editField() && QApplication::focusWidget() == editField();
-        }
+    HeardAnnouncements heard([&](const QString&) {
+        if (heard.announced.size() == 1) saidOnTheField = editField() && QApplication::focusWidget() == editField();
     });
-    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    QStringList& announced = heard.announced;
     openWithReminders();
     key(Qt::Key_Down);
     key(Qt::Key_Return);

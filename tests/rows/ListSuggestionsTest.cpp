@@ -1,11 +1,10 @@
-#include "rows/AccessibleEvents.h"
 #include "rows/ListSuggestions.h"
 
+#include "support/HeardAnnouncements.h"
+
 #include <gtest/gtest.h>
-#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -181,16 +180,10 @@ TEST(ListSuggestions, ANewSelectionComesIntoViewWithTheLeastScrolling) {
 // once the owner has set the names and the selection, and each move of the
 // selection; nothing while the list is hidden or nothing changed.
 TEST(ListSuggestions, WhatIsOfferedAndEachMoveAreSaid) {
-    QStringList said;
-    tavlin::rows::AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
-        if (QAccessibleInterface* source = event.accessibleInterface();
-            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification)
-            said << source->text(QAccessible::Name);
-    });
-    const auto restore = qScopeGuard([] { tavlin::rows::AccessibleEvents::setRecorder({}); });
+    HeardAnnouncements announcements;
     const auto heard = [&] {
         QCoreApplication::processEvents();
-        return std::exchange(said, {});
+        return announcements.take();
     };
     Shown shown(true, {u"Home"_s, u"Work"_s, u"Errands"_s});
     EXPECT_EQ(heard(), QStringList{u"Lists: Home, Work, Errands. Home, 1 of 3."_s});

@@ -3,15 +3,14 @@
 // pulses while the model reads.
 
 #include "platform/eventstore/Priority.h"
-#include "rows/AccessibleEvents.h"
 #include "rows/InterpretingIndicator.h"
 #include "rows/ParseChips.h"
 
 #include "support/Dates.h"
+#include "support/HeardAnnouncements.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
-#include <QScopeGuard>
 #include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
@@ -157,19 +156,13 @@ TEST(ParseChips, AreNamedByTheirTexts) {
 // show what the line already held. Their notification is never shown with
 // the row: a screen reader would read that as one with nothing in it.
 TEST(ParseChips, NewChipsAreSaidAndNothingEmptyIsShown) {
-    QStringList said;
-    AccessibleEvents::setRecorder([&](QAccessibleEvent& event) {
-        if (QAccessibleInterface* source = event.accessibleInterface();
-            event.type() == QAccessible::ObjectShow && source && source->role() == QAccessible::Notification)
-            said << source->text(QAccessible::Name);
-    });
-    const auto restore = qScopeGuard([] { AccessibleEvents::setRecorder({}); });
+    HeardAnnouncements heard;
     QWidget row;
     auto* view = new ParseChips(&row);
     row.show();
     view->setChips({{Symbol::listBullet, u"Groceries"_s}}, ParseChips::Said::quietly);
     view->setChips({{Symbol::calendar, u"Tomorrow"_s}, {Symbol::listBullet, u"Groceries"_s}});
-    EXPECT_EQ(said, QStringList{u"Tomorrow, Groceries"_s});
+    EXPECT_EQ(heard.announced, QStringList{u"Tomorrow, Groceries"_s});
     for (QWidget* part : view->findChildren<QWidget*>()) {
         const bool notification = QAccessible::queryAccessibleInterface(part)->role() == QAccessible::Notification;
         EXPECT_FALSE(notification && part->isVisible());
