@@ -224,10 +224,14 @@ platform::Task<platform::TrayHosts> StatusItemPlacementWatcher::askHosts() {
 }
 
 QString StatusItemPlacementWatcher::overflowMessage() {
-    const std::optional<QString> keys = KeyBindings::keysToPress(KeyBindings::Name::togglePanel);
-    return u"Your desktop has no system tray, so Tavlin's icon is hidden. "_s +
-           (keys ? u"Press "_s + *keys : u"Open Tavlin from your applications menu"_s) + u" to use it, "_s +
-           u"or add a system tray to your panel."_s;
+    const KeyBindings::Name& name = KeyBindings::Name::togglePanel;
+    QString use = u"Open Tavlin from your applications menu"_s;
+    if (const std::optional<QString> keys = KeyBindings::keysToPress(name)) use = u"Press "_s + *keys;
+    // In the settings' words, so that the two agree.
+    else if (const std::optional<KeyBindings::NotBound> notBound = KeyBindings::whyNotBound(name))
+        use = u"Its shortcut "_s + notBound->words + u", so open Tavlin from your applications menu"_s;
+    return u"Your desktop has no system tray, so Tavlin's icon is hidden. "_s + use +
+           u" to use it, or add a system tray to your panel."_s;
 }
 
 std::optional<QString> StatusItemPlacementWatcher::takePendingOverflowAlert() {

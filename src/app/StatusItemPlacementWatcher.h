@@ -64,7 +64,8 @@ public:
     std::optional<bool> itemIsStatusNotifier() const { return itemIsStatusNotifier_; }
 
     // The words of the alert that tells the user the item cannot be shown,
-    // with the keys that open the panel at this moment, where any do.
+    // with the keys that open the panel at this moment, where any do, or
+    // else why the shortcut stored does not (as the settings say it).
     static QString overflowMessage();
     // Shows the pending alert about a missing tray, if there is one, and
     // returns once it is dismissed; it is shown once.

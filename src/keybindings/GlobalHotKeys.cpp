@@ -53,7 +53,10 @@ std::optional<KeyChord> chordOf(const Shortcut& shortcut) {
 
 GlobalHotKeys::GlobalHotKeys(std::unique_ptr<HotKeyBackend> backend) : backend_(std::move(backend)) {
     backend_->setKeyHandler([this](KeyChord chord, bool pressed) { handleBackendKey(chord, pressed); });
-    backend_->setRefusalHandler([this](KeyChord chord, const QString& reason) { handleBackendRefusal(chord, reason); });
+    backend_->setRefusalHandler(
+        [this](KeyChord chord, int status, const QString& reason) { handleBackendRefusal(chord, status, reason); });
+    backend_->setReturnHandler([this](KeyChord chord) { handleBackendReturn(chord); });
+    backend_->setChangeHandler([this] { changed(); });
 }
 
 GlobalHotKeys::~GlobalHotKeys() { suspendAll(); }
@@ -69,12 +72,17 @@ void GlobalHotKeys::registerHotKey(const Shortcut& shortcut, Callback onKeyDown,
     else if (mode_ == Mode::hotKeys) status = grab(hotKey, *chord);
     if (status != HotKeyBackend::grabbed) {
         printRefusal(shortcut, status);
+        // The registration there is keeps the key.
+        if (findByShortcut(shortcut) == hotKeys_.cend())
+            refused_.insert(shortcut, {status, std::move(hotKey.onKeyDown), std::move(hotKey.onKeyUp)});
         return;
     }
+    refused_.remove(shortcut);
     hotKeys_.emplace(id, std::move(hotKey));
 }
 
 void GlobalHotKeys::unregisterHotKey(const Shortcut& shortcut) {
+    refused_.remove(shortcut);
     std::erase_if(hotKeys_, [&](const auto& entry) {
         const HotKey& hotKey = entry.second;
         if (hotKey.shortcut != shortcut) return false;
@@ -104,6 +112,12 @@ bool GlobalHotKeys::isHeldElsewhere(const Shortcut& shortcut) {
     return chord && findByShortcut(shortcut) == hotKeys_.cend() && backend_->isHeldElsewhere(*chord);
 }
 
+std::optional<int> GlobalHotKeys::refusal(const Shortcut& shortcut) const {
+    const auto found = refused_.constFind(shortcut);
+    if (found == refused_.cend()) return std::nullopt;
+    return found->status;
+}
+
 bool GlobalHotKeys::hasGlobalShortcuts() const { return backend_->hasGlobalShortcuts(); }
 
 std::optional<QString> GlobalHotKeys::triggerDescription(const Shortcut& shortcut) const {
@@ -117,15 +131,29 @@ bool GlobalHotKeys::askToChangeTrigger(const Shortcut& shortcut) {
     return chord && findByShortcut(shortcut) != hotKeys_.cend() && backend_->askToChangeTrigger(*chord);
 }
 
-void GlobalHotKeys::setChangeHandler(std::function<void()> handler) { backend_->setChangeHandler(std::move(handler)); }
-
-void GlobalHotKeys::handleBackendRefusal(KeyChord chord, const QString& reason) {
-    std::erase_if(hotKeys_, [&](const auto& entry) {
-        const HotKey& hotKey = entry.second;
-        if (hotKey.chord != chord) return false;
+void GlobalHotKeys::handleBackendRefusal(KeyChord chord, int status, const QString& reason) {
+    for (auto entry = hotKeys_.begin(); entry != hotKeys_.end();) {
+        HotKey& hotKey = entry->second;
+        if (hotKey.chord != chord) {
+            ++entry;
+            continue;
+        }
         warnOfRefusal(hotKey.shortcut, reason);
-        return true;
-    });
+        refused_.insert(hotKey.shortcut, {status, std::move(hotKey.onKeyDown), std::move(hotKey.onKeyUp)});
+        entry = hotKeys_.erase(entry);
+    }
+    changed();
+}
+
+void GlobalHotKeys::handleBackendReturn(KeyChord chord) {
+    QList<Shortcut> returned;
+    for (auto entry = refused_.cbegin(); entry != refused_.cend(); ++entry)
+        if (chordOf(entry.key()) == chord) returned.append(entry.key());
+    for (const Shortcut& shortcut : returned) {
+        Refused callbacks = refused_.take(shortcut);
+        registerHotKey(shortcut, std::move(callbacks.onKeyDown), std::move(callbacks.onKeyUp));
+    }
+    changed();
 }
 
 GlobalHotKeys::HotKeys::const_iterator GlobalHotKeys::findByShortcut(const Shortcut& shortcut) const {
@@ -158,6 +186,7 @@ void GlobalHotKeys::grabSuspended() {
             continue;
         }
         printRefusal(hotKey.shortcut, status);
+        refused_.insert(hotKey.shortcut, {status, std::move(hotKey.onKeyDown), std::move(hotKey.onKeyUp)});
         entry = hotKeys_.erase(entry);
     }
 }

@@ -44,10 +44,12 @@ public:
     // A refusal (a key X cannot grab, a shortcut registered already, one
     // another program holds, no global shortcuts on this desktop) is printed
     // to standard output and, in words, as a warning to standard error, and
-    // keeps nothing; the attempt still uses up an id. A refusal that the
-    // desktop sends later drops the registration the same way.
+    // keeps nothing but the refusal (refusal()); the attempt still uses up
+    // an id. A refusal that the desktop sends later drops the registration
+    // the same way. Where the desktop gives a key it took away again, the
+    // shortcut is registered anew.
     void registerHotKey(const Shortcut& shortcut, Callback onKeyDown, Callback onKeyUp);
-    // Every registration of the shortcut.
+    // Every registration of the shortcut, and its refusal.
     void unregisterHotKey(const Shortcut& shortcut);
     void updateEventHandler(bool isEnabled, bool isMenuOpen);
 
@@ -59,6 +61,11 @@ public:
     // it would be refused. No for a shortcut registered here (held by this
     // program, or kept for a menu to close) and for one X cannot grab.
     bool isHeldElsewhere(const Shortcut& shortcut);
+
+    // Why the shortcut's last registration was refused, as
+    // HotKeyBackend::grab() answers; nothing while it is registered, and
+    // for one never registered or unregistered since.
+    std::optional<int> refusal(const Shortcut& shortcut) const;
 
     // Whether the desktop gives global shortcuts at all.
     bool hasGlobalShortcuts() const;
@@ -76,8 +83,9 @@ public:
     }
     // Keeps the desktop's own global shortcuts from firing, where it can.
     void blockDesktopShortcuts(bool block) { backend_->blockDesktopShortcuts(block); }
-    // Called when hasGlobalShortcuts or a trigger description changed.
-    void setChangeHandler(std::function<void()> handler);
+    // Called when hasGlobalShortcuts, a trigger description or, by the
+    // desktop's doing, a refusal changed.
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
 private:
     enum class Mode { hotKeys, menuFallback, off };
@@ -92,6 +100,14 @@ private:
 
     using HotKeys = std::map<qint64, HotKey>;
 
+    // A registration refused, kept with its callbacks for the desktop to
+    // give back.
+    struct Refused {
+        int status;
+        Callback onKeyDown;
+        Callback onKeyUp;
+    };
+
     // The first registration of the shortcut, or the end.
     HotKeys::const_iterator findByShortcut(const Shortcut& shortcut) const;
     int grab(HotKey& hotKey, platform::KeyChord chord);
@@ -103,11 +119,17 @@ private:
     bool handlePress(const Shortcut& keys);
     bool handleRelease(qint64 carbonKeyCode);
     void handleBackendKey(platform::KeyChord chord, bool pressed);
-    void handleBackendRefusal(platform::KeyChord chord, const QString& reason);
+    void handleBackendRefusal(platform::KeyChord chord, int status, const QString& reason);
+    void handleBackendReturn(platform::KeyChord chord);
+    void changed() const {
+        if (changeHandler_) changeHandler_();
+    }
     bool handleMenuKeyEvent(const QKeyEvent& event);
 
     std::unique_ptr<platform::HotKeyBackend> backend_;
     HotKeys hotKeys_;  // by id, so the first registered matches first
+    QHash<Shortcut, Refused> refused_;
+    std::function<void()> changeHandler_;
     qint64 hotKeyIdCounter_ = 0;
     Mode mode_ = Mode::hotKeys;
     QHash<qint64, qint64> heldKeys_;  // Carbon key code → id of the hot key whose press was taken

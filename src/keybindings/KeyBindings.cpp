@@ -354,6 +354,26 @@ std::optional<QString> keysToPress(const Name& name) {
     return getShortcut(name)->description();
 }
 
+std::optional<NotBound> whyNotBound(const Name& name) {
+    using Reason = NotBound::Reason;
+    using platform::HotKeyBackend;
+    const auto& state = currentState();
+    const std::optional<Shortcut> stored = state.read(name);
+    const std::optional<int> refusal = stored ? state.hotKeys.refusal(*stored) : std::nullopt;
+    // Where there are none, the desktop itself is why.
+    if (!refusal || *refusal == HotKeyBackend::noKeyGrabs || !state.hotKeys.hasGlobalShortcuts()) return std::nullopt;
+    const QString keys = stored->description();
+    switch (*refusal) {
+    case HotKeyBackend::badAccess:
+        return NotBound{Reason::takenByAnotherProgram, keys + u" is taken by another program"_s};
+    case HotKeyBackend::takenAway:
+        return NotBound{Reason::removedInDesktopSettings, keys + u" was removed in the desktop’s settings"_s};
+    case HotKeyBackend::declined:
+        return NotBound{Reason::turnedDownByDesktop, keys + u" was turned down by the desktop"_s};
+    default: return NotBound{Reason::notBindable, keys + u" is not a key this desktop can bind"_s};
+    }
+}
+
 bool askDesktopToChangeTrigger(const Name& name) {
     auto& state = currentState();
     const std::optional<Shortcut> stored = state.read(name);

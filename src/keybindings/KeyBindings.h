@@ -114,6 +114,18 @@ std::optional<QString> desktopTrigger(const Name& name);
 // while no key fires it (none stored, its grab refused, a desktop that gives
 // no global shortcuts): then nothing may tell the user to press it.
 std::optional<QString> keysToPress(const Name& name);
+// Why the Name's stored shortcut fires nothing, where the desktop gives
+// global shortcuts: its grab was refused, or the desktop took it back.
+struct NotBound {
+    enum class Reason { takenByAnotherProgram, removedInDesktopSettings, turnedDownByDesktop, notBindable };
+    Reason reason;
+    // With the shortcut: "Ctrl+Alt+T is taken by another program".
+    QString words;
+};
+// Nothing while it is grabbed, while it is not asked for (none stored,
+// disabled, a recorder waiting) and where the desktop gives no global
+// shortcuts at all.
+std::optional<NotBound> whyNotBound(const Name& name);
 // Asks the desktop to let the user change the key of the Name's shortcut,
 // where the desktop keeps it. Whether it was asked.
 bool askDesktopToChangeTrigger(const Name& name);

@@ -88,7 +88,10 @@ QString Shortcut::description() const {
         if (!key || *special == SpecialKey::space) return text + displayText(*special);
         return text + QKeySequence(*key).toString(QKeySequence::NativeText);
     }
-    return text + capitalized(layoutCharacter(carbonKeyCode_).value_or(u"\uFFFD"_s));
+    // A dead key as its accent: the cap of the German one reads "^".
+    const std::optional<quint32> keyCode = x11KeyCode(carbonKeyCode_);
+    const std::optional<QString> label = keyCode ? platform::KeyboardLayout::current().label(*keyCode) : std::nullopt;
+    return text + capitalized(label.value_or(u"\uFFFD"_s));
 }
 
 std::optional<QString> Shortcut::keyEquivalent() const {

@@ -54,7 +54,8 @@ public:
     // The modifiers and the key as the desktop writes them ("Ctrl+Shift+K",
     // "Meta+Space"): a special key's name, the space bar's in the user's
     // language, a keypad key as its face shows it, else the character of
-    // the current layout capitalised, U+FFFD when it types none.
+    // the current layout capitalised (a dead key's accent alone: "^"),
+    // U+FFFD when it types none.
     QString description() const;
 
     // The text a menu shows for the key: a special key's own (a plain space

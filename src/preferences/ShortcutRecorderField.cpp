@@ -43,6 +43,19 @@ QIcon clearIcon(const QColor& color) {
     return QIcon(pixmap);
 }
 
+// What the user can do about a shortcut that fires nothing.
+QString notBoundNote(const KeyBindings::NotBound& notBound) {
+    using Reason = KeyBindings::NotBound::Reason;
+    switch (notBound.reason) {
+    case Reason::removedInDesktopSettings:
+        return notBound.words + u"\u00A0— give Tavlin a key there, or record one here."_s;
+    case Reason::turnedDownByDesktop: return notBound.words + u"\u00A0— record it again to be asked once more."_s;
+    case Reason::takenByAnotherProgram:
+    case Reason::notBindable: break;
+    }
+    return notBound.words + u"\u00A0— record another shortcut."_s;
+}
+
 }  // namespace
 
 ShortcutRecorderField::ShortcutRecorderField(KeyBindings::Name name, QWidget* parent)
@@ -122,11 +135,16 @@ void ShortcutRecorderField::render() {
     remove_->setIcon(QIcon::fromTheme(u"edit-clear"_s, clearIcon(secondary)));
     remove_->setVisible(current && !recorder_.isRecording());
     const std::optional<KeyBindings::Shortcut>& taken = recorder_.taken();
-    taken_->setText(taken ? taken->description() + u": "_s +
-                                KeyBindings::localizedString("keyboard_shortcut_used_by_system")
-                          : QString());
-    rows::setTextColor(*taken_, QPalette::WindowText, secondary);
-    taken_->setVisible(taken.has_value());
+    // A stored shortcut that fires nothing says why while it is shown.
+    const std::optional<KeyBindings::NotBound> notBound =
+        current && !recorder_.isRecording() ? KeyBindings::whyNotBound(recorder_.name()) : std::nullopt;
+    if (taken)
+        taken_->setText(taken->description() + u": "_s +
+                        KeyBindings::localizedString("keyboard_shortcut_used_by_system"));
+    else taken_->setText(notBound ? notBoundNote(*notBound) : QString());
+    rows::setTextColor(*taken_, QPalette::WindowText, notBound ? rows::color(palette(), rows::Tone::red) : secondary);
+    taken_->setVisible(taken || notBound);
+    record_->setAccessibleDescription(notBound ? taken_->text() : QString());
     // On X11 a combination that another program grabbed goes to that
     // program, unless a window holds the whole keyboard.
     if (recorder_.isRecording() && !holdsKeyboard_) record_->grabKeyboard();

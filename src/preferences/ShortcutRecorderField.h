@@ -15,7 +15,9 @@ namespace tavlin::preferences {
 // the shortcut ("Record Shortcut" without one) and records a new one when
 // pressed, and beside it, while a shortcut is set and nothing is recorded, a
 // button that removes it; below them, while recording, a line that says when
-// the combination pressed is taken by another program. Coming on screen
+// the combination pressed is taken by another program, and otherwise, while
+// the shortcut shown fires nothing, why (taken, removed in the desktop's
+// settings, a key the desktop cannot bind) and what to do. Coming on screen
 // loads the stored shortcut; going off screen (a tab switch, the window
 // closed) cancels a recording. While recording, the field holds the keyboard,
 // so that a combination another program grabbed reaches it too.
@@ -28,6 +30,7 @@ public:
     ShortcutRecorder& recorder() { return recorder_; }
     QPushButton& recordButton() { return *record_; }
     QToolButton& removeButton() { return *remove_; }
+    // The line under the buttons: taken while recording, or not bound.
     QLabel& takenNote() { return *taken_; }
 
 protected:

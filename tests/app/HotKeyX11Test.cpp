@@ -1,6 +1,7 @@
 // The real Tavlin on an X display under openbox, with a stored hot key
 // pressed and let go by xdotool: grabbed by Tavlin itself, and bound
-// through KDE's real kglobalaccel where that runs. The desktop has a tray:
+// through KDE's real kglobalaccel where that runs, followed there through
+// what System Settings changes. The desktop has a tray:
 // without one, an opening a few seconds after launch (a busy machine is
 // that slow) would show the notice of the missing tray instead of the panel.
 
@@ -150,5 +151,32 @@ TEST_F(HotKeyX11, OnKdeAKeyGivenInSystemSettingsIsKeptThroughARestartAndOpensThe
     }
     EXPECT_TRUE(opened) << tavlin.standardError().toStdString();
     EXPECT_EQ(kglobalaccel.keys(actionId), QList<int>{controlAltJ});
+    EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
+}
+
+// The user takes Tavlin's key away in System Settings, then gives it another
+// one: that key opens the panel, with no restart.
+TEST_F(HotKeyX11, OnKdeAKeyTakenAwayInSystemSettingsAndGivenAgainOpensThePanel) {
+    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    KGlobalAccelDaemon kglobalaccel;
+    ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
+    const QStringList actionId{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
+    const int controlAltJ = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_J).toCombined();
+
+    TavlinProcess& tavlin = startTavlin();
+    ASSERT_TRUE(tavlin.waitForError("Tavlin is running")) << tavlin.standardError().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !kglobalaccel.keys(actionId).isEmpty(); }))
+        << tavlin.standardError().toStdString();
+    ASSERT_TRUE(kglobalaccel.changeInSystemSettings(actionId, 0));
+    ASSERT_TRUE(tavlin.waitForError("it was taken away in the desktop’s shortcut settings"))
+        << tavlin.standardError().toStdString();
+    ASSERT_TRUE(kglobalaccel.changeInSystemSettings(actionId, controlAltJ));
+    bool opened = false;
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
+        x.xdotool({u"key"_s, u"ctrl+alt+j"_s});
+        opened = tavlin.waitForError("toggle: opening", 3000);
+    }
+    EXPECT_TRUE(opened) << tavlin.standardError().toStdString();
     EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
 }

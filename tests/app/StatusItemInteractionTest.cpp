@@ -264,26 +264,39 @@ TEST_F(StatusItemTest, TheNoticeNamesTheHotKeyOrElseTheApplicationsMenu) {
         u"tray to your panel."_s);
 }
 
-// A shortcut that no key fires is never one to press.
+// A shortcut that no key fires is never one to press, and why it fires
+// nothing is said in the settings' own words.
 TEST_F(StatusItemTest, TheNoticeNamesOnlyAHotKeyThatFiresAndTheDesktopsKeyWhereItChoseOne) {
     using namespace tavlin::KeyBindings;
+    using tavlin::platform::HotKeyBackend;
     const Shortcut shortcut(Key::k.rawValue, CarbonModifier::control | CarbonModifier::option);
     const tavlin::platform::KeyChord chord{45,
                                            tavlin::platform::X11Modifier::control | tavlin::platform::X11Modifier::alt};
     const QString applicationsMenu = u"Open Tavlin from your applications menu to use it"_s;
+    const auto says = [](const QString& why) {
+        return u"Your desktop has no system tray, so Tavlin's icon is hidden. Its shortcut Ctrl+Alt+K %1, so open "
+               u"Tavlin from your applications menu to use it, or add a system tray to your panel."_s.arg(why);
+    };
 
     // Another program holds it: the grab was refused.
     hotKeys.heldByOthers = {chord};
     setShortcut(shortcut, Name::togglePanel);
-    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(applicationsMenu));
+    EXPECT_EQ(StatusItemPlacementWatcher::overflowMessage(), says(u"is taken by another program"_s));
+    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(whyNotBound(Name::togglePanel)->words));
     setShortcut(std::nullopt, Name::togglePanel);
     hotKeys.heldByOthers.clear();
 
-    // The desktop took the grab and then bound nothing.
-    setShortcut(shortcut, Name::togglePanel);
-    hotKeys.refuseLater(chord, u"the desktop bound nothing"_s);
-    EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(applicationsMenu));
-    setShortcut(std::nullopt, Name::togglePanel);
+    // The desktop took the grab and then took the key away, or bound nothing.
+    for (const auto& [status, why] : {std::pair{HotKeyBackend::takenAway, u"was removed in the desktop’s settings"_s},
+                                      std::pair{HotKeyBackend::declined, u"was turned down by the desktop"_s}}) {
+        setShortcut(shortcut, Name::togglePanel);
+        hotKeys.refuseLater(chord, u"the desktop bound nothing"_s, status);
+        EXPECT_EQ(StatusItemPlacementWatcher::overflowMessage(), says(why));
+        // Given again, it is the one to press.
+        hotKeys.giveBackLater(chord);
+        EXPECT_TRUE(StatusItemPlacementWatcher::overflowMessage().contains(u"Press Ctrl+Alt+K to use it"_s));
+        setShortcut(std::nullopt, Name::togglePanel);
+    }
 
     // A desktop without global shortcuts.
     hotKeys.globalShortcuts = false;

@@ -3,6 +3,7 @@
 
 #include "Gallery.h"
 
+#include "keybindings/GlobalHotKeys.h"
 #include "keybindings/Key.h"
 #include "keybindings/KeyBindings.h"
 #include "preferences/ListPreferenceRow.h"
@@ -47,18 +48,31 @@ Shot row(const char* name, bool included, bool isDefault, bool cannotExclude, bo
             }};
 }
 
+// What became of the stored shortcut's grab.
+enum class Grab { held, takenByAnother, takenAway };
+
 // The field for the panel's Name, with the shortcut given stored, in a
 // module of its own.
-Shot field(const char* name, std::optional<KeyBindings::Shortcut> shortcut, bool recording) {
+Shot field(const char* name, std::optional<KeyBindings::Shortcut> shortcut, bool recording,
+           Scheme scheme = Scheme::light, Grab grab = Grab::held) {
     return {u"preferences_shortcut_field_"_s + QLatin1StringView(name), [=] {
                 QTemporaryDir folder;
                 platform::UserDefaults defaults(folder.filePath(u"settings.json"_s));
-                KeyBindings::Module module(defaults, std::make_unique<FakeHotKeyBackend>());
+                auto backend = std::make_unique<FakeHotKeyBackend>();
+                FakeHotKeyBackend& grabs = *backend;
+                const std::optional<platform::KeyChord> chord =
+                    shortcut ? KeyBindings::chordOf(*shortcut) : std::nullopt;
+                if (grab == Grab::takenByAnother && chord) grabs.heldByOthers = {*chord};
+                KeyBindings::Module module(defaults, std::move(backend));
                 KeyBindings::setShortcut(shortcut, KeyBindings::Name::togglePanel);
+                if (grab == Grab::takenAway && chord)
+                    grabs.refuseLater(*chord, platform::HotKeyBackend::takenAwayReason(),
+                                      platform::HotKeyBackend::takenAway);
                 auto* field = new preferences::ShortcutRecorderField(KeyBindings::Name::togglePanel);
+                field->setPalette(palette(scheme));
                 field->recorder().load();
                 if (recording) field->recorder().toggleRecording();
-                QImage image = onForm(field, Scheme::light, 300);
+                QImage image = onForm(field, scheme, 300);
                 return image;
             }};
 }
@@ -87,6 +101,10 @@ const Shots shots{[] {
         field("empty", std::nullopt, false),
         field("set", controlShiftSpace, false),
         field("recording", controlShiftSpace, true),
+        field("taken_light", controlShiftSpace, false, Scheme::light, Grab::takenByAnother),
+        field("taken_dark", controlShiftSpace, false, Scheme::dark, Grab::takenByAnother),
+        field("removed_light", controlShiftSpace, false, Scheme::light, Grab::takenAway),
+        field("removed_dark", controlShiftSpace, false, Scheme::dark, Grab::takenAway),
         picker(false, Scheme::light),
         picker(true, Scheme::light),
         picker(false, Scheme::dark),

@@ -11,6 +11,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <functional>
+
 namespace KeyBindings = tavlin::KeyBindings;
 using KeyBindings::Key;
 using KeyBindings::Name;
@@ -224,6 +226,104 @@ TEST_F(KeyBindingsTest, ARefusedGrabIsNotReportedAsEnabled) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error registering hotkey Ctrl+Alt+K: 10\n");
     EXPECT_EQ(Name::togglePanel.shortcut(), controlOptionK) << "stored all the same";
     EXPECT_FALSE(KeyBindings::isEnabled(Name::togglePanel));
+}
+
+// However the shortcut came to fire nothing, why is said, and not once a
+// key works again.
+TEST_F(KeyBindingsTest, AShortcutThatFiresNothingSaysWhyUntilAKeyWorks) {
+    using Reason = KeyBindings::NotBound::Reason;
+    using tavlin::platform::HotKeyBackend;
+    recordKeyUp(Name::togglePanel, u"toggle"_s);
+    const Shortcut functionA(Key::a.rawValue, KeyBindings::CarbonModifier::function);
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        Reason reason;
+        QString words;
+    } cases[] = {
+        {"another program holds it at start",
+         [&] {
+             backend.heldByOthers = {controlAltK};
+             Name::togglePanel.setShortcut(controlOptionK);
+         },
+         Reason::takenByAnotherProgram, u"Ctrl+Alt+K is taken by another program"_s},
+        {"the desktop took it away later",
+         [&] {
+             Name::togglePanel.setShortcut(controlOptionK);
+             backend.refuseLater(controlAltK, HotKeyBackend::takenAwayReason(), HotKeyBackend::takenAway);
+         },
+         Reason::removedInDesktopSettings, u"Ctrl+Alt+K was removed in the desktop’s settings"_s},
+        {"the desktop's dialog bound nothing",
+         [&] {
+             Name::togglePanel.setShortcut(controlOptionK);
+             backend.refuseLater(controlAltK, u"the request was cancelled"_s, HotKeyBackend::declined);
+         },
+         Reason::turnedDownByDesktop, u"Ctrl+Alt+K was turned down by the desktop"_s},
+        {"a key no grab can name", [&] { Name::togglePanel.setShortcut(functionA); }, Reason::notBindable,
+         u"Fn+A is not a key this desktop can bind"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        c.fail();
+        (void)testing::internal::GetCapturedStdout();
+        const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->reason, c.reason);
+        EXPECT_EQ(why->words, c.words);
+        EXPECT_EQ(KeyBindings::keysToPress(Name::togglePanel), std::nullopt);
+        // A recorder waiting asks for no key.
+        KeyBindings::disable({Name::togglePanel});
+        EXPECT_FALSE(KeyBindings::whyNotBound(Name::togglePanel));
+        KeyBindings::enable({Name::togglePanel});
+
+        backend.heldByOthers.clear();
+        Name::togglePanel.setShortcut(commandShiftSpace);
+        EXPECT_FALSE(KeyBindings::whyNotBound(Name::togglePanel)) << "a key that works";
+        Name::togglePanel.setShortcut(std::nullopt);
+    }
+
+    // Where the desktop gives no global shortcuts at all, it is the desktop
+    // that says so.
+    backend.globalShortcuts = false;
+    backend.heldByOthers = {controlAltK};
+    testing::internal::CaptureStdout();
+    Name::togglePanel.setShortcut(controlOptionK);
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(KeyBindings::whyNotBound(Name::togglePanel));
+    EXPECT_TRUE(actions.isEmpty());
+}
+
+// The desktop took the key away and gives it again: the shortcut is grabbed
+// anew and fires, as often as that happens.
+TEST_F(KeyBindingsTest, AKeyTheDesktopGivesBackFiresAgain) {
+    using tavlin::platform::HotKeyBackend;
+    recordKeyUp(Name::togglePanel, u"toggle"_s);
+    Name::togglePanel.setShortcut(controlOptionK);
+    int said = 0;
+    QObject::connect(&module, &KeyBindings::Module::globalShortcutsDidChange, [&] { ++said; });
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        backend.refuseLater(controlAltK, HotKeyBackend::takenAwayReason(), HotKeyBackend::takenAway);
+        EXPECT_EQ(said, 2 * round - 1) << "the settings hear of it";
+        EXPECT_FALSE(KeyBindings::isEnabled(Name::togglePanel));
+        tap(controlAltK);
+        EXPECT_EQ(actions.size(), round - 1);
+
+        backend.giveBackLater(controlAltK);
+        EXPECT_EQ(said, 2 * round);
+        EXPECT_TRUE(KeyBindings::isEnabled(Name::togglePanel));
+        EXPECT_FALSE(KeyBindings::whyNotBound(Name::togglePanel));
+        EXPECT_EQ(backend.grabs, QList{controlAltK});
+        tap(controlAltK);
+        EXPECT_EQ(actions.size(), round);
+    }
+
+    // A key given back for a shortcut no longer stored grabs nothing.
+    backend.refuseLater(controlAltK, HotKeyBackend::takenAwayReason(), HotKeyBackend::takenAway);
+    Name::togglePanel.setShortcut(std::nullopt);
+    backend.giveBackLater(controlAltK);
+    EXPECT_TRUE(backend.grabs.isEmpty());
 }
 
 TEST_F(KeyBindingsTest, ResetGoesBackToEachDefault) {

@@ -190,6 +190,27 @@ TEST(KeyboardLayoutTest, TypesTheCharacterOfThePhysicalKey) {
     }
 }
 
+// A dead key types nothing by itself, yet its cap reads as its accent.
+TEST(KeyboardLayoutTest, LabelsADeadKeyByItsAccent) {
+    const struct {
+        const char* name;
+        QString layout;
+        quint32 evdevCode;
+        std::optional<QString> label;
+    } cases[] = {
+        {"a letter is its character", u"de"_s, KEY_Y, u"z"_s},
+        {"German dead circumflex", u"de"_s, KEY_GRAVE, u"^"_s},
+        {"German dead acute", u"de"_s, KEY_EQUAL, u"\u00B4"_s},
+        {"French dead circumflex", u"fr"_s, KEY_LEFTBRACE, u"^"_s},
+        {"Swedish dead diaeresis", u"se"_s, KEY_RIGHTBRACE, u"\u00A8"_s},
+        {"Shift types nothing", u"us"_s, KEY_LEFTSHIFT, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tavlin::platform::KeyboardLayout::named(c.layout).label(c.evdevCode + 8), c.label);
+    }
+}
+
 TEST(ShortcutTest, HasTheQtFormOfItsKey) {
     struct Case {
         const char* name;

@@ -1,140 +1,145 @@
 // The shortcut field on KDE's own Wayland compositor, KWin, which holds
 // every program's global shortcuts itself: a combination that another
 // action holds reaches the field while it records, and is named as taken,
-// rather than running that action.
+// rather than running that action; and the desktop's shortcuts, blocked
+// while the field records, come back however the program ends.
 
-#include "support/PrivateSessionBus.h"
-#include "support/XSession.h"
+#include "support/KGlobalAccelPresses.h"
+#include "support/KWinSession.h"
+#include "support/KdeShortcuts.h"
+#include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
+#include <csignal>
+
+using tavlin::testing::KWinSession;
 using tavlin::testing::kXWaitMs;
 using tavlin::testing::ProcessOutput;
-using tavlin::testing::waitUntil;
+namespace kde = tavlin::testing::kde;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
-// Counts the presses kglobalaccel signals for an action of another program.
-class PressCounter : public QObject {
-    Q_OBJECT
+// KWin with Konsole's new window on Ctrl+Alt+T, and the probe's field.
+class ShortcutFieldKWinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(kwin.start()) << kwin.log().toStdString();
+        ASSERT_TRUE(kde::giveAnotherProgram(kwin.bus(), konsole, controlAltT));
+        ASSERT_TRUE(counter.listen(kwin.bus(), konsole.value(0)));
+    }
 
-public:
-    int presses = 0;
+    QProcess& startProbe(const QStringList& arguments) {
+        probe = std::make_unique<QProcess>();
+        QProcessEnvironment environment = kwin.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        probe->setProcessEnvironment(environment);
+        probe->start(QStringLiteral(SHORTCUT_FIELD_PROBE), arguments);
+        output = std::make_unique<ProcessOutput>(*probe);
+        return *probe;
+    }
+    std::string said() {
+        return (output->lines().join(u" | "_s) + u"\n"_s + QString::fromUtf8(probe->readAllStandardError()) +
+                u"\nKWin said:\n"_s + kwin.log())
+            .toStdString();
+    }
+    // Whether Konsole's action runs on Ctrl+Alt+T: pressed until it does,
+    // for a while.
+    bool konsoleRuns() {
+        const int before = counter.presses;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!kwin.type(u"29+56+20"_s)) return false;
+            if (runMainLoopUntil([&] { return counter.presses > before; }, 1s)) return true;
+        }
+        return false;
+    }
 
-public slots:
-    void pressed(const QString&, const QString&, qint64) { ++presses; }
+    const QStringList konsole{u"org.kde.konsole"_s, u"new-window"_s, u"Konsole"_s, u"New Window"_s};
+    const int controlAltT = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_T).toCombined();
+    KWinSession kwin;
+    tavlin::testing::KGlobalAccelPresses counter;
+    std::unique_ptr<QProcess> probe;
+    std::unique_ptr<ProcessOutput> output;
 };
 
-QDBusMessage kglobalaccel(const QString& method, const QVariantList& arguments) {
-    QDBusMessage call = QDBusMessage::createMethodCall(u"org.kde.kglobalaccel"_s, u"/kglobalaccel"_s,
-                                                       u"org.kde.KGlobalAccel"_s, method);
-    call.setArguments(arguments);
-    return call;
+TEST_F(ShortcutFieldKWinTest, ACombinationAnotherActionHoldsIsNamedAsTakenAndDoesNotRunIt) {
+    startProbe({u"--record"_s});
+    // Active once the seat has a keyboard: the fake input's first key.
+    ASSERT_TRUE(kwin.type(u"42"_s));
+    ASSERT_TRUE(output->waitForLine(u"recording"_s)) << said();
+
+    ASSERT_TRUE(kwin.type(u"29+56+20"_s));  // Ctrl+Alt+T
+    EXPECT_TRUE(output->waitForLine(u"taken Ctrl+Alt+T: Another program or the desktop already uses this shortcut."_s))
+        << said();
+    // KWin signals an action's press before it would pass the key on: a
+    // call answered after it follows that signal.
+    kde::keys(kwin.bus(), konsole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.presses, 0);
 }
 
-TEST(ShortcutFieldKWinTest, ACombinationAnotherActionHoldsIsNamedAsTakenAndDoesNotRunIt) {
-    const QString kwin = QStandardPaths::findExecutable(u"kwin_wayland"_s);
-    if (kwin.isEmpty()) GTEST_SKIP() << "kwin_wayland is not installed (Debian package kwin-wayland)";
-    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
-    PrivateSessionBus bus;
-    ASSERT_TRUE(bus.isRunning());
-    QTemporaryDir folder;
-    const QString runtime = folder.filePath(u"runtime"_s);
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // A copy: the installed one's file capability keeps it from running as a child.
-    const QString compositor = folder.filePath(u"kwin_wayland"_s);
-    ASSERT_TRUE(QFile::copy(kwin, compositor));
+// Blocked while the field waits for keys, the desktop's shortcuts come back
+// however the program ends meanwhile; and where nothing gave them back, the
+// next start of the program does.
+TEST_F(ShortcutFieldKWinTest, ShortcutsBlockedWhileRecordingComeBackWhenTheProgramEnds) {
+    ASSERT_TRUE(kwin.type(u"42"_s));
+    ASSERT_TRUE(konsoleRuns()) << kwin.log().toStdString();
+    for (const int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        startProbe({u"--record"_s});
+        ASSERT_TRUE(output->waitForLine(u"recording"_s)) << said();
+        // Blocked: the combination reaches the field.
+        const int before = counter.presses;
+        ASSERT_TRUE(kwin.type(u"29+56+20"_s));
+        ASSERT_TRUE(
+            output->waitForLine(u"taken Ctrl+Alt+T: Another program or the desktop already uses this shortcut."_s))
+            << said();
+        kde::keys(kwin.bus(), konsole);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(counter.presses, before);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
-    environment.insert(u"HOME"_s, folder.path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
-    environment.remove(u"DISPLAY"_s);
-    environment.remove(u"WAYLAND_DISPLAY"_s);
-    QProcessEnvironment kwinEnvironment = environment;
-    kwinEnvironment.insert(u"KWIN_COMPOSE"_s, u"O2"_s);
-    kwinEnvironment.insert(u"LIBGL_ALWAYS_SOFTWARE"_s, u"1"_s);
-    kwinEnvironment.insert(u"KWIN_WAYLAND_NO_PERMISSION_CHECKS"_s, u"1"_s);
-    kwinEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    QProcess session;
-    session.setProcessEnvironment(kwinEnvironment);
-    session.setProcessChannelMode(QProcess::MergedChannels);
-    session.start(compositor, {u"--virtual"_s, u"--width"_s, u"1280"_s, u"--height"_s, u"800"_s, u"--socket"_s,
-                               u"kwin-test"_s, u"--no-lockscreen"_s});
-    ASSERT_TRUE(session.waitForStarted(kXWaitMs));
-    QDBusConnection test = bus.connect();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return session.state() == QProcess::NotRunning ||
-                   (QFile::exists(runtime + u"/kwin-test"_s) &&
-                    test.interface()->isServiceRegistered(u"org.kde.kglobalaccel"_s).value());
-        },
-        tavlin::testing::kXStartMs));
-    ASSERT_EQ(session.state(), QProcess::Running) << session.readAll().toStdString();
-    environment.insert(u"WAYLAND_DISPLAY"_s, u"kwin-test"_s);
+        ::kill(pid_t(probe->processId()), signal);
+        ASSERT_TRUE(probe->waitForFinished(kXWaitMs));
+        EXPECT_TRUE(konsoleRuns()) << said();
+    }
 
-    // Konsole's new window holds Ctrl+Alt+T.
-    const QStringList other{u"org.kde.konsole"_s, u"new-window"_s, u"Konsole"_s, u"New Window"_s};
-    const int controlAltT = (Qt::ControlModifier | Qt::AltModifier | Qt::Key_T).toCombined();
-    ASSERT_EQ(test.call(kglobalaccel(u"doRegister"_s, {other})).type(), QDBusMessage::ReplyMessage);
-    const QDBusMessage held = test.call(
-        kglobalaccel(u"setShortcut"_s, {other, QVariant::fromValue(QList<int>{controlAltT}), QVariant::fromValue(6u)}));
-    ASSERT_EQ(held.type(), QDBusMessage::ReplyMessage) << held.errorMessage().toStdString();
-    PressCounter otherAction;
-    ASSERT_TRUE(test.connect(u"org.kde.kglobalaccel"_s, u"/component/org_kde_konsole"_s,
-                             u"org.kde.kglobalaccel.Component"_s, u"globalShortcutPressed"_s, &otherAction,
-                             SLOT(pressed(QString, QString, qint64))));
+    // Blocked by a program that left nothing behind to give them back.
+    ASSERT_TRUE(kde::blockGlobalShortcuts(kwin.bus(), true));
+    startProbe({});
+    ASSERT_TRUE(output->waitForLineStartingWith(u"ready"_s).startsWith(u"ready"_s)) << said();
+    EXPECT_TRUE(konsoleRuns()) << said();
+}
 
-    QProcess keyboard;
-    keyboard.setProcessEnvironment(environment);
-    keyboard.start(QStringLiteral(VIRTUAL_KEYBOARD), {u"us"_s});
-    ProcessOutput typed(keyboard);
-    ASSERT_TRUE(typed.waitForLine(u"ready"_s)) << keyboard.readAllStandardError().toStdString();
-
-    QProcessEnvironment probeEnvironment = environment;
-    probeEnvironment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+// On a German keyboard the key left of 1 is the dead ^: recorded, it is
+// named by its accent, and since KWin fires no shortcut on a dead key, the
+// field says so beside it.
+TEST(ShortcutFieldKWinGermanTest, ADeadKeyIsNamedByItsAccentAndSaidToBeUnbindable) {
+    if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    KWinSession kwin;
+    ASSERT_TRUE(kwin.start(u"de"_s)) << kwin.log().toStdString();
+    ASSERT_TRUE(kwin.type(u"42"_s));
+    QProcessEnvironment environment = kwin.environment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
     QProcess probe;
-    probe.setProcessEnvironment(probeEnvironment);
+    probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
     ProcessOutput output(probe);
     const auto said = [&] {
         return (output.lines().join(u" | "_s) + u"\n"_s + QString::fromUtf8(probe.readAllStandardError()))
             .toStdString();
     };
-    // Active once the seat has a keyboard: the fake input's first key.
-    keyboard.write("42\n");
-    ASSERT_TRUE(keyboard.waitForBytesWritten(kXWaitMs));
     ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
-
-    keyboard.write("29+56+20\n");  // Ctrl+Alt+T
-    ASSERT_TRUE(keyboard.waitForBytesWritten(kXWaitMs));
-    EXPECT_TRUE(output.waitForLine(u"taken Ctrl+Alt+T: Another program or the desktop already uses this shortcut."_s))
+    ASSERT_TRUE(kwin.type(u"29+56+41"_s));
+    EXPECT_TRUE(output.waitForLine(u"text Ctrl+Alt+^"_s)) << said();
+    EXPECT_TRUE(
+        output.waitForLine(u"note Ctrl+Alt+^ is not a key this desktop can bind\u00A0— record another shortcut."_s))
         << said();
-    // KWin signals an action's press before it would pass the key on: a
-    // call answered after it follows that signal.
-    test.call(kglobalaccel(u"shortcut"_s, {other}));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(otherAction.presses, 0);
-
-    probe.kill();
-    probe.waitForFinished();
-    keyboard.closeWriteChannel();
-    if (!keyboard.waitForFinished(kXWaitMs)) keyboard.kill();
-    session.terminate();
-    if (!session.waitForFinished(kXWaitMs)) session.kill();
 }
 
 }  // namespace
-
-#include "ShortcutFieldKWinTest.moc"

@@ -8,6 +8,11 @@
 // recording once the window is on screen and "recording" is printed instead
 // of "ready"; each shortcut stored is then also printed as every desktop
 // is given it: "sway LINE", "gnome BINDING", "kde KEYS".
+//
+// The panel's Name has an action, as in Tavlin, so that a shortcut stored
+// before is grabbed at the start: "fired" is printed each time its key is
+// let go, and "note T" each time the line that says why the shortcut shown
+// does nothing changes ("note" alone once it goes).
 
 #include "keybindings/GlobalHotKeys.h"
 #include "keybindings/KeyBindings.h"
@@ -25,6 +30,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 namespace KeyBindings = tavlin::KeyBindings;
 
@@ -43,7 +49,11 @@ void sayHowDesktopsAreGiven(const tavlin::KeyBindings::Shortcut& shortcut) {
     if (!chord) return;
     say(QStringLiteral("sway ") + platform::LaunchCommandBinding::swayLine(*chord).value_or(QString()));
     say(QStringLiteral("gnome ") + platform::GnomeCustomShortcut::accelerator(*chord).value_or(QString()));
-    const std::optional<int> kde = platform::KGlobalAccelHotKeyBackend::qtKey(*chord);
+    using platform::KGlobalAccelHotKeyBackend;
+    const std::optional<int> kde = KGlobalAccelHotKeyBackend::qtKey(
+        *chord, platform::KeyboardLayout::current(),
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? KGlobalAccelHotKeyBackend::Matching::xServer
+                                                       : KGlobalAccelHotKeyBackend::Matching::compositor);
     say(QStringLiteral("kde ") +
         (kde ? QKeySequence(QKeyCombination::fromCombined(*kde)).toString(QKeySequence::PortableText) : QString()));
 }
@@ -68,6 +78,16 @@ int main(int argc, char** argv) {
         if (!field->recorder().isRecording() && field->recorder().current())
             sayHowDesktopsAreGiven(*field->recorder().current());
     });
+    KeyBindings::onKeyUp(KeyBindings::Name::togglePanel, [] { say(QStringLiteral("fired")); });
+    QString note;
+    const auto sayNote = [field, &note] {
+        const QString now =
+            field->recorder().taken() || field->takenNote().isHidden() ? QString() : field->takenNote().text();
+        if (now == std::exchange(note, now)) return;
+        say(now.isEmpty() ? QStringLiteral("note") : QStringLiteral("note ") + now);
+    };
+    QObject::connect(&field->recorder(), &tavlin::preferences::ShortcutRecorder::changed, field, sayNote);
+    QObject::connect(&module, &KeyBindings::Module::globalShortcutsDidChange, field, sayNote);
     window.resize(300, 80);
     window.show();
 

@@ -16,8 +16,9 @@ namespace {
 // Keys by their code in the Linux input layer.
 constexpr int kLeftControl = 29;
 constexpr int kLeftAlt = 56;
-constexpr int kKeyY = 21;  // labelled Z on a German keyboard
-constexpr int kKeyQ = 16;  // labelled A on a French one
+constexpr int kKeyY = 21;      // labelled Z on a German keyboard
+constexpr int kKeyQ = 16;      // labelled A on a French one
+constexpr int kKeyGrave = 41;  // the dead ^ on a German one
 
 TEST(ShortcutFieldWaylandTest, AKeyIsNamedByTheLayoutTheCompositorGives) {
     if (const QString missing = WaylandSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
@@ -30,6 +31,10 @@ TEST(ShortcutFieldWaylandTest, AKeyIsNamedByTheLayoutTheCompositorGives) {
          u"<Control><Alt>z"_s, u"Ctrl+Alt+Z"_s},
         {u"fr"_s, kKeyQ, u"Ctrl+Alt+A"_s, u"bindsym Ctrl+Alt+a exec gapplication launch com.quorvandell.tavlin"_s,
          u"<Control><Alt>a"_s, u"Ctrl+Alt+A"_s},
+        // Named by its accent; KDE fires no shortcut on a dead key.
+        {u"de"_s, kKeyGrave, u"Ctrl+Alt+^"_s,
+         u"bindsym Ctrl+Alt+dead_circumflex exec gapplication launch com.quorvandell.tavlin"_s,
+         u"<Control><Alt>dead_circumflex"_s, QString()},
     };
     for (const auto& [layout, key, text, sway, gnome, kde] : cases) {
         SCOPED_TRACE(layout.toStdString());

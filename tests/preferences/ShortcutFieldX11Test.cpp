@@ -93,3 +93,41 @@ TEST_F(ShortcutFieldX11Test, ACombinationAnotherProgramGrabbedIsNamedAsTaken) {
     EXPECT_EQ(stored(), std::string()) << "nothing stored";
     EXPECT_FALSE(otherOutput.lines().contains(u"down"_s)) << "the field held the keyboard";
 }
+
+// openbox binds Ctrl+Alt+T for itself, and the stored shortcut is that key:
+// its grab is refused at the start, and the field says so beside the key
+// until another key is recorded, which then fires.
+TEST(ShortcutFieldOpenboxTest, AKeyTheWindowManagerHoldsIsNamedAsTakenUntilAnotherIsRecorded) {
+    if (const QString missing = XSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir folder;
+    const QString rc = folder.filePath(u"rc.xml"_s);
+    writeTestFile(rc, R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="C-A-t"><action name="Execute"><command>true</command></action></keybind>
+  </keyboard>
+</openbox_config>
+)");
+    XSession session;
+    ASSERT_TRUE(session.start(XSession::WindowManager::openbox, u"800x600x24"_s, rc)) << "Xvfb did not start";
+    writeTestFile(folder.filePath(u"config/Tavlin/settings.json"_s),
+                  R"({"KeyBindings_togglePanel": {"carbonKeyCode": 17, "carbonModifiers": 6144}})");
+    QProcessEnvironment environment;
+    environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"config"_s));
+    QProcess& probe = session.startClient(QStringLiteral(SHORTCUT_FIELD_PROBE), {}, environment);
+    ProcessOutput output(probe);
+    const auto said = [&] { return output.lines().join(u" | "_s).toStdString(); };
+    EXPECT_TRUE(output.waitForLine(u"note Ctrl+Alt+T is taken by another program\u00A0— record another shortcut."_s))
+        << said();
+    const QStringList ready = output.waitForLineStartingWith(u"ready "_s).split(u' ');
+    ASSERT_EQ(ready.size(), 3) << said();
+
+    session.xdotool({u"mousemove"_s, ready[1], ready[2], u"click"_s, u"1"_s});
+    ASSERT_TRUE(output.waitForLine(u"text Press keys… Esc cancels"_s)) << said();
+    session.xdotool({u"key"_s, u"ctrl+alt+k"_s});
+    ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << said();
+    session.xdotool({u"key"_s, u"ctrl+alt+k"_s});
+    EXPECT_TRUE(output.waitForLine(u"fired"_s)) << said();
+    QStringList notes = output.lines().filter(QRegularExpression(u"^note"_s));
+    EXPECT_EQ(notes.takeLast(), u"note"_s) << "the note went: " << said();
+}

@@ -235,6 +235,34 @@ TEST_F(ShortcutRecorderFieldTest, ACombinationAnotherProgramHoldsIsNamedAndNotSt
     EXPECT_FALSE(backend.blocked);
 }
 
+// The desktop took the key away: the field still shows it, says beside it
+// that it does nothing and why, in a colour that reads as a fault, and the
+// note goes once the key works again.
+TEST_F(ShortcutRecorderFieldTest, AShortcutThatFiresNothingSaysWhyBesideTheField) {
+    using tavlin::platform::HotKeyBackend;
+    const QString note =
+        u"Ctrl+Alt+K was removed in the desktop’s settings\u00A0— give Tavlin a key there, or record one here."_s;
+    backend.refuseLater(controlAltK, HotKeyBackend::takenAwayReason(), HotKeyBackend::takenAway);
+    EXPECT_EQ(buttonText(), u"Ctrl+Alt+K"_s);
+    ASSERT_TRUE(field->takenNote().isVisibleTo(&window));
+    EXPECT_EQ(field->takenNote().text(), note);
+    EXPECT_EQ(field->recordButton().accessibleDescription(), note) << "heard with the button";
+    const QColor text = field->takenNote().palette().color(QPalette::WindowText);
+    EXPECT_EQ(text, tavlin::rows::color(field->palette(), tavlin::rows::Tone::red));
+    EXPECT_GE(tavlin::rows::contrastRatio(text, field->palette().color(QPalette::Window)), 4.5);
+
+    // Recording asks for no key until one is chosen.
+    field->recordButton().click();
+    EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
+    field->recorder().cancelRecording();
+    backend.refuseLater(controlAltK, HotKeyBackend::takenAwayReason(), HotKeyBackend::takenAway);
+    EXPECT_TRUE(field->takenNote().isVisibleTo(&window));
+
+    backend.giveBackLater(controlAltK);
+    EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
+    EXPECT_EQ(field->recordButton().accessibleDescription(), QString());
+}
+
 TEST_F(ShortcutRecorderFieldTest, NoKeyReachesTheWindowWhileRecording) {
     int triggered = 0;
     auto* action = new QAction(&window);

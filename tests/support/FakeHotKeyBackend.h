@@ -50,10 +50,12 @@ public:
     void release(KeyChord chord) const { deliver(chord, false); }
     // The desktop changed its answers (globalShortcuts, desktopTrigger).
     void announceChange() const { changed(); }
-    void refuseLater(KeyChord chord, const QString& reason) {
+    void refuseLater(KeyChord chord, const QString& reason, int status = declined) {
         grabs.removeOne(chord);
-        refuse(chord, reason);
+        refuse(chord, status, reason);
     }
+    // The desktop gives a chord it took away a key again.
+    void giveBackLater(KeyChord chord) const { giveBack(chord); }
 
     // Where the desktop binds keys itself: whether it gives any, the key it
     // chose for every grabbed chord, and how often it was asked to change it.

@@ -5,6 +5,7 @@
 // ended with the object. The test changes an action's keys as System
 // Settings does (setForeignShortcutKeys) and asks which keys it holds.
 
+#include "support/KdeShortcuts.h"
 #include "support/XSession.h"
 
 #include <QDBusArgument>
@@ -16,30 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-// A key sequence as kglobalaccel takes it on the bus: (ai).
-struct KGlobalAccelKeySequence {
-    QList<int> keys;
-};
-Q_DECLARE_METATYPE(KGlobalAccelKeySequence)
-inline QDBusArgument& operator<<(QDBusArgument& argument, const KGlobalAccelKeySequence& sequence) {
-    argument.beginStructure();
-    argument << sequence.keys;
-    argument.endStructure();
-    return argument;
-}
-inline const QDBusArgument& operator>>(const QDBusArgument& argument, KGlobalAccelKeySequence& sequence) {
-    argument.beginStructure();
-    argument >> sequence.keys;
-    argument.endStructure();
-    return argument;
-}
-
 namespace tavlin::testing {
-
-inline void registerKeySequenceTypes() {
-    qDBusRegisterMetaType<KGlobalAccelKeySequence>();
-    qDBusRegisterMetaType<QList<KGlobalAccelKeySequence>>();
-}
 
 class KGlobalAccelDaemon {
 public:
@@ -86,26 +64,15 @@ public:
     QString output() { return QString::fromUtf8(process_.readAll()); }
 
     // The keys it holds for the action (Qt key combinations).
-    QList<int> keys(const QStringList& actionId) const {
-        const QDBusMessage reply = bus_.call(method(QStringLiteral("shortcut")) << actionId);
-        return qdbus_cast<QList<int>>(reply.arguments().value(0));
-    }
+    QList<int> keys(const QStringList& actionId) { return kde::keys(bus_, actionId); }
     // The user gives the action one key (none for 0) in System Settings.
     bool changeInSystemSettings(const QStringList& actionId, int key) {
-        QDBusMessage change = method(QStringLiteral("setForeignShortcutKeys"));
-        // One key sequence is four key combinations, the unused ones 0:
-        // the daemon reads exactly four.
-        QList<KGlobalAccelKeySequence> sequences;
-        if (key != 0) sequences << KGlobalAccelKeySequence{{key, 0, 0, 0}};
-        change << actionId << QVariant::fromValue(sequences);
-        return bus_.call(change).type() == QDBusMessage::ReplyMessage;
+        return kde::changeInSystemSettings(bus_, actionId, key);
     }
+    // The test's own connection to its bus.
+    QDBusConnection& bus() { return bus_; }
 
 private:
-    static QDBusMessage method(const QString& name) {
-        return QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"),
-                                              QStringLiteral("org.kde.KGlobalAccel"), name);
-    }
     static int& connections() {
         static int count = 0;
         return count;

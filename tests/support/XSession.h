@@ -122,15 +122,16 @@ public:
     }
 
     // Starts Xvfb on a free display (it writes the number it took) and, when
-    // asked, openbox, waiting until it manages the screen. Whether it all ran.
+    // asked, openbox (with a configuration of the test's, its rc.xml, when
+    // given one), waiting until it manages the screen. Whether it all ran.
     bool start(WindowManager windowManager = WindowManager::openbox,
-               const QString& screen = QStringLiteral("1280x800x24")) {
+               const QString& screen = QStringLiteral("1280x800x24"), const QString& openboxConfig = {}) {
         // Servers started at the same moment by parallel tests may race for
         // one display number, and the loser exits: try again.
         bool serving = false;
         for (int attempt = 0; attempt < 3 && !serving; ++attempt) serving = startServer(screen);
         if (!serving) return false;
-        if (windowManager == WindowManager::openbox) return startWindowManager();
+        if (windowManager == WindowManager::openbox) return startWindowManager(openboxConfig);
         return true;
     }
 
@@ -231,7 +232,7 @@ private:
     // busy machine may never get the keyboard. Under many parallel sessions
     // openbox now and then fails to open a display that serves a moment
     // later: it is started again then.
-    bool startWindowManager() {
+    bool startWindowManager(const QString& config) {
         auto wm = std::make_unique<QProcess>();
         wm->setProcessEnvironment(environment());
         wm->setProcessChannelMode(QProcess::MergedChannels);
@@ -241,8 +242,10 @@ private:
         elapsed.start();
         for (int starts = 0; starts < 3; ++starts) {
             const QByteArray ready = "openbox has started";
-            openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                                      QStringLiteral("echo ") + QString::fromLatin1(ready)});
+            QStringList arguments{QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                  QStringLiteral("echo ") + QString::fromLatin1(ready)};
+            if (!config.isEmpty()) arguments << QStringLiteral("--config-file") << config;
+            openbox.start(QStringLiteral("openbox"), arguments);
             if (!openbox.waitForStarted()) return false;
             QByteArray said;
             while (openbox.state() == QProcess::Running) {

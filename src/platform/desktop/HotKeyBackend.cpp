@@ -40,7 +40,10 @@ std::unique_ptr<HotKeyBackend> makeSystemHotKeyBackend() {
     };
     switch (hotKeyPath(session)) {
     case HotKeyPath::x11Grabs: return std::make_unique<X11HotKeyBackend>(connection);
-    case HotKeyPath::kglobalaccel: return std::make_unique<KGlobalAccelHotKeyBackend>(QDBusConnection::sessionBus());
+    case HotKeyPath::kglobalaccel:
+        return std::make_unique<KGlobalAccelHotKeyBackend>(
+            QDBusConnection::sessionBus(), session.waylandDisplaySet ? KGlobalAccelHotKeyBackend::Matching::compositor
+                                                                     : KGlobalAccelHotKeyBackend::Matching::xServer);
     case HotKeyPath::portal:
         if (session.onX11) qCInfo(lcKeys) << "Tavlin runs on XWayland: the hot key is asked of the Wayland desktop";
         return std::make_unique<PortalHotKeyBackend>(QDBusConnection::sessionBus());

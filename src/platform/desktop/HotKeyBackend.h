@@ -49,14 +49,19 @@ public:
     static constexpr int badAccess = 10;   // another program holds the chord
     static constexpr int noKeyGrabs = -1;  // not on X11 (offscreen, Wayland)
     static constexpr int takenAway = -2;   // the user took the key away in the desktop's settings
+    static constexpr int declined = -3;    // the desktop's own dialog bound no key
     static QString takenAwayReason() { return QStringLiteral("it was taken away in the desktop’s shortcut settings"); }
 
     // A press or release of a grabbed chord; the modifiers are those held at
     // that moment, without Caps Lock and Num Lock.
     using KeyHandler = std::function<void(KeyChord chord, bool pressed)>;
-    // A grab that grab() took and the desktop refused afterwards, with why
-    // in words; the chord is no longer held.
-    using RefusalHandler = std::function<void(KeyChord chord, const QString& reason)>;
+    // A grab that grab() took and the desktop refused afterwards, with the
+    // status grab() would now answer and why in words; the chord is no
+    // longer held.
+    using RefusalHandler = std::function<void(KeyChord chord, int status, const QString& reason)>;
+    // A chord the desktop took away (refused with takenAway) and has given
+    // a key again: grab() holds it once more.
+    using ReturnHandler = std::function<void(KeyChord chord)>;
 
     virtual ~HotKeyBackend() = default;
 
@@ -92,6 +97,7 @@ public:
 
     void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
     void setRefusalHandler(RefusalHandler handler) { refusalHandler_ = std::move(handler); }
+    void setReturnHandler(ReturnHandler handler) { returnHandler_ = std::move(handler); }
     // Called when hasGlobalShortcuts or a triggerDescription changed.
     void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
@@ -99,8 +105,11 @@ protected:
     void deliver(KeyChord chord, bool pressed) const {
         if (keyHandler_) keyHandler_(chord, pressed);
     }
-    void refuse(KeyChord chord, const QString& reason) const {
-        if (refusalHandler_) refusalHandler_(chord, reason);
+    void refuse(KeyChord chord, int status, const QString& reason) const {
+        if (refusalHandler_) refusalHandler_(chord, status, reason);
+    }
+    void giveBack(KeyChord chord) const {
+        if (returnHandler_) returnHandler_(chord);
     }
     void changed() const {
         if (changeHandler_) changeHandler_();
@@ -109,6 +118,7 @@ protected:
 private:
     KeyHandler keyHandler_;
     RefusalHandler refusalHandler_;
+    ReturnHandler returnHandler_;
     std::function<void()> changeHandler_;
 };
 

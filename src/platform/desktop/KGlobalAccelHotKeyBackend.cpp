@@ -1,7 +1,7 @@
 #include "platform/desktop/KGlobalAccelHotKeyBackend.h"
 
 #include "platform/core/Log.h"
-#include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/DBusCallOnDeath.h"
 
 #include <QChar>
 #include <QDBusArgument>
@@ -43,9 +43,12 @@ constexpr std::array<std::pair<quint32, int>, 17> kSpecialKeys{{
 constexpr quint32 kF1 = 0xffbe;
 constexpr quint32 kF35 = 0xffe0;
 
-std::optional<int> qtKeyOfSymbol(quint32 symbol) {
+std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matching matching) {
     // Latin-1 keysyms are their characters; Qt names a letter's key by its
-    // capital.
+    // capital, and so does kglobalaccel, but for the letters beyond ASCII
+    // that its X grabs take as they are.
+    if (symbol >= 0xa0 && symbol <= 0xff && matching == KGlobalAccelHotKeyBackend::Matching::xServer)
+        return int(symbol);
     if ((symbol >= 0x20 && symbol <= 0x7e) || (symbol >= 0xa0 && symbol <= 0xff))
         return int(QChar(char16_t(symbol)).toUpper().unicode());
     if (symbol >= kF1 && symbol <= kF35) return int(Qt::Key_F1) + int(symbol - kF1);
@@ -66,24 +69,51 @@ bool KGlobalAccelHotKeyBackend::runsOn(const QDBusConnection& bus) {
     return daemon && daemon->isServiceRegistered(QString(service)).value();
 }
 
-KGlobalAccelHotKeyBackend::KGlobalAccelHotKeyBackend(QDBusConnection bus) : bus_(std::move(bus)) {
+KGlobalAccelHotKeyBackend::KGlobalAccelHotKeyBackend(QDBusConnection bus, Matching matching, LayoutSource layout)
+    : bus_(std::move(bus)), matching_(matching), layout_(std::move(layout)) {
     qDBusRegisterMetaType<QList<int>>();
     // What System Settings changed: the action's id (as) and its key
     // sequences (a(ai), each of four key combinations).
     bus_.connect(QString(service), QString(objectPath), QString(interfaceName), u"yourShortcutsChanged"_s, this,
                  SLOT(shortcutsChanged(QDBusMessage)));
+    // A Tavlin that ended while its recorder waited, the helper gone too,
+    // left them blocked; nothing else would let them go.
+    QDBusMessage unblock = QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName),
+                                                          u"blockGlobalShortcuts"_s);
+    unblock << false;
+    bus_.call(unblock, QDBus::NoBlock);
     qCInfo(lcKeys) << "global shortcuts come from KDE’s kglobalaccel";
 }
 
-std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord) {
-    const std::optional<quint32> symbol = KeyboardLayout::current().symbol(chord.keyCode);
-    const std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol) : std::nullopt;
+KGlobalAccelHotKeyBackend::~KGlobalAccelHotKeyBackend() {
+    // Ended in order while they are blocked (a quit while recording): let go
+    // here, since the helper is called off with this.
+    if (unblockOnDeath_) blockDesktopShortcuts(false);
+}
+
+std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const KeyboardLayout& layout, Matching matching) {
+    const std::optional<quint32> symbol = layout.symbol(chord.keyCode);
+    std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol, matching) : std::nullopt;
     if (!key) return std::nullopt;
+    quint16 chordModifiers = chord.modifiers;
+    // A key that Shift turns into another symbol is named by that symbol,
+    // and Shift is then no part of it: Ctrl+Shift+2 is Ctrl+@ on a US
+    // layout. A letter keeps its Shift, and on X11 so does every key that
+    // Caps Lock changes.
+    if (chordModifiers & X11Modifier::shift) {
+        const bool keepsShift = matching == Matching::xServer && layout.followsCapsLock(chord.keyCode);
+        const std::optional<quint32> shifted = keepsShift ? std::nullopt : layout.symbol(chord.keyCode, 1);
+        const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
+        if (shiftedKey && *shiftedKey != *key) {
+            key = shiftedKey;
+            chordModifiers &= ~X11Modifier::shift;
+        }
+    }
     int modifiers = 0;
-    if (chord.modifiers & X11Modifier::shift) modifiers |= Qt::ShiftModifier;
-    if (chord.modifiers & X11Modifier::control) modifiers |= Qt::ControlModifier;
-    if (chord.modifiers & X11Modifier::alt) modifiers |= Qt::AltModifier;
-    if (chord.modifiers & X11Modifier::super) modifiers |= Qt::MetaModifier;
+    if (chordModifiers & X11Modifier::shift) modifiers |= Qt::ShiftModifier;
+    if (chordModifiers & X11Modifier::control) modifiers |= Qt::ControlModifier;
+    if (chordModifiers & X11Modifier::alt) modifiers |= Qt::AltModifier;
+    if (chordModifiers & X11Modifier::super) modifiers |= Qt::MetaModifier;
     return *key | modifiers;
 }
 
@@ -120,10 +150,16 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
     // The keys it holds now: 0 in place of ours when another action has it.
     const int held = keysIn(answer->arguments().value(0)).value(0);
     // No key: another action holds ours, or the user took the key away.
-    if (held == 0) return replace || isHeldElsewhere(chord) ? badAccess : takenAway;
+    if (held == 0) {
+        if (replace || isHeldElsewhere(chord)) return badAccess;
+        // Followed: a key given there again is the chord's once more.
+        lost_ = chord;
+        return takenAway;
+    }
     if (replace && held != *key) return badAccess;
     listen();
     chord_ = chord;
+    lost_.reset();
     asked_ = key;
     if (held_ != held) {
         held_ = held;
@@ -181,8 +217,15 @@ void KGlobalAccelHotKeyBackend::released(const QString& component, const QString
 }
 
 void KGlobalAccelHotKeyBackend::blockDesktopShortcuts(bool block) {
+    // Ready before they are blocked, so that no moment leaves them blocked
+    // for good.
+    if (block && !unblockOnDeath_)
+        unblockOnDeath_ = std::make_unique<DBusCallOnDeath>(QString(service), QString(objectPath),
+                                                            QString(interfaceName) + u".blockGlobalShortcuts"_s,
+                                                            QStringList{u"boolean:false"_s});
     // Waited for, so that a key pressed right after reaches the recorder.
     call(u"blockGlobalShortcuts"_s, {block});
+    if (!block) unblockOnDeath_.reset();
 }
 
 // The user gave an action other keys in System Settings, or took them away.
@@ -207,13 +250,19 @@ void KGlobalAccelHotKeyBackend::shortcutsChanged(const QDBusMessage& change) {
 }
 
 void KGlobalAccelHotKeyBackend::keyChanged(int key) {
-    if (!chord_) return;
+    if (!chord_) {
+        // Given a key again: the daemon fires the action with it once the
+        // chord is grabbed anew.
+        if (key == 0 || !lost_) return;
+        const KeyChord chord = *std::exchange(lost_, std::nullopt);
+        return giveBack(chord);
+    }
     if (key == 0) {
         const KeyChord chord = *chord_;
         chord_.reset();
         held_.reset();
-        changed();
-        return refuse(chord, takenAwayReason());
+        lost_ = chord;
+        return refuse(chord, takenAway, takenAwayReason());
     }
     held_ = key;
     changed();

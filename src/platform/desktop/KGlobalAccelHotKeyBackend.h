@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/HotKeyBackend.h"
+#include "platform/desktop/KeyboardLayout.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,9 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavlin::platform {
+
+class DBusCallOnDeath;
 
 // Global shortcuts from KDE Plasma's own service, kglobalaccel, on the
 // session bus (org.kde.KGlobalAccel), as KDE's programs bind theirs, on X11
@@ -21,6 +26,13 @@ namespace tavlin::platform {
 // key, and its component's globalShortcutPressed and globalShortcutReleased
 // signals are the chord's press and release.
 //
+// A chord is given as KDE names its key in the user's layout: a key that
+// Shift turns into another symbol by that symbol, without Shift (Ctrl+@ for
+// Ctrl+Shift+2 on a US layout, Ctrl+" on a German one), as KDE's own
+// recorders name it, for only that fires. A dead key fires no shortcut
+// there (on X11 never, under KWin every other press), so it is refused as a
+// key that cannot be grabbed.
+//
 // kglobalaccel holds one key per action; a key that another action holds is
 // not given (its answer has 0 in its place), and that is a refusal as an X grab's
 // BadAccess is. The user may give the action another key in System
@@ -28,12 +40,16 @@ namespace tavlin::platform {
 // Tavlin never writes its own key over it: a grab keeps the key kglobalaccel
 // remembers (at a start, after a menu or a recording) and only a chord the
 // user just chose in Tavlin (chooseInTavlin) replaces it. A key taken away
-// in System Settings is a refusal. Ungrabbing makes the action inactive, so that its key
-// reaches the focused window while a menu is open.
+// in System Settings is a refusal, and a key given there again afterwards
+// gives the chord back (however often it was moved meanwhile). Ungrabbing
+// makes the action inactive, so that its key reaches the focused window
+// while a menu is open.
 //
 // While Tavlin's recorder waits for keys, every global shortcut of the
 // desktop is blocked (blockGlobalShortcuts), so that a chord another action
-// holds reaches the recorder rather than firing that action.
+// holds reaches the recorder rather than firing that action. Should Tavlin
+// end meanwhile without letting them go (killed, crashed), a helper process
+// lets them go (DBusCallOnDeath), and every start lets them go too.
 //
 // Calls wait for kglobalaccel's answer (at most callTimeoutMs): a grab says
 // at once whether it holds.
@@ -55,10 +71,19 @@ public:
     static constexpr uint noAutoloading = 4;
     static constexpr int callTimeoutMs = 5000;
 
+    // Who matches a key pressed against the actions' keys: kglobalaccel's
+    // X grabs on X11, the compositor (KWin) on Wayland. The two name some
+    // keys apart: on X11 a key that Caps Lock changes keeps its Shift (ß) and
+    // a letter beyond ASCII is its small one (ü), under KWin neither.
+    enum class Matching { xServer, compositor };
+    using LayoutSource = std::function<KeyboardLayout()>;
+
     // Whether kglobalaccel serves this session now.
     static bool runsOn(const QDBusConnection& bus);
 
-    explicit KGlobalAccelHotKeyBackend(QDBusConnection bus);
+    // Keys are named in the layout the source gives at each grab.
+    KGlobalAccelHotKeyBackend(QDBusConnection bus, Matching matching, LayoutSource layout = &KeyboardLayout::current);
+    ~KGlobalAccelHotKeyBackend() override;
 
     int grab(KeyChord chord) override;
     void ungrab(KeyChord chord) override;
@@ -68,9 +93,9 @@ public:
     void chooseInTavlin(KeyChord chord) override;
 
     // The chord as a Qt key combination (a key and Qt::KeyboardModifier
-    // bits in one int), the form kglobalaccel keeps keys in; nothing for a
-    // key it has no name for.
-    static std::optional<int> qtKey(KeyChord chord);
+    // bits in one int), the form kglobalaccel keeps keys in, as KDE names
+    // it in the layout; nothing for a key it has no name for.
+    static std::optional<int> qtKey(KeyChord chord, const KeyboardLayout& layout, Matching matching);
 
 private slots:
     void pressed(const QString& component, const QString& action, qint64 timestamp);
@@ -85,11 +110,18 @@ private:
     void listen();
     bool isOurs(const QString& component, const QString& action) const;
 
-    QDBusConnection bus_;
-    bool listeningToComponent_ = false;
+    std::optional<int> qtKey(KeyChord chord) const { return qtKey(chord, layout_(), matching_); }
     void keyChanged(int key);
 
+    QDBusConnection bus_;
+    Matching matching_;
+    LayoutSource layout_;
+    bool listeningToComponent_ = false;
+    // Lets the desktop's shortcuts go should Tavlin end while they are blocked.
+    std::unique_ptr<DBusCallOnDeath> unblockOnDeath_;
+
     std::optional<KeyChord> chord_;   // grabbed, not ungrabbed since
+    std::optional<KeyChord> lost_;    // taken away in System Settings, not given back since
     std::optional<KeyChord> chosen_;  // chosen in Tavlin, not grabbed since
     std::optional<int> asked_;        // the key asked for the chord
     std::optional<int> held_;         // the key kglobalaccel holds for the action

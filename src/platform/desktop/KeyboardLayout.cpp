@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <iterator>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -163,6 +164,16 @@ const wl_seat_listener WaylandKeymap::seatListener{
 
 bool isControlCharacter(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0); }
 
+// The accents of the dead keys that European layouts have, as they are
+// written alone: dead_grave is XKB's first dead key, and they go on in this
+// order.
+constexpr char16_t kDeadKeyAccents[] = {
+    u'`',      u'\u00B4', u'^',      u'~',      u'\u00AF', u'\u02D8', u'\u02D9', u'\u00A8',
+    u'\u02DA', u'\u02DD', u'\u02C7', u'\u00B8', u'\u02DB', u'\u037A', u'\u309B', u'\u309C',
+};
+constexpr quint32 kFirstDeadKey = XKB_KEY_dead_grave;
+constexpr quint32 kLastDeadKey = 0xfe93;  // dead_longsolidusoverlay
+
 }  // namespace
 
 KeyboardLayout KeyboardLayout::current() {
@@ -193,17 +204,31 @@ KeyboardLayout KeyboardLayout::named(const QString& layout) {
         context ? ownedKeymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)) : nullptr, 0);
 }
 
-std::optional<quint32> KeyboardLayout::symbol(quint32 keyCode) const {
+std::optional<quint32> KeyboardLayout::symbol(quint32 keyCode, quint32 level) const {
     if (!keymap_) return std::nullopt;
     const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap_.get(), keyCode);
-    if (groups == 0) return fallback_ ? fallback_->symbol(keyCode) : std::nullopt;
+    if (groups == 0) return fallback_ ? fallback_->symbol(keyCode, level) : std::nullopt;
     // A key with fewer groups than the keymap types its first one there.
     const xkb_layout_index_t group = group_ < groups ? group_ : 0;
     const xkb_keysym_t* symbols = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap_.get(), keyCode, group, 0, &symbols);
+    const int count = xkb_keymap_key_get_syms_by_level(keymap_.get(), keyCode, group, level, &symbols);
     if (count != 1) return std::nullopt;
     return symbols[0];
 }
+
+bool KeyboardLayout::followsCapsLock(quint32 keyCode) const {
+    if (!keymap_) return false;
+    if (xkb_keymap_num_layouts_for_key(keymap_.get(), keyCode) == 0)
+        return fallback_ && fallback_->followsCapsLock(keyCode);
+    const xkb_mod_index_t lock = xkb_keymap_mod_get_index(keymap_.get(), XKB_MOD_NAME_CAPS);
+    const State state(xkb_state_new(keymap_.get()));
+    if (!state || lock == XKB_MOD_INVALID) return false;
+    xkb_state_update_mask(state.get(), 0, 0, 0, 0, 0, group_);
+    // Lock takes part in choosing the key's level where it changes it.
+    return xkb_state_mod_index_is_consumed(state.get(), keyCode, lock) > 0;
+}
+
+bool KeyboardLayout::isDeadKey(quint32 symbol) { return symbol >= kFirstDeadKey && symbol <= kLastDeadKey; }
 
 std::optional<QString> KeyboardLayout::symbolName(quint32 keyCode) const {
     const std::optional<quint32> keySymbol = symbol(keyCode);
@@ -220,6 +245,16 @@ std::optional<QString> KeyboardLayout::character(quint32 keyCode) const {
     const char32_t codePoint = xkb_keysym_to_utf32(*keySymbol);
     if (codePoint == 0 || isControlCharacter(codePoint)) return std::nullopt;
     return QString::fromUcs4(&codePoint, 1);
+}
+
+std::optional<QString> KeyboardLayout::label(quint32 keyCode) const {
+    if (std::optional<QString> typed = character(keyCode)) return typed;
+    const std::optional<quint32> keySymbol = symbol(keyCode);
+    if (!keySymbol || !isDeadKey(*keySymbol)) return std::nullopt;
+    const quint32 index = *keySymbol - kFirstDeadKey;
+    if (index < std::size(kDeadKeyAccents)) return QString(QChar(kDeadKeyAccents[index]));
+    // Rarer accents by their name: "belowdot" for dead_belowdot.
+    return symbolName(keyCode)->sliced(5);
 }
 
 std::optional<QString> KeyboardLayout::notation(KeyChord chord, const ModifierNames& names) const {

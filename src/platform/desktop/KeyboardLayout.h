@@ -28,12 +28,22 @@ public:
     // The one character the key types without modifiers; nothing for keys
     // that type none or a control character (dead keys, Shift, F1, Return…).
     std::optional<QString> character(quint32 keyCode) const;
+    // What the key's cap shows: its character, or for a dead key the accent
+    // it puts on the next letter, as it stands alone ("^" for the German
+    // dead_circumflex); nothing for keys of neither kind.
+    std::optional<QString> label(quint32 keyCode) const;
     // The XKB name of the symbol the key gives without modifiers ("k",
     // "space", "F1", "Return"); nothing for a key without one.
     std::optional<QString> symbolName(quint32 keyCode) const;
 
-    // The key's one symbol (keysym) without modifiers, in the layout's group.
-    std::optional<quint32> symbol(quint32 keyCode) const;
+    // The key's one symbol (keysym) at a shift level (0 without modifiers,
+    // 1 with Shift), in the layout's group.
+    std::optional<quint32> symbol(quint32 keyCode, quint32 level = 0) const;
+    // Whether Caps Lock changes what the key types, as it does on the keys
+    // of letters.
+    bool followsCapsLock(quint32 keyCode) const;
+    // Whether the symbol is a dead key's, which types nothing by itself.
+    static bool isDeadKey(quint32 symbol);
 
     // The chord as desktops write key bindings: the names of its modifiers
     // (control, alt, shift, super, in that order), then the key's symbol

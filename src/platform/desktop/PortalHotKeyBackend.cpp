@@ -187,7 +187,7 @@ void PortalHotKeyBackend::bind() {
                 if (chord_ != chord) return bind();
                 if (response != 0) {
                     forgetChord();
-                    return refuse(chord, u"the desktop did not bind it: "_s + wordsFor(response));
+                    return refuse(chord, declined, u"the desktop did not bind it: "_s + wordsFor(response));
                 }
                 // An answer without our shortcut, or without its trigger,
                 // bound nothing: no key fires it (a portal that cannot tell
@@ -240,7 +240,7 @@ void PortalHotKeyBackend::becomeMissing(const QString& reason) {
         const KeyChord chord = *chord_;
         chord_.reset();
         listening_ = false;
-        refuse(chord, u"this desktop gives no global shortcuts"_s);
+        refuse(chord, noKeyGrabs, u"this desktop gives no global shortcuts"_s);
     }
 }
 
@@ -271,7 +271,8 @@ void PortalHotKeyBackend::bindsNothing(KeyChord chord) {
     // Said once, by whoever hears the refusal.
     state_ = State::missing;
     forgetChord();
-    refuse(chord, u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + LaunchCommandBinding::advice(chord));
+    refuse(chord, noKeyGrabs,
+           u"the desktop’s GlobalShortcuts portal bound no key to it; "_s + LaunchCommandBinding::advice(chord));
 }
 
 std::optional<KeyChord> PortalHotKeyBackend::listenedChord(const QDBusMessage& message) const {

@@ -2,6 +2,7 @@
 
 #include "support/FakeKGlobalAccel.h"
 #include "support/KGlobalAccelDaemon.h"
+#include "support/KGlobalAccelPresses.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 
@@ -47,20 +48,55 @@ TEST(HotKeyPathTest, KdeBindsEverywhereX11GrabsOnlyOnAPlainX11SessionAndWaylandA
             << session.onX11 << session.onWayland << session.waylandDisplaySet << session.kglobalaccel;
 }
 
+// Which of these fire on the real daemons is KdeShortcutsTest's to show;
+// this holds the names the two daemons were found to fire with.
 TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
+    using Matching = KGlobalAccelHotKeyBackend::Matching;
+    constexpr quint16 controlShift = X11Modifier::control | X11Modifier::shift;
+    constexpr quint16 controlAltShift = X11Modifier::control | X11Modifier::alt | X11Modifier::shift;
+    constexpr int control = Qt::ControlModifier;
+    constexpr int controlAlt = Qt::ControlModifier | Qt::AltModifier;
     const struct {
+        const char* name;
+        QString layout;
         KeyChord chord;
-        std::optional<int> key;
+        std::optional<int> x11, wayland;
     } cases[] = {
-        {kControlAltK, 0x0C00004B},
-        {kSuperSpace, (Qt::MetaModifier | Qt::Key_Space).toCombined()},
-        {{67, X11Modifier::shift | X11Modifier::control},
-         (Qt::ShiftModifier | Qt::ControlModifier | Qt::Key_F1).toCombined()},
-        {{36, X11Modifier::alt}, (Qt::AltModifier | Qt::Key_Return).toCombined()},
-        {{10, X11Modifier::control}, (Qt::ControlModifier | Qt::Key_1).toCombined()},
-        {{8, X11Modifier::alt}, std::nullopt},  // no key has the first keycode
+        {"a letter", u"us"_s, kControlAltK, 0x0C00004B, 0x0C00004B},
+        {"the space bar", u"us"_s, kSuperSpace, Qt::MetaModifier | Qt::Key_Space, Qt::MetaModifier | Qt::Key_Space},
+        {"F1 keeps its Shift",
+         u"us"_s,
+         {67, controlShift},
+         control | Qt::ShiftModifier | Qt::Key_F1,
+         control | Qt::ShiftModifier | Qt::Key_F1},
+        {"Return", u"us"_s, {36, X11Modifier::alt}, Qt::AltModifier | Qt::Key_Return, Qt::AltModifier | Qt::Key_Return},
+        {"a digit", u"us"_s, {10, X11Modifier::control}, control | Qt::Key_1, control | Qt::Key_1},
+        {"Shift with a digit is its symbol", u"us"_s, {11, controlShift}, control | Qt::Key_At, control | Qt::Key_At},
+        {"Shift with a German digit",
+         u"de"_s,
+         {11, controlShift},
+         control | Qt::Key_QuoteDbl,
+         control | Qt::Key_QuoteDbl},
+        {"Shift with a letter stays",
+         u"de"_s,
+         {29, controlAltShift},
+         controlAlt | Qt::ShiftModifier | Qt::Key_Z,
+         controlAlt | Qt::ShiftModifier | Qt::Key_Z},
+        {"ß, which Caps Lock changes",
+         u"de"_s,
+         {20, controlAltShift},
+         controlAlt | Qt::ShiftModifier | 0xdf,
+         controlAlt | Qt::Key_Question},
+        {"ü", u"de"_s, {34, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xfc, controlAlt | 0xdc},
+        {"a dead key", u"de"_s, {49, X11Modifier::control | X11Modifier::alt}, std::nullopt, std::nullopt},
+        {"no key has the first keycode", u"us"_s, {8, X11Modifier::alt}, std::nullopt, std::nullopt},
     };
-    for (const auto& [chord, key] : cases) EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(chord), key) << chord.keyCode;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyboardLayout layout = KeyboardLayout::named(c.layout);
+        EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(c.chord, layout, Matching::xServer), c.x11);
+        EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(c.chord, layout, Matching::compositor), c.wayland);
+    }
 }
 
 class KGlobalAccelHotKeyBackendTest : public ::testing::Test {
@@ -72,9 +108,10 @@ protected:
         ASSERT_TRUE(kglobalaccel.isRegistered());
         connection = bus.connect();
         ASSERT_TRUE(runMainLoopUntil([&] { return KGlobalAccelHotKeyBackend::runsOn(connection); }));
-        backend = std::make_unique<KGlobalAccelHotKeyBackend>(connection);
+        backend = std::make_unique<KGlobalAccelHotKeyBackend>(connection, KGlobalAccelHotKeyBackend::Matching::xServer,
+                                                              [] { return KeyboardLayout::named(u"us"_s); });
         backend->setKeyHandler([this](KeyChord chord, bool pressed) { keys.push_back({chord, pressed}); });
-        backend->setRefusalHandler([this](KeyChord, const QString& reason) { refusals << reason; });
+        backend->setRefusalHandler([this](KeyChord, int, const QString& reason) { refusals << reason; });
         backend->setChangeHandler([this] { ++changes; });
     }
 
@@ -174,9 +211,11 @@ protected:
     // A new Tavlin: a backend of its own.
     void restart() {
         backend.reset();
-        backend = std::make_unique<KGlobalAccelHotKeyBackend>(connection);
+        backend = std::make_unique<KGlobalAccelHotKeyBackend>(connection, KGlobalAccelHotKeyBackend::Matching::xServer,
+                                                              [] { return KeyboardLayout::named(u"us"_s); });
         backend->setKeyHandler([this](KeyChord, bool pressed) { ++(pressed ? presses : releases); });
-        backend->setRefusalHandler([this](KeyChord, const QString& reason) { refusals << reason; });
+        backend->setRefusalHandler([this](KeyChord, int, const QString& reason) { refusals << reason; });
+        backend->setReturnHandler([this](KeyChord chord) { returned.push_back(chord); });
         backend->setChangeHandler([this] { ++changes; });
     }
 
@@ -190,6 +229,7 @@ protected:
     int presses = 0;
     int releases = 0;
     QStringList refusals;
+    std::vector<KeyChord> returned;
     int changes = 0;
 };
 
@@ -230,7 +270,7 @@ TEST_F(RealKGlobalAccelTest, AKeyChangedInSystemSettingsIsShownAndKeptThroughMen
     EXPECT_EQ(refusals, QStringList());
 }
 
-TEST_F(RealKGlobalAccelTest, AKeyTakenAwayInSystemSettingsIsARefusalThenAndAtTheNextStart) {
+TEST_F(RealKGlobalAccelTest, AKeyTakenAwayInSystemSettingsIsARefusalThenAndAtTheNextStartUntilOneIsGiven) {
     ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
     ASSERT_TRUE(daemon.changeInSystemSettings(actionId, 0));
     ASSERT_TRUE(runMainLoopUntil([&] { return !refusals.isEmpty(); })) << daemon.output().toStdString();
@@ -239,6 +279,14 @@ TEST_F(RealKGlobalAccelTest, AKeyTakenAwayInSystemSettingsIsARefusalThenAndAtThe
     restart();
     EXPECT_EQ(backend->grab(kControlAltK), HotKeyBackend::takenAway);
     EXPECT_EQ(daemon.keys(actionId), QList<int>());
+
+    // Given a key again: the chord is given back, and grabbed it is that key.
+    ASSERT_TRUE(daemon.changeInSystemSettings(actionId, metaSpace));
+    ASSERT_TRUE(runMainLoopUntil([&] { return !returned.empty(); })) << daemon.output().toStdString();
+    EXPECT_EQ(returned, std::vector{kControlAltK});
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    EXPECT_EQ(backend->triggerDescription(kControlAltK), u"Meta+Space"_s);
+    EXPECT_EQ(daemon.keys(actionId), QList<int>{metaSpace});
 }
 
 // Blocked while a recorder waits: the key goes to the focused window, not
@@ -256,6 +304,19 @@ TEST_F(RealKGlobalAccelTest, BlockedShortcutsDoNotFireUntilLetGo) {
     // come before this release.
     ASSERT_TRUE(runMainLoopUntil([&] { return releases > 0; })) << daemon.output().toStdString();
     EXPECT_EQ(presses, 1);
+}
+
+// Tavlin ends in order while they are blocked (a quit while recording): the
+// action it registered fires again, with no Tavlin started to let them go.
+TEST_F(RealKGlobalAccelTest, ShortcutsBlockedWhenTavlinEndsAreLetGo) {
+    ASSERT_EQ(backend->grab(kControlAltK), HotKeyBackend::grabbed);
+    tavlin::testing::KGlobalAccelPresses counter;
+    ASSERT_TRUE(counter.listen(connection, kComponent));
+    x.xdotool({u"key"_s, u"shift"_s});
+    backend->blockDesktopShortcuts(true);
+    backend.reset();
+    x.xdotool({u"key"_s, u"ctrl+alt+k"_s});
+    EXPECT_TRUE(runMainLoopUntil([&] { return counter.presses > 0; })) << daemon.output().toStdString();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     void startBackend() {
         backend = std::make_unique<PortalHotKeyBackend>(bus.connect());
         backend->setKeyHandler([this](KeyChord chord, bool pressed) { keys.push_back({chord, pressed}); });
-        backend->setRefusalHandler([this](KeyChord, const QString& reason) { refusals << reason; });
+        backend->setRefusalHandler([this](KeyChord, int, const QString& reason) { refusals << reason; });
         backend->setChangeHandler([this] { ++changes; });
     }
     // A portal of `version` with the backend's session open and Ctrl+Alt+K bound.
