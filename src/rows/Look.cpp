@@ -147,6 +147,27 @@ QFont font(TextStyle style, QFont::Weight weight) { return font(QApplication::fo
 
 bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
 
+QPalette withReadableHighlight(QPalette palette) {
+    // How far the highlight's lightness may move before it stops being the
+    // desktop's accent.
+    constexpr double farthest = 0.25;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor highlight = palette.color(group, QPalette::Highlight).toRgb();
+        const QColor text = over(palette.color(group, QPalette::HighlightedText), highlight);
+        if (contrastRatio(text, highlight) >= kTextAim) continue;
+        if (const QColor moved = readableOn(highlight, text, kTextAim);
+            std::abs(moved.lightnessF() - highlight.lightnessF()) <= farthest) {
+            palette.setColor(group, QPalette::Highlight, moved);
+            continue;
+        }
+        const bool black = contrastRatio(Qt::black, highlight) >= contrastRatio(Qt::white, highlight);
+        palette.setColor(group, QPalette::HighlightedText, black ? Qt::black : Qt::white);
+    }
+    return palette;
+}
+
+QPalette lightPalette(QPalette standard) { return withReadableHighlight(std::move(standard)); }
+
 QPalette darkPalette(QPalette palette) {
     const QColor window(0x32, 0x32, 0x32), base(0x1e, 0x1e, 0x1e), text(0xf2, 0xf2, 0xf2);
     const QColor dimmed(0x8c, 0x8c, 0x8c);
@@ -172,7 +193,7 @@ QPalette darkPalette(QPalette palette) {
     palette.setColor(QPalette::Shadow, Qt::black);
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    return palette;
+    return withReadableHighlight(palette);
 }
 
 QFont tabularDigits(const QFont& base) {

@@ -65,8 +65,16 @@ QColor sectionFill(const QPalette& palette);
 QColor fillUnderWhite(const QPalette& palette, Tone tone);
 // Whether the palette's window is dark.
 bool isDark(const QPalette& palette);
-// `palette` in dark colours: Tavlin's dark look where the desktop asks for
-// one and no theme gives it.
+// `palette` with the highlighted text of each of its groups readable on the
+// highlight (a menu's item, a drop-down's, selected text), whatever accent
+// the desktop gives: the highlight darkened (lightened under dark text) in
+// its hue as far as the text needs; or, where that would take it far from
+// the accent (a light yellow to brown), the highlight as it is and its text
+// black or white, whichever reads.
+QPalette withReadableHighlight(QPalette palette);
+// The style's `standard` palette as Tavlin's light look, and in dark colours
+// as its dark look: where the desktop asks for one and no theme gives it.
+QPalette lightPalette(QPalette standard);
 QPalette darkPalette(QPalette palette);
 
 // Sets the colour `role` of `widget` to `color`, for text that a widget draws
