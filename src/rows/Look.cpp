@@ -215,7 +215,7 @@ QColor color(const QPalette& palette, Tone tone) {
     // Tones that carry text are opaque and read on the window, and on the
     // settings' sections.
     const auto readable = [&](const QColor& colour) {
-        return readableOn(readableOn(colour, window), sectionFill(palette));
+        return readableOn(readableOn(colour, window, kTextAim), sectionFill(palette), kTextAim);
     };
     const auto signal = [&](const SignalColor& color) { return readable(isDark(palette) ? color.dark : color.light); };
     switch (tone) {
@@ -234,18 +234,33 @@ QColor color(const QPalette& palette, Tone tone) {
 QColor textColor(const QPalette& palette, Tone tone) { return textColor(palette, tone, 0); }
 
 QColor textColor(const QPalette& palette, Tone tone, double tint) {
-    return readableOn(color(palette, tone), accentTint(palette, tint));
+    return readableOn(color(palette, tone), accentTint(palette, tint), kTextAim);
 }
 
 QColor accentTint(const QPalette& palette, double opacity) {
     return over(withAlpha(color(palette, Tone::accent), opacity), palette.color(QPalette::Window));
 }
 
+QPalette onFill(QPalette palette, const QColor& fill) {
+    palette.setColor(QPalette::Window, over(fill, palette.color(QPalette::Window)));
+    return palette;
+}
+
+QPalette tinted(const QPalette& palette, double opacity) {
+    return onFill(palette, withAlpha(color(palette, Tone::accent), opacity));
+}
+
+QColor symbolColor(const QPalette& palette, Tone tone, double tint) {
+    return readableOn(color(palette, tone), accentTint(palette, tint), kControlAim);
+}
+
 QColor sectionFill(const QPalette& palette) {
     return isDark(palette) ? palette.color(QPalette::Window).lighter(128) : palette.color(QPalette::Base);
 }
 
-QColor fillUnderWhite(const QPalette& palette, Tone tone) { return readableOn(color(palette, tone), Qt::white); }
+QColor fillUnderWhite(const QPalette& palette, Tone tone) {
+    return readableOn(color(palette, tone), Qt::white, kTextAim);
+}
 
 void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
     // Only `role` is set, so only it is fixed: the widget resolves the other

@@ -1,10 +1,14 @@
 #include "rows/Contrast.h"
+#include "rows/ListSuggestions.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
 #include "rows/PlainField.h"
 #include "rows/SectionHeader.h"
+#include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -195,12 +199,75 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
         {"a highlighted menu item while its menu is inactive",
          [](const QPalette& palette) { return palette.color(QPalette::Inactive, QPalette::HighlightedText); },
          [](const QPalette& palette) { return palette.color(QPalette::Inactive, QPalette::Highlight); }},
+        {"the hint of a selected create row",
+         [](const QPalette& palette) { return textColor(palette, Tone::tertiary, kSelectionOpacity); }, selected},
     };
+    // A list's name and key on a suggestion, on the panel or in an edited
+    // row, selected or under the pointer.
+    const auto suggestion = [](double under, bool isSelected) {
+        return [under, isSelected](const QPalette& palette) {
+            const QPalette row = tinted(palette, under);
+            QColor hover = color(row, Tone::primary);
+            hover.setAlphaF(0.06f);
+            return isSelected ? tinted(row, kSelectionOpacity) : onFill(row, hover);
+        };
+    };
+    std::vector<Pair> suggestions;
+    for (const double under : {0.0, kEditTintOpacity})
+        for (const bool isSelected : {true, false}) {
+            const auto on = suggestion(under, isSelected);
+            const auto window = [on](const QPalette& palette) { return on(palette).color(QPalette::Window); };
+            suggestions.push_back(
+                {"a suggestion's name", [on](const QPalette& p) { return color(on(p), Tone::primary); }, window});
+            suggestions.push_back(
+                {"a suggestion's \"#key\"", [on](const QPalette& p) { return color(on(p), Tone::tertiary); }, window});
+        }
+    for (const auto& [look, palette] : looks())
+        for (const std::vector<Pair>& table : {std::vector<Pair>(std::begin(pairs), std::end(pairs)), suggestions})
+            for (const Pair& pair : table) {
+                const QColor background = pair.background(palette);
+                const double ratio = contrastRatio(over(pair.foreground(palette), background), background);
+                EXPECT_GE(ratio, kTextContrast) << pair.text << " in " << look;
+            }
+}
+
+// What shows that a control or a symbol is there, against what it is drawn
+// on, in every look: 3:1.
+TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
+    struct Pair {
+        std::string what;
+        std::function<QColor(const QPalette&)> foreground;
+        std::function<QColor(const QPalette&)> background;
+    };
+    const auto tint = [](double opacity) {
+        return [opacity](const QPalette& palette) { return accentTint(palette, opacity); };
+    };
+    std::vector<Pair> pairs{
+        {"a list's symbol on a selected suggestion in an edited row",
+         [](const QPalette& palette) {
+             return symbolColor(tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity), Tone::accent);
+         },
+         [](const QPalette& palette) {
+             return tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity).color(QPalette::Window);
+         }},
+    };
+    const struct {
+        const char* name;
+        double opacity;
+    } grounds[]{{"the window", 0}, {"an edited row", kEditTintOpacity}, {"a selected row", kSelectionOpacity}};
+    for (const auto& ground : grounds)
+        for (const Tone tone :
+             {Tone::primary, Tone::secondary, Tone::tertiary, Tone::accent, Tone::red, Tone::green, Tone::orange})
+            pairs.push_back({std::string("a symbol in tone ") + std::to_string(int(tone)) + " on " + ground.name,
+                             [tone, opacity = ground.opacity](const QPalette& palette) {
+                                 return symbolColor(palette, tone, opacity);
+                             },
+                             tint(ground.opacity)});
     for (const auto& [look, palette] : looks())
         for (const Pair& pair : pairs) {
             const QColor background = pair.background(palette);
-            const double ratio = contrastRatio(over(pair.foreground(palette), background), background);
-            EXPECT_GE(ratio, kTextContrast) << pair.text << " in " << look;
+            EXPECT_GE(contrastRatio(over(pair.foreground(palette), background), background), kControlContrast)
+                << pair.what << " in " << look;
         }
 }
 
@@ -279,4 +346,45 @@ TEST(SectionHeader, ATitleIsDrawnInCapitalsInTheCaptionStyle) {
     EXPECT_EQ(header.font().weight(), QFont::DemiBold);
     EXPECT_EQ(header.font(), font(TextStyle::caption, QFont::DemiBold));
     EXPECT_EQ(SectionHeader(u"Today"_s, 0).contentsMargins(), QMargins(0, 8, 0, 4));
+}
+
+// In a thin font at 1× (Lato, whose stems are narrower than a pixel, so that
+// no pixel of them shows the text's whole colour), a create chip's text and
+// a suggested list's "#key", selected or not, still reach 4.5:1 on screen
+// against what they are drawn on, in the light and the dark look.
+TEST(Look, SmallTextInAThinFontReadsOnScreen) {
+    if (!QFontDatabase::families().contains(u"Lato"_s)) GTEST_SKIP() << "Lato is not installed (fonts-lato)";
+    const QFont saved = QApplication::font();
+    QApplication::setFont(QFont(u"Lato"_s, 10));
+    for (const auto& [look, palette] : {looks().at(0), looks().at(1)}) {
+        SCOPED_TRACE(look);
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* chips = new ParseChips(&window);
+        chips->setChips({{Symbol::calendar, u"Tomorrow 09:00"_s}, {Symbol::listBullet, u"Work"_s}},
+                        ParseChips::Said::quietly);
+        chips->setGeometry(QRect(QPoint(10, 10), chips->sizeHint()));
+        auto* suggestions = new ListSuggestions(false, &window);
+        suggestions->setNames({u"Work"_s, u"Home"_s});
+        suggestions->setSelectedIndex(0);
+        suggestions->setGeometry(10, 60, 300, suggestions->sizeHint().height());
+        window.resize(340, 80 + suggestions->height());
+        window.show();
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        const ParseChips::Colours chip = ParseChips::colours(palette);
+        EXPECT_GE(tavlin::testing::mostContrast(image, chips->geometry().adjusted(2, 2, -2, -2), chip.fill),
+                  kTextContrast)
+            << "a create chip's text";
+        for (const int index : {0, 1}) {
+            const QRect row(suggestions->rowsView()->mapTo(&window, suggestions->rowRect(index).topLeft()),
+                            suggestions->rowRect(index).size());
+            const QColor fill = image.pixelColor(row.left() + 3, row.center().y());
+            const QRect key(row.right() - 60, row.top(), 52, row.height());
+            EXPECT_GE(tavlin::testing::mostContrast(image, key, fill), kTextContrast)
+                << "the \"#key\" of a " << (index == 0 ? "selected" : "plain") << " suggestion";
+        }
+    }
+    QApplication::setFont(saved);
 }
