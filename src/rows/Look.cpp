@@ -254,6 +254,12 @@ QColor symbolColor(const QPalette& palette, Tone tone, double tint) {
     return readableOn(color(palette, tone), accentTint(palette, tint), kControlAim);
 }
 
+QColor controlRing(const QPalette& palette) {
+    const QColor faint = withAlpha(color(palette, Tone::secondary), 0.6);
+    return readableOn(readableOn(faint, palette.color(QPalette::Window), kControlAim), sectionFill(palette),
+                      kControlAim);
+}
+
 QColor sectionFill(const QPalette& palette) {
     return isDark(palette) ? palette.color(QPalette::Window).lighter(128) : palette.color(QPalette::Base);
 }

@@ -66,6 +66,10 @@ QPalette tinted(const QPalette& palette, double opacity);
 // `tone` as the colour of a symbol, or of a control's part, on the window
 // (tinted with the accent at `tint`): opaque, and 3:1 against it.
 QColor symbolColor(const QPalette& palette, Tone tone, double tint = 0);
+// The ring of a control that is off (an empty completion circle, an
+// unticked checkbox): the secondary tone, faint, yet 3:1 on the window and
+// on a settings section.
+QColor controlRing(const QPalette& palette);
 // The fill of a settings section behind its rows: a step lighter than the
 // window in the dark, the base in the light.
 QColor sectionFill(const QPalette& palette);

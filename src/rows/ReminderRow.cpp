@@ -5,7 +5,6 @@
 #include "platform/core/DueDate.h"
 #include "platform/core/ShortDateFormats.h"
 #include "platform/eventstore/AlarmTrigger.h"
-#include "rows/Contrast.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/DueState.h"
@@ -449,10 +448,7 @@ void ReminderRowPainter::paintCheckbox(QPainter& painter, QPointF centre, const 
     // The stroke lies inside the ring's 16 × 16.
     const double radius = (ringSide - ringStroke) / 2;
     painter.setBrush(Qt::NoBrush);
-    // An empty ring is a faint secondary, yet as plain as a control must be.
-    const QColor ring =
-        readableOn(withAlpha(color(palette, Tone::secondary), 0.6), palette.color(QPalette::Window), kControlContrast);
-    painter.setPen(QPen(filled ? accent : ring, ringStroke));
+    painter.setPen(QPen(filled ? accent : controlRing(palette), ringStroke));
     painter.drawEllipse(centre, radius, radius);
     if (!filled) return;
     painter.setPen(Qt::NoPen);

@@ -239,10 +239,16 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
         std::function<QColor(const QPalette&)> foreground;
         std::function<QColor(const QPalette&)> background;
     };
+    const auto window = [](const QPalette& palette) { return palette.color(QPalette::Window); };
     const auto tint = [](double opacity) {
         return [opacity](const QPalette& palette) { return accentTint(palette, opacity); };
     };
     std::vector<Pair> pairs{
+        {"an unticked checkbox on the window", controlRing, window},
+        {"an unticked checkbox on a settings section", controlRing, sectionFill},
+        {"an empty completion circle on a selected row",
+         [](const QPalette& palette) { return controlRing(tinted(palette, kSelectionOpacity)); },
+         tint(kSelectionOpacity)},
         {"a list's symbol on a selected suggestion in an edited row",
          [](const QPalette& palette) {
              return symbolColor(tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity), Tone::accent);
