@@ -1,11 +1,13 @@
 // The real tavlin in real trays that speak StatusNotifierItem, each of which
 // chooses among the item's pictures in its own way: xfce4-panel draws the
 // largest, shrunk to its size; swaybar the one nearest its size, never
-// grown; KDE's the smallest at least as large, shrunk. Five reminders are overdue; at every size the tray is set to, at 1×
-// and 2×, the screenshot's red overdue row has digits at least 9 logical
-// pixels tall whose strokes reach 4.5:1.
+// grown; KDE's the smallest at least as large, shrunk. Five reminders are
+// overdue; at every size the tray is set to, at 1× and 2×, the screenshot's
+// red overdue row has digits at least 9 logical pixels tall whose strokes
+// reach 4.5:1.
 
 #include "rows/Contrast.h"
+#include "support/CountPictures.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TavlinProcess.h"
 #include "support/WaylandSession.h"
@@ -26,8 +28,9 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using tavlin::rows::contrastRatio;
 using tavlin::testing::kXWaitMs;
+using tavlin::testing::OverdueRow;
+using tavlin::testing::overdueRow;
 using tavlin::testing::waitUntil;
 using tavlin::testing::WaylandSession;
 using tavlin::testing::XSession;
@@ -50,43 +53,6 @@ QString writeOverdueReminders(const QTemporaryDir& folder) {
                    "END:VCALENDAR\r\n");
     }
     return folder.path();
-}
-
-// The overdue row as drawn: where its red is, and its digits, measured in
-// the middle half of its width (clear of the rounded corners) and a pixel in
-// from its top and bottom (where a shrunk picture blends into what is beside
-// it): how many pixel rows they span (their pixels twice as light as the
-// red, half covered at least, or more), and the most contrast their strokes
-// reach.
-struct OverdueRow {
-    QRect red;
-    int digitHeight = 0;
-    double contrast = 1;
-};
-
-std::optional<OverdueRow> overdueRow(const QImage& shot) {
-    const QColor red(215, 0, 21);
-    const auto isRed = [&](QRgb pixel) {
-        return std::abs(qRed(pixel) - red.red()) <= 3 && qGreen(pixel) <= 3 && std::abs(qBlue(pixel) - red.blue()) <= 3;
-    };
-    QRect box;
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (isRed(shot.pixel(x, y))) box |= QRect(x, y, 1, 1), ++count;
-    if (count < 20) return std::nullopt;
-    OverdueRow row{.red = box};
-    int first = -1, last = -1;
-    for (int y = box.top() + 1; y < box.bottom(); ++y)
-        for (int x = box.left() + box.width() / 4; x <= box.right() - box.width() / 4; ++x) {
-            const double contrast = contrastRatio(QColor::fromRgb(shot.pixel(x, y)), red);
-            row.contrast = std::max(row.contrast, contrast);
-            if (contrast < 2) continue;
-            if (first < 0) first = y;
-            last = y;
-        }
-    if (first >= 0) row.digitHeight = last - first + 1;
-    return row;
 }
 
 // A tray's size and scale, and how wide it then draws the picture, in
@@ -276,7 +242,10 @@ TEST_P(TrayPictureOnRealTrays, Swaybar) {
     QTemporaryDir shots;
     const QString shot = shots.filePath(u"swaybar.png"_s);
     const auto screenshot = [&] { return run(u"grim"_s, {shot}, sway.environment()) ? QImage(shot) : QImage(); };
-    for (int size : kSizes) {
+    // The usual sizes, and sizes between them that it draws from a larger
+    // picture shrunk (a bar 24 high with its default padding draws 20 px
+    // icons).
+    for (int size : {16, 20, 21, 22, 24, 30, 32, 46, 48}) {
         ASSERT_TRUE(sway.command(u"bar tray height %1"_s.arg(size))) << sway.log().toStdString();
         expectReadable(screenshot, shot, notGrown(size, scale));
     }
