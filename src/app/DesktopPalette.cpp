@@ -13,12 +13,17 @@ DesktopPalette::DesktopPalette(std::function<bool()> prefersDark, QObject* paren
       standard_(QApplication::style()->standardPalette()),
       // A theme's palette differs from the style's own.
       managed_(QApplication::palette() == standard_) {
+    if (!managed_) {
+        // Only the roles mended are set on it: the others stay the theme's.
+        const QPalette readable = rows::withReadableHighlight(QApplication::palette());
+        if (!(readable == QApplication::palette())) QApplication::setPalette(readable);
+    }
     follow();
 }
 
 void DesktopPalette::follow() {
     if (!managed_) return;
-    const QPalette wanted = prefersDark_() ? rows::darkPalette(standard_) : standard_;
+    const QPalette wanted = prefersDark_() ? rows::darkPalette(standard_) : rows::lightPalette(standard_);
     if (!(QApplication::palette() == wanted)) QApplication::setPalette(wanted);
 }
 

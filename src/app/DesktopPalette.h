@@ -8,10 +8,11 @@
 namespace tavlin::app {
 
 // The application's palette where the desktop's theme gives none (Qt without
-// a platform theme draws light whatever the desktop is): the style's own
-// light palette, or Tavlin's dark one while the desktop asks for dark,
-// switched at each follow(). Where a theme gave a palette at the start, it
-// is the theme's, and this leaves it alone. Main thread only.
+// a platform theme draws light whatever the desktop is): Tavlin's light
+// look, or its dark one while the desktop asks for dark, switched at each
+// follow(). Where a theme gave a palette at the start, it is the theme's,
+// and this only makes its highlighted text readable on its highlight (the
+// desktop's accent may be any colour). Main thread only.
 class DesktopPalette : public QObject {
     Q_OBJECT
 

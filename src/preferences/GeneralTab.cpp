@@ -70,6 +70,10 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
     menuBar->addRow(u"First count"_s, firstCount_);
     menuBar->addRow(u"Second count"_s, secondCount_);
     showCompleted_ = menuBar->addSwitch(u"Show completed today"_s);
+    // Where a tray has room for one count only.
+    menuBar->addCaption(
+        u"Trays under 22 px, Xfce’s panel and, at twice the scale, most trays show one count: the "
+        u"most urgent. The tooltip lists every count."_s);
     menuBar->addWidget(colorStyle_);
     for (QComboBox* picker : {firstCount_, secondCount_}) picker->setMinimumWidth(160);
     connect(firstCount_, &QComboBox::currentIndexChanged, this,

@@ -1,5 +1,6 @@
 #include "preferences/ListPreferenceRow.h"
 
+#include "preferences/Toggle.h"
 #include "rows/Look.h"
 
 #include <QCheckBox>
@@ -70,7 +71,7 @@ ListPreferenceRow::ListPreferenceRow(const QString& title, bool isIncluded, bool
       nothing_(new QWidget(accessories_)),
       defaultBadge_(new QLabel(u"Default"_s, accessories_)),
       markAsDefault_(new LinkButton(u"Mark as default"_s, accessories_)),
-      switch_(new QCheckBox(this)),
+      switch_(new Toggle(this)),
       isDefault_(isDefault) {
     rows::setTone(*defaultBadge_, rows::Tone::secondary);
     defaultBadge_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "preferences/SettingsForm.h"
 
+#include "preferences/Toggle.h"
 #include "rows/Announcer.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
@@ -195,7 +196,7 @@ QWidget* FormSection::addRow(const QString& label, QWidget* control) { return ad
 
 QCheckBox* FormSection::addSwitch(const QString& title) {
     auto* label = new QLabel(title);
-    auto* toggle = new QCheckBox;
+    auto* toggle = new Toggle;
     toggle->setAccessibleName(title);
     label->setBuddy(toggle);
     addRow(label, toggle);

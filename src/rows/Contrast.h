@@ -13,6 +13,11 @@ inline constexpr double kLargeTextContrast = 3.0;
 // The least contrast of the parts of a control (a checkbox's ring) against
 // what is behind them.
 inline constexpr double kControlContrast = 3.0;
+// What the colours of text and of symbols aim at: a tenth above the least,
+// since antialiased strokes narrower than a pixel (a thin font at 1×, a
+// symbol's fine lines) never show their whole colour on screen.
+inline constexpr double kTextAim = kTextContrast * 1.1;
+inline constexpr double kControlAim = kControlContrast * 1.1;
 
 // The relative luminance of an sRGB colour, its alpha left out.
 double relativeLuminance(const QColor& colour);

@@ -34,11 +34,17 @@ constexpr std::array kTraySides{16, 22, 24, 32, 48};
 constexpr std::array kTrayRatios{1.0, 2.0};
 // The count pictures designed for one size each. Trays that choose among
 // them take the one nearest their size (swaybar, never growing it) or the
-// smallest at least as large (Qt's XEmbed item); xfce4-panel takes the
-// largest, whatever its size, and shrinks it. So the largest is one that
-// reads shrunk to any size: the smallest tray's picture, 64 pixels wide,
-// the most Qt sends a StatusNotifierItem host. No other is as large.
-constexpr std::array kCountSides{16, 22, 24, 32, 48};
+// smallest at least as large (Qt's XEmbed item), and shrink it to theirs:
+// so each is drawn to read down to a pixel above the size before it. 21
+// stands before 22, where two counts first fit, so that a tray of 20 or 21
+// (a swaybar 24 or 25 high) shows one count large rather than two shrunk;
+// and 23 before 24, whose two rows have no room for digits that would read
+// shrunk.
+// xfce4-panel takes the largest, whatever its size, and shrinks it. So the
+// largest is one that reads shrunk to any size: the smallest tray's
+// picture, 64 pixels wide, the most Qt sends a StatusNotifierItem host. No
+// other is as large.
+constexpr std::array kCountSides{16, 21, 22, 23, 24, 32, 48};
 constexpr int kAnySizePixels = 64;
 
 // The red of overdue counts and the green of done counts, and that green a
@@ -344,8 +350,12 @@ QIcon CountSegmentPainter::trayIcon(const std::vector<CountSegment>& segments, b
         image.setDevicePixelRatio(1);
         icon.addPixmap(QPixmap::fromImage(image));
     };
-    for (int side : kCountSides)
-        if (qRound(side * devicePixelRatio) < kAnySizePixels) add(trayImage(segments, quiet, side, devicePixelRatio));
+    int before = 0;
+    for (int side : kCountSides) {
+        if (qRound(side * devicePixelRatio) < kAnySizePixels)
+            add(trayImage(segments, quiet, side, devicePixelRatio, before ? before + 1 : side));
+        before = side;
+    }
     const int smallest = kCountSides.front();
     add(trayImage(segments, quiet, smallest, qreal(kAnySizePixels) / smallest));
     return icon;
@@ -401,12 +411,13 @@ std::vector<CountSegment> CountSegmentPainter::traySegments(const std::vector<Co
 }
 
 QImage CountSegmentPainter::trayImage(const std::vector<CountSegment>& allSegments, bool quiet, int side,
-                                      qreal devicePixelRatio) {
+                                      qreal devicePixelRatio, int leastSide) {
     // Drawn in device pixels, so that the digits take every pixel size.
     const int pixels = qRound(side * devicePixelRatio);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const std::vector<CountSegment> segments = traySegments(allSegments, side);
+    const int least = leastSide > 0 ? std::min(leastSide, side) : side;
+    const std::vector<CountSegment> segments = traySegments(allSegments, least);
     if (!segments.empty()) {
         const QPalette palette = QGuiApplication::palette();
         QPainter painter(&image);
@@ -420,7 +431,10 @@ QImage CountSegmentPainter::trayImage(const std::vector<CountSegment>& allSegmen
                                       : radius - std::sqrt(radius * radius - (radius - distance) * (radius - distance));
         };
         const int divider = std::max(1, qRound(devicePixelRatio));
-        const qreal leastHeight = kLeastDigitHeight * devicePixelRatio;
+        // A picture that may be shrunk keeps a device pixel more, for what
+        // the shrinking blurs.
+        const qreal leastHeight =
+            kLeastDigitHeight * devicePixelRatio * side / least + (least < side ? devicePixelRatio : 0);
         for (int i = 0; i < rows; ++i) {
             // Rows on whole pixels, so that each fill meets the next.
             const int top = i * pixels / rows, bottom = (i + 1) * pixels / rows;

@@ -81,6 +81,7 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setSpacing(8);
     auto* pencil = new SymbolView(Symbol::pencilCircle, TextStyle::body, Tone::accent, this);
+    pencil->setTint(kEditTintOpacity);
     // The line starts where the row's title stood (a frameless field still
     // keeps its text 2 in from its edge).
     constexpr int fieldTextInset = 2;

@@ -38,7 +38,6 @@ constexpr int rowVerticalPadding = 6;
 constexpr int floatingOuterPadding = 8;
 constexpr int spacing = 8;
 constexpr double cornerRadius = 6;
-constexpr double selectionOpacity = 0.18;
 constexpr double hoverOpacity = 0.06;
 
 QColor withOpacity(QColor color, double opacity) {
@@ -107,13 +106,17 @@ private:
 
     void paintRow(QPainter& painter, int index) {
         const QRect row = rowRect(index);
-        const QPalette& colours = palette();
+        // What the row lies on: the panel, or the edit row's tint.
+        const QPalette under = owner_.embedded_ ? tinted(palette(), kEditTintOpacity) : palette();
+        QPalette colours = under;
         if (const Fill filled = fill(index, owner_.selectedIndex_, owner_.hoveredIndex_); filled != Fill::none) {
+            const QColor shade = filled == Fill::selection ? withOpacity(color(under, Tone::accent), kSelectionOpacity)
+                                                           : withOpacity(color(under, Tone::primary), hoverOpacity);
             QPainterPath shape;
             shape.addRoundedRect(QRectF(row), cornerRadius, cornerRadius);
-            painter.fillPath(shape, filled == Fill::selection
-                                        ? withOpacity(color(colours, Tone::accent), selectionOpacity)
-                                        : withOpacity(color(colours, Tone::primary), hoverOpacity));
+            painter.fillPath(shape, shade);
+            // The row's text and symbol read on its fill.
+            colours = onFill(under, shade);
         }
         const QRect content = row.adjusted(rowHorizontalPadding, 0, -rowHorizontalPadding, 0);
         const QFont body = rows::font(TextStyle::body);
@@ -121,7 +124,7 @@ private:
         const int side = symbolSide(body);
         paintSymbol(painter, Symbol::listBullet,
                     QRectF(content.left(), content.center().y() - side / 2.0 + 0.5, side, side),
-                    color(colours, Tone::accent));
+                    symbolColor(colours, Tone::accent));
 
         // The key keeps its width while it can; the name takes what is left,
         // and both end in "…" where the row is too narrow.

@@ -147,6 +147,27 @@ QFont font(TextStyle style, QFont::Weight weight) { return font(QApplication::fo
 
 bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
 
+QPalette withReadableHighlight(QPalette palette) {
+    // How far the highlight's lightness may move before it stops being the
+    // desktop's accent.
+    constexpr double farthest = 0.25;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor highlight = palette.color(group, QPalette::Highlight).toRgb();
+        const QColor text = over(palette.color(group, QPalette::HighlightedText), highlight);
+        if (contrastRatio(text, highlight) >= kTextAim) continue;
+        if (const QColor moved = readableOn(highlight, text, kTextAim);
+            std::abs(moved.lightnessF() - highlight.lightnessF()) <= farthest) {
+            palette.setColor(group, QPalette::Highlight, moved);
+            continue;
+        }
+        const bool black = contrastRatio(Qt::black, highlight) >= contrastRatio(Qt::white, highlight);
+        palette.setColor(group, QPalette::HighlightedText, black ? Qt::black : Qt::white);
+    }
+    return palette;
+}
+
+QPalette lightPalette(QPalette standard) { return withReadableHighlight(std::move(standard)); }
+
 QPalette darkPalette(QPalette palette) {
     const QColor window(0x32, 0x32, 0x32), base(0x1e, 0x1e, 0x1e), text(0xf2, 0xf2, 0xf2);
     const QColor dimmed(0x8c, 0x8c, 0x8c);
@@ -172,7 +193,7 @@ QPalette darkPalette(QPalette palette) {
     palette.setColor(QPalette::Shadow, Qt::black);
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    return palette;
+    return withReadableHighlight(palette);
 }
 
 QFont tabularDigits(const QFont& base) {
@@ -194,7 +215,7 @@ QColor color(const QPalette& palette, Tone tone) {
     // Tones that carry text are opaque and read on the window, and on the
     // settings' sections.
     const auto readable = [&](const QColor& colour) {
-        return readableOn(readableOn(colour, window), sectionFill(palette));
+        return readableOn(readableOn(colour, window, kTextAim), sectionFill(palette), kTextAim);
     };
     const auto signal = [&](const SignalColor& color) { return readable(isDark(palette) ? color.dark : color.light); };
     switch (tone) {
@@ -213,18 +234,39 @@ QColor color(const QPalette& palette, Tone tone) {
 QColor textColor(const QPalette& palette, Tone tone) { return textColor(palette, tone, 0); }
 
 QColor textColor(const QPalette& palette, Tone tone, double tint) {
-    return readableOn(color(palette, tone), accentTint(palette, tint));
+    return readableOn(color(palette, tone), accentTint(palette, tint), kTextAim);
 }
 
 QColor accentTint(const QPalette& palette, double opacity) {
     return over(withAlpha(color(palette, Tone::accent), opacity), palette.color(QPalette::Window));
 }
 
+QPalette onFill(QPalette palette, const QColor& fill) {
+    palette.setColor(QPalette::Window, over(fill, palette.color(QPalette::Window)));
+    return palette;
+}
+
+QPalette tinted(const QPalette& palette, double opacity) {
+    return onFill(palette, withAlpha(color(palette, Tone::accent), opacity));
+}
+
+QColor symbolColor(const QPalette& palette, Tone tone, double tint) {
+    return readableOn(color(palette, tone), accentTint(palette, tint), kControlAim);
+}
+
+QColor controlRing(const QPalette& palette) {
+    const QColor faint = withAlpha(color(palette, Tone::secondary), 0.6);
+    return readableOn(readableOn(faint, palette.color(QPalette::Window), kControlAim), sectionFill(palette),
+                      kControlAim);
+}
+
 QColor sectionFill(const QPalette& palette) {
     return isDark(palette) ? palette.color(QPalette::Window).lighter(128) : palette.color(QPalette::Base);
 }
 
-QColor fillUnderWhite(const QPalette& palette, Tone tone) { return readableOn(color(palette, tone), Qt::white); }
+QColor fillUnderWhite(const QPalette& palette, Tone tone) {
+    return readableOn(color(palette, tone), Qt::white, kTextAim);
+}
 
 void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
     // Only `role` is set, so only it is fixed: the widget resolves the other

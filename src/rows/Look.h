@@ -40,9 +40,9 @@ QFont tabularDigits(const QFont& base);
 // colour at 0.5, 0.25 and 0.1 over the window), the accent (the selection
 // colour), and the three signal colours, each a little lighter on a dark
 // palette. The secondary and tertiary shades and the signal colours carry
-// text: each is opaque and, where it would have less than 4.5:1 against the
-// window or a settings section (sectionFill), darkened (or, on a dark
-// window, lightened) until it has. The
+// text: each is opaque and, where it would have less than a tenth above
+// 4.5:1 against the window or a settings section (sectionFill), darkened
+// (or, on a dark window, lightened) until it has. The
 // quaternary shade and the accent are for lines and fills.
 enum class Tone { primary, secondary, tertiary, quaternary, accent, red, green, orange };
 
@@ -57,6 +57,19 @@ QColor accentTint(const QPalette& palette, double opacity);
 // The accent tint of a selected row, and of the row being edited.
 inline constexpr double kSelectionOpacity = 0.18;
 inline constexpr double kEditTintOpacity = 0.08;
+// `palette` as it is on a row filled with `fill` (the accent's tint of a
+// selected row, the pointer's faint shade): its window is what a viewer sees
+// there, so that every tone of it reads on the fill.
+QPalette onFill(QPalette palette, const QColor& fill);
+// `palette` on its accent at `opacity`.
+QPalette tinted(const QPalette& palette, double opacity);
+// `tone` as the colour of a symbol, or of a control's part, on the window
+// (tinted with the accent at `tint`): opaque, and 3:1 against it.
+QColor symbolColor(const QPalette& palette, Tone tone, double tint = 0);
+// The ring of a control that is off (an empty completion circle, an
+// unticked checkbox): the secondary tone, faint, yet 3:1 on the window and
+// on a settings section.
+QColor controlRing(const QPalette& palette);
 // The fill of a settings section behind its rows: a step lighter than the
 // window in the dark, the base in the light.
 QColor sectionFill(const QPalette& palette);
@@ -65,8 +78,16 @@ QColor sectionFill(const QPalette& palette);
 QColor fillUnderWhite(const QPalette& palette, Tone tone);
 // Whether the palette's window is dark.
 bool isDark(const QPalette& palette);
-// `palette` in dark colours: Tavlin's dark look where the desktop asks for
-// one and no theme gives it.
+// `palette` with the highlighted text of each of its groups readable on the
+// highlight (a menu's item, a drop-down's, selected text), whatever accent
+// the desktop gives: the highlight darkened (lightened under dark text) in
+// its hue as far as the text needs; or, where that would take it far from
+// the accent (a light yellow to brown), the highlight as it is and its text
+// black or white, whichever reads.
+QPalette withReadableHighlight(QPalette palette);
+// The style's `standard` palette as Tavlin's light look, and in dark colours
+// as its dark look: where the desktop asks for one and no theme gives it.
+QPalette lightPalette(QPalette standard);
 QPalette darkPalette(QPalette palette);
 
 // Sets the colour `role` of `widget` to `color`, for text that a widget draws

@@ -111,7 +111,7 @@ ParseChips::Colours ParseChips::colours(const QPalette& palette) {
     QColor tint = color(palette, Tone::accent);
     tint.setAlphaF(0.15f);
     const QColor fill = over(tint, palette.color(QPalette::Window));
-    return {fill, readableOn(color(palette, Tone::accent), fill)};
+    return {fill, readableOn(color(palette, Tone::accent), fill, kTextAim)};
 }
 
 QSize ParseChips::sizeHint() const {

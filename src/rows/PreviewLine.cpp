@@ -68,6 +68,9 @@ void PreviewLine::setHint(const QString& hint) {
 void PreviewLine::setSelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
+    // The plus and the hint read on the selection's tint.
+    plus_->setTint(selected ? selectedFill : 0);
+    setTone(*hint_, Tone::tertiary, selected ? selectedFill : 0);
     update();
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/DueDate.h"
 #include "platform/core/ShortDateFormats.h"
 #include "platform/eventstore/AlarmTrigger.h"
-#include "rows/Contrast.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 #include "store/DueState.h"
@@ -387,7 +386,7 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
     // A selected row's text, and its checkbox, read on the selection's tint.
     QPalette palette = window;
     if (state.isSelected || state.menuOpen) {
-        palette.setColor(QPalette::Window, accentTint(window, kSelectionOpacity));
+        palette = tinted(window, kSelectionOpacity);
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(color(palette, Tone::accent), kSelectionOpacity));
         painter.drawRoundedRect(row.adjusted(inset, 0, -inset, 0), cornerRadius, cornerRadius);
@@ -444,15 +443,12 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
 void ReminderRowPainter::paintCheckbox(QPainter& painter, QPointF centre, const ReminderRowState& state,
                                        const QPalette& palette) const {
     // The filled circle of a done row stands out as a control must too.
-    const QColor accent = readableOn(color(palette, Tone::accent), palette.color(QPalette::Window), kControlContrast);
+    const QColor accent = symbolColor(palette, Tone::accent);
     const bool filled = state.isCompleting || state.isDone;
     // The stroke lies inside the ring's 16 × 16.
     const double radius = (ringSide - ringStroke) / 2;
     painter.setBrush(Qt::NoBrush);
-    // An empty ring is a faint secondary, yet as plain as a control must be.
-    const QColor ring =
-        readableOn(withAlpha(color(palette, Tone::secondary), 0.6), palette.color(QPalette::Window), kControlContrast);
-    painter.setPen(QPen(filled ? accent : ring, ringStroke));
+    painter.setPen(QPen(filled ? accent : controlRing(palette), ringStroke));
     painter.drawEllipse(centre, radius, radius);
     if (!filled) return;
     painter.setPen(Qt::NoPen);

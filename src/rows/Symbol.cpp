@@ -326,9 +326,15 @@ SymbolView::SymbolView(Symbol symbol, TextStyle size, Tone tone, QWidget* parent
 
 QSize SymbolView::sizeHint() const { return {side_, side_}; }
 
+void SymbolView::setTint(double tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    update();
+}
+
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintSymbol(painter, symbol_, QRectF(rect()), color(palette(), tone_));
+    paintSymbol(painter, symbol_, QRectF(rect()), symbolColor(palette(), tone_, tint_));
 }
 
 }  // namespace tavlin::rows

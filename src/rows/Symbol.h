@@ -46,7 +46,8 @@ QIcon symbolIcon(Symbol symbol, const QColor& color, int side);
 int symbolSide(const QFont& font);
 
 // A symbol beside text: as large as the text style's font, in one tone of
-// the palette.
+// the palette, seen as a control's part must be (3:1) on the window or on
+// the accent's tint the view stands on.
 class SymbolView : public QWidget {
     Q_OBJECT
 
@@ -55,6 +56,9 @@ public:
 
     Symbol symbol() const { return symbol_; }
     Tone tone() const { return tone_; }
+    // The opacity of the accent's tint under the view (a row being edited,
+    // a selected row); 0 on the plain window.
+    void setTint(double tint);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -66,6 +70,7 @@ private:
     Symbol symbol_;
     int side_;
     Tone tone_;
+    double tint_ = 0;
 };
 
 }  // namespace tavlin::rows

@@ -24,7 +24,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (isDown()) painter.setOpacity(pressedOpacity);
     const QRectF box((width() - side_) / 2.0, (height() - side_) / 2.0, side_, side_);
-    paintSymbol(painter, symbol_, box, color(palette(), tone_));
+    paintSymbol(painter, symbol_, box, symbolColor(palette(), tone_));
     painter.end();
     paintFocusRing(*this);
 }

@@ -8,7 +8,7 @@
 namespace tavlin::rows {
 
 // A symbol that is a button, as a plain button is drawn: no frame and no
-// fill, the symbol in one tone of the palette, dimmed while pressed. As
+// fill, the symbol in one tone of the palette (3:1 on the window), dimmed while pressed. As
 // large as the text style's font, centred in whatever height it is given.
 // Tab reaches it and it shows the focus ring then; a click leaves the
 // keyboard in the fields beside it.

@@ -1,13 +1,23 @@
 // The palette where no theme gives one: light, or dark while the desktop
-// asks for it, switched as it changes; a theme's palette left alone.
+// asks for it, switched as it changes; a theme's palette left alone but for
+// its highlight, which its highlighted text reads on.
 
 #include "app/DesktopPalette.h"
 
+#include "rows/Contrast.h"
 #include "rows/Look.h"
+#include "rows/RowMenu.h"
+#include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QStyle>
+
+#include <memory>
+#include <optional>
 
 using tavlin::app::DesktopPalette;
 
@@ -50,4 +60,57 @@ TEST_F(DesktopPaletteTest, AThemesPaletteIsLeftAsItIs) {
     palette.follow();
     EXPECT_FALSE(palette.isManaged());
     EXPECT_EQ(window(), QColor(250, 240, 230));
+}
+
+// Every item of a menu the user moves onto reads on its highlight, its
+// shortcut too, on screen: in Tavlin's light and dark looks, and where a
+// theme gives the palette with the desktop's accent as its highlight (KDE's
+// blue under near-white text, a yellow, GNOME's blue).
+TEST_F(DesktopPaletteTest, AHighlightedMenuItemReadsOnScreenWhateverTheAccent) {
+    struct Look {
+        const char* name;
+        std::optional<QColor> accent;  // a theme's, with its highlighted text
+        QColor text;
+        bool dark = false;
+    };
+    const Look looks[]{{"light", {}, {}},
+                       {"dark", {}, {}, true},
+                       {"KDE's blue", QColor(0x3d, 0xae, 0xe9), QColor(0xfc, 0xfc, 0xfc)},
+                       {"a yellow accent", QColor(0xfd, 0xbc, 0x4b), Qt::white},
+                       {"GNOME's blue", QColor(0x35, 0x84, 0xe4), Qt::white}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        QPalette start = standard;
+        if (look.accent) {
+            start.setColor(QPalette::Window, QColor(0xef, 0xf0, 0xf1));
+            start.setColor(QPalette::Highlight, *look.accent);
+            start.setColor(QPalette::HighlightedText, look.text);
+        }
+        QApplication::setPalette(start);
+        dark = look.dark;
+        const DesktopPalette palette([this] { return dark; });
+        // The row's menu: its lines with the list's keys beside them.
+        const std::unique_ptr<QMenu> menu(
+            tavlin::rows::buildMenu(tavlin::rows::menuEntries({.selectedCount = 1, .hasDueDate = true}, {}), nullptr));
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isEnabled()) continue;
+            SCOPED_TRACE(action->text().toStdString());
+            menu->setActiveAction(action);
+            const QImage image = menu->grab().toImage();
+            const QRect item = menu->actionGeometry(action);
+            const QColor highlight = image.pixelColor(item.left() + 3, item.center().y());
+            EXPECT_GE(tavlin::testing::mostContrast(image, item.adjusted(2, 2, -2, -2), highlight),
+                      tavlin::rows::kTextContrast);
+            if (action->text().contains(u'\t')) {
+                // The shortcut, at the item's trailing end.
+                const QRect shortcut(item.right() - item.width() / 3, item.top() + 2, item.width() / 3 - 2,
+                                     item.height() - 4);
+                EXPECT_GE(tavlin::testing::mostContrast(image, shortcut, highlight), tavlin::rows::kTextContrast)
+                    << "its shortcut";
+            }
+        }
+        menu->hide();
+    }
 }

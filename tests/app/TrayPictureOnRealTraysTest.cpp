@@ -1,11 +1,14 @@
 // The real tavlin in real trays that speak StatusNotifierItem, each of which
 // chooses among the item's pictures in its own way: xfce4-panel draws the
 // largest, shrunk to its size; swaybar the one nearest its size, never
-// grown; KDE's the smallest at least as large, shrunk. Five reminders are overdue; at every size the tray is set to, at 1×
-// and 2×, the screenshot's red overdue row has digits at least 9 logical
-// pixels tall whose strokes reach 4.5:1.
+// grown; KDE's the smallest at least as large, shrunk. Five reminders are
+// overdue and three due today; at every size the tray is set to, at 1× and
+// 2×, the screenshot's red overdue row has digits at least 9 logical pixels
+// tall whose strokes reach 4.5:1, and the tray shows as many counts as the
+// README says.
 
 #include "rows/Contrast.h"
+#include "support/CountPictures.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TavlinProcess.h"
 #include "support/WaylandSession.h"
@@ -26,8 +29,9 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using tavlin::rows::contrastRatio;
 using tavlin::testing::kXWaitMs;
+using tavlin::testing::OverdueRow;
+using tavlin::testing::overdueRow;
 using tavlin::testing::waitUntil;
 using tavlin::testing::WaylandSession;
 using tavlin::testing::XSession;
@@ -36,58 +40,28 @@ namespace {
 
 constexpr int kSizes[]{16, 22, 24, 32, 48};
 
-// Five reminders due on Monday 2 March 2026, overdue on Wednesday the 4th.
+// Five reminders due on Monday 2 March 2026, overdue on Wednesday the 4th,
+// and three due that Wednesday.
 QString writeOverdueReminders(const QTemporaryDir& folder) {
     const QString inbox = folder.filePath(u"inbox"_s);
     QDir().mkpath(inbox);
     QFile(inbox + u"/displayname"_s).open(QIODevice::WriteOnly);
-    for (int i = 1; i <= 5; ++i) {
-        QFile file(inbox + u"/overdue-%1.ics"_s.arg(i));
+    for (int i = 1; i <= 8; ++i) {
+        QFile file(inbox + u"/due-%1.ics"_s.arg(i));
         if (!file.open(QIODevice::WriteOnly)) return {};
-        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavlin//test//EN\r\nBEGIN:VTODO\r\nUID:overdue-" +
-                   QByteArray::number(i) +
-                   "\r\nSUMMARY:overdue\r\nDUE;VALUE=DATE:20260302\r\nEND:VTODO\r\n"
-                   "END:VCALENDAR\r\n");
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavlin//test//EN\r\nBEGIN:VTODO\r\nUID:due-" +
+                   QByteArray::number(i) + "\r\nSUMMARY:due\r\nDUE;VALUE=DATE:" + (i <= 5 ? "20260302" : "20260304") +
+                   "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     }
     return folder.path();
 }
 
-// The overdue row as drawn: where its red is, and its digits, measured in
-// the middle half of its width (clear of the rounded corners) and a pixel in
-// from its top and bottom (where a shrunk picture blends into what is beside
-// it): how many pixel rows they span (their pixels twice as light as the
-// red, half covered at least, or more), and the most contrast their strokes
-// reach.
-struct OverdueRow {
-    QRect red;
-    int digitHeight = 0;
-    double contrast = 1;
-};
-
-std::optional<OverdueRow> overdueRow(const QImage& shot) {
-    const QColor red(215, 0, 21);
-    const auto isRed = [&](QRgb pixel) {
-        return std::abs(qRed(pixel) - red.red()) <= 3 && qGreen(pixel) <= 3 && std::abs(qBlue(pixel) - red.blue()) <= 3;
-    };
-    QRect box;
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (isRed(shot.pixel(x, y))) box |= QRect(x, y, 1, 1), ++count;
-    if (count < 20) return std::nullopt;
-    OverdueRow row{.red = box};
-    int first = -1, last = -1;
-    for (int y = box.top() + 1; y < box.bottom(); ++y)
-        for (int x = box.left() + box.width() / 4; x <= box.right() - box.width() / 4; ++x) {
-            const double contrast = contrastRatio(QColor::fromRgb(shot.pixel(x, y)), red);
-            row.contrast = std::max(row.contrast, contrast);
-            if (contrast < 2) continue;
-            if (first < 0) first = y;
-            last = y;
-        }
-    if (first >= 0) row.digitHeight = last - first + 1;
-    return row;
-}
+// How many of its two counts a tray that takes the nearest picture (or the
+// smallest at least as large, at the sizes it has) shows at `size` and
+// `scale`: both where they fit with digits 9 pixels tall (from 22 px), one
+// in a smaller tray, and one where the picture nearest is the largest, 64
+// device pixels wide and drawn for 16 px, nearer than the one of 48 below it.
+int countsShown(int size, int scale) { return size >= 22 && size * scale <= 56 ? 2 : 1; }
 
 // A tray's size and scale, and how wide it then draws the picture, in
 // device pixels: Qt sends a StatusNotifierItem host no picture wider than
@@ -96,13 +70,17 @@ struct Setting {
     int size;
     int scale;
     int width;
+    int counts;  // shown in the picture
 };
 
-Setting notGrown(int size, int scale) { return {size, scale, std::min(size * scale, 64)}; }
+Setting notGrown(int size, int scale) { return {size, scale, std::min(size * scale, 64), countsShown(size, scale)}; }
+
+// The counts a picture `width` wide shows, by the height of its red row.
+int countsIn(const OverdueRow& row, int width) { return qRound(double(width) / std::max(1, row.red.height())); }
 
 bool isReadable(const OverdueRow& row, const Setting& setting) {
     return std::abs(row.red.width() - setting.width) <= 1 && row.digitHeight >= 9 * setting.scale &&
-           row.contrast >= tavlin::rows::kTextContrast;
+           row.contrast >= tavlin::rows::kTextContrast && countsIn(row, setting.width) == setting.counts;
 }
 
 // Takes screenshots until the overdue row reads at the tray's new size (a
@@ -126,6 +104,7 @@ void expectReadable(const std::function<QImage()>& screenshot, const QString& sh
     EXPECT_NEAR(row->red.width(), setting.width, 1) << "the tray did not draw it at its size";
     EXPECT_GE(row->digitHeight, 9 * setting.scale) << "the digits' height";
     EXPECT_GE(row->contrast, tavlin::rows::kTextContrast) << "the digits' contrast";
+    EXPECT_EQ(countsIn(*row, setting.width), setting.counts) << "the counts shown";
 }
 
 // A program run to its end, with `environment` ("NAME=value") added: its
@@ -141,8 +120,8 @@ std::optional<QString> run(const QString& program, const QStringList& arguments,
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The real tavlin on an X display, at `scale`, with five reminders overdue,
-// and screenshots of the display.
+// The real tavlin on an X display, at `scale`, with five reminders overdue
+// and three due today, and screenshots of the display.
 class TavlinOnX {
 public:
     TavlinOnX(const QStringList& environment, int scale, const QTemporaryDir& reminders)
@@ -245,9 +224,12 @@ TEST_P(TrayPictureOnRealTrays, XfcePanel) {
     const TavlinOnX tavlin(environment, scale, reminders);
     const QString shot = home.filePath(u"xfce4-panel.png"_s);
     const auto screenshot = [&] { return tavlin.screenshot(shot); };
+    // It shrinks the largest picture, which shows one count, to any size.
     for (int size : kSizes) {
         ASSERT_TRUE(xfconf({u"-p"_s, u"/plugins/plugin-1/icon-size"_s, u"-s"_s, QString::number(size)}));
-        expectReadable(screenshot, shot, notGrown(size, scale));
+        Setting setting = notGrown(size, scale);
+        setting.counts = 1;
+        expectReadable(screenshot, shot, setting);
     }
 }
 
@@ -276,7 +258,10 @@ TEST_P(TrayPictureOnRealTrays, Swaybar) {
     QTemporaryDir shots;
     const QString shot = shots.filePath(u"swaybar.png"_s);
     const auto screenshot = [&] { return run(u"grim"_s, {shot}, sway.environment()) ? QImage(shot) : QImage(); };
-    for (int size : kSizes) {
+    // The usual sizes, and sizes between them that it draws from a larger
+    // picture shrunk (a bar 24 high with its default padding draws 20 px
+    // icons).
+    for (int size : {16, 20, 21, 22, 24, 30, 32, 46, 48}) {
         ASSERT_TRUE(sway.command(u"bar tray height %1"_s.arg(size))) << sway.log().toStdString();
         expectReadable(screenshot, shot, notGrown(size, scale));
     }
@@ -371,7 +356,11 @@ TEST_P(TrayPictureOnRealTrays, PlasmaShell) {
                        environment)
                 .has_value();
         }));
-        expectReadable(screenshot, shot, {size, scale, size * scale});
+        // At 2× it takes the smallest picture at least as large as its size
+        // in logical pixels, drawn for a tray half as large: one count below
+        // 48 px.
+        const int counts = scale == 1 ? countsShown(size, scale) : size >= 48 ? 2 : 1;
+        expectReadable(screenshot, shot, {size, scale, size * scale, counts});
     }
 }
 

@@ -55,7 +55,7 @@ std::vector<rows::ParseChip> chipsOf(const parsing::ParsedQuickAdd& parsed, cons
 QPalette palette(Scheme scheme) {
     static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     QPalette palette = fusion->standardPalette();
-    return scheme == Scheme::light ? palette : rows::darkPalette(palette);
+    return scheme == Scheme::light ? rows::lightPalette(palette) : rows::darkPalette(palette);
 }
 
 QImage grab(QWidget& widget, QSize size) {

@@ -1,11 +1,18 @@
-// The row's menu in each of its shapes, as lines of text: what a picture of
-// a popped-up menu cannot show offscreen, the enabled state of each line.
+// The row's menu in each of its shapes, as lines of text: the enabled state
+// of each line; and pictures of it with a line highlighted, its shortcut
+// too, in the light and the dark look.
 
 #include "Gallery.h"
 
 #include "rows/RowMenu.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QStringList>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +53,26 @@ QString menus() {
 }
 
 const Pages pages{{{u"row-menus.txt"_s, menus}}};
+
+// The menu of a reminder with a due date, its first line highlighted (the
+// one the keyboard is on when it opens), in the scheme's palette.
+QImage highlighted(Scheme scheme) {
+    QApplication::setPalette(palette(scheme));
+    const std::unique_ptr<QMenu> menu(
+        rows::buildMenu(rows::menuEntries({.selectedCount = 1, .hasDueDate = true}, {}), nullptr));
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    menu->setActiveAction(menu->actions().constFirst());
+    QImage image = menu->grab().toImage();
+    menu->hide();
+    QApplication::setPalette(palette(Scheme::light));
+    return image;
+}
+
+const Shots shots{[] {
+    return std::vector<Shot>{{u"row-menu-highlighted-light"_s, [] { return highlighted(Scheme::light); }},
+                             {u"row-menu-highlighted-dark"_s, [] { return highlighted(Scheme::dark); }}};
+}};
 
 }  // namespace
 

@@ -11,7 +11,9 @@
 #include "rows/CountSegmentPainter.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -127,6 +129,33 @@ QImage traySheet(bool quiet, Scheme scheme, qreal ratio, Tray tray) {
     });
 }
 
+// What a tray that takes the nearest picture and shrinks it (swaybar) draws
+// at sizes from 16 to 48, the usual ones and those between: each combination
+// of styles in a row, two digits, on a dark tray.
+QImage shrunkSheet(Scheme scheme, qreal ratio) {
+    return withScheme(scheme, [&] {
+        std::vector<std::vector<QImage>> rows;
+        for (const auto& styles : kCombinations) {
+            const QIcon icon = CountSegmentPainter::trayIcon(segments(styles, 2), false, ratio);
+            std::vector<QImage>& row = rows.emplace_back();
+            for (int side : {16, 18, 20, 21, 22, 23, 24, 26, 28, 30, 32, 36, 40, 44, 48}) {
+                const int pixels = qRound(side * ratio);
+                QSize nearest;
+                for (const QSize& size : icon.availableSizes())
+                    if (nearest.isEmpty() || std::abs(size.width() - pixels) < std::abs(nearest.width() - pixels))
+                        nearest = size;
+                const int shown = std::min(pixels, nearest.width());
+                QImage drawn = icon.pixmap(nearest, 1.0)
+                                   .toImage()
+                                   .scaled(shown, shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                drawn.setDevicePixelRatio(ratio);
+                row.push_back(drawn);
+            }
+        }
+        return sheet(rows, ratio, scheme, 6, QColor(0x1d, 0x1d, 0x1d));
+    });
+}
+
 // The connect and warning icons at every tray size.
 QImage iconSheet(Scheme scheme, qreal ratio) {
     return withScheme(scheme, [&] {
@@ -173,6 +202,7 @@ const tavlin::gallery::Shots shots{[] {
                                     [=] { return traySheet(quiet, scheme, ratio, tray); }});
             }
             made.push_back({u"status-item-icons"_s + suffix, [=] { return iconSheet(scheme, ratio); }});
+            made.push_back({u"status-item-tray-shrunk"_s + suffix, [=] { return shrunkSheet(scheme, ratio); }});
         }
     for (Scheme scheme : {Scheme::light, Scheme::dark})
         made.push_back({u"status-item-color-style-picker"_s + (scheme == Scheme::light ? u"-light"_s : u"-dark"_s),

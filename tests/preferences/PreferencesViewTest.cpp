@@ -9,6 +9,7 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
+#include "support/ImageContrast.h"
 #include "support/MainLoop.h"
 #include "support/PreferencesWorld.h"
 #include "support/Printers.h"
@@ -25,6 +26,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTcpServer>
 #include <QTimeEdit>
 
@@ -555,6 +560,47 @@ TEST_F(PreferencesViewTest, ShowsTheSelectedTabAndReportsItsHeightUnderIt) {
     world.locationManager->changeAuthorization(LocationAuthorization::denied);
     ASSERT_TRUE(runMainLoopUntil([&] { return reports.back().second > before; }));
     EXPECT_EQ(reports.back().first, SettingsTab::reminders);
+}
+
+// Every switch of every tab, off (as most are by default) or on, shows that
+// it is there: on screen, its box stands out from the section's fill by
+// the 3:1 of a control, in the light look and the dark one.
+TEST_F(PreferencesViewTest, EverySwitchIsSeenOnItsSectionInTheLightAndTheDarkLook) {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    const QPalette standard = fusion->standardPalette();
+    PreferencesView& shownView = makeView();
+    shownView.resize(PreferencesView::fixedWidth, 1400);
+    shownView.show();
+    for (const auto& [scheme, palette] : {std::pair{"light", tavlin::rows::lightPalette(standard)},
+                                          std::pair{"dark", tavlin::rows::darkPalette(standard)}})
+        for (const SettingsTab tab : tavlin::preferences::allSettingsTabs) {
+            SCOPED_TRACE(::testing::Message() << scheme << ", " << tavlin::preferences::rawValue(tab).toStdString());
+            shownView.setPalette(palette);
+            selection.setTab(tab);
+            QCoreApplication::processEvents();
+            QWidget& form = *shownView.scrollArea(tab).widget();
+            const QColor section = tavlin::rows::sectionFill(palette);
+            int seen = 0;
+            for (QCheckBox* toggle : form.findChildren<QCheckBox*>()) {
+                if (!toggle->isVisibleTo(&form) || !toggle->isEnabled()) continue;
+                // Drawn as either, with no word to the settings.
+                const QSignalBlocker quiet(toggle);
+                const bool was = toggle->isChecked();
+                for (const bool on : {false, true}) {
+                    toggle->setChecked(on);
+                    const QImage drawn = form.grab().toImage();
+                    QStyleOptionButton option;
+                    option.initFrom(toggle);
+                    const QRect box = toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle);
+                    const QRect onForm(toggle->mapTo(&form, box.topLeft()), box.size());
+                    EXPECT_GE(tavlin::testing::mostContrast(drawn, onForm, section), tavlin::rows::kControlContrast)
+                        << toggle->accessibleName().toStdString() << (on ? " on" : " off");
+                }
+                toggle->setChecked(was);
+                ++seen;
+            }
+            EXPECT_GT(seen, 0) << "no switch on the tab";
+        }
 }
 
 // A window lower than the form (a small screen, or a large scale) scrolls

@@ -8,11 +8,15 @@
 #include "support/CountPictures.h"
 
 #include <gtest/gtest.h>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
+#include <climits>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -244,6 +248,46 @@ TEST(CountSegmentPainter, TheTrayPictureReadsTheSameOverADarkAndALightTray) {
                         EXPECT_GE(inkBottom - inkTop + 1, 9 * ratio) << "digits of row " << row;
                     }
                 }
+    }
+}
+
+// Trays shrink a picture to sizes between those it was drawn for: swaybar
+// takes the nearest and never grows it, Qt's XEmbed item the smallest at
+// least as large. At every tray size from 16 to 48, at 1× and 2×, whichever
+// picture a tray takes, the overdue digits stay 9 logical pixels tall.
+TEST(CountSegmentPainter, ATrayDrawingASizeBetweenItsPicturesKeepsTheDigitsNinePixelsTall) {
+    const ScopedPalette scheme(false);
+    for (qreal ratio : {1.0, 2.0}) {
+        const QIcon icon = CountSegmentPainter::trayIcon({alarm("5"), neutral("38"), win("2")}, false, ratio);
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int side = 16; side <= 48; ++side) {
+            const int pixels = qRound(side * ratio);
+            // The pictures each kind of tray may take: the nearest (either of
+            // two as near), the smallest at least as large (else the largest).
+            int nearest = INT_MAX, larger = INT_MAX, largest = 0;
+            for (const QSize& size : sizes) {
+                nearest = std::min(nearest, std::abs(size.width() - pixels));
+                if (size.width() >= pixels) larger = std::min(larger, size.width());
+                largest = std::max(largest, size.width());
+            }
+            std::set<int> taken{larger == INT_MAX ? largest : larger};
+            for (const QSize& size : sizes)
+                if (std::abs(size.width() - pixels) == nearest) taken.insert(size.width());
+            for (int width : taken) {
+                SCOPED_TRACE(::testing::Message()
+                             << "a tray of " << side << " at " << ratio << "× drawing the " << width << " px picture");
+                QImage drawn(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::white);
+                QPainter painter(&drawn);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                const int shown = std::min(width, pixels);  // never grown
+                painter.drawPixmap(QRect(0, 0, shown, shown), icon.pixmap(QSize(width, width), 1.0));
+                painter.end();
+                const std::optional<tavlin::testing::OverdueRow> row = tavlin::testing::overdueRow(drawn);
+                ASSERT_TRUE(row);
+                EXPECT_GE(row->digitHeight, 9 * ratio);
+            }
+        }
     }
 }
 

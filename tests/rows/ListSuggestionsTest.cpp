@@ -1,16 +1,28 @@
 #include "rows/ListSuggestions.h"
 
+#include "rows/Contrast.h"
+#include "rows/EditReminderRow.h"
+#include "rows/Look.h"
+#include "rows/Symbol.h"
 #include "support/HeardAnnouncements.h"
+#include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using tavlin::rows::ListSuggestions;
+using tavlin::testing::mostContrast;
 using Fill = ListSuggestions::Fill;
 
 namespace {
@@ -198,4 +210,69 @@ TEST(ListSuggestions, WhatIsOfferedAndEachMoveAreSaid) {
     shown.view.hide();
     shown.view.setNames({u"Home"_s, u"Errands"_s});
     EXPECT_EQ(heard(), QStringList{});
+}
+
+// On the row the keyboard selected and on the one under the pointer, on the
+// panel or inside an edited row, a list's "#key" reads at 4.5:1 on the row's
+// fill and its symbol stands out by the 3:1 of a symbol, in the light and
+// the dark look; so does the edited row's pencil on the row's tint.
+TEST(ListSuggestions, TheKeyAndTheSymbolStandOutOnTheFilledRowsInEitherLook) {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    const QPalette standard = fusion->standardPalette();
+    // Large, so that the strokes cover whole pixels in their own colour.
+    const QFont saved = QApplication::font();
+    QFont large = saved;
+    large.setPixelSize(40);
+    QApplication::setFont(large);
+    for (const auto& [scheme, palette] : {std::pair{"light", tavlin::rows::lightPalette(standard)},
+                                          std::pair{"dark", tavlin::rows::darkPalette(standard)}})
+        for (const bool embedded : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << scheme << (embedded ? ", in an edited row" : ", on the panel"));
+            QWidget window;
+            window.setPalette(palette);
+            window.setAutoFillBackground(true);
+            auto* layout = new QVBoxLayout(&window);
+            ListSuggestions* view = nullptr;
+            tavlin::rows::EditReminderRow* edited = nullptr;
+            const QStringList names{u"Work"_s, u"Home"_s};
+            if (embedded) {
+                edited = new tavlin::rows::EditReminderRow(&window);
+                edited->setListSuggestions(names, 0);
+                layout->addWidget(edited);
+                view = edited->findChild<ListSuggestions*>();
+                ASSERT_TRUE(view);
+            } else {
+                view = new ListSuggestions(false, &window);
+                view->setNames(names);
+                view->setSelectedIndex(0);
+                layout->addWidget(view);
+            }
+            layout->addStretch();
+            window.resize(900, 800);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            view->pointerEntered(1);
+            QCoreApplication::processEvents();
+            const QImage image = window.grab().toImage();
+            const int side = tavlin::rows::symbolSide(tavlin::rows::font(tavlin::rows::TextStyle::body));
+            for (const int index : {0, 1}) {
+                SCOPED_TRACE(index == 0 ? "selected" : "under the pointer");
+                const QRect row(view->rowsView()->mapTo(&window, view->rowRect(index).topLeft()),
+                                view->rowRect(index).size());
+                const QColor fill = image.pixelColor(row.left() + 3, row.center().y());
+                const QRect symbol(row.left() + 8, row.top(), side, row.height());
+                const QRect key(row.right() - row.width() / 3, row.top(), row.width() / 3 - 8, row.height());
+                EXPECT_GE(mostContrast(image, key, fill), tavlin::rows::kTextContrast) << "the key";
+                EXPECT_GE(mostContrast(image, symbol, fill), tavlin::rows::kControlContrast) << "the symbol";
+            }
+            if (edited) {
+                for (const auto* symbol : edited->findChildren<tavlin::rows::SymbolView*>()) {
+                    if (symbol->symbol() != tavlin::rows::Symbol::pencilCircle) continue;
+                    const QRect pencil(symbol->mapTo(&window, QPoint()), symbol->size());
+                    const QColor tint = image.pixelColor(pencil.left() - 2, pencil.center().y());
+                    EXPECT_GE(mostContrast(image, pencil, tint), tavlin::rows::kControlContrast) << "the pencil";
+                }
+            }
+        }
+    QApplication::setFont(saved);
 }

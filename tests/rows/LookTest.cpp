@@ -1,10 +1,14 @@
 #include "rows/Contrast.h"
+#include "rows/ListSuggestions.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
 #include "rows/PlainField.h"
 #include "rows/SectionHeader.h"
+#include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::rows;
@@ -64,13 +70,61 @@ TEST(Look, TheTonesComeFromThePalette) {
     EXPECT_NE(color(palette, Tone::red), lightRed);
 }
 
-// Every text the views draw, against what it is drawn on, in Qt's light
-// palette and in Tavlin's dark one: WCAG AA, 4.5:1 (3:1 for a control's
-// ring).
-TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
+namespace {
+
+// The looks a desktop may give: Tavlin's light and dark ones, and a theme's
+// palette (light or dark, as KDE's and GNOME's are) with the desktop's
+// accent as its highlight, each as Tavlin takes it (its highlight made
+// readable).
+std::vector<std::pair<std::string, QPalette>> looks() {
     static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-    const QPalette light = fusion->standardPalette();
-    const QPalette dark = darkPalette(light);
+    const QPalette standard = fusion->standardPalette();
+    std::vector<std::pair<std::string, QPalette>> looks{{"light", lightPalette(standard)},
+                                                        {"dark", darkPalette(standard)}};
+    struct Theme {
+        const char* name;
+        QColor window, text, base;
+    };
+    const Theme themes[]{
+        {"a light theme", QColor(0xef, 0xf0, 0xf1), QColor(0x23, 0x26, 0x27), QColor(0xfc, 0xfc, 0xfc)},
+        {"a dark theme", QColor(0x31, 0x36, 0x3b), QColor(0xef, 0xf0, 0xf1), QColor(0x23, 0x26, 0x29)},
+        {"a black theme", QColor(0x1e, 0x1e, 0x1e), QColor(0xff, 0xff, 0xff), QColor(0x12, 0x12, 0x12)}};
+    struct Accent {
+        const char* name;
+        QColor highlight, text;
+    };
+    const Accent accents[]{{"KDE's blue", QColor(0x3d, 0xae, 0xe9), QColor(0xfc, 0xfc, 0xfc)},
+                           {"GNOME's blue", QColor(0x35, 0x84, 0xe4), Qt::white},
+                           {"yellow", QColor(0xfd, 0xbc, 0x4b), Qt::white},
+                           {"green", QColor(0x27, 0xae, 0x60), Qt::white},
+                           {"orange", QColor(0xf6, 0x74, 0x00), Qt::white},
+                           {"red", QColor(0xda, 0x44, 0x53), Qt::white},
+                           {"purple", QColor(0x9b, 0x59, 0xb6), Qt::white},
+                           {"graphite", QColor(0x8e, 0x8e, 0x93), Qt::white},
+                           {"pale blue, dark text", QColor(0xa0, 0xd0, 0xff), QColor(0x23, 0x26, 0x27)},
+                           {"navy, dark text", QColor(0x1d, 0x3b, 0x74), Qt::black}};
+    for (const Theme& theme : themes)
+        for (const Accent& accent : accents) {
+            QPalette palette = standard;
+            for (const auto& [role, colour] : {std::pair{QPalette::Window, theme.window},
+                                               {QPalette::WindowText, theme.text},
+                                               {QPalette::Base, theme.base},
+                                               {QPalette::Text, theme.text},
+                                               {QPalette::Button, theme.window},
+                                               {QPalette::ButtonText, theme.text},
+                                               {QPalette::Highlight, accent.highlight},
+                                               {QPalette::HighlightedText, accent.text}})
+                palette.setColor(role, colour);
+            looks.emplace_back(std::string(theme.name) + " with " + accent.name, withReadableHighlight(palette));
+        }
+    return looks;
+}
+
+}  // namespace
+
+// Every text the views draw, against what it is drawn on, in Tavlin's light
+// look and its dark one, and under a theme with any accent: WCAG AA, 4.5:1.
+TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
     struct Pair {
         const char* text;
         std::function<QColor(const QPalette&)> foreground;
@@ -140,13 +194,119 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
         {"a selected row's priority mark", onSelected(Tone::orange), selected},
         {"the selection's accent text",
          [](const QPalette& palette) { return textColor(palette, Tone::accent, kSelectionOpacity); }, selected},
+        {"a highlighted menu item, its shortcut too, and a drop-down's", role(QPalette::HighlightedText),
+         role(QPalette::Highlight)},
+        {"a highlighted menu item while its menu is inactive",
+         [](const QPalette& palette) { return palette.color(QPalette::Inactive, QPalette::HighlightedText); },
+         [](const QPalette& palette) { return palette.color(QPalette::Inactive, QPalette::Highlight); }},
+        {"the hint of a selected create row",
+         [](const QPalette& palette) { return textColor(palette, Tone::tertiary, kSelectionOpacity); }, selected},
     };
-    for (const auto& [scheme, palette] : {std::pair{"light", light}, std::pair{"dark", dark}})
+    // A list's name and key on a suggestion, on the panel or in an edited
+    // row, selected or under the pointer.
+    const auto suggestion = [](double under, bool isSelected) {
+        return [under, isSelected](const QPalette& palette) {
+            const QPalette row = tinted(palette, under);
+            QColor hover = color(row, Tone::primary);
+            hover.setAlphaF(0.06f);
+            return isSelected ? tinted(row, kSelectionOpacity) : onFill(row, hover);
+        };
+    };
+    std::vector<Pair> suggestions;
+    for (const double under : {0.0, kEditTintOpacity})
+        for (const bool isSelected : {true, false}) {
+            const auto on = suggestion(under, isSelected);
+            const auto window = [on](const QPalette& palette) { return on(palette).color(QPalette::Window); };
+            suggestions.push_back(
+                {"a suggestion's name", [on](const QPalette& p) { return color(on(p), Tone::primary); }, window});
+            suggestions.push_back(
+                {"a suggestion's \"#key\"", [on](const QPalette& p) { return color(on(p), Tone::tertiary); }, window});
+        }
+    for (const auto& [look, palette] : looks())
+        for (const std::vector<Pair>& table : {std::vector<Pair>(std::begin(pairs), std::end(pairs)), suggestions})
+            for (const Pair& pair : table) {
+                const QColor background = pair.background(palette);
+                const double ratio = contrastRatio(over(pair.foreground(palette), background), background);
+                EXPECT_GE(ratio, kTextContrast) << pair.text << " in " << look;
+            }
+}
+
+// What shows that a control or a symbol is there, against what it is drawn
+// on, in every look: 3:1.
+TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
+    struct Pair {
+        std::string what;
+        std::function<QColor(const QPalette&)> foreground;
+        std::function<QColor(const QPalette&)> background;
+    };
+    const auto window = [](const QPalette& palette) { return palette.color(QPalette::Window); };
+    const auto tint = [](double opacity) {
+        return [opacity](const QPalette& palette) { return accentTint(palette, opacity); };
+    };
+    std::vector<Pair> pairs{
+        {"an unticked checkbox on the window", controlRing, window},
+        {"an unticked checkbox on a settings section", controlRing, sectionFill},
+        {"an empty completion circle on a selected row",
+         [](const QPalette& palette) { return controlRing(tinted(palette, kSelectionOpacity)); },
+         tint(kSelectionOpacity)},
+        {"a list's symbol on a selected suggestion in an edited row",
+         [](const QPalette& palette) {
+             return symbolColor(tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity), Tone::accent);
+         },
+         [](const QPalette& palette) {
+             return tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity).color(QPalette::Window);
+         }},
+    };
+    const struct {
+        const char* name;
+        double opacity;
+    } grounds[]{{"the window", 0}, {"an edited row", kEditTintOpacity}, {"a selected row", kSelectionOpacity}};
+    for (const auto& ground : grounds)
+        for (const Tone tone :
+             {Tone::primary, Tone::secondary, Tone::tertiary, Tone::accent, Tone::red, Tone::green, Tone::orange})
+            pairs.push_back({std::string("a symbol in tone ") + std::to_string(int(tone)) + " on " + ground.name,
+                             [tone, opacity = ground.opacity](const QPalette& palette) {
+                                 return symbolColor(palette, tone, opacity);
+                             },
+                             tint(ground.opacity)});
+    for (const auto& [look, palette] : looks())
         for (const Pair& pair : pairs) {
             const QColor background = pair.background(palette);
-            const double ratio = contrastRatio(over(pair.foreground(palette), background), background);
-            EXPECT_GE(ratio, kTextContrast) << pair.text << " in the " << scheme << " look";
+            EXPECT_GE(contrastRatio(over(pair.foreground(palette), background), background), kControlContrast)
+                << pair.what << " in " << look;
         }
+}
+
+// Whatever accent the desktop gives, the highlight stays near it: darkened
+// (lightened) a little under its own text, or kept with black or white text.
+TEST(Look, AReadableHighlightStaysTheDesktopsAccent) {
+    struct Case {
+        QColor highlight, text;
+        QColor expectedText;  // where the highlight is kept
+        bool kept;
+    };
+    const Case cases[]{
+        {QColor(0x30, 0x8c, 0xc6), Qt::white, Qt::white, false},                // Qt's blue: a shade darker
+        {QColor(0x3d, 0xae, 0xe9), Qt::white, Qt::white, false},                // KDE's
+        {QColor(0xfd, 0xbc, 0x4b), Qt::white, Qt::black, true},                 // yellow would turn brown
+        {QColor(0x8e, 0x44, 0xad), Qt::white, Qt::white, true},                 // reads already
+        {QColor(0xa0, 0xd0, 0xff), Qt::black, Qt::black, true},                 // reads already
+        {QColor(0x30, 0x30, 0x40), QColor(0x50, 0x50, 0x50), Qt::white, true},  // grey on dark: white
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highlight.name().toStdString());
+        QPalette palette;
+        palette.setColor(QPalette::Highlight, c.highlight);
+        palette.setColor(QPalette::HighlightedText, c.text);
+        const QPalette readable = withReadableHighlight(palette);
+        const QColor highlight = readable.color(QPalette::Highlight);
+        EXPECT_GE(contrastRatio(readable.color(QPalette::HighlightedText), highlight), kTextContrast);
+        EXPECT_NEAR(highlight.hslHue(), c.highlight.hslHue(), 2) << "the accent's hue";
+        EXPECT_LE(std::abs(highlight.lightnessF() - c.highlight.lightnessF()), 0.25);
+        EXPECT_EQ(highlight == c.highlight, c.kept);
+        if (c.kept) EXPECT_EQ(readable.color(QPalette::HighlightedText), c.expectedText);
+        else EXPECT_EQ(readable.color(QPalette::HighlightedText), c.text);
+    }
 }
 
 TEST(Contrast, MeasuresAsWCAGDoesAndMovesAColourOnlyAsFarAsItMust) {
@@ -192,4 +352,45 @@ TEST(SectionHeader, ATitleIsDrawnInCapitalsInTheCaptionStyle) {
     EXPECT_EQ(header.font().weight(), QFont::DemiBold);
     EXPECT_EQ(header.font(), font(TextStyle::caption, QFont::DemiBold));
     EXPECT_EQ(SectionHeader(u"Today"_s, 0).contentsMargins(), QMargins(0, 8, 0, 4));
+}
+
+// In a thin font at 1× (Lato, whose stems are narrower than a pixel, so that
+// no pixel of them shows the text's whole colour), a create chip's text and
+// a suggested list's "#key", selected or not, still reach 4.5:1 on screen
+// against what they are drawn on, in the light and the dark look.
+TEST(Look, SmallTextInAThinFontReadsOnScreen) {
+    if (!QFontDatabase::families().contains(u"Lato"_s)) GTEST_SKIP() << "Lato is not installed (fonts-lato)";
+    const QFont saved = QApplication::font();
+    QApplication::setFont(QFont(u"Lato"_s, 10));
+    for (const auto& [look, palette] : {looks().at(0), looks().at(1)}) {
+        SCOPED_TRACE(look);
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* chips = new ParseChips(&window);
+        chips->setChips({{Symbol::calendar, u"Tomorrow 09:00"_s}, {Symbol::listBullet, u"Work"_s}},
+                        ParseChips::Said::quietly);
+        chips->setGeometry(QRect(QPoint(10, 10), chips->sizeHint()));
+        auto* suggestions = new ListSuggestions(false, &window);
+        suggestions->setNames({u"Work"_s, u"Home"_s});
+        suggestions->setSelectedIndex(0);
+        suggestions->setGeometry(10, 60, 300, suggestions->sizeHint().height());
+        window.resize(340, 80 + suggestions->height());
+        window.show();
+        QCoreApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        const ParseChips::Colours chip = ParseChips::colours(palette);
+        EXPECT_GE(tavlin::testing::mostContrast(image, chips->geometry().adjusted(2, 2, -2, -2), chip.fill),
+                  kTextContrast)
+            << "a create chip's text";
+        for (const int index : {0, 1}) {
+            const QRect row(suggestions->rowsView()->mapTo(&window, suggestions->rowRect(index).topLeft()),
+                            suggestions->rowRect(index).size());
+            const QColor fill = image.pixelColor(row.left() + 3, row.center().y());
+            const QRect key(row.right() - 60, row.top(), 52, row.height());
+            EXPECT_GE(tavlin::testing::mostContrast(image, key, fill), kTextContrast)
+                << "the \"#key\" of a " << (index == 0 ? "selected" : "plain") << " suggestion";
+        }
+    }
+    QApplication::setFont(saved);
 }
