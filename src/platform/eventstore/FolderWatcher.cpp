@@ -127,15 +127,25 @@ void FolderWatcher::fail() {
 }
 
 int FolderWatcher::watch(const QString& path, std::uint32_t mask) {
+    const bool asked = mask == kMask;
     // Added to what the folder's watch asks already: a folder watched
     // under two paths, or asked for and on the way to another, never hears
     // less than either asks.
     const int watch = ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(), mask | IN_MASK_ADD);
-    if (watch >= 0) return watch;
+    if (watch >= 0) {
+        refusalsSaid_.remove(path);
+        return watch;
+    }
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return -1;
-    qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error);
-    fail();
+    // Out of watches: none of the folders can be relied on any more.
+    if (error == ENOSPC || error == ENOMEM) {
+        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error);
+        fail();
+    } else if (asked && error != ENOENT && error != ENOTDIR && !refusalsSaid_.contains(path)) {
+        refusalsSaid_.insert(path);
+        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error)
+                                     << "— the other folders are still followed";
+    }
     return -1;
 }
 

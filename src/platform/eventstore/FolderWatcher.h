@@ -17,7 +17,9 @@ namespace tavlin::platform {
 // Unlike QFileSystemWatcher it names the file and sees a file written in
 // place. When the system refuses (no inotify, its limit of watches reached,
 // its queue overflowed) isWorking() turns false for good, and the owner
-// must look at the folders itself.
+// must look at the folders itself. A folder that alone cannot be watched
+// (one the user may not read) is left out, said once in the log, and the
+// others stay followed.
 //
 // A watch is of the folder a path names, and a path may come to name
 // another one: the folder may be removed or moved away, a link on the way
@@ -65,8 +67,9 @@ private:
     // Watches what each path asked for names now, and the folders on the
     // way to it. `later`: a folder that came or went since gets a notice.
     void follow(bool later);
-    // The watch of the folder at `path`; -1 when there is none, and the
-    // watcher fails when the kernel refuses it.
+    // The watch of the folder at `path`; -1 when there is none (said once
+    // when the kernel refused a folder asked for), and the watcher fails
+    // when the system is out of watches.
     int watch(const QString& path, std::uint32_t mask);
     // A look at `folder` that no notice of the kernel will ask for.
     void queueLook(const QString& folder);
@@ -76,6 +79,7 @@ private:
     bool asked_ = false;
     QStringList folders_;          // as last asked for
     QHash<int, Watched> watched_;  // by watch
+    QSet<QString> refusalsSaid_;   // folders the kernel would not watch, said once each
     std::vector<Event> queued_;
     std::unique_ptr<QSocketNotifier> notifier_;
     int mounts_ = -1;  // the table of mounts, which tells when it changes

@@ -663,11 +663,15 @@ bool VdirEventStore::synchronizeFolder(const QString& folder, Items& items, std:
     const auto isKnownHere = [&] { return known != items_.end() && known->first.folder == folder; };
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory) {
-        // Reported, and what we knew of it kept: a folder we cannot read is not empty.
-        qCWarning(lcStore).noquote() << "Can’t read the list folder" << folder << ":" << errorText(errno);
+        // Reported once, and what we knew of it kept: a folder we cannot read is not empty.
+        const int error = errno;
+        if (!unreadableSaid_.contains(folder))
+            qCWarning(lcStore).noquote() << "Can’t read the list folder" << folder << ":" << errorText(error);
+        unreadableSaid_.insert(folder);
         while (isKnownHere()) items.insert(items_.extract(known++));
         return false;
     }
+    unreadableSaid_.remove(folder);
     std::vector<std::pair<QString, FileStamp>> entries;  // by stem
     while (const dirent* entry = ::readdir(directory)) {
         struct stat status {};

@@ -49,7 +49,8 @@ namespace tavlin::platform {
 //   folders themselves (or their names, colours, order) looks at every
 //   file, as does refreshSourcesIfNecessary now and then, in case a notice
 //   was missed. Where the system refuses to watch, every look at the store
-//   looks at every file. A root or list whose path comes to name another
+//   looks at every file; a list folder that alone cannot be watched is left
+//   out of the watches. A root or list whose path comes to name another
 //   folder (a link switched, a folder mounted over it) is read as it
 //   stands now, and a root that comes to name an empty folder gets its
 //   first list, as at start.
@@ -218,6 +219,7 @@ private:
     Options options_;
     QStringList roots_;
     mutable QSet<QString> loopsWarned_;                             // links in a root back to it, said once each
+    QSet<QString> unreadableSaid_;                                  // list folders we cannot read, said once each
     QHash<QString, std::optional<FolderIdentity>> rootIdentities_;  // by root, at the last look
     QHash<QString, FolderIdentity> emptyNewRoots_;                  // waiting for their first list
     ScheduledAction firstListsLater_;

@@ -2,6 +2,7 @@
 
 #include "platform/eventstore/ICalendarReminder.h"
 
+#include "support/FileModesApply.h"
 #include "support/LogCapture.h"
 #include "support/MainLoop.h"
 #include "support/MountNamespace.h"
@@ -1061,6 +1062,44 @@ TEST(VdirEventStoreMounts, AFolderMountedOverAnEmptyRootGetsTheFirstListAndTakes
     EXPECT_EQ(store.save(made), std::nullopt);
     EXPECT_TRUE(QFile::exists(top + u"/mounted/Reminders/"_s + made.identifier + u".ics"_s));
     EXPECT_EQ(store.lists().size(), 1u);
+}
+
+// A list folder the user may not read cannot be watched: it alone is left
+// out, said once however often the store looks, and a reminder synced into
+// another list comes from the kernel's notices as before. Once readable,
+// the folder is followed too.
+TEST_F(VdirEventStoreTest, AListFolderThatCannotBeWatchedIsLeftOutAndTheOthersStayFollowed) {
+    write(u"closed/displayname"_s, "Closed");
+    write(u"open/displayname"_s, "Open");
+    const QString closed = root() + u"/closed"_s;
+    ASSERT_EQ(::chmod(qPrintable(closed), 0), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(qPrintable(closed), 0755); });
+    const FileModesApply asAUser;
+    LogCapture log("com.quorvandell.tavlin.store", QtWarningMsg);
+    auto store = open();
+    ASSERT_TRUE(store->followsChanges());
+    int changes = 0;
+    QObject::connect(store.get(), &EventStore::changed, [&] { ++changes; });
+
+    write(u"open/synced.ics"_s, todo("synced", "Synced"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes == 1; })) << "told without a look";
+    EXPECT_TRUE(store->reminder(u"synced"_s));
+    write(u"another/displayname"_s, "Another");  // a look at every folder
+    EXPECT_TRUE(runMainLoopUntil([&] { return store->lists().size() == 3; }));
+    store->refreshSourcesIfNecessary();
+    EXPECT_TRUE(store->followsChanges());
+    const QStringList said = log.take();
+    EXPECT_EQ(said.filter(u"Can’t follow changes of %1 : Permission denied"_s.arg(closed)).size(), 1)
+        << said.join(u'\n').toStdString();
+    EXPECT_EQ(said.filter(u"Can’t read the list folder %1"_s.arg(closed)).size(), 1) << said.join(u'\n').toStdString();
+    EXPECT_EQ(said.filter(u"Changes of the reminders folders are now found by looking"_s).size(), 0);
+
+    ASSERT_EQ(::chmod(qPrintable(closed), 0755), 0);
+    write(u"closed/late.ics"_s, todo("late", "Late"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes > 2 && store->reminder(u"late"_s); }));
+    const int before = changes;
+    write(u"closed/later.ics"_s, todo("later", "Later"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes > before && store->reminder(u"later"_s); }));
 }
 
 // A link in the reminders folder back to the folder itself is no list: it
