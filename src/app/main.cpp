@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         .startLock = std::move(startLock),
     });
     delegate.applicationDidFinishLaunching();
-    if (delegate.givesWay()) return 0;
+    if (delegate.givesWay()) return delegate.startFailure() ? 1 : 0;
     qCInfo(lcApp) << "Tavlin is running";
     return QApplication::exec();
 }
