@@ -115,6 +115,21 @@ TEST_P(StartFailureTest, TavlinSaysWhyAndFails) {
     EXPECT_FALSE(started.errors.contains(u"another Tavlin"_s)) << started.errors.toStdString();
 }
 
+// The bridge fails each request at once with the cause, launching nothing.
+TEST_P(StartFailureTest, TheBridgeAnswersWithWhyAtOnce) {
+    const Ended bridge = run(tavlinCommand(GetParam()) + QStringList{u"--mcp"_s}, environment(),
+                             R"({"jsonrpc":"2.0","id":5,"method":"ping"})"
+                             "\n"
+                             R"({"jsonrpc":"2.0","id":6,"method":"ping"})"
+                             "\n");
+    EXPECT_EQ(bridge.exitCode, 0);
+    for (const char* id : {"5", "6"})
+        EXPECT_TRUE(bridge.output.contains(
+            u"{\"error\":{\"code\":-32000,\"message\":\"%1\"},\"id\":%2,"_s.arg(why(), QLatin1StringView(id))))
+            << bridge.output.toStdString();
+    EXPECT_FALSE(bridge.errors.contains(u"Launched"_s)) << bridge.errors.toStdString();
+}
+
 // The desktop's menu entry asks the session bus, which starts Tavlin for
 // the call: the call fails at once with the cause, rather than after the
 // bus's time limit.
