@@ -142,14 +142,14 @@ bool Relay::toolsAreOff() {
 
 std::optional<Relay::Server> Relay::ensureServer() {
     locate();
+    // A Tavlin started now would not listen.
+    if (toolsAreOff()) {
+        log(u"The AI tools are turned off in Tavlin's settings."_s);
+        return std::nullopt;
+    }
     // No Tavlin could start: say why, at once, for this line and the next.
     if (const std::optional<QString> problem = MCPConfiguration::folderProblem(folder_)) {
         failure_ = *problem;
-        return std::nullopt;
-    }
-    // A Tavlin started now would not listen either.
-    if (toolsAreOff()) {
-        log(u"The AI tools are turned off in Tavlin's settings."_s);
         return std::nullopt;
     }
     // One that holds the lock and does not answer yet is still starting:
