@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,18 @@ std::optional<QString> MCPConfiguration::folderProblem(const QString& folder) {
     };
     if (const std::optional<int> error = platform::makeFolders(folder, 0700)) return failure(*error);
     if (::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0) return failure(errno);
+    // Its lock, where one is left from an earlier run: without it no Tavlin
+    // can tell that it alone serves.
+    const QString lock = instanceLockPathIn(folder);
+    const QByteArray lockName = QFile::encodeName(lock);
+    struct stat status {};
+    if (::stat(lockName.constData(), &status) != 0) return std::nullopt;
+    if (!S_ISREG(status.st_mode))
+        return cannotStart(u"“%1”, where it keeps its lock, is not a regular file"_s.arg(lock), u"remove it"_s);
+    if (::access(lockName.constData(), R_OK | W_OK) != 0)
+        return cannotStart(
+            u"you may not write to its lock “%1” (%2)"_s.arg(lock, QString::fromLocal8Bit(std::strerror(errno))),
+            u"make the file yours and writable, or remove it"_s);
     return std::nullopt;
 }
 

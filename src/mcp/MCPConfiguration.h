@@ -31,7 +31,8 @@ struct MCPConfiguration {
 
     // Why Tavlin cannot keep its files in its data folder `folder` (made
     // where missing): read-only, not writable by the user, a file in its
-    // place. A sentence naming the cause and what to do; nothing when it can.
+    // place, or its lock left there no file it may write. A sentence naming
+    // the cause and what to do; nothing when it can.
     static std::optional<QString> folderProblem(const QString& folder);
 
     // Creates each missing folder of `path` with mode 0700.

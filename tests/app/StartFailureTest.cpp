@@ -46,6 +46,12 @@ const Unusable kUnusable[] = {
      u"its folder “%1” is on a file system mounted read-only (Read-only file system) — make it writable again"_s, true},
     {"the folder not writable by the user", u"mkdir -p .local/share/Tavlin && chmod 0500 .local/share/Tavlin"_s,
      u"you may not write to its folder “%1” (Permission denied) — make the folder yours and writable"_s, false, true},
+    {"a folder where its lock goes", u"mkdir -p .local/share/Tavlin/tavlin.lock"_s,
+     u"“%1/tavlin.lock”, where it keeps its lock, is not a regular file — remove it"_s},
+    {"its lock not writable by the user",
+     u"mkdir -p .local/share/Tavlin && touch .local/share/Tavlin/tavlin.lock && chmod 0400 .local/share/Tavlin/tavlin.lock"_s,
+     u"you may not write to its lock “%1/tavlin.lock” (Permission denied) — make the file yours and writable, or remove it"_s,
+     false, true},
 };
 
 // The command that runs Tavlin as the case needs it: where the test runs as
