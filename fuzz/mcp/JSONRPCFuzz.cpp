@@ -39,6 +39,9 @@ const MCPService& service() {
 }
 
 void checkDecoder(QByteArrayView body) {
+    // Reading a lone surrogate as U+FFFD never changes what was JSON already.
+    const json plain = json::parse(body.begin(), body.end(), nullptr, false);
+    if (!plain.is_discarded()) require(JSONRPCCodec::parse(body) == plain, "JSON is read as it stands");
     try {
         JSONRPCCodec::decode(body);
     } catch (const JSONRPCFailure& failure) {

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/ActivationRefusal.h"
 #include "app/ApplicationService.h"
 #include "app/DailySummary.h"
 #include "app/HotKeyController.h"
@@ -308,13 +309,22 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 bool AppDelegate::terminateOtherInstances() {
     const QString lockPath = MCPConfiguration::instanceLockPath();
-    if (const std::optional<QString> failure =
-            MCPConfiguration::createPrivateFolder(QFileInfo(lockPath).absolutePath()))
-        qCWarning(lcApp).noquote() << *failure;
-
+    const QString folder = QFileInfo(lockPath).absolutePath();
     // A developer run stands beside the user's Tavlin and takes nothing from
     // it: neither the name nor the lock.
-    if (ProgramEntry::liftsOneInstanceRule(environment_.arguments)) return true;
+    if (ProgramEntry::liftsOneInstanceRule(environment_.arguments)) {
+        if (const std::optional<QString> failure = MCPConfiguration::createPrivateFolder(folder))
+            qCWarning(lcApp).noquote() << *failure;
+        return true;
+    }
+    // Where no Tavlin could keep its files (its folder read-only, not the
+    // user's, a file in its place), this start says why and fails, and
+    // leaves a Tavlin that runs alone.
+    if ((startFailure_ = MCPConfiguration::folderProblem(folder))) {
+        qCCritical(lcApp).noquote() << *startFailure_;
+        ActivationRefusal::answerWaitingCalls(environment_.sessionBus, *startFailure_);
+        return false;
+    }
     // Held until this start knows whether it stays, so that a Tavlin that
     // stays waits for it before it delivers anything.
     startLock_ = environment_.startLock ? std::move(environment_.startLock)

@@ -226,6 +226,9 @@ public:
     // Whether launch found another Tavlin to serve the store and stopped at
     // once, building nothing; the application then quits.
     bool givesWay() const { return givesWay_; }
+    // Why it gave way because it could not start at all; nothing when it
+    // gave way to another Tavlin.
+    const std::optional<QString>& startFailure() const { return startFailure_; }
 
 signals:
     void launchStepTaken(tavlin::app::AppDelegate::LaunchStep step);
@@ -269,6 +272,7 @@ private:
     std::unique_ptr<mcp::InstanceLock> instanceLock_;
     std::shared_ptr<mcp::StartLock> startLock_;  // while this start may still be replaced
     bool givesWay_ = false;
+    std::optional<QString> startFailure_;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<KeyBindings::Module> keyBindings_;
     std::unique_ptr<platform::EventStore> eventStore_;

@@ -1,6 +1,7 @@
 #include "app/SessionLaunch.h"
 
 #include "app/ApplicationService.h"
+#include "app/OtherStarts.h"
 #include "mcp/InstanceLock.h"
 #include "mcp/MCPConfiguration.h"
 
@@ -100,6 +101,12 @@ std::optional<QString> launchTavlin(const std::function<void(const QString&)>& l
     log(activation == Activation::unreachable ? u"No desktop session found: started Tavlin without one"_s
                                               : u"Started Tavlin beside the desktop session"_s);
     return std::nullopt;
+}
+
+std::optional<QProcessEnvironment> runningTavlin() {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = environment.value(u"HOME"_s, QDir::homePath());
+    return runningTavlinEnvironment(sessionBusAddress(environment, ::getuid()), home);
 }
 
 }  // namespace tavlin::app::SessionLaunch

@@ -26,4 +26,9 @@ QString sessionBusAddress(const QProcessEnvironment& environment, uint userId);
 // nothing could be started.
 std::optional<QString> launchTavlin(const std::function<void(const QString&)>& log);
 
+// The environment the user's running Tavlin started with (the owner of its
+// name on that session bus, else the one Tavlin over the same home), where
+// it keeps its files; nothing when none is found.
+std::optional<QProcessEnvironment> runningTavlin();
+
 }  // namespace tavlin::app::SessionLaunch

@@ -42,8 +42,8 @@ QStringList argumentList(int argc, char** argv) {
 // AI tools server of the running Tavlin until its input ends.
 int runBridge(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return tavlin::mcp::MCPStdioBridge::run(tavlin::mcp::MCPConfiguration::filePath(),
-                                            &tavlin::app::SessionLaunch::launchTavlin);
+    return tavlin::mcp::MCPStdioBridge::run(&tavlin::app::SessionLaunch::launchTavlin,
+                                            &tavlin::app::SessionLaunch::runningTavlin);
 }
 
 // The answer to "--help" or "--version", on standard output; nothing else
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         .startLock = std::move(startLock),
     });
     delegate.applicationDidFinishLaunching();
-    if (delegate.givesWay()) return 0;
+    if (delegate.givesWay()) return delegate.startFailure() ? 1 : 0;
     qCInfo(lcApp) << "Tavlin is running";
     return QApplication::exec();
 }

@@ -25,6 +25,11 @@ struct Decoded {
 // and a batch beyond this would keep every other client waiting.
 constexpr std::size_t maxBatchMessages = 100;
 
+// The JSON value of `text`, discarded when it is not JSON. A lone UTF-16
+// surrogate written as an escape ("\ud800", what an emoji cut in half
+// becomes) is read as U+FFFD, so that a request holding one is answered.
+nlohmann::json parse(QByteArrayView text);
+
 // Throws JSONRPCFailure for a body that is rejected as a whole, a batch of
 // more than maxBatchMessages included.
 Decoded decode(QByteArrayView body);

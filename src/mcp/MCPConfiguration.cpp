@@ -2,6 +2,7 @@
 
 #include "mcp/MCPServer.h"
 #include "platform/core/FileWriting.h"
+#include "platform/core/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
@@ -47,6 +52,45 @@ std::optional<QString> MCPConfiguration::createPrivateFolder(const QString& path
     return std::nullopt;
 }
 
+std::optional<QString> MCPConfiguration::folderProblem(const QString& folder) {
+    const auto cannotStart = [&](const QString& cause, const QString& remedy) {
+        return u"Tavlin can’t start: %1 — %2, then start Tavlin again."_s.arg(cause, remedy);
+    };
+    const auto failure = [&](int error) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        switch (error) {
+        case ENOTDIR:
+        case EEXIST:
+            return cannotStart(u"a file stands where its folder “%1” should be"_s.arg(folder), u"move the file away"_s);
+        case EROFS:
+            return cannotStart(u"its folder “%1” is on a file system mounted read-only (%2)"_s.arg(folder, reason),
+                               u"make it writable again"_s);
+        case EACCES:
+        case EPERM:
+            return cannotStart(u"you may not write to its folder “%1” (%2)"_s.arg(folder, reason),
+                               u"make the folder yours and writable"_s);
+        default:
+            return cannotStart(u"its folder “%1” can’t be used (%2)"_s.arg(folder, reason),
+                               u"mend what the system says"_s);
+        }
+    };
+    if (const std::optional<int> error = platform::makeFolders(folder, 0700)) return failure(*error);
+    if (::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0) return failure(errno);
+    // Its lock, where one is left from an earlier run: without it no Tavlin
+    // can tell that it alone serves.
+    const QString lock = instanceLockPathIn(folder);
+    const QByteArray lockName = QFile::encodeName(lock);
+    struct stat status {};
+    if (::stat(lockName.constData(), &status) != 0) return std::nullopt;
+    if (!S_ISREG(status.st_mode))
+        return cannotStart(u"“%1”, where it keeps its lock, is not a regular file"_s.arg(lock), u"remove it"_s);
+    if (::access(lockName.constData(), R_OK | W_OK) != 0)
+        return cannotStart(
+            u"you may not write to its lock “%1” (%2)"_s.arg(lock, QString::fromLocal8Bit(std::strerror(errno))),
+            u"make the file yours and writable, or remove it"_s);
+    return std::nullopt;
+}
+
 QString MCPConfiguration::folderPath(const QProcessEnvironment& environment) {
     QString data = environment.value(u"XDG_DATA_HOME"_s);
     if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
@@ -57,9 +101,13 @@ QString MCPConfiguration::folderPath(const QProcessEnvironment& environment) {
     return data + u"/Tavlin"_s;
 }
 
-QString MCPConfiguration::filePath() { return ownFolderPath() + u"/mcp.json"_s; }
+QString MCPConfiguration::filePath() { return filePathIn(ownFolderPath()); }
 
-QString MCPConfiguration::instanceLockPath() { return ownFolderPath() + u"/tavlin.lock"_s; }
+QString MCPConfiguration::filePathIn(const QString& folder) { return folder + u"/mcp.json"_s; }
+
+QString MCPConfiguration::instanceLockPath() { return instanceLockPathIn(ownFolderPath()); }
+
+QString MCPConfiguration::instanceLockPathIn(const QString& folder) { return folder + u"/tavlin.lock"_s; }
 
 QString MCPConfiguration::startLockPath() { return ownFolderPath() + u"/tavlin.starting"_s; }
 
@@ -70,10 +118,13 @@ QString MCPConfiguration::makeToken() {
     return token;
 }
 
-std::optional<MCPConfiguration> MCPConfiguration::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+std::optional<MCPConfiguration> MCPConfiguration::read(const QString& path, QString* whyNot) {
+    // Far more than a token and a port take.
+    constexpr qsizetype kMostBytes = 64 * 1024;
+    const platform::ReadWholeFile read = platform::readRegularFile(path, kMostBytes);
+    if (whyNot) *whyNot = read.whyNot;
+    if (!read.bytes || read.bytes->size() > kMostBytes) return std::nullopt;
+    const QByteArray& bytes = *read.bytes;
     const json object = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (!object.is_object()) return std::nullopt;
     const auto token = object.find("token");
@@ -89,7 +140,10 @@ std::optional<MCPConfiguration> MCPConfiguration::read(const QString& path) {
 }
 
 QString MCPConfiguration::launchToken(const QString& path) {
-    const std::optional<MCPConfiguration> stored = read(path);
+    QString whyNot;
+    const std::optional<MCPConfiguration> stored = read(path, &whyNot);
+    if (!whyNot.isEmpty())
+        qCWarning(lcMcp).noquote() << u"Can’t read %1: %2 — the AI tools server writes a new one"_s.arg(path, whyNot);
     return stored && isPresentable(stored->token) ? stored->token : makeToken();
 }
 

@@ -21,10 +21,19 @@ struct MCPConfiguration {
     // The folder of these files for a process with `environment`; empty
     // where it names no home.
     static QString folderPath(const QProcessEnvironment& environment);
+    // The file in the folder `folder` (folderPath's).
+    static QString filePathIn(const QString& folder);
     // The lock file beside mcp.json that a running Tavlin holds.
     static QString instanceLockPath();
+    static QString instanceLockPathIn(const QString& folder);
     // Beside it: the lock that starts share while they decide which stays.
     static QString startLockPath();
+
+    // Why Tavlin cannot keep its files in its data folder `folder` (made
+    // where missing): read-only, not writable by the user, a file in its
+    // place, or its lock left there no file it may write. A sentence naming
+    // the cause and what to do; nothing when it can.
+    static std::optional<QString> folderProblem(const QString& folder);
 
     // Creates each missing folder of `path` with mode 0700.
     [[nodiscard]] static std::optional<QString> createPrivateFolder(const QString& path);
@@ -32,9 +41,11 @@ struct MCPConfiguration {
     // 64 lower-case hexadecimal digits of 32 random bytes.
     static QString makeToken();
 
-    // The file's content; nothing when it is missing, is not JSON, or holds a
+    // The file's content; nothing when it is missing, is no regular file
+    // (never waiting on a FIFO in its place), is not JSON, or holds a
     // "token" that is no string or a "port" that is no integer 0 … 65535.
-    static std::optional<MCPConfiguration> read(const QString& path);
+    // `whyNot`, when given, says why a file there could not be read.
+    static std::optional<MCPConfiguration> read(const QString& path, QString* whyNot = nullptr);
     // The token of the file at `path`, or a new one when the file holds none
     // that a client could present (empty, or with blanks or control characters
     // at the ends or inside that a header cannot carry).

@@ -8,6 +8,8 @@
 #include "platform/core/UserDefaults.h"
 #include "store/Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -33,16 +35,23 @@ QByteArray trimmedBlanks(QByteArray line) {
 }
 
 // The real world: the server over HTTP, Tavlin's lock file and settings,
-// and the shell's way of starting Tavlin.
+// the shell's way of finding the running Tavlin and of starting one.
 class SystemServices final : public Services {
 public:
-    explicit SystemServices(Launcher launcher) : launcher_(std::move(launcher)) {}
+    SystemServices(Launcher launcher, Finder finder) : launcher_(std::move(launcher)), finder_(std::move(finder)) {}
 
     Transfer post(const QByteArray& body, const QUrl& url, const QString& token) override {
         return client_.post(body, url, token);
     }
-    bool isTavlinRunning() override { return InstanceLock::isHeldElsewhere(MCPConfiguration::instanceLockPath()); }
-    bool toolsEnabled() override { return store::Settings::storedMcpEnabled(platform::UserDefaults()); }
+    std::optional<qint64> lockHolder(const QString& lockPath) override {
+        if (const std::optional<InstanceLock::Holder> holder = InstanceLock::holder(lockPath)) return holder->processId;
+        return InstanceLock::isHeldElsewhere(lockPath) ? std::optional<qint64>(0) : std::nullopt;
+    }
+    std::optional<bool> toolsEnabled(const QString& settingsPath) override {
+        if (!QFileInfo::exists(settingsPath)) return std::nullopt;
+        return store::Settings::storedMcpEnabled(platform::UserDefaults(settingsPath));
+    }
+    std::optional<QProcessEnvironment> runningTavlin() override { return finder_ ? finder_() : std::nullopt; }
     std::optional<QString> launchTavlin() override {
         return launcher_([this](const QString& message) { writeError((u"tavlin --mcp: "_s + message).toUtf8()); });
     }
@@ -55,20 +64,40 @@ public:
 
 private:
     Launcher launcher_;
+    Finder finder_;
     BridgeHTTPClient client_;
 };
+
+bool namesFolder(const QProcessEnvironment& environment, const QString& variable) {
+    return QDir::isAbsolutePath(environment.value(variable));
+}
 
 }  // namespace
 
 std::optional<JSONRPCID> requestID(const QByteArray& line) {
-    const nlohmann::json message = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
+    const nlohmann::json message = JSONRPCCodec::parse(line);
     if (!message.is_object()) return std::nullopt;
     const auto id = message.find("id");
     return id == message.end() ? std::nullopt : JSONRPCCodec::bridgeValue(*id);
 }
 
-Relay::Relay(QString configurationPath, Services& services)
-    : configurationPath_(std::move(configurationPath)), services_(services) {}
+Relay::Relay(QProcessEnvironment environment, Services& services)
+    : environment_(std::move(environment)), services_(services), failure_(unreachableMessage) {
+    locate();
+}
+
+QString Relay::configurationPath() const { return MCPConfiguration::filePathIn(folder_); }
+
+void Relay::locate() {
+    const bool namesData = namesFolder(environment_, u"XDG_DATA_HOME"_s);
+    const bool namesConfig = namesFolder(environment_, u"XDG_CONFIG_HOME"_s);
+    std::optional<QProcessEnvironment> running;
+    if (!namesData || !namesConfig) running = services_.runningTavlin();
+    if (running && MCPConfiguration::folderPath(*running).isEmpty()) running.reset();
+    folder_ = MCPConfiguration::folderPath(namesData || !running ? environment_ : *running);
+    settingsPath_ = platform::UserDefaults::standardFilePath(namesConfig || !running ? environment_ : *running);
+    settingsKnown_ = namesConfig || running;
+}
 
 void Relay::handle(const QByteArray& raw) {
     const QByteArray line = trimmedBlanks(raw);
@@ -78,8 +107,11 @@ void Relay::handle(const QByteArray& raw) {
     act(services_.post(line, server->url, server->token), line, false);
 }
 
-std::optional<Relay::Server> Relay::configuredServer() const {
-    const std::optional<MCPConfiguration> configuration = MCPConfiguration::read(configurationPath_);
+std::optional<Relay::Server> Relay::configuredServer() {
+    QString whyNot;
+    const std::optional<MCPConfiguration> configuration = MCPConfiguration::read(configurationPath(), &whyNot);
+    if (!whyNot.isEmpty() && whyNot != std::exchange(unreadableSaid_, whyNot))
+        log(u"Can’t read %1: %2."_s.arg(configurationPath(), whyNot));
     if (!configuration) return std::nullopt;
     const std::optional<QUrl> url = MCPConfiguration::serverURL(configuration->port);
     if (!url) return std::nullopt;
@@ -96,32 +128,67 @@ void Relay::act(const Transfer& transfer, const QByteArray& line, bool afterLaun
 }
 
 void Relay::handleUnreachable(const QByteArray& line) {
-    if (launchAttempted_) return report(unreachableMessage, line);
+    if (launchAttempted_) return report(failure_, line);
     launchAttempted_ = true;
     const std::optional<Server> server = ensureServer();
-    if (!server) return report(unreachableMessage, line);
+    if (!server) return report(failure_, line);
     act(services_.post(line, server->url, server->token), line, true);
 }
 
+bool Relay::toolsAreOff() {
+    const std::optional<bool> enabled = services_.toolsEnabled(settingsPath_);
+    return enabled ? !*enabled : settingsKnown_;
+}
+
 std::optional<Relay::Server> Relay::ensureServer() {
-    if (services_.isTavlinRunning()) {
-        log(u"Tavlin is running but not listening; is the MCP server turned on in Settings → MCP?"_s);
-        return std::nullopt;
-    }
-    // A Tavlin started now would not listen either: say so at once.
-    if (!services_.toolsEnabled()) {
+    locate();
+    // A Tavlin started now would not listen.
+    if (toolsAreOff()) {
         log(u"The AI tools are turned off in Tavlin's settings."_s);
         return std::nullopt;
+    }
+    // No Tavlin could start: say why, at once, for this line and the next.
+    if (const std::optional<QString> problem = MCPConfiguration::folderProblem(folder_)) {
+        failure_ = *problem;
+        return std::nullopt;
+    }
+    // One that holds the lock and does not answer yet is still starting:
+    // it is waited for as one launched here would be.
+    if (services_.lockHolder(MCPConfiguration::instanceLockPathIn(folder_))) {
+        log(u"Tavlin is starting; waiting for its MCP server…"_s);
+        return waitForServer();
     }
     if (const std::optional<QString> failure = services_.launchTavlin()) {
         log(u"Couldn't launch Tavlin: "_s + *failure);
         return std::nullopt;
     }
     log(u"Launched Tavlin; waiting for its MCP server…"_s);
+    return waitForServer();
+}
+
+std::optional<Relay::Server> Relay::waitForServer() {
     const QByteArray probe = JSONRPCCodec::serialize({{"jsonrpc", "2.0"}, {"id", "bridge-ping"}, {"method", "ping"}});
-    const auto deadline = services_.now() + launchWaitLimit;
+    auto deadline = services_.now() + launchWaitLimit;
+    const auto latest = services_.now() + launchWaitLimit * mostStartsWaitedFor;
+    std::optional<qint64> holder;
     while (services_.now() < deadline) {
         services_.sleep(probeInterval);
+        // Another start took over from the one waited for (several started
+        // together): that one is waited for afresh.
+        const std::optional<qint64> holding = services_.lockHolder(MCPConfiguration::instanceLockPathIn(folder_));
+        if (holding.value_or(0) != 0 && holding != holder) {
+            if (holder) deadline = std::min(services_.now() + launchWaitLimit, latest);
+            holder = holding;
+        }
+        // A Tavlin started by the session may keep its files elsewhere than
+        // the bridge's environment says, and may have the AI tools off.
+        if (!settingsKnown_) {
+            locate();
+            if (settingsKnown_ && toolsAreOff()) {
+                log(u"The AI tools are turned off in Tavlin's settings."_s);
+                return std::nullopt;
+            }
+        }
         const std::optional<Server> server = configuredServer();
         if (server && std::holds_alternative<Reply>(services_.post(probe, server->url, server->token))) return server;
     }
@@ -136,9 +203,12 @@ void Relay::report(const QString& message, const QByteArray& line) {
 
 void Relay::log(const QString& message) { services_.writeError((u"tavlin --mcp: "_s + message).toUtf8()); }
 
-int run(const QString& configurationPath, Launcher launcher) {
-    SystemServices services(std::move(launcher));
-    Relay relay(configurationPath, services);
+int run(Launcher launcher, Finder finder) {
+    SystemServices services(std::move(launcher), std::move(finder));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Where HOME names no folder, the one the system knows for the user.
+    if (!namesFolder(environment, u"HOME"_s)) environment.insert(u"HOME"_s, QDir::homePath());
+    Relay relay(std::move(environment), services);
     std::string line;
     char chunk[65536];
     while (std::fgets(chunk, sizeof chunk, stdin)) {

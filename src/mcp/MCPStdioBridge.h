@@ -3,6 +3,7 @@
 #include "mcp/JSONRPCMessage.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 
@@ -35,11 +36,17 @@ class Services {
 public:
     virtual ~Services() = default;
     virtual Transfer post(const QByteArray& body, const QUrl& url, const QString& token) = 0;
-    // Whether a Tavlin runs (with its server off, when nothing answers).
-    virtual bool isTavlinRunning() = 0;
-    // Whether the settings let AI tools use Tavlin: a Tavlin started with
-    // them off would never answer.
-    virtual bool toolsEnabled() = 0;
+    // The Tavlin that holds the lock at `lockPath` (it runs, or is
+    // starting): its process, or 0 while it has not said; nothing when none
+    // holds it.
+    virtual std::optional<qint64> lockHolder(const QString& lockPath) = 0;
+    // Whether the settings at `settingsPath` let AI tools use Tavlin (a
+    // Tavlin started with them off would never answer); nothing where no
+    // settings file is.
+    virtual std::optional<bool> toolsEnabled(const QString& settingsPath) = 0;
+    // The environment the user's running Tavlin started with, where it
+    // keeps its files; nothing when none is found.
+    virtual std::optional<QProcessEnvironment> runningTavlin() = 0;
     // Starts Tavlin in the background; an error description when it could not.
     virtual std::optional<QString> launchTavlin() = 0;
     virtual void sleep(std::chrono::milliseconds duration) = 0;
@@ -50,31 +57,53 @@ public:
 };
 
 inline constexpr std::chrono::seconds launchWaitLimit{12};
+// Starts one after another (each taking over from the one before) are
+// waited for afresh, up to this many waits.
+inline constexpr int mostStartsWaitedFor = 4;
 inline constexpr std::chrono::milliseconds probeInterval{250};
 
-// The bridge's state across lines: at most one launch per run.
+// The bridge's state across lines: at most one launch (or one wait for a
+// Tavlin still starting) per run.
 class Relay {
 public:
-    Relay(QString configurationPath, Services& services);
+    // `environment` is the bridge's own (with HOME): an AI client passes it
+    // few variables, so where XDG_DATA_HOME or XDG_CONFIG_HOME are not set,
+    // Tavlin's files are where the running Tavlin's environment says.
+    Relay(QProcessEnvironment environment, Services& services);
 
     // One line of standard input, answered or reported before it returns.
     void handle(const QByteArray& line);
+    // Where the bridge reads mcp.json now.
+    QString configurationPath() const;
 
 private:
     struct Server {
         QUrl url;
         QString token;
     };
-    std::optional<Server> configuredServer() const;
+    // Finds where Tavlin's files are now.
+    void locate();
+    std::optional<Server> configuredServer();
     void act(const Transfer& transfer, const QByteArray& line, bool afterLaunch);
     void handleUnreachable(const QByteArray& line);
     std::optional<Server> ensureServer();
+    std::optional<Server> waitForServer();
+    // Whether the settings say the AI tools are off.
+    bool toolsAreOff();
     void report(const QString& message, const QByteArray& line);
     void log(const QString& message);
 
-    QString configurationPath_;
+    QProcessEnvironment environment_;
     Services& services_;
+    QString folder_;        // mcp.json and the lock
+    QString settingsPath_;  // settings.json
+    // Named by the bridge's environment, or found in the running Tavlin's:
+    // a settings file missing there means the AI tools are off.
+    bool settingsKnown_ = false;
     bool launchAttempted_ = false;
+    // What a line that reaches no server is answered with.
+    QString failure_;
+    QString unreadableSaid_;  // why mcp.json could not be read, said once
 };
 
 // The id of a request line; nothing for a notification, a batch, a null
@@ -84,8 +113,11 @@ std::optional<JSONRPCID> requestID(const QByteArray& line);
 // Starts Tavlin for the bridge, saying on `log` where; an error description
 // when it could not.
 using Launcher = std::function<std::optional<QString>(const std::function<void(const QString&)>& log)>;
+// The environment the user's running Tavlin started with; nothing when none
+// is found.
+using Finder = std::function<std::optional<QProcessEnvironment>()>;
 
 // Relays standard input until it ends; the exit status (0).
-int run(const QString& configurationPath, Launcher launcher);
+int run(Launcher launcher, Finder finder);
 
 }  // namespace tavlin::mcp::MCPStdioBridge

@@ -1,13 +1,17 @@
 #include "NotificationsFixture.h"
 #include "support/MainLoop.h"
+#include "support/MountNamespace.h"
 #include "support/Printers.h"
+#include "support/Shell.h"
 #include "support/TavlinProcess.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -105,5 +109,44 @@ TEST_F(AlarmsEndToEnd, AnAlarmFiresOnceAndItsResponsesReachTheFile) {
     ASSERT_TRUE(server->waitForCalls(u"CloseNotification"_s, 4));
     EXPECT_EQ(server->calls(u"CloseNotification"_s).at(3).arguments, QVariantList{7u});
     EXPECT_EQ(server->calls(u"Notify"_s).size(), 7u);
+    EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
+}
+
+// The reminders folder reached through a link that is switched in one go,
+// then covered by a folder mounted over it (an encrypted home opened after
+// login): each time the alarm missed in the folder the path names now is
+// shown, learnt from the kernel's notices.
+TEST_F(AlarmsEndToEnd, AlarmsComeFromTheFolderTheRemindersPathNamesNow) {
+    const bool mounts = MountNamespace::enter().isEmpty();
+    const QString data = home.filePath(u"data/Tavlin"_s);
+    const auto unmount = qScopeGuard([&] {
+        if (mounts) (void)runShellIn(data, u"umount Reminders 2>/dev/null; true"_s);
+    });
+    ASSERT_EQ(runShellIn(data, u"mv Reminders A && ln -s A Reminders && cp -r A B && cp -r A C"_s), QString());
+    writeTestFile(data + u"/A/inbox/stretch.ics"_s,
+                  todo("stretch", "Stretch your legs", "20260304T111900", "20260304T101900Z"));
+    writeTestFile(data + u"/B/inbox/garage.ics"_s,
+                  todo("garage", "Call the garage", "20260304T111500", "20260304T101500Z"));
+    writeTestFile(data + u"/C/inbox/bank.ics"_s, todo("bank", "Call the bank", "20260304T111600", "20260304T101600Z"));
+    std::unique_ptr<TavlinProcess> tavlin = launch(u"2026-03-04 11:18:56"_s);
+    // Shown, and marked in its file, which is where the path leads now.
+    const auto shownFrom = [&](const QString& title, const QString& file) {
+        const bool shown = runMainLoopUntil(
+            [&] {
+                const std::vector<FakeNotificationServer::Call> calls = server->calls(u"Notify"_s);
+                return std::any_of(calls.begin(), calls.end(),
+                                   [&](const auto& call) { return call.arguments.value(3).toString() == title; });
+            },
+            30s);
+        return shown && runMainLoopUntil([&] { return readTestFile(data + file).contains("ACKNOWLEDGED:"); }, 20s);
+    };
+    ASSERT_TRUE(shownFrom(u"Stretch your legs"_s, u"/A/inbox/stretch.ics"_s)) << tavlin->standardError().toStdString();
+
+    ASSERT_EQ(runShellIn(data, u"ln -s B new && mv -T new Reminders"_s), QString());
+    EXPECT_TRUE(shownFrom(u"Call the garage"_s, u"/B/inbox/garage.ics"_s)) << tavlin->standardError().toStdString();
+
+    if (!mounts) GTEST_SKIP() << MountNamespace::enter().toStdString();
+    ASSERT_EQ(runShellIn(data, u"mount --bind C Reminders"_s), QString());
+    EXPECT_TRUE(shownFrom(u"Call the bank"_s, u"/C/inbox/bank.ics"_s)) << tavlin->standardError().toStdString();
     EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
 }

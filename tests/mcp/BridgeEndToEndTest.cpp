@@ -2,17 +2,25 @@
 
 #include "mcp/InstanceLock.h"
 #include "mcp/MCPConfiguration.h"
+#include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TavlinProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 
 #include <csignal>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using tavlin::mcp::InstanceLock;
 
 namespace {
@@ -23,20 +31,31 @@ struct BridgeRun {
     int exitCode = -1;
 };
 
-// tavlin --mcp as an AI client starts it: with HOME and PATH alone, and no
-// session bus to find (a test never reaches the user's).
-BridgeRun runBridge(const QString& home, const QByteArray& input) {
-    QProcess bridge;
+// tavlin --mcp as an AI client starts it: with HOME and PATH alone, and
+// no session bus to find (a test never reaches the user's) unless the test
+// gives one of its own.
+void startBridge(QProcess& bridge, const QString& home, const QByteArray& input,
+                 const QString& busAddress = u"disabled:"_s) {
     QProcessEnvironment environment;
     environment.insert(u"HOME"_s, home);
     environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
     bridge.setProcessEnvironment(environment);
     bridge.start(QStringLiteral(TAVLIN_BINARY), {u"--mcp"_s});
     bridge.write(input);
     bridge.closeWriteChannel();
-    if (!bridge.waitForFinished(30000)) bridge.kill();
+}
+
+BridgeRun ended(QProcess& bridge) {
+    if (!bridge.waitForFinished(TavlinProcess::generousMs)) bridge.kill();
+    bridge.waitForFinished();
     return {bridge.readAllStandardOutput(), bridge.readAllStandardError(), bridge.exitCode()};
+}
+
+BridgeRun runBridge(const QString& home, const QByteArray& input, const QString& busAddress = u"disabled:"_s) {
+    QProcess bridge;
+    startBridge(bridge, home, input, busAddress);
+    return ended(bridge);
 }
 
 // The processes that hold Tavlin's lock in `home`: a Tavlin the bridge started.
@@ -52,6 +71,7 @@ std::vector<pid_t> holdersOfLock(const QString& home) {
 }
 
 const QByteArray ping = R"({"jsonrpc":"2.0","id":5,"method":"ping"})";
+const QByteArray pong = R"({"id":5,"jsonrpc":"2.0","result":{}})";
 const QByteArray initialized = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
 
 }  // namespace
@@ -130,4 +150,118 @@ TEST(BridgeEndToEnd, StartsNothingWhileTheAIToolsAreOff) {
     EXPECT_TRUE(run.errors.startsWith("tavlin --mcp: The AI tools are turned off in Tavlin's settings.\n"))
         << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 0);
+}
+
+// An AI client passes the bridge HOME and PATH alone, while the user's
+// session keeps Tavlin's files elsewhere (XDG_DATA_HOME, XDG_CONFIG_HOME):
+// the bridge reaches the Tavlin that runs, found on the session bus or
+// among the user's processes, and the one the session's bus starts for it.
+TEST(BridgeEndToEnd, FindsTavlinsFilesWhereTheSessionKeepsThem) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    QTemporaryDir home;
+    const QStringList session = {u"HOME="_s + home.path(), u"XDG_DATA_HOME="_s + home.filePath(u"data"_s),
+                                 u"XDG_CONFIG_HOME="_s + home.filePath(u"config"_s)};
+    writeTestFile(home.filePath(u"config/Tavlin/settings.json"_s), R"({"mcpEnabled": true})");
+    enum class Where { noBus, onTheBus, startedByTheBus };
+    for (const Where where : {Where::noBus, Where::onTheBus, Where::startedByTheBus}) {
+        SCOPED_TRACE(int(where));
+        std::optional<PrivateSessionBus> bus;
+        if (where != Where::noBus)
+            bus.emplace(PrivateSessionBus::Options{
+                .serviceFiles = {{u"com.quorvandell.tavlin.service"_s,
+                                  u"[D-BUS Service]\nName=com.quorvandell.tavlin\nExec=%1\n"_s.arg(
+                                      QStringLiteral(TAVLIN_BINARY))}},
+                .environment = session + QStringList{u"DBUS_SESSION_BUS_ADDRESS=disabled:"_s}});
+        std::optional<TavlinProcess> running;
+        if (where != Where::startedByTheBus) {
+            running.emplace(TavlinProcess::Options{
+                .environment =
+                    session + QStringList{bus ? bus->environmentEntry() : u"DBUS_SESSION_BUS_ADDRESS=disabled:"_s}});
+            ASSERT_TRUE(running->waitForError("MCP server listening on")) << running->standardError().toStdString();
+        }
+        const BridgeRun run = runBridge(home.path(), ping + "\n", bus ? bus->address() : u"disabled:"_s);
+        EXPECT_EQ(run.output, pong + "\n") << run.errors.toStdString();
+        if (running) {
+            EXPECT_TRUE(running->signalAndFinish(SIGTERM));
+        }
+        // The Tavlin the bus started ends with its bus.
+    }
+}
+
+// A lone UTF-16 surrogate (an emoji cut in half) is read as U+FFFD, and the
+// request is answered with its own id, over HTTP and over the bridge.
+TEST(BridgeEndToEnd, ARequestHoldingALoneSurrogateIsAnswered) {
+    HeadlessTavlin tavlin({});
+    ASSERT_TRUE(tavlin.start());
+    const QByteArray request = R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"preview_quick_add",)"
+                               R"("arguments":{"text":"call mum \ud83d tomorrow"}}})";
+    const BridgeRun bridged = runBridge(tavlin.home(), request + "\n");
+    for (const QByteArray& answer : {tavlin.post(request), bridged.output}) {
+        EXPECT_TRUE(answer.startsWith(R"({"id":9,"jsonrpc":"2.0","result":)")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains("call mum \xEF\xBF\xBD")) << answer.toStdString();
+    }
+}
+
+// A FIFO at mcp.json (or anything else that is no regular file) would hold
+// whoever opens it until a writer comes: Tavlin starts and writes a file of
+// its own in its place, and the bridge goes on at once, starting Tavlin.
+TEST(BridgeEndToEnd, AFifoAtTheConfigurationIsRefusedAtOnce) {
+    HeadlessTavlin home({});
+    const QByteArray fifo = QFile::encodeName(home.configurationPath());
+    QDir().mkpath(QFileInfo(home.configurationPath()).absolutePath());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(home.start()) << home.process().standardError().toStdString();
+    EXPECT_TRUE(home.process().standardError().contains(
+        u"Can’t read %1: it is not a regular file — the AI tools server writes a new one"_s.arg(
+            home.configurationPath())))
+        << home.process().standardError().toStdString();
+    EXPECT_EQ(home.post(ping), pong);
+    EXPECT_TRUE(home.stop(SIGTERM));
+    EXPECT_EQ(home.process().exitCode(), 0);
+
+    ASSERT_TRUE(QFile::remove(home.configurationPath()));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const BridgeRun run = runBridge(home.home(), ping + "\n");
+    const auto endLaunched = qScopeGuard([&] {
+        for (pid_t pid : holdersOfLock(home.home())) ::kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(run.output, pong + "\n") << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.startsWith(
+        u"tavlin --mcp: Can’t read %1: it is not a regular file.\n"_s.arg(home.configurationPath()).toUtf8()))
+        << run.errors.toStdString();
+}
+
+// Many starts at once (an autostart beside a click, assistants starting
+// their bridges as the session begins): whichever Tavlin holds the lock
+// while it starts, every bridge's first call is answered.
+TEST(BridgeEndToEnd, EveryBridgeAmongSimultaneousStartsIsAnswered) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    HeadlessTavlin home({});
+    PrivateSessionBus bus({
+        .serviceFiles = {{u"com.quorvandell.tavlin.service"_s,
+                          u"[D-BUS Service]\nName=com.quorvandell.tavlin\nExec=%1\n"_s.arg(
+                              QStringLiteral(TAVLIN_BINARY))}},
+        .environment = home.environment() + QStringList{u"DBUS_SESSION_BUS_ADDRESS=disabled:"_s},
+    });
+    ASSERT_TRUE(bus.isRunning());
+    for (const int starts : {2, 8, 15}) {
+        SCOPED_TRACE(starts);
+        std::vector<std::unique_ptr<TavlinProcess>> tavlins;
+        std::vector<std::unique_ptr<QProcess>> bridges;
+        for (int i = 0; i < starts; ++i) {
+            tavlins.push_back(std::make_unique<TavlinProcess>(
+                TavlinProcess::Options{.environment = home.environment() + QStringList{bus.environmentEntry()}}));
+            bridges.push_back(std::make_unique<QProcess>());
+            startBridge(*bridges.back(), home.home(), ping + "\n", bus.address());
+        }
+        for (const auto& bridge : bridges) {
+            const BridgeRun run = ended(*bridge);
+            EXPECT_EQ(run.output, pong + "\n") << run.errors.toStdString();
+        }
+        // The one that stays, and any the bus started, go before the next round.
+        const QDBusReply<uint> owner = bus.connect().interface()->servicePid(u"com.quorvandell.tavlin"_s);
+        if (owner.isValid()) ::kill(pid_t(owner.value()), SIGTERM);
+        for (const auto& tavlin : tavlins) tavlin->signalAndFinish(SIGTERM);
+        ASSERT_TRUE(runMainLoopUntil([&] { return holdersOfLock(home.home()).empty(); }, 60s));
+    }
 }

@@ -40,7 +40,7 @@ TEST(JSONRPCCodec, RejectsBodiesAsAWhole) {
         {R"({"jsonrpc":"2.0",)", "-32700 Parse error"},
         {"{} {}", "-32700 Parse error"},
         {"{\"jsonrpc\":\"2.0\",\"method\":\"a\xFF\"}", "-32700 Parse error"},
-        {R"({"jsonrpc":"2.0","method":"\ud800"})", "-32700 Parse error"},
+        {R"({"jsonrpc":"2.0","method":"\ud80"})", "-32700 Parse error"},  // a lone surrogate is read, below
         {R"({"jsonrpc":"2.0","id":1e400,"method":"a"})", "-32700 Parse error"},
         {"[]", "-32600 Empty batch"},
         {"[1]", "-32600 Invalid Request"},
@@ -185,4 +185,43 @@ TEST(JSONRPCCodec, WritesCompactlyWithSortedKeysAndBareSlashes) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(serialized(c.value), c.text);
     }
+}
+
+// A lone UTF-16 surrogate written as an escape (what an emoji cut in half
+// becomes) is read as U+FFFD wherever it stands, so that the request is
+// answered with its own id; a pair stays one character, and an escaped
+// backslash before "u" is no escape.
+TEST(JSONRPCCodec, ReadsALoneSurrogateAsTheReplacementCharacter) {
+    struct Case {
+        std::string text;  // a JSON string, as written
+        std::string read;  // its value, UTF-8
+    };
+    const Case cases[] = {
+        {R"("call mum \ud800")", "call mum \xEF\xBF\xBD"},
+        {R"("\udc00 first")", "\xEF\xBF\xBD first"},
+        {R"("\uD800\u0041")",
+         "\xEF\xBF\xBD"
+         "A"},
+        {R"("\udc00\ud800")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {R"("\ud800\ud800\udc00")", "\xEF\xBF\xBD\xF0\x90\x80\x80"},
+        {R"("\ud83d\ude00 a whole emoji")", "\xF0\x9F\x98\x80 a whole emoji"},
+        {R"("\\ud800 is text")", "\\ud800 is text"},
+        {R"("\\\ud800")", "\\\xEF\xBF\xBD"},
+        {R"("\ud80")", ""},  // not an escape at all: no JSON
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string body = R"({"jsonrpc":"2.0","id":7,"method":"ping","params":{"text":)" + c.text + "}}";
+        const json parsed = JSONRPCCodec::parse(QByteArrayView(body));
+        if (c.read.empty()) {
+            EXPECT_TRUE(parsed.is_discarded());
+            continue;
+        }
+        ASSERT_TRUE(parsed.is_object());
+        EXPECT_EQ(parsed["params"]["text"], c.read);
+        const JSONRPCCodec::Decoded messages = decoded(body);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages.front().id, JSONRPCID::number(7));
+    }
+    EXPECT_EQ(JSONRPCCodec::parse(QByteArrayView(std::string(R"({"\ud800":1})")))["\xEF\xBF\xBD"], 1) << "in a key";
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +102,30 @@ TEST(MCPConfiguration, ReadsOnlyAWellFormedFile) {
         writeTestFile(path, c.bytes);
         EXPECT_EQ(MCPConfiguration::read(path), c.read);
     }
+}
+
+// Opening a FIFO waits for a writer, and a device never ends: whatever is
+// no regular file at the path is refused at once, said why, and the start
+// makes a new token.
+TEST(MCPConfiguration, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"mcp.json"_s);
+    const std::function<void()> makes[] = {
+        [&] { ASSERT_EQ(::mkfifo(qPrintable(path), 0600), 0); },
+        [&] { ASSERT_TRUE(QDir().mkdir(path)); },
+        [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); },
+    };
+    for (const auto& make : makes) {
+        make();
+        QString whyNot;
+        EXPECT_EQ(MCPConfiguration::read(path, &whyNot), std::nullopt);
+        EXPECT_EQ(whyNot, u"it is not a regular file"_s);
+        EXPECT_EQ(MCPConfiguration::launchToken(path).size(), 64);
+        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+    }
+    writeTestFile(folder.filePath(u"elsewhere.json"_s), R"({"token":"t"})");
+    ASSERT_TRUE(QFile::link(folder.filePath(u"elsewhere.json"_s), path));
+    EXPECT_EQ(MCPConfiguration::read(path), MCPConfiguration{.token = u"t"_s}) << "a link to a file";
 }
 
 TEST(MCPConfiguration, KeepsAPresentableTokenAcrossLaunches) {

@@ -2,6 +2,7 @@
 
 #include "mcp/BridgeHTTPClient.h"
 #include "mcp/MCPConfiguration.h"
+#include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,11 +12,13 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace tavlin::mcp;
 using namespace tavlin::mcp::MCPStdioBridge;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 namespace {
@@ -30,18 +33,23 @@ QByteArray errorLine(const char* id, const QString& message) {
 }
 
 // The world as a test scripts it: a server whose answer a function gives,
-// a clock that moves only when the bridge sleeps, and a launch that may
-// bring the server up after a while.
+// a clock that moves only when the bridge sleeps, a Tavlin that may run,
+// and a launch that may bring the server up after a while.
 class FakeServices final : public Services {
 public:
     std::function<Transfer(const QByteArray& body)> answer = [](const QByteArray&) { return Unreachable{}; };
     bool running = false;
-    bool enabled = true;
+    std::function<std::optional<qint64>()> holder;  // in place of `running`, by the clock
+    // By the settings file's path; a path not here has no file.
+    std::map<QString, bool> enabled;
+    bool enabledElsewhere = true;  // where no path above is given
+    std::optional<QProcessEnvironment> tavlin;
     std::optional<QString> launchFailure;
     std::function<void()> onLaunch = [] {};
     int launches = 0;
     std::vector<QByteArray> posted;
     std::vector<QUrl> urls;
+    std::vector<QString> locksAsked;
     std::vector<QByteArray> output;
     std::vector<QByteArray> errors;
     std::chrono::steady_clock::time_point clock{};
@@ -51,8 +59,17 @@ public:
         urls.push_back(url);
         return answer(body);
     }
-    bool isTavlinRunning() override { return running; }
-    bool toolsEnabled() override { return enabled; }
+    std::optional<qint64> lockHolder(const QString& lockPath) override {
+        locksAsked.push_back(lockPath);
+        if (holder) return holder();
+        return running ? std::optional<qint64>(0) : std::nullopt;
+    }
+    std::optional<bool> toolsEnabled(const QString& settingsPath) override {
+        if (enabled.empty()) return enabledElsewhere;
+        const auto found = enabled.find(settingsPath);
+        return found == enabled.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<QProcessEnvironment> runningTavlin() override { return tavlin; }
     std::optional<QString> launchTavlin() override {
         ++launches;
         onLaunch();
@@ -64,16 +81,28 @@ public:
     void writeError(const QByteArray& line) override { errors.push_back(line); }
 };
 
+// An environment of the names given, "NAME=value".
+QProcessEnvironment environmentOf(const QStringList& entries) {
+    QProcessEnvironment environment;
+    for (const QString& entry : entries) environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    return environment;
+}
+
 class BridgeTest : public ::testing::Test {
 protected:
     void configure(std::optional<quint16> port, const QString& token = u"secret"_s) {
         ASSERT_EQ(MCPConfiguration({.token = token, .port = port}).save(path), std::nullopt);
     }
+    // The bridge's environment: its files where XDG_DATA_HOME names.
+    QProcessEnvironment environment() const {
+        return environmentOf({u"HOME="_s + folder.path(), u"XDG_DATA_HOME="_s + folder.path(),
+                              u"XDG_CONFIG_HOME="_s + folder.filePath(u"config"_s)});
+    }
 
     QTemporaryDir folder;
     QString path = folder.filePath(u"Tavlin/mcp.json"_s);
     FakeServices services;
-    Relay relay{path, services};
+    Relay relay{environment(), services};
 };
 
 }  // namespace
@@ -172,26 +201,184 @@ TEST_F(BridgeTest, LaunchesNothingWhereNoServerWouldListen) {
     const struct {
         const char* name;
         bool running;
-        bool enabled;
-        QByteArray why;
+        std::optional<bool> enabled;
     } cases[] = {
-        {"Tavlin runs with its server off", true, true,
-         "tavlin --mcp: Tavlin is running but not listening; is the MCP server turned on in Settings → MCP?"},
-        {"Tavlin is stopped with the AI tools off", false, false,
-         "tavlin --mcp: The AI tools are turned off in Tavlin's settings."},
+        {"Tavlin runs with the AI tools off", true, false},
+        {"Tavlin is stopped with the AI tools off", false, false},
+        {"Tavlin is stopped and no settings are where the environment names them", false, std::nullopt},
     };
+    const QString settings = folder.filePath(u"config/Tavlin/settings.json"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeServices world;
         world.running = c.running;
-        world.enabled = c.enabled;
-        Relay fresh{path, world};
+        if (c.enabled) world.enabled[settings] = *c.enabled;
+        else world.enabled[u"elsewhere"_s] = true;
+        Relay fresh{environment(), world};
         fresh.handle(pingLine);
         EXPECT_EQ(world.launches, 0);
         EXPECT_EQ(world.clock, std::chrono::steady_clock::time_point()) << "no wait";
-        EXPECT_EQ(world.errors, (std::vector<QByteArray>{c.why, "tavlin --mcp: " + unreachable.toUtf8()}));
+        EXPECT_EQ(world.errors,
+                  (std::vector<QByteArray>{"tavlin --mcp: The AI tools are turned off in Tavlin's settings.",
+                                           "tavlin --mcp: " + unreachable.toUtf8()}));
         EXPECT_EQ(world.output, std::vector<QByteArray>{errorLine("5", unreachable)});
     }
+}
+
+// A Tavlin that holds the lock but does not answer yet is starting (one of
+// several started together): the bridge waits for it as for one it
+// launched, and launches none.
+TEST_F(BridgeTest, WaitsForATavlinThatIsStillStarting) {
+    services.running = true;
+    services.answer = [&](const QByteArray& body) -> Transfer {
+        if (services.clock < std::chrono::steady_clock::time_point(3s)) return Unreachable{};
+        return Reply{"answer to " + body.left(12)};
+    };
+    services.onLaunch = [] { FAIL() << "nothing is launched"; };
+    configure(50000);
+    relay.handle(pingLine);
+    EXPECT_EQ(services.launches, 0);
+    EXPECT_EQ(services.errors,
+              std::vector<QByteArray>{"tavlin --mcp: Tavlin is starting; waiting for its MCP server…"});
+    EXPECT_EQ(services.output, std::vector<QByteArray>{"answer to " + pingLine.left(12)});
+    EXPECT_THAT(services.locksAsked, Each(folder.filePath(u"Tavlin/tavlin.lock"_s)));
+}
+
+// Started together, each start may take over from the one before: a new
+// holder of the lock is waited for afresh, as long as starts follow one
+// another, and a line fails only after the last has had its time.
+TEST_F(BridgeTest, AStartThatTakesOverIsWaitedForAfresh) {
+    const auto at = [](std::chrono::milliseconds time) { return std::chrono::steady_clock::time_point(time); };
+    const struct {
+        const char* name;
+        std::function<qint64(std::chrono::steady_clock::time_point)> holder;
+        std::chrono::seconds up;  // when the server answers
+        bool answered;
+        std::chrono::steady_clock::time_point gaveUp;
+    } cases[] = {
+        {"one start, then another after ten seconds",
+         [&](auto now) -> qint64 { return now < at(10s) ? 100 : 200; },
+         20s,
+         true,
+         {}},
+        {"one that never answers", [](auto) -> qint64 { return 100; }, 1000s, false, at(launchWaitLimit)},
+        {"one start after another, every five seconds",
+         [](auto now) -> qint64 { return 100 + now.time_since_epoch() / 5s; }, 1000s, false,
+         at(launchWaitLimit * mostStartsWaitedFor)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices world;
+        world.holder = [&] { return std::optional<qint64>(c.holder(world.clock)); };
+        world.answer = [&](const QByteArray&) -> Transfer {
+            if (world.clock < at(c.up)) return Unreachable{};
+            return Reply{"up"};
+        };
+        Relay fresh{environment(), world};
+        configure(50000);
+        fresh.handle(pingLine);
+        EXPECT_EQ(world.launches, 0);
+        EXPECT_EQ(world.output, std::vector<QByteArray>{c.answered ? "up" : errorLine("5", unreachable)});
+        if (!c.answered) {
+            EXPECT_EQ(world.clock, c.gaveUp);
+        }
+    }
+}
+
+// An AI client passes the bridge HOME and few more: where its environment
+// does not name Tavlin's folders, the running Tavlin's environment does,
+// else the defaults under HOME stand.
+TEST_F(BridgeTest, FindsTheRunningTavlinsFilesWhereTheEnvironmentDoesNotNameThem) {
+    const QString home = folder.path();
+    const QProcessEnvironment tavlin =
+        environmentOf({u"HOME="_s + home, u"XDG_DATA_HOME=/data"_s, u"XDG_CONFIG_HOME=/config"_s});
+    const struct {
+        const char* name;
+        QStringList own;
+        std::optional<QProcessEnvironment> running;
+        QString configuration;
+        QString settings;
+    } cases[] = {
+        {"only HOME, a Tavlin runs",
+         {u"HOME="_s + home},
+         tavlin,
+         u"/data/Tavlin/mcp.json"_s,
+         u"/config/Tavlin/settings.json"_s},
+        {"only HOME, none runs",
+         {u"HOME="_s + home},
+         std::nullopt,
+         home + u"/.local/share/Tavlin/mcp.json"_s,
+         home + u"/.config/Tavlin/settings.json"_s},
+        {"the data folder named",
+         {u"HOME="_s + home, u"XDG_DATA_HOME=/mine"_s},
+         tavlin,
+         u"/mine/Tavlin/mcp.json"_s,
+         u"/config/Tavlin/settings.json"_s},
+        {"a relative folder is no name",
+         {u"HOME="_s + home, u"XDG_DATA_HOME=data"_s},
+         tavlin,
+         u"/data/Tavlin/mcp.json"_s,
+         u"/config/Tavlin/settings.json"_s},
+        {"both named",
+         {u"HOME="_s + home, u"XDG_DATA_HOME=/mine"_s, u"XDG_CONFIG_HOME=/my"_s},
+         tavlin,
+         u"/mine/Tavlin/mcp.json"_s,
+         u"/my/Tavlin/settings.json"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices world;
+        world.tavlin = c.running;
+        world.enabled[c.settings] = false;  // so that the bridge stops at the settings it reads
+        Relay fresh{environmentOf(c.own), world};
+        EXPECT_EQ(fresh.configurationPath(), c.configuration);
+        fresh.handle(pingLine);
+        EXPECT_EQ(world.errors.front(), "tavlin --mcp: The AI tools are turned off in Tavlin's settings.")
+            << "read from " << c.settings.toStdString();
+    }
+}
+
+// Started through the session, Tavlin may keep its files where the bridge
+// could not know before it ran: once it runs, the bridge reads them there,
+// and stops waiting at once where they say the AI tools are off.
+TEST_F(BridgeTest, ALaunchedTavlinIsAskedWhereItsFilesAre) {
+    const QString data = folder.filePath(u"session-data"_s);
+    const QString config = folder.filePath(u"session-config"_s);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "the AI tools on" : "the AI tools off");
+        FakeServices world;
+        world.enabled[config + u"/Tavlin/settings.json"_s] = on;
+        world.onLaunch = [&] {
+            world.tavlin =
+                environmentOf({u"HOME="_s + folder.path(), u"XDG_DATA_HOME="_s + data, u"XDG_CONFIG_HOME="_s + config});
+            ASSERT_EQ(MCPConfiguration({.token = u"t"_s, .port = 50000}).save(data + u"/Tavlin/mcp.json"_s),
+                      std::nullopt);
+        };
+        world.answer = [](const QByteArray& body) -> Transfer { return Reply{"answer to " + body.left(12)}; };
+        Relay fresh{environmentOf({u"HOME="_s + folder.path()}), world};
+        fresh.handle(pingLine);
+        EXPECT_EQ(world.launches, 1);
+        EXPECT_EQ(world.clock, std::chrono::steady_clock::time_point(probeInterval)) << "one probe's wait";
+        EXPECT_EQ(world.output,
+                  std::vector<QByteArray>{on ? "answer to " + pingLine.left(12) : errorLine("5", unreachable)});
+        if (on) {
+            EXPECT_EQ(world.urls.back(), QUrl(u"http://127.0.0.1:50000/mcp"_s));
+        }
+    }
+}
+
+// Where Tavlin could not keep its files, no Tavlin could start: the bridge
+// says why at once, for every line, and launches nothing.
+TEST_F(BridgeTest, AFolderNoTavlinCouldUseIsNamedAtOnce) {
+    writeTestFile(folder.filePath(u"Tavlin"_s), "a file where the folder goes");
+    services.onLaunch = [] { FAIL() << "nothing is launched"; };
+    relay.handle(pingLine);
+    relay.handle(R"({"jsonrpc":"2.0","id":6,"method":"ping"})");
+    const QString why =
+        u"Tavlin can’t start: a file stands where its folder “%1” should be — move the file away, "
+        u"then start Tavlin again."_s.arg(folder.filePath(u"Tavlin"_s));
+    EXPECT_EQ(services.output, (std::vector<QByteArray>{errorLine("5", why), errorLine("6", why)}));
+    EXPECT_EQ(services.clock, std::chrono::steady_clock::time_point()) << "no wait";
 }
 
 TEST_F(BridgeTest, SaysWhyALaunchFailed) {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +88,37 @@ QString couldNot(FileReplaceFailure::Step step) {
     case FileReplaceFailure::Step::replacing: break;
     }
     return QStringLiteral("Couldn't replace");
+}
+
+ReadWholeFile readRegularFile(const QString& path, qsizetype most) {
+    const auto failed = [](int error) {
+        return ReadWholeFile{.whyNot = error == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(error))};
+    };
+    const QString notRegular = QStringLiteral("it is not a regular file");
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) return failed(errno);
+    if (!S_ISREG(status.st_mode)) return {.whyNot = notRegular};
+    // Not blocking, in case it is swapped for a FIFO in the meantime.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return failed(errno);
+    QByteArray bytes;
+    bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    int error = 0;
+    while (regular && bytes.size() <= most) {
+        char chunk[65536];
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            error = errno;
+            regular = got == 0;
+            break;
+        }
+        bytes.append(chunk, got);
+    }
+    ::close(descriptor);
+    if (!regular) return S_ISREG(status.st_mode) ? failed(error) : ReadWholeFile{.whyNot = notRegular};
+    return {.bytes = std::move(bytes)};
 }
 
 std::optional<int> makeFolders(const QString& path, mode_t mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -53,6 +54,17 @@ std::optional<FileReplaceFailure> replaceFile(const QString& path, QByteArrayVie
 // The failed step for a message: "Couldn't create", "Couldn't write" or
 // "Couldn't replace".
 QString couldNot(FileReplaceFailure::Step step);
+
+// A regular file read whole (through a link too), never waiting: a FIFO
+// or a device in its place would hold the reader for ever. Reading stops
+// once more than `most` bytes are in, so the caller can tell a file too
+// large. Without bytes, `whyNot` says why, and is empty for a file that
+// is not there.
+struct ReadWholeFile {
+    std::optional<QByteArray> bytes;
+    QString whyNot;
+};
+ReadWholeFile readRegularFile(const QString& path, qsizetype most);
 
 // `path` and the folders above it made where missing, each with `mode`; the
 // errno of the first that could not be made.

@@ -1,5 +1,6 @@
 #include "platform/core/UserDefaults.h"
 
+#include "platform/core/FileWriting.h"
 #include "platform/core/JSONNesting.h"
 #include "platform/core/Log.h"
 #include "platform/core/XdgPaths.h"
@@ -9,13 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using nlohmann::json;
 using namespace Qt::StringLiterals;
@@ -29,8 +23,6 @@ constexpr qsizetype kMostBytes = 8 * 1024 * 1024;
 // Deeper than any setting nests.
 constexpr std::size_t kMostLevels = 64;
 
-QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 QString badFileName(const QString& filePath) {
     return filePath + u".bad-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'");
 }
@@ -39,37 +31,22 @@ QString badFileName(const QString& filePath) {
 
 QString UserDefaults::standardFilePath() { return configHome() + u"/Tavlin/settings.json"_s; }
 
+QString UserDefaults::standardFilePath(const QProcessEnvironment& environment) {
+    return configHome(environment) + u"/Tavlin/settings.json"_s;
+}
+
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) { load(); }
 
 // Only a regular file (or a link to one) is read: a FIFO or a device would
 // hold the start for ever. A file too large or nested too deep to be
 // settings is treated as one that does not parse.
 void UserDefaults::load() {
-    const QByteArray name = QFile::encodeName(filePath_);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0) {
-        if (errno != ENOENT) cannotRead(errorText(errno));
+    const ReadWholeFile read = readRegularFile(filePath_, kMostBytes);
+    if (!read.bytes) {
+        if (!read.whyNot.isEmpty()) cannotRead(read.whyNot);
         return;
     }
-    if (!S_ISREG(status.st_mode)) return cannotRead(u"it is not a regular file"_s);
-    // Not blocking, in case it is swapped for a FIFO in the meantime.
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) return cannotRead(errorText(errno));
-    QByteArray bytes;
-    bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    while (regular && bytes.size() <= kMostBytes) {
-        char chunk[65536];
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            regular = got == 0;
-            break;
-        }
-        bytes.append(chunk, got);
-    }
-    const int readError = errno;
-    ::close(descriptor);
-    if (!regular) return cannotRead(S_ISREG(status.st_mode) ? errorText(readError) : u"it is not a regular file"_s);
+    const QByteArray& bytes = *read.bytes;
     if (bytes.size() > kMostBytes) return moveAside(u"is larger than settings can be"_s);
     if (jsonNestsDeeperThan(bytes, kMostLevels)) return moveAside(u"nests values more than 64 levels deep"_s);
     json parsed = json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);

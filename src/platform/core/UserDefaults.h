@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
     // $XDG_CONFIG_HOME/Tavlin/settings.json, with ~/.config when the
     // variable is unset, empty or not an absolute path.
     static QString standardFilePath();
+    // The same for a process with `environment`, whose HOME names its home.
+    static QString standardFilePath(const QProcessEnvironment& environment);
 
     explicit UserDefaults(QString filePath = standardFilePath());
 

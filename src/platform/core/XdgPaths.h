@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,13 @@ inline QString configHome() {
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!config.isEmpty() && QDir::isAbsolutePath(config)) return config;
     return QDir::homePath() + QStringLiteral("/.config");
+}
+
+// The same for a process with `environment`, whose HOME names its home.
+inline QString configHome(const QProcessEnvironment& environment) {
+    const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!config.isEmpty() && QDir::isAbsolutePath(config)) return config;
+    return environment.value(QStringLiteral("HOME")) + QStringLiteral("/.config");
 }
 
 // $XDG_CACHE_HOME, or ~/.cache when it is unset, empty or relative.

@@ -3,14 +3,13 @@
 #include "platform/core/Log.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSet>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <optional>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,30 +24,68 @@ namespace {
 // close), make or remove it, rename it in or out, change its mode.
 constexpr std::uint32_t kMask = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                                 IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-// Above a missing folder only this matters: a folder made or moved in on
-// the way to it, or the folder above going too.
-constexpr std::uint32_t kStandInMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-
-QString parentPath(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0 || path == u"/"_s) return {};
-    return slash == 0 ? u"/"_s : path.left(slash);
-}
+// On the way to a folder only this matters: a link or folder on the way
+// made, removed or renamed (a link switched is renamed over the old one),
+// or the folder itself going.
+constexpr std::uint32_t kWayMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// The kernel's own limit on links followed in one path.
+constexpr int kMostLinks = 40;
 
 QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-bool isSameFolder(const QString& a, const QString& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+QString parentPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
-bool isAtOrAbove(const QString& above, const QString& path) {
-    return path == above || path.startsWith(above.endsWith(u'/') ? above : above + u'/');
+// What decides which folder an absolute path names: each link on the way
+// (the folder that holds it, and its name there), and where the path stops
+// when nothing stands at it (the last folder that stands, and the name
+// missing in it).
+struct Route {
+    std::vector<std::pair<QString, QString>> ways;
+    bool missing = false;
+};
+
+Route routeTo(const QString& path) {
+    Route route;
+    QStringList rest = path.split(u'/', Qt::SkipEmptyParts);
+    QString at = u"/"_s;
+    int links = 0;
+    while (!rest.isEmpty()) {
+        const QString name = rest.takeFirst();
+        if (name == u"."_s) continue;
+        if (name == u".."_s) {
+            at = parentPath(at);
+            continue;
+        }
+        const QString next = childPath(at, name);
+        const QByteArray encoded = QFile::encodeName(next);
+        struct stat status {};
+        const bool stands = ::lstat(encoded.constData(), &status) == 0;
+        if (stands && S_ISDIR(status.st_mode)) {
+            at = next;
+            continue;
+        }
+        route.ways.emplace_back(at, name);
+        if (!stands || !S_ISLNK(status.st_mode) || ++links > kMostLinks) {
+            route.missing = true;
+            return route;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(encoded.constData(), target.data(), target.size());
+        if (length <= 0) {
+            route.missing = true;
+            return route;
+        }
+        target.truncate(length);
+        if (target.startsWith('/')) at = u"/"_s;
+        rest = QFile::decodeName(target).split(u'/', Qt::SkipEmptyParts) + rest;
+    }
+    return route;
 }
 
 }  // namespace
@@ -64,9 +101,20 @@ FolderWatcher::FolderWatcher() : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CL
         notifier_->setEnabled(false);
         emit eventsWaiting();
     });
+    // The table tells of a change as an exceptional condition, once per
+    // change (a folder mounted over one of ours tells its watch nothing).
+    mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mounts_ >= 0) {
+        mountNotifier_ = std::make_unique<QSocketNotifier>(mounts_, QSocketNotifier::Exception);
+        connect(mountNotifier_.get(), &QSocketNotifier::activated, this, [this] {
+            if (isWorking() && asked_) follow(true);
+        });
+    }
 }
 
 FolderWatcher::~FolderWatcher() {
+    mountNotifier_.reset();
+    if (mounts_ >= 0) ::close(mounts_);
     notifier_.reset();
     if (descriptor_ >= 0) ::close(descriptor_);
 }
@@ -78,56 +126,27 @@ void FolderWatcher::fail() {
     if (notifier_) notifier_->setEnabled(false);
 }
 
-// Asked of the kernel each time: it answers with the watch of the folder
-// that stands at the path now, so a folder put in the place of another (a
-// backup moved in) gets a watch of its own, never the one that followed the
-// other away.
-FolderWatcher::Added FolderWatcher::watch(const QString& path, bool standIn) {
-    const auto known = watches_.constFind(path);
-    const std::optional<int> knownWatch = known != watches_.cend() ? std::optional(*known) : std::nullopt;
-    // A folder's own watch tells all a stand-in would.
-    const bool full = !standIn || (knownWatch && !watched_.value(*knownWatch).standIn);
+int FolderWatcher::watch(const QString& path, std::uint32_t mask) {
+    const bool asked = mask == kMask;
     // Added to what the folder's watch asks already: a folder watched
-    // under two paths never hears less than its own watch asked for.
-    const int watch = ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(),
-                                          (full ? kMask : kStandInMask) | IN_MASK_ADD);
-    if (watch < 0) {
-        const int error = errno;
-        if (knownWatch) forget(*knownWatch, true);
-        if (error == ENOENT || error == ENOTDIR) return Added::missing;
+    // under two paths, or asked for and on the way to another, never hears
+    // less than either asks.
+    const int watch = ::inotify_add_watch(descriptor_, QFile::encodeName(path).constData(), mask | IN_MASK_ADD);
+    if (watch >= 0) {
+        refusalsSaid_.remove(path);
+        return watch;
+    }
+    const int error = errno;
+    // Out of watches: none of the folders can be relied on any more.
+    if (error == ENOSPC || error == ENOMEM) {
         qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error);
         fail();
-        return Added::refused;
+    } else if (asked && error != ENOENT && error != ENOTDIR && !refusalsSaid_.contains(path)) {
+        refusalsSaid_.insert(path);
+        qCWarning(lcStore).noquote() << "Can’t follow changes of" << path << ":" << std::strerror(error)
+                                     << "— the other folders are still followed";
     }
-    if (knownWatch == watch) {
-        watched_[watch].standIn = !full;
-        return Added::kept;
-    }
-    if (knownWatch) forget(*knownWatch, true);
-    // The folder is watched under another path already: a link to it keeps
-    // the name its notices have; a path it was moved from gives it up.
-    if (const auto other = watched_.constFind(watch); other != watched_.cend()) {
-        if (isSameFolder(other->path, path)) return Added::kept;
-        forget(watch, false);
-    }
-    watched_.insert(watch, {.path = path, .standIn = !full});
-    watches_.insert(path, watch);
-    return Added::fresh;
-}
-
-void FolderWatcher::forget(int watch, bool remove) {
-    const auto found = watched_.constFind(watch);
-    if (found == watched_.cend()) return;
-    if (remove) ::inotify_rm_watch(descriptor_, watch);
-    if (watches_.value(found->path, -1) == watch) watches_.remove(found->path);
-    watched_.erase(found);
-}
-
-void FolderWatcher::forgetAtOrBelow(const QString& path) {
-    std::vector<int> below;
-    for (auto it = watched_.cbegin(); it != watched_.cend(); ++it)
-        if (isAtOrAbove(path, it->path)) below.push_back(it.key());
-    for (const int watch : below) forget(watch, true);
+    return -1;
 }
 
 void FolderWatcher::queueLook(const QString& folder) {
@@ -143,46 +162,65 @@ void FolderWatcher::queueLook(const QString& folder) {
 
 void FolderWatcher::setFolders(const QStringList& folders) {
     if (!isWorking()) return;
-    const bool later = std::exchange(asked_, true);
-    missing_.clear();
-    QSet<QString> kept;
-    for (const QString& folder : folders) {
-        const Added added = watch(folder, false);
-        if (added == Added::refused) return;
-        if (added != Added::missing) {
-            kept.insert(folder);
-            // Files may have come into it before its watch did.
-            if (added == Added::fresh && later) queueLook(folder);
+    folders_ = folders;
+    follow(std::exchange(asked_, true));
+}
+
+// Asked of the kernel each time: it answers with the watch of the folder
+// that stands at the path now, so a folder put in the place of another (a
+// backup moved in, a link switched, a mount) gets a watch of its own, never
+// the one that followed the other away or lies under the mount.
+void FolderWatcher::follow(bool later) {
+    QHash<int, Watched> now;
+    QHash<QString, QSet<QString>> ways;  // by folder
+    QStringList missing;
+    const auto watchedBefore = [&](const QString& folder) {
+        for (auto it = watched_.cbegin(); it != watched_.cend(); ++it)
+            if (it->asked && it->path == folder) return it.key();
+        return -1;
+    };
+    for (const QString& folder : folders_) {
+        Route route = routeTo(folder);
+        const int watch = route.missing ? -1 : this->watch(folder, kMask);
+        if (!isWorking()) return;
+        // Gone between the two looks: what is on the way to it now.
+        if (watch < 0 && !route.missing) route = routeTo(folder);
+        for (const auto& [at, name] : route.ways) ways[at].insert(name);
+        const int before = watchedBefore(folder);
+        if (watch < 0) {
+            if (route.missing) missing += folder;
+            // It went without a notice of its own: a link switched away, a mount lifted.
+            if (later && before >= 0) queueLook(folder);
             continue;
         }
-        // Nothing tells of a folder made where none is but the nearest
-        // folder above it.
-        missing_ += folder;
-        for (QString below = folder, above = parentPath(folder); !above.isEmpty();
-             below = above, above = parentPath(above)) {
-            const Added standIn = kept.contains(above) ? Added::kept : watch(above, true);
-            if (standIn == Added::refused) return;
-            if (standIn == Added::missing) continue;
-            kept.insert(above);
-            // Made meanwhile, before the watch above was in place.
-            if (QFileInfo(below).isDir()) queueLook(folder);
-            break;
-        }
+        Watched& entry = now[watch];
+        // The same folder by another path keeps the name its notices have.
+        if (entry.asked) continue;
+        entry.path = folder;
+        entry.asked = true;
+        // Files may have come into it before its watch did.
+        if (later && before != watch) queueLook(folder);
     }
-    for (auto it = watches_.begin(); it != watches_.end();) {
-        if (kept.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        ::inotify_rm_watch(descriptor_, it.value());
-        watched_.remove(it.value());
-        it = watches_.erase(it);
+    for (auto it = ways.cbegin(); it != ways.cend(); ++it) {
+        const int watch = this->watch(it.key(), kWayMask);
+        if (!isWorking()) return;
+        if (watch < 0) continue;
+        Watched& entry = now[watch];
+        if (entry.path.isEmpty()) entry.path = it.key();
+        entry.ways += it.value();
     }
+    for (auto it = watched_.cbegin(); it != watched_.cend(); ++it)
+        if (!now.contains(it.key())) ::inotify_rm_watch(descriptor_, it.key());
+    watched_ = std::move(now);
+    // Made meanwhile, before the watches on the way to it were in place.
+    for (const QString& folder : missing)
+        if (!routeTo(folder).missing) queueLook(folder);
 }
 
 std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
-    std::vector<Event> events = std::exchange(queued_, {});
     if (!isWorking()) return {};
+    std::vector<Event> events;
+    bool followAgain = false;
     alignas(inotify_event) char buffer[16384];
     while (true) {
         const ssize_t got = ::read(descriptor_, buffer, sizeof buffer);
@@ -200,23 +238,22 @@ std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
             if (found == watched_.cend()) continue;
             const Watched watched = *found;
             if (event->mask & IN_IGNORED) {
-                forget(event->wd, false);
+                // The folder is gone for good, or its file system unmounted.
+                watched_.erase(found);
+                followAgain = true;
                 continue;
             }
-            const bool gone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0;
-            // The watches would follow a moved folder and those in it (which
-            // hear nothing of the move): its path and every path below are
-            // watched afresh at the next call, whatever stands there then.
-            if (gone) forgetAtOrBelow(watched.path);
+            const bool gone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0;
             const QString name = event->len ? QFile::decodeName(event->name) : QString();
-            if (!name.isEmpty() || gone) {
-                const QString changed = name.isEmpty() ? watched.path : childPath(watched.path, name);
-                for (const QString& folder : missing_)
-                    if (isAtOrAbove(changed, folder)) events.push_back({.folder = folder});
-            }
-            if (!watched.standIn) events.push_back({.folder = watched.path, .name = name, .folderGone = gone});
+            // The watches would follow a moved folder and those in it (which
+            // hear nothing of the move): every path is asked for afresh.
+            if (gone || (!name.isEmpty() && watched.ways.contains(name))) followAgain = true;
+            if (watched.asked) events.push_back({.folder = watched.path, .name = name, .folderGone = gone});
         }
     }
+    if (followAgain) follow(true);
+    if (!isWorking()) return {};
+    for (Event& event : std::exchange(queued_, {})) events.push_back(std::move(event));
     notifier_->setEnabled(true);
     return events;
 }

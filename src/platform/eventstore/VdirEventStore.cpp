@@ -96,6 +96,22 @@ bool isTemporaryName(const QString& name) {
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+QString cannotUse(const QString& root, const QString& reason) {
+    return u"Tavlin can’t use the reminders folder “%1”: %2."_s.arg(root, reason);
+}
+
+bool holdsFolders(const QString& root) { return !QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty(); }
+
+// The list made in an empty root; what failed, if anything.
+std::optional<QString> makeFirstList(const QString& root) {
+    const QDir folder(root);
+    if (!folder.mkdir(kDefaultListName)) return u"its first list can’t be created"_s;
+    QFile name(folder.filePath(kDefaultListName + u"/displayname"_s));
+    if (!name.open(QIODevice::WriteOnly) || name.write(kDefaultListName.toUtf8()) < 0)
+        return u"its first list can’t be named"_s;
+    return std::nullopt;
+}
+
 // A whole file in one buffer of its size, read in as few calls as it takes;
 // `expectedSize` (from the folder's listing) saves asking for it.
 std::optional<QByteArray> readWholeFile(const QString& path, long long expectedSize, QString& error) {
@@ -197,7 +213,16 @@ VdirEventStore::VdirEventStore(Options options) : options_(std::move(options)) {
     (void)requestFullAccess();
 }
 
-VdirEventStore::~VdirEventStore() { pendingChange_.cancel(); }
+VdirEventStore::~VdirEventStore() {
+    pendingChange_.cancel();
+    firstListsLater_.cancel();
+}
+
+std::optional<VdirEventStore::FolderIdentity> VdirEventStore::FolderIdentity::of(const QString& folder) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    return FolderIdentity{status.st_dev, status.st_ino};
+}
 
 std::optional<StoreError> VdirEventStore::requestFullAccess() {
     auto error = prepareRoots();
@@ -216,19 +241,48 @@ std::optional<StoreError> VdirEventStore::requestFullAccess() {
 std::optional<StoreError> VdirEventStore::prepareRoots() {
     for (const QString& root : roots_) {
         const auto denied = [&](const QString& reason) {
-            return StoreError{.code = StoreError::accessDenied,
-                              .description = u"Tavlin can’t use the reminders folder “%1”: %2."_s.arg(root, reason)};
+            return StoreError{.code = StoreError::accessDenied, .description = cannotUse(root, reason)};
         };
         if (!QDir().mkpath(root)) return denied(u"it can’t be created"_s);
         if (::access(QFile::encodeName(root).constData(), R_OK | W_OK | X_OK) != 0) return denied(errorText(errno));
-        const QDir folder(root);
-        if (!folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) continue;
-        if (!folder.mkdir(kDefaultListName)) return denied(u"its first list can’t be created"_s);
-        QFile name(folder.filePath(kDefaultListName + u"/displayname"_s));
-        if (!name.open(QIODevice::WriteOnly) || name.write(kDefaultListName.toUtf8()) < 0)
-            return denied(u"its first list can’t be named"_s);
+        if (!holdsFolders(root))
+            if (const std::optional<QString> failure = makeFirstList(root)) return denied(*failure);
     }
     return std::nullopt;
+}
+
+// A root that came to name another folder (a link switched, a folder
+// mounted over it, made again) is a store begun anew: standing empty, it
+// gets its first list as at start, once it has stayed empty a moment, so
+// that a folder still being copied into it is not taken for an empty one.
+void VdirEventStore::noticeNewRoots() {
+    bool waiting = false;
+    for (const QString& root : roots_) {
+        const std::optional<FolderIdentity> identity = FolderIdentity::of(root);
+        const auto known = rootIdentities_.constFind(root);
+        const bool isNew = known != rootIdentities_.cend() && *known != identity;
+        rootIdentities_.insert(root, identity);
+        if (isNew && identity && !holdsFolders(root)) {
+            emptyNewRoots_.insert(root, *identity);
+            waiting = true;
+        }
+    }
+    if (!waiting) return;
+    firstListsLater_.cancel();
+    firstListsLater_ = Clock::main().schedule(options_.emptyRootGrace, [self = QPointer(this)] {
+        if (self) self->makeFirstLists();
+    });
+}
+
+void VdirEventStore::makeFirstLists() {
+    bool made = false;
+    for (const auto& [root, identity] : std::exchange(emptyNewRoots_, {}).asKeyValueRange()) {
+        if (FolderIdentity::of(root) != identity || holdsFolders(root)) continue;
+        if (const std::optional<QString> failure = makeFirstList(root))
+            qCWarning(lcStore).noquote() << cannotUse(root, *failure);
+        else made = true;
+    }
+    if (made && authorization_ == AuthorizationStatus::fullAccess && synchronize()) emit changed();
 }
 
 std::vector<ReminderList> VdirEventStore::lists() const {
@@ -461,6 +515,7 @@ bool VdirEventStore::synchronize() {
     foldersChanged_ = false;
     lastFullLook_ = std::chrono::steady_clock::now();
 
+    noticeNewRoots();
     const std::vector<ReminderList> listsBefore = lists();
     std::vector<Folder> folders = scanFolders();
     Items items;
@@ -608,11 +663,15 @@ bool VdirEventStore::synchronizeFolder(const QString& folder, Items& items, std:
     const auto isKnownHere = [&] { return known != items_.end() && known->first.folder == folder; };
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory) {
-        // Reported, and what we knew of it kept: a folder we cannot read is not empty.
-        qCWarning(lcStore).noquote() << "Can’t read the list folder" << folder << ":" << errorText(errno);
+        // Reported once, and what we knew of it kept: a folder we cannot read is not empty.
+        const int error = errno;
+        if (!unreadableSaid_.contains(folder))
+            qCWarning(lcStore).noquote() << "Can’t read the list folder" << folder << ":" << errorText(error);
+        unreadableSaid_.insert(folder);
         while (isKnownHere()) items.insert(items_.extract(known++));
         return false;
     }
+    unreadableSaid_.remove(folder);
     std::vector<std::pair<QString, FileStamp>> entries;  // by stem
     while (const dirent* entry = ::readdir(directory)) {
         struct stat status {};

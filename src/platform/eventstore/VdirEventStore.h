@@ -13,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include <sys/types.h>
 
 struct stat;
 
@@ -46,7 +49,11 @@ namespace tavlin::platform {
 //   folders themselves (or their names, colours, order) looks at every
 //   file, as does refreshSourcesIfNecessary now and then, in case a notice
 //   was missed. Where the system refuses to watch, every look at the store
-//   looks at every file.
+//   looks at every file; a list folder that alone cannot be watched is left
+//   out of the watches. A root or list whose path comes to name another
+//   folder (a link switched, a folder mounted over it) is read as it
+//   stands now, and a root that comes to name an empty folder gets its
+//   first list, as at start.
 class VdirEventStore final : public EventStore {
     Q_OBJECT
 
@@ -61,6 +68,9 @@ public:
         // How often refreshSourcesIfNecessary looks at every file while the
         // folders are watched.
         std::chrono::seconds fullLookInterval{600};
+        // How long a root that came to name another, empty folder stays
+        // empty before it gets its first list.
+        std::chrono::milliseconds emptyRootGrace{1000};
     };
 
     VdirEventStore();
@@ -151,7 +161,19 @@ private:
     void putItem(ItemKey key, Item item);
     static std::optional<FileStamp> stampOf(const QString& path);
 
+    // A folder as the kernel knows it, whatever path names it.
+    struct FolderIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        static std::optional<FolderIdentity> of(const QString& folder);
+        friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+    };
+
     std::optional<StoreError> prepareRoots();
+    // Notes which folder each root names; one that names another, empty
+    // folder now gets its first list a moment later (makeFirstLists).
+    void noticeNewRoots();
+    void makeFirstLists();
     // Reads what changed on disk since the last look at every file; true
     // when anything did.
     bool synchronize();
@@ -196,7 +218,11 @@ private:
 
     Options options_;
     QStringList roots_;
-    mutable QSet<QString> loopsWarned_;  // links in a root back to it, said once each
+    mutable QSet<QString> loopsWarned_;                             // links in a root back to it, said once each
+    QSet<QString> unreadableSaid_;                                  // list folders we cannot read, said once each
+    QHash<QString, std::optional<FolderIdentity>> rootIdentities_;  // by root, at the last look
+    QHash<QString, FolderIdentity> emptyNewRoots_;                  // waiting for their first list
+    ScheduledAction firstListsLater_;
     AuthorizationStatus authorization_ = AuthorizationStatus::notDetermined;
     std::vector<Folder> folders_;  // lists and calendars, in list order
     Items items_;                  // a folder's items lie together

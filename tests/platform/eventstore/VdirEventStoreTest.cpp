@@ -2,10 +2,13 @@
 
 #include "platform/eventstore/ICalendarReminder.h"
 
+#include "support/FileModesApply.h"
 #include "support/LogCapture.h"
 #include "support/MainLoop.h"
+#include "support/MountNamespace.h"
 #include "support/ReminderPrinters.h"
 #include "support/ScopedVariable.h"
+#include "support/Shell.h"
 #include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -927,6 +931,175 @@ TEST_F(VdirEventStoreTest, ARootSwappedForABackupInOneGoIsFollowedAfterwards) {
         EXPECT_TRUE(runMainLoopUntil([&] { return store.lists().size() == 1; }));
     }
     EXPECT_TRUE(store.followsChanges());
+}
+
+namespace {
+
+// The reminders folder reached through a path that comes to name another
+// folder while the store runs.
+struct PathChange {
+    const char* what;
+    QString root;        // in the test's folder
+    QString setUp;       // before the store starts
+    QStringList change;  // one command after another; the store has no list between them
+    QString list;        // where the root's list stands at the end
+    QByteArray shown;    // the reminder it holds: in-a or in-b
+};
+
+// "A" holds the reminder in-a, "B" the reminder in-b, each in a list. Each
+// time the store lists what the path names now, learns of it from the
+// kernel's notices (as the alarms do), follows the changes made there
+// afterwards, and writes there.
+void expectFollowed(const PathChange& test) {
+    SCOPED_TRACE(test.what);
+    QTemporaryDir temporary;
+    const QString top = QDir::cleanPath(temporary.path());
+    const auto unmount =
+        qScopeGuard([&] { (void)runShellIn(top, u"umount A/list 2>/dev/null; umount A 2>/dev/null; true"_s); });
+    for (const char* folder : {"A", "B"}) {
+        const QByteArray uid = "in-" + QByteArray(folder).toLower();
+        writeTestFile(top + u'/' + QLatin1StringView(folder) + u"/list/displayname"_s, "List");
+        writeTestFile(top + u'/' + QLatin1StringView(folder) + u"/list/"_s + QString::fromLatin1(uid) + u".ics"_s,
+                      todo(uid, uid));
+    }
+    if (!test.setUp.isEmpty()) {
+        ASSERT_EQ(runShellIn(top, test.setUp), QString());
+    }
+    const QString root = top + u'/' + test.root;
+    VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+    ASSERT_TRUE(store.followsChanges());
+    ASSERT_EQ(store.lists().size(), 1u);
+    const QString hidden = test.shown == "in-a" ? u"in-b"_s : u"in-a"_s;
+    ASSERT_TRUE(store.reminder(hidden));
+    int changes = 0;
+    QObject::connect(&store, &EventStore::changed, [&] { ++changes; });
+
+    for (qsizetype step = 0; step < test.change.size(); ++step) {
+        if (step > 0) {
+            ASSERT_TRUE(runMainLoopUntil([&] { return store.lists().empty(); })) << "after step " << step;
+        }
+        ASSERT_EQ(runShellIn(top, test.change[step]), QString());
+    }
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes > 0 && store.reminder(QString::fromLatin1(test.shown)); }));
+    EXPECT_FALSE(store.reminder(hidden));
+    ASSERT_EQ(store.lists().size(), 1u);
+
+    const int before = changes;
+    writeTestFile(root + u"/list/later.ics"_s, todo("later", "Later"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes > before && store.reminder(u"later"_s); }))
+        << "a reminder synced in afterwards";
+    Reminder made = store.newReminder();
+    made.listIdentifier = store.lists().front().identifier;
+    made.title = u"Made here"_s;
+    ASSERT_EQ(store.save(made), std::nullopt);
+    EXPECT_TRUE(QFile::exists(top + u'/' + test.list + u'/' + made.identifier + u".ics"_s));
+    EXPECT_TRUE(QFile::exists(top + u'/' + test.list + u"/later.ics"_s));
+    EXPECT_TRUE(store.followsChanges());
+}
+
+}  // namespace
+
+TEST(VdirEventStoreLinks, ALinkOnTheWayToTheRootThatIsSwitchedIsFollowed) {
+    const PathChange cases[] = {
+        {"a link to the root switched in one go",
+         u"cur"_s,
+         u"ln -s A cur"_s,
+         {u"ln -s B tmp && mv -T tmp cur"_s},
+         u"B/list"_s,
+         "in-b"},
+        {"a link to the root switched by ln -sfn",
+         u"cur"_s,
+         u"ln -s A cur"_s,
+         {u"ln -sfn B cur"_s},
+         u"B/list"_s,
+         "in-b"},
+        {"a link above the root switched",
+         u"cur/A"_s,
+         u"mkdir in && mv A in && ln -s in cur"_s,
+         {u"mkdir out && mv B out/A && ln -s out tmp && mv -T tmp cur"_s},
+         u"out/A/list"_s,
+         "in-b"},
+        {"the folder a link names removed, then made again",
+         u"cur"_s,
+         u"ln -s A cur"_s,
+         {u"rm -r A"_s, u"mv B A"_s},
+         u"A/list"_s,
+         "in-b"},
+    };
+    for (const PathChange& test : cases) expectFollowed(test);
+}
+
+// An encrypted or network folder mounted after login, and taken away again.
+TEST(VdirEventStoreMounts, AFolderMountedOverTheRootOrAListIsFollowed) {
+    if (const QString failure = MountNamespace::enter(); !failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+    const PathChange cases[] = {
+        {"a folder mounted over the root", u"A"_s, QString(), {u"mount --bind B A"_s}, u"B/list"_s, "in-b"},
+        {"the mount over the root lifted", u"A"_s, u"mount --bind B A"_s, {u"umount A"_s}, u"A/list"_s, "in-a"},
+        {"a folder mounted over a list", u"A"_s, QString(), {u"mount --bind B/list A/list"_s}, u"B/list"_s, "in-b"},
+    };
+    for (const PathChange& test : cases) expectFollowed(test);
+}
+
+// An empty folder at start, and another folder mounted over it later (an
+// encrypted home opened after login): the mounted folder, empty too, gets
+// the first list, and a new reminder is written into it.
+TEST(VdirEventStoreMounts, AFolderMountedOverAnEmptyRootGetsTheFirstListAndTakesNewReminders) {
+    if (const QString failure = MountNamespace::enter(); !failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+    QTemporaryDir temporary;
+    const QString top = QDir::cleanPath(temporary.path());
+    ASSERT_TRUE(QDir().mkpath(top + u"/root"_s) && QDir().mkpath(top + u"/mounted"_s));
+    const auto unmount = qScopeGuard([&] { (void)runShellIn(top, u"umount root 2>/dev/null; true"_s); });
+    VdirEventStore store(VdirEventStore::Options{.roots = {top + u"/root"_s}});
+    ASSERT_EQ(store.lists().size(), 1u) << "the list made at start";
+
+    ASSERT_EQ(runShellIn(top, u"mount --bind mounted root"_s), QString());
+    ASSERT_TRUE(runMainLoopUntil([&] { return QFile::exists(top + u"/mounted/Reminders/displayname"_s); }));
+    const std::optional<ReminderList> list = store.defaultListForNewReminders();
+    ASSERT_TRUE(list);
+    Reminder made = store.newReminder();
+    made.listIdentifier = list->identifier;
+    made.title = u"Made after the mount"_s;
+    EXPECT_EQ(store.save(made), std::nullopt);
+    EXPECT_TRUE(QFile::exists(top + u"/mounted/Reminders/"_s + made.identifier + u".ics"_s));
+    EXPECT_EQ(store.lists().size(), 1u);
+}
+
+// A list folder the user may not read cannot be watched: it alone is left
+// out, said once however often the store looks, and a reminder synced into
+// another list comes from the kernel's notices as before. Once readable,
+// the folder is followed too.
+TEST_F(VdirEventStoreTest, AListFolderThatCannotBeWatchedIsLeftOutAndTheOthersStayFollowed) {
+    write(u"closed/displayname"_s, "Closed");
+    write(u"open/displayname"_s, "Open");
+    const QString closed = root() + u"/closed"_s;
+    ASSERT_EQ(::chmod(qPrintable(closed), 0), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(qPrintable(closed), 0755); });
+    const FileModesApply asAUser;
+    LogCapture log("com.quorvandell.tavlin.store", QtWarningMsg);
+    auto store = open();
+    ASSERT_TRUE(store->followsChanges());
+    int changes = 0;
+    QObject::connect(store.get(), &EventStore::changed, [&] { ++changes; });
+
+    write(u"open/synced.ics"_s, todo("synced", "Synced"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes == 1; })) << "told without a look";
+    EXPECT_TRUE(store->reminder(u"synced"_s));
+    write(u"another/displayname"_s, "Another");  // a look at every folder
+    EXPECT_TRUE(runMainLoopUntil([&] { return store->lists().size() == 3; }));
+    store->refreshSourcesIfNecessary();
+    EXPECT_TRUE(store->followsChanges());
+    const QStringList said = log.take();
+    EXPECT_EQ(said.filter(u"Can’t follow changes of %1 : Permission denied"_s.arg(closed)).size(), 1)
+        << said.join(u'\n').toStdString();
+    EXPECT_EQ(said.filter(u"Can’t read the list folder %1"_s.arg(closed)).size(), 1) << said.join(u'\n').toStdString();
+    EXPECT_EQ(said.filter(u"Changes of the reminders folders are now found by looking"_s).size(), 0);
+
+    ASSERT_EQ(::chmod(qPrintable(closed), 0755), 0);
+    write(u"closed/late.ics"_s, todo("late", "Late"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes > 2 && store->reminder(u"late"_s); }));
+    const int before = changes;
+    write(u"closed/later.ics"_s, todo("later", "Later"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return changes > before && store->reminder(u"later"_s); }));
 }
 
 // A link in the reminders folder back to the folder itself is no list: it
