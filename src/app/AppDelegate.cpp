@@ -557,6 +557,8 @@ void AppDelegate::completeFromAlarm(const QString& identifier) {
 
 void AppDelegate::showFromAlarm(const QStringList& identifiers) {
     if (!panelController_) return;
+    // Also those of a list the panel does not show: the alarm is about them.
+    panelController_->reveal(identifiers);
     if (!panelController_->model()) togglePanel(true);
     panel::PanelModel* model = panelController_->model();
     if (!model) return;

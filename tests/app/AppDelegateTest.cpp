@@ -387,6 +387,37 @@ TEST_F(AppDelegateTest, AnAlarmsResponsesOpenThePanelOnItsReminderOrCompleteIt) 
     EXPECT_EQ(delegate->panelController().model()->typedLine().query(), QString());
 }
 
+// The alarm of a reminder in a list the panel does not show: its Open lists
+// and selects that reminder, until the panel closes.
+TEST_F(AppDelegateTest, AnAlarmsOpenShowsItsReminderFromAListThePanelHides) {
+    writeTestFile(home.filePath(u"reminders/hidden/displayname"_s), "Hidden");
+    writeTestFile(home.filePath(u"reminders/hidden/away.ics"_s),
+                  crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\nBEGIN:VTODO\nUID:away\nSUMMARY:Away\n"
+                       "STATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n"));
+    launch();
+    ASSERT_TRUE(runMainLoopUntil([&] { return delegate->store().reminders().size() == 2; }));
+    for (const tavlin::platform::ReminderList& list : delegate->store().lists())
+        if (list.title == u"Inbox"_s) delegate->settings().setIncludedListIDs({list.identifier});
+    const auto listed = [&](const QString& id) {
+        const std::vector<tavlin::panel::RowItem> rows = delegate->panelController().model()->list().flatRows();
+        return std::ranges::any_of(rows, [&](const tavlin::panel::RowItem& row) { return row.id() == id; });
+    };
+
+    emit delegate->alarms().showRequested({u"away"_s});
+    const tavlin::panel::PanelModel* model = delegate->panelController().model();
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->rowSelection().selectedIndex());
+    EXPECT_EQ(model->list().flatRows().at(static_cast<std::size_t>(*model->rowSelection().selectedIndex())).id(),
+              u"away"_s);
+    EXPECT_TRUE(listed(u"errand"_s));
+
+    delegate->panelController().close();
+    delegate->togglePanel(true);
+    ASSERT_TRUE(delegate->panelController().model());
+    EXPECT_FALSE(listed(u"away"_s)) << "its list is still hidden";
+    EXPECT_TRUE(listed(u"errand"_s));
+}
+
 // Completed in Tavlin (the panel, an AI tool), a reminder's alarm has its
 // answer: its notification closes.
 TEST_F(AppDelegateTest, CompletingInTavlinClosesTheAlarmsNotification) {
