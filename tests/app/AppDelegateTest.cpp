@@ -17,6 +17,7 @@
 #include "store/Settings.h"
 #include "support/FakeHotKeyBackend.h"
 #include "support/FakeNotificationServer.h"
+#include "support/LogCapture.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScopedVariable.h"
@@ -29,6 +30,7 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -416,6 +418,39 @@ TEST_F(AppDelegateTest, AnAlarmsOpenShowsItsReminderFromAListThePanelHides) {
     ASSERT_TRUE(delegate->panelController().model());
     EXPECT_FALSE(listed(u"away"_s)) << "its list is still hidden";
     EXPECT_TRUE(listed(u"errand"_s));
+}
+
+// Quit in the tray's menu and in the panel's gear menu end Tavlin the
+// normal way, each with one line that says which.
+TEST_F(AppDelegateTest, QuitInTheTrayOrThePanelMenuEndsTavlinSayingWhich) {
+    const struct {
+        const char* name;
+        std::function<void(AppDelegate&)> choose;
+        QString line;
+    } cases[] = {
+        {"tray",
+         [](AppDelegate& launched) {
+             QMenu& menu = launched.statusItemController().menu();
+             emit menu.aboutToShow();
+             menu.actions().back()->trigger();
+         },
+         u"Quitting: Quit Tavlin in the tray menu"_s},
+        {"panel",
+         [](AppDelegate& launched) {
+             launched.togglePanel(false);
+             launched.panelController().model()->gearMenu().back().action();
+         },
+         u"Quitting: Quit in the panel's menu"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        LogCapture log("com.quorvandell.tavlin.app", QtInfoMsg);
+        c.choose(*delegate);
+        EXPECT_EQ(runUntilQuit(), 0);
+        EXPECT_EQ(log.take().filter(u"Quitting"_s), QStringList{c.line});
+        delegate.reset();
+    }
 }
 
 // Completed in Tavlin (the panel, an AI tool), a reminder's alarm has its
