@@ -24,6 +24,7 @@
 #include "platform/alarms/AlarmScheduler.h"
 #include "platform/alarms/TimeZoneChanges.h"
 #include "platform/core/Log.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/XdgPaths.h"
@@ -55,6 +56,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
@@ -73,12 +75,6 @@ namespace {
 QString applicationVersion() {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? u"0"_s : version;
-}
-
-// The application's normal end, once the current event is handled (a bus
-// call that asked for it gets its answer first).
-void quitApplication() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 // The desktop's primary selection, where it has one.
@@ -160,7 +156,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     if (!terminateOtherInstances()) {
         givesWay_ = true;
-        return quitApplication();
+        return platform::quitApplication(platform::TerminationSignals::received()
+                                             ? u"ended while it waited for the running Tavlin"_s
+                                             : u"another Tavlin serves"_s);
     }
     // An autostart entry that a Tavlin run from elsewhere wrote (a build
     // folder, before `make install`) starts this one from now on.
@@ -246,7 +244,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         *store_, *settings_, *locationProvider_,
         panel::PanelController::Environment{.makeWindow = environment_.makePanelWindow
                                                               ? environment_.makePanelWindow
-                                                              : panel::widgets::KeyPanel::factory()});
+                                                              : panel::widgets::KeyPanel::factory(),
+                                            .quit = [] { platform::quitApplication(u"Quit in the panel's menu"_s); }});
     panel::PanelController::ShellHooks& panelHooks = panelController_->shellHooks();
     panelHooks.openPreferences = closures_.openPreferences;
     panelHooks.checkForUpdates = closures_.checkForUpdates;
@@ -341,11 +340,15 @@ bool AppDelegate::terminateOtherInstances() {
                 &AppDelegate::applicationShouldHandleReopen);
         connect(applicationService_.get(), &ApplicationService::newRemindersFromSelectionRequested, this,
                 &AppDelegate::newRemindersFromSelection);
-        connect(applicationService_.get(), &ApplicationService::quitRequested, this, &quitApplication);
+        connect(applicationService_.get(), &ApplicationService::quitRequested, this,
+                [this] { quitAsked(applicationService_->quitCaller()); });
         // The newest Tavlin wins, also against one that ignores the request.
-        connect(applicationService_.get(), &ApplicationService::nameLost, this, &quitApplication);
+        connect(applicationService_.get(), &ApplicationService::nameLost, this, [] {
+            platform::quitApplication(u"Another Tavlin took the name %1"_s.arg(ApplicationService::serviceName));
+        });
         // The desktop session is over.
-        connect(applicationService_.get(), &ApplicationService::busEnded, this, &quitApplication);
+        connect(applicationService_.get(), &ApplicationService::busEnded, this,
+                [] { platform::quitApplication(u"The session bus has ended"_s); });
     }
 
     // The lock decides which Tavlin serves the store (its alarms, its AI
@@ -368,21 +371,56 @@ std::unique_ptr<mcp::InstanceLock> AppDelegate::handOver(const QString& lockPath
     // replaces it. One that holds the lock without it is still starting,
     // and this start leaves it to finish.
     // Either wait stops once another start has taken over from the one
-    // asked: that start stays, and this one leaves.
+    // asked: that start stays, and this one leaves. Nor does it end while
+    // the request it made may still be carried out: one Tavlin slow to
+    // answer is waited for as long as it takes (a start that is ended
+    // meanwhile takes its request with it: the old one stays); only one
+    // that refuses is left to serve, after a moment.
+    QElapsedTimer waiting;
+    waiting.start();
+    bool toldOfTheWait = false;
+    const auto sayWhy = [&](qint64 processId) {
+        if (toldOfTheWait || !waiting.hasExpired(environment_.handoverLimit.count())) return;
+        toldOfTheWait = true;
+        qCInfo(lcApp).noquote() << u"The running Tavlin (%1) has not quit yet; this start waits for it"_s.arg(
+            processId);
+    };
+    constexpr std::chrono::hours kAsLongAsItTakes{24 * 365};
     if (const std::optional<QString> asked = applicationService_ ? applicationService_->askOwnerToQuit() : std::nullopt)
-        return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit, mcp::InstanceLock::pollEvery, [&] {
+        return mcp::InstanceLock::acquire(lockPath, kAsLongAsItTakes, mcp::InstanceLock::pollEvery, [&] {
+            // Ended meanwhile (Ctrl+C): it leaves, and its request with it.
+            if (platform::TerminationSignals::received()) return false;
             const QString owner = applicationService_->owner();
-            return owner.isEmpty() || owner == *asked;
+            if (!owner.isEmpty() && owner != *asked) return false;
+            if (applicationService_->quitRefused()) return !waiting.hasExpired(environment_.handoverLimit.count());
+            const std::optional<mcp::InstanceLock::Holder> holder = mcp::InstanceLock::holder(lockPath);
+            sayWhy(holder ? holder->processId : 0);
+            return true;
         });
     // One that runs without a session gives way to a start that has one.
     const std::optional<mcp::InstanceLock::Holder> holder = mcp::InstanceLock::holder(lockPath);
     if (!hasBus || !holder || !holder->headless) return nullptr;
     qCInfo(lcApp).noquote() << u"Asked the Tavlin that runs without a session (%1) to quit"_s.arg(holder->processId);
     if (::kill(static_cast<pid_t>(holder->processId), SIGTERM) != 0) return nullptr;
-    return mcp::InstanceLock::acquire(lockPath, environment_.handoverLimit, mcp::InstanceLock::pollEvery, [&] {
+    // A signal cannot be taken back: it is waited for until it has worked.
+    return mcp::InstanceLock::acquire(lockPath, kAsLongAsItTakes, mcp::InstanceLock::pollEvery, [&] {
+        if (platform::TerminationSignals::received()) return false;
         const std::optional<mcp::InstanceLock::Holder> now = mcp::InstanceLock::holder(lockPath);
+        sayWhy(holder->processId);
         return !now || now->processId == holder->processId;
     });
+}
+
+// The start that asked may have gone since (ended while it waited for this
+// Tavlin to answer): then nothing replaces this one, and it stays.
+void AppDelegate::quitAsked(const QString& caller) {
+    if (!caller.isEmpty() && !environment_.sessionBus.interface()->isServiceRegistered(caller).value()) {
+        qCInfo(lcApp).noquote() << u"The start that asked this Tavlin to quit (%1) has gone: it stays"_s.arg(caller);
+        return;
+    }
+    platform::quitApplication(caller.isEmpty()
+                                  ? u"Asked to quit over the session bus"_s
+                                  : u"Asked to quit over the session bus by a newer start (%1)"_s.arg(caller));
 }
 
 // Alarms and the AI tools server wait until no other start may still
@@ -434,7 +472,7 @@ void AppDelegate::followTimeZoneChanges() {
 void AppDelegate::buildMainMenu() {
     mainMenu_ = std::make_unique<MainMenu>(MainMenu::Actions{
         .hide = [this] { hideApplication(); },
-        .quit = &quitApplication,
+        .quit = [] { platform::quitApplication(u"Ctrl+Q"_s); },
         .deleteReminder = [this] { deleteSelectedReminder(); },
     });
 }
@@ -567,6 +605,8 @@ void AppDelegate::completeFromAlarm(const QString& identifier) {
 
 void AppDelegate::showFromAlarm(const QStringList& identifiers) {
     if (!panelController_) return;
+    // Also those of a list the panel does not show: the alarm is about them.
+    panelController_->reveal(identifiers);
     if (!panelController_->model()) togglePanel(true);
     panel::PanelModel* model = panelController_->model();
     if (!model) return;

@@ -241,6 +241,8 @@ private:
     bool terminateOtherInstances();
     // The lock from the Tavlin that holds it, where it may be asked to quit.
     std::unique_ptr<mcp::InstanceLock> handOver(const QString& lockPath, bool hasBus);
+    // A newer start asked this Tavlin to quit over the bus.
+    void quitAsked(const QString& caller);
     // Runs `deliver` once no other start is deciding whether it stays.
     void whenStaying(std::function<void()> deliver);
     // How long a start waits at most for other processes of the program to

@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin::app {
@@ -62,9 +64,22 @@ std::optional<QString> ApplicationService::askOwnerToQuit() {
     QDBusMessage call = QDBusMessage::createMethodCall(owner, objectPath, interfaceName, u"ActivateAction"_s);
     call.setArguments({u"quit"_s, QVariantList(), QVariantMap()});
     call.setAutoStartService(false);
-    if (!bus_.send(call)) qCWarning(lcApp).noquote() << u"Couldn't ask the running Tavlin to quit"_s;
+    // Its answer is awaited as long as the bus lets a call wait: it comes
+    // when that Tavlin has taken the request, however busy it is.
+    constexpr int kLongestWaitMs = std::numeric_limits<int>::max();
+    quitAnswer_ = bus_.asyncCall(call, kLongestWaitMs);
     qCInfo(lcApp).noquote() << u"Asked the running Tavlin (%1) to quit"_s.arg(owner);
     return owner;
+}
+
+bool ApplicationService::quitAnswered() const { return quitAnswer_ && quitAnswer_->isFinished(); }
+
+bool ApplicationService::quitRefused() const {
+    if (!quitAnswered() || !quitAnswer_->isError()) return false;
+    // Not answered in the bus's time, or the one asked went meanwhile: no refusal.
+    const QDBusError::ErrorType error = quitAnswer_->error().type();
+    return error != QDBusError::NoReply && error != QDBusError::Timeout && error != QDBusError::Disconnected &&
+           error != QDBusError::ServiceUnknown;
 }
 
 bool ApplicationService::claimName() {
@@ -100,7 +115,7 @@ void ApplicationService::ActivateAction(const QString& actionName, const QVarian
         return later(&ApplicationService::newRemindersFromSelectionRequested);
     }
     if (actionName == u"quit"_s) {
-        qCInfo(lcApp) << "Asked to quit over the session bus";
+        quitCaller_ = calledFromDBus() ? message().service() : QString();
         return later(&ApplicationService::quitRequested);
     }
     if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, u"Tavlin has no action “%1”"_s.arg(actionName));
@@ -113,15 +128,10 @@ void ApplicationService::addToTavlin(const QString& text) {
 }
 
 void ApplicationService::handleNameLost(const QString& name) {
-    if (name != serviceName) return;
-    qCInfo(lcApp).noquote() << u"Another Tavlin took the name %1"_s.arg(serviceName);
-    emit nameLost();
+    if (name == serviceName) emit nameLost();
 }
 
-void ApplicationService::handleDisconnected() {
-    qCInfo(lcApp) << "The session bus has ended";
-    emit busEnded();
-}
+void ApplicationService::handleDisconnected() { emit busEnded(); }
 
 }  // namespace tavlin::app
 

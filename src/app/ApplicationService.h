@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -57,6 +58,14 @@ public:
     // another one does, and does not wait for its answer. The unique name
     // of the one asked, if any.
     std::optional<QString> askOwnerToQuit();
+    // Whether the Tavlin asked has refused (an old one, or a program that is
+    // not Tavlin at all: it answered with an error), and whether it has
+    // answered at all. One that is slow to answer has neither.
+    bool quitRefused() const;
+    bool quitAnswered() const;
+    // The unique name on the bus of the start that last asked this Tavlin
+    // to quit; empty: not asked over the bus.
+    const QString& quitCaller() const { return quitCaller_; }
     // The unique name of the name's owner now; empty when none owns it.
     QString owner() const;
     // Exports the object and takes the name from its owner, letting a later
@@ -71,7 +80,8 @@ public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
     // Tavlin opens no files: nothing happens.
     Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platformData);
-    // "new-reminders-from-selection" and "quit"; any other is an error.
+    // "new-reminders-from-selection" and "quit"; any other is an error. A
+    // quit is asked for on the next turn of the loop, by the caller's name.
     Q_SCRIPTABLE void ActivateAction(const QString& actionName, const QVariantList& parameter,
                                      const QVariantMap& platformData);
 
@@ -79,6 +89,7 @@ signals:
     // The desktop opens Tavlin again.
     void activateRequested();
     void newRemindersFromSelectionRequested();
+    // Asked by `quitCaller()`.
     void quitRequested();
     // Another Tavlin took the name.
     void nameLost();
@@ -99,6 +110,8 @@ private:
     QDBusConnection bus_;
     AddToTavlin addToTavlin_;
     bool isRegistered_ = false;
+    std::optional<QDBusPendingCall> quitAnswer_;
+    QString quitCaller_;
 };
 
 }  // namespace tavlin::app

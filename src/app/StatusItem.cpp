@@ -1,6 +1,7 @@
 #include "app/StatusItem.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/LaunchCommandBinding.h"
 #include "platform/desktop/SwayIpc.h"
@@ -218,9 +219,8 @@ void StatusItem::rebuildMenu() {
     menu_->addAction(u"Visit Tavlin Website"_s, this, [] { platform::openUrl(platform::websiteUrl()); });
     menu_->addSeparator();
     // The normal end, once the menu has closed.
-    QAction* quit = menu_->addAction(u"Quit Tavlin"_s, this, [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-    });
+    QAction* quit =
+        menu_->addAction(u"Quit Tavlin"_s, this, [] { platform::quitApplication(u"Quit Tavlin in the tray menu"_s); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 

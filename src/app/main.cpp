@@ -107,8 +107,11 @@ int main(int argc, char** argv) {
                          &tavlin::app::DesktopPalette::follow);
 
     tavlin::platform::TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &tavlin::platform::TerminationSignals::terminationRequested, &app,
-                     [](int) { QApplication::quit(); });
+    QObject::connect(
+        &terminationSignals, &tavlin::platform::TerminationSignals::terminationRequested, &app,
+        [](int signalNumber, qint64 sender) {
+            tavlin::platform::quitApplication(tavlin::platform::TerminationSignals::describe(signalNumber, sender));
+        });
 
     const QStringList arguments = QCoreApplication::arguments();
     tavlin::app::AppDelegate delegate({

@@ -175,6 +175,10 @@ void PanelController::open(std::optional<QString> prefill, std::optional<Anchor>
     lastOpenTimings_ = std::move(timings);
 }
 
+void PanelController::reveal(const QStringList& identifiers) {
+    rowFilter_.setRevealed(QSet<QString>(identifiers.begin(), identifiers.end()));
+}
+
 void PanelController::close() {
     // The undo offer for deleted reminders ends with the panel.
     store_.flushPendingDeletions();
@@ -188,6 +192,7 @@ void PanelController::close() {
     // The content goes with the window: an open edit is saved.
     if (model) model->closing();
     model.reset();
+    rowFilter_.setRevealed({});
     // A drag or an animation of that window ends with it.
     userResize_.reset();
     isProgrammaticMove_ = false;

@@ -74,6 +74,9 @@ public:
     ~PanelController() override;
 
     ShellHooks& shellHooks() { return shell_; }
+    // Until the panel next closes, it lists these open reminders too, where
+    // their lists are not shown (an alarm's Open asks for its reminder).
+    void reveal(const QStringList& identifiers);
 
     // The shell's one way in: true for the hot key (and the shell's other
     // routes), false for a click on the tray item.

@@ -77,8 +77,9 @@ void RowFilter::rebuild() const {
             // smaller blocks they grew through behind in the heap.
             const auto& visible = store_.visibleReminders();
             std::vector<Entry>().swap(entries_);
-            entries_.reserve(visible.size());
-            for (const platform::Reminder& reminder : visible) {
+            entries_.reserve(visible.size() + std::size_t(revealed_.size()));
+            QSet<QString> toReveal = revealed_;
+            const auto add = [&](const platform::Reminder& reminder) {
                 Entry entry{.title = platform::StandardSearchText(reminder.title)};
                 if (!reminder.notes.isEmpty())
                     entry.notes = std::make_unique<platform::StandardSearchText>(reminder.notes);
@@ -87,7 +88,15 @@ void RowFilter::rebuild() const {
                     entry.place = std::make_unique<platform::StandardSearchText>(place->title);
                 entry.reminder = &reminder;
                 entries_.push_back(std::move(entry));
+            };
+            for (const platform::Reminder& reminder : visible) {
+                if (!toReveal.isEmpty()) toReveal.remove(reminder.identifier);
+                add(reminder);
             }
+            // Asked for by name though their lists are not shown.
+            if (!toReveal.isEmpty())
+                for (const platform::Reminder& reminder : store_.reminders())
+                    if (toReveal.remove(reminder.identifier)) add(reminder);
         },
         // The next search builds them again; its readers hear of it now.
         [self = QPointer<RowFilter>(const_cast<RowFilter*>(this))] {
@@ -98,6 +107,14 @@ void RowFilter::rebuild() const {
         });
     stale_ = false;
     zone_ = calendar_.timeZone();
+}
+
+void RowFilter::setRevealed(QSet<QString> identifiers) {
+    if (identifiers == revealed_) return;
+    revealed_ = std::move(identifiers);
+    stale_ = true;
+    ++generation_;
+    emit rowsChanged();
 }
 
 void RowFilter::prepare() const {

@@ -47,6 +47,9 @@ public:
     // Folds the texts now where they are stale, so that the next reading
     // does not wait for them.
     void prepare() const;
+    // These open reminders are among the rows too, where their lists are
+    // not shown (an alarm's Open names one); none: only the visible ones.
+    void setRevealed(QSet<QString> identifiers);
 
 signals:
     // What the store shows changed.
@@ -64,6 +67,7 @@ private:
     mutable bool stale_ = true;
     mutable std::optional<platform::TimeZone> zone_;
     int generation_ = 0;  // published: each change of the store's rows
+    QSet<QString> revealed_;
 };
 
 // Whether `reminder` repeats as `parsed` says, by its first rule only: any

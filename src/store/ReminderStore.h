@@ -271,6 +271,7 @@ private:
         std::optional<ResolvedLocation> location);
     void applyList(const parsing::ParsedQuickAdd& parsed, platform::Reminder& reminder) const;
     void realignDueAlarm(platform::Reminder& reminder, bool timed) const;
+    void acknowledgePassedAlarms(platform::Reminder& reminder) const;
     // Puts the saved state of a reminder in place of the one shown.
     void replaceShown(const platform::Reminder& saved);
     // Changes a published array in place and tells its observers when

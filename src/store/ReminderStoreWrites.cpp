@@ -198,6 +198,7 @@ platform::Task<ReminderStore::UpdateOutcome> ReminderStore::update(ParsedQuickAd
     if (stored.completed) co_return UpdateOutcome::skippedBecauseCompleted;
     const QString listBefore = stored.listIdentifier;
     Reminder edited = stored == reminder ? made : mergedEdit(reminder, made, stored);
+    if (edited.dueDateComponents != stored.dueDateComponents) acknowledgePassedAlarms(edited);
     UpdateOutcome outcome = UpdateOutcome::saved;
     if (std::optional<platform::StoreError> error = eventStore_.save(edited)) {
         outcome = UpdateOutcome::failed;
@@ -225,7 +226,8 @@ platform::Task<ReminderStore::UpdateOutcome> ReminderStore::update(ParsedQuickAd
 platform::Task<Reminder> ReminderStore::applyEdit(ParsedQuickAdd parsed, Reminder reminder,
                                                   std::optional<ResolvedLocation> location) {
     reminder.title = parsed.title;
-    reminder.dueDateComponents = dueInFormerForm(reminder.dueDateComponents, parsed.dueDateComponents, calendar());
+    const std::optional<DateComponents> formerDue = reminder.dueDateComponents;
+    reminder.dueDateComponents = dueInFormerForm(formerDue, parsed.dueDateComponents, calendar());
     // Another client's step of the scale (3 is high too) stays while its level does.
     if (platform::priorityLevel(reminder.priority) != parsed.priority)
         reminder.priority = platform::icalendarPriority(parsed.priority);
@@ -235,7 +237,9 @@ platform::Task<Reminder> ReminderStore::applyEdit(ParsedQuickAdd parsed, Reminde
     std::optional<StructuredLocation> existing = parsing::ReminderEditing::alarmLocation(reminder);
     if (existing && !existing->geoLocation) existing.reset();
     std::erase_if(reminder.alarms, [](const Alarm& alarm) { return alarm.structuredLocation.has_value(); });
-    realignDueAlarm(reminder, parsed.hasTime);
+    // The alarms at a time are the file's while the due time stays: another
+    // program's, with their UIDs and acknowledgements, or none at all.
+    if (reminder.dueDateComponents != formerDue) realignDueAlarm(reminder, parsed.hasTime);
 
     const QPointer<ReminderStore> self(this);
     const std::optional<StructuredLocation> place = co_await placeFor(parsed, std::move(existing), std::move(location));
@@ -287,9 +291,10 @@ void ReminderStore::applyList(const ParsedQuickAdd& parsed, Reminder& reminder) 
     reminder.listIdentifier = quickAdd ? quickAdd->identifier : QString();
 }
 
-// Every alarm at an absolute date goes, and the one the store set for the
-// due time; a timed due date gets one anew. Alarms at an offset from the
-// due date that others set stay.
+// A new due date: every alarm at an absolute date goes, and the one the
+// store set for the due time; a timed due date gets one anew, unless an
+// alarm at an offset of nothing from it already goes off then. Alarms at an
+// offset from the due date that others set stay, and move with it.
 void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
     std::vector<Alarm> replaced;
     std::erase_if(reminder.alarms, [&](const Alarm& alarm) {
@@ -298,8 +303,26 @@ void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
         return atTheDueTime;
     });
     if (!timed) return;
-    if (std::optional<Alarm> alarm = platform::dueTimeAlarm(reminder, wallClock_.calendar, replaced))
-        reminder.alarms.push_back(std::move(*alarm));
+    const bool atTheDueTimeAlready = std::ranges::any_of(reminder.alarms, [](const Alarm& alarm) {
+        return !alarm.structuredLocation && alarm.hasTrigger && !alarm.relativeToStart && alarm.relativeOffset == 0;
+    });
+    if (atTheDueTimeAlready) return;
+    std::optional<Alarm> alarm = platform::dueTimeAlarm(reminder, wallClock_.calendar, replaced);
+    if (!alarm) return;
+    // Tavlin's alarm, moved: other clients know it by its UID.
+    const auto ours = std::ranges::find_if(replaced, [](const Alarm& former) { return former.dueTimeAlarm; });
+    if (ours != replaced.end()) alarm->uid = ours->uid;
+    reminder.alarms.push_back(std::move(*alarm));
+}
+
+// The due date moved by an edit: an alarm it puts in the past is not one to
+// ring now (the user set that time a moment ago), so it is marked as shown.
+void ReminderStore::acknowledgePassedAlarms(Reminder& reminder) const {
+    const platform::Date now = wallClock_.now();
+    for (Alarm& alarm : reminder.alarms) {
+        const std::optional<platform::Date> trigger = platform::alarmTriggerDate(reminder, alarm, wallClock_.calendar);
+        if (trigger && *trigger <= now && !platform::isAcknowledged(alarm, *trigger)) alarm.acknowledged = now;
+    }
 }
 
 void ReminderStore::replaceShown(const Reminder& saved) {
@@ -439,18 +462,25 @@ void ReminderStore::reschedule(std::vector<Reminder> reminders, RescheduleTarget
         Reminder moved = eventStore_.reminder(reminder.identifier).value_or(reminder);
         const std::optional<platform::DateComponents> current = moved.dueDateComponents;
         const bool timed = current && current->hasTime();
-        moved.dueDateComponents.reset();
+        std::optional<platform::DateComponents> target;
         if (day) {
-            moved.dueDateComponents =
-                calendar.dateComponents(platform::CalendarComponent::Year | platform::CalendarComponent::Month |
-                                            platform::CalendarComponent::Day,
-                                        *day);
+            using platform::CalendarComponent;
+            target = calendar.dateComponents(
+                CalendarComponent::Year | CalendarComponent::Month | CalendarComponent::Day, *day);
+            // The time of day the user sees, whatever zone the file names.
             if (timed) {
-                moved.dueDateComponents.edit().hour = current->hour;
-                moved.dueDateComponents.edit().minute = current->minute;
+                const std::optional<platform::Date> was = platform::DueDate::date(current, calendar);
+                const platform::DateComponents seen =
+                    was ? calendar.dateComponents(CalendarComponent::Hour | CalendarComponent::Minute, *was) : *current;
+                target->hour = seen.hour;
+                target->minute = seen.minute;
             }
         }
-        realignDueAlarm(moved, timed && day);
+        moved.dueDateComponents = dueInFormerForm(current, target, calendar);
+        if (moved.dueDateComponents != current) {
+            realignDueAlarm(moved, timed && day);
+            acknowledgePassedAlarms(moved);
+        }
         if (std::optional<platform::StoreError> error = eventStore_.save(moved)) keptError = std::move(error);
         else replaceShown(moved);
     }

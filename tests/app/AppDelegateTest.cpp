@@ -17,6 +17,7 @@
 #include "store/Settings.h"
 #include "support/FakeHotKeyBackend.h"
 #include "support/FakeNotificationServer.h"
+#include "support/LogCapture.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScopedVariable.h"
@@ -29,6 +30,7 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -385,6 +387,70 @@ TEST_F(AppDelegateTest, AnAlarmsResponsesOpenThePanelOnItsReminderOrCompleteIt) 
     emit delegate->alarms().showRequested({});
     ASSERT_TRUE(delegate->panelController().model());
     EXPECT_EQ(delegate->panelController().model()->typedLine().query(), QString());
+}
+
+// The alarm of a reminder in a list the panel does not show: its Open lists
+// and selects that reminder, until the panel closes.
+TEST_F(AppDelegateTest, AnAlarmsOpenShowsItsReminderFromAListThePanelHides) {
+    writeTestFile(home.filePath(u"reminders/hidden/displayname"_s), "Hidden");
+    writeTestFile(home.filePath(u"reminders/hidden/away.ics"_s),
+                  crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\nBEGIN:VTODO\nUID:away\nSUMMARY:Away\n"
+                       "STATUS:NEEDS-ACTION\nEND:VTODO\nEND:VCALENDAR\n"));
+    launch();
+    ASSERT_TRUE(runMainLoopUntil([&] { return delegate->store().reminders().size() == 2; }));
+    for (const tavlin::platform::ReminderList& list : delegate->store().lists())
+        if (list.title == u"Inbox"_s) delegate->settings().setIncludedListIDs({list.identifier});
+    const auto listed = [&](const QString& id) {
+        const std::vector<tavlin::panel::RowItem> rows = delegate->panelController().model()->list().flatRows();
+        return std::ranges::any_of(rows, [&](const tavlin::panel::RowItem& row) { return row.id() == id; });
+    };
+
+    emit delegate->alarms().showRequested({u"away"_s});
+    const tavlin::panel::PanelModel* model = delegate->panelController().model();
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->rowSelection().selectedIndex());
+    EXPECT_EQ(model->list().flatRows().at(static_cast<std::size_t>(*model->rowSelection().selectedIndex())).id(),
+              u"away"_s);
+    EXPECT_TRUE(listed(u"errand"_s));
+
+    delegate->panelController().close();
+    delegate->togglePanel(true);
+    ASSERT_TRUE(delegate->panelController().model());
+    EXPECT_FALSE(listed(u"away"_s)) << "its list is still hidden";
+    EXPECT_TRUE(listed(u"errand"_s));
+}
+
+// Quit in the tray's menu and in the panel's gear menu end Tavlin the
+// normal way, each with one line that says which.
+TEST_F(AppDelegateTest, QuitInTheTrayOrThePanelMenuEndsTavlinSayingWhich) {
+    const struct {
+        const char* name;
+        std::function<void(AppDelegate&)> choose;
+        QString line;
+    } cases[] = {
+        {"tray",
+         [](AppDelegate& launched) {
+             QMenu& menu = launched.statusItemController().menu();
+             emit menu.aboutToShow();
+             menu.actions().back()->trigger();
+         },
+         u"Quitting: Quit Tavlin in the tray menu"_s},
+        {"panel",
+         [](AppDelegate& launched) {
+             launched.togglePanel(false);
+             launched.panelController().model()->gearMenu().back().action();
+         },
+         u"Quitting: Quit in the panel's menu"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        LogCapture log("com.quorvandell.tavlin.app", QtInfoMsg);
+        c.choose(*delegate);
+        EXPECT_EQ(runUntilQuit(), 0);
+        EXPECT_EQ(log.take().filter(u"Quitting"_s), QStringList{c.line});
+        delegate.reset();
+    }
 }
 
 // Completed in Tavlin (the panel, an AI tool), a reminder's alarm has its

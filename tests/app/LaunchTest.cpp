@@ -1,3 +1,4 @@
+#include "mcp/InstanceLock.h"
 #include "mcp/MCPServer.h"
 #include "platform/desktop/LoginItem.h"
 #include "support/HeadlessTavlin.h"
@@ -9,11 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,14 +28,95 @@ unsigned modeOf(const QString& path) {
 
 }  // namespace
 
+// Ctrl+C, a `kill` and a closed terminal end Tavlin the same orderly way,
+// with one line that says why.
 TEST(Launch, QuitsCleanlyOnTerminationSignals) {
-    for (int signalNumber : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signalNumber);
+    const struct {
+        int signalNumber;
+        QString line;
+    } cases[] = {
+        {SIGINT, QStringLiteral("Quitting: SIGINT (Ctrl+C) from process ")},
+        {SIGTERM, QStringLiteral("Quitting: SIGTERM from process ")},
+        {SIGHUP, QStringLiteral("Quitting: SIGHUP (the terminal closed) from process ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signalNumber);
         TavlinProcess tavlin({});
         ASSERT_TRUE(tavlin.waitForError("Tavlin is running")) << tavlin.standardError().toStdString();
-        ASSERT_TRUE(tavlin.signalAndFinish(signalNumber));
+        ASSERT_TRUE(tavlin.signalAndFinish(c.signalNumber));
         EXPECT_EQ(tavlin.exitCode(), 0);
+        EXPECT_EQ(tavlin.standardError().count(QStringLiteral("Quitting: ")), 1)
+            << tavlin.standardError().toStdString();
+        EXPECT_TRUE(tavlin.standardError().contains(c.line + QString::number(::getpid()) + QLatin1Char('\n')))
+            << tavlin.standardError().toStdString();
     }
+}
+
+// Started with SIGHUP ignored (nohup), it keeps ignoring it: a closed
+// terminal does not end it.
+TEST(Launch, StartedUnderNohupOutlivesItsTerminal) {
+    HeadlessTavlin home({});
+    TavlinProcess tavlin({.environment = home.environment(), .ignoringHangUp = true});
+    ASSERT_TRUE(tavlin.waitForError("MCP server listening on")) << tavlin.standardError().toStdString();
+    ::kill(static_cast<pid_t>(tavlin.processId()), SIGHUP);
+    EXPECT_EQ(home.post(R"({"jsonrpc":"2.0","id":"p","method":"ping"})"), R"({"id":"p","jsonrpc":"2.0","result":{}})");
+    ASSERT_TRUE(tavlin.signalAndFinish(SIGTERM));
+    EXPECT_EQ(tavlin.exitCode(), 0);
+    EXPECT_FALSE(tavlin.standardError().contains(QStringLiteral("SIGHUP"))) << tavlin.standardError().toStdString();
+    EXPECT_TRUE(tavlin.standardError().contains(QStringLiteral("Quitting: SIGTERM")));
+}
+
+// `tavlin 2>&1 >/dev/null | head -n 3`: once head has its three lines and
+// goes, what Tavlin logs goes nowhere. It keeps running and serving, and a
+// later SIGTERM still ends it in order (mcp.json names no port).
+TEST(Launch, KeepsRunningWhenTheReaderOfItsLogGoesAway) {
+    HeadlessTavlin home({});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TAVLIN_REMINDERS_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    for (const QString& entry : home.environment())
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    QProcess pipeline;
+    pipeline.setProcessEnvironment(environment);
+    pipeline.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("\"$0\" 2>&1 >/dev/null | head -n 3"), QStringLiteral(TAVLIN_BINARY)});
+    ASSERT_TRUE(pipeline.waitForStarted());
+    const QString lockPath = home.dataHome() + QStringLiteral("/Tavlin/tavlin.lock");
+    // head has read its lines and gone, and Tavlin serves.
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray read;
+    while ((read.count('\n') < 3 || home.port() == 0) && waited.elapsed() < TavlinProcess::generousMs) {
+        pipeline.waitForReadyRead(50);
+        read += pipeline.readAllStandardOutput();
+    }
+    ASSERT_EQ(read.count('\n'), 3) << read.toStdString();
+    ASSERT_NE(home.port(), 0);
+    const std::optional<tavlin::mcp::InstanceLock::Holder> holder = tavlin::mcp::InstanceLock::holder(lockPath);
+    ASSERT_TRUE(holder);
+
+    // Something to log: a file it cannot read, found beside one it can.
+    QDir folders(home.remindersFolder());
+    const QStringList lists = folders.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(lists.isEmpty());
+    const QString list = folders.filePath(lists.first());
+    writeTestFile(list + QStringLiteral("/broken.ics"), "not a calendar");
+    writeTestFile(list + QStringLiteral("/arrived.ics"),
+                  reminderFile(QStringLiteral("arrived"), QStringLiteral("Arrived"), {}));
+    const QByteArray listReminders =
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_reminders","arguments":{}}})";
+    waited.restart();
+    while (!home.post(listReminders).contains("Arrived") && waited.elapsed() < TavlinProcess::generousMs)
+        QThread::msleep(50);
+    EXPECT_TRUE(home.post(listReminders).contains("Arrived"));
+    EXPECT_EQ(home.post(R"({"jsonrpc":"2.0","id":"p","method":"ping"})"), R"({"id":"p","jsonrpc":"2.0","result":{}})");
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(holder->processId), SIGTERM), 0);
+    EXPECT_TRUE(pipeline.waitForFinished(TavlinProcess::generousMs));
+    EXPECT_FALSE(home.configuration().contains(QStringLiteral("port")));
+    EXPECT_FALSE(tavlin::mcp::InstanceLock::isHeldElsewhere(lockPath));
 }
 
 // Launch at login was switched on while Tavlin ran from a build folder; the
@@ -106,7 +190,7 @@ TEST(Launch, KeepsItsTokenAcrossLaunchesAndDropsThePortWhenItEnds) {
     HeadlessTavlin tavlin({});
     ASSERT_TRUE(tavlin.start());
     const QByteArray token = tavlin.token();
-    for (int signalNumber : {SIGINT, SIGTERM}) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         ASSERT_TRUE(tavlin.stop(signalNumber));
         EXPECT_FALSE(tavlin.configuration().contains(QStringLiteral("port")));

@@ -13,6 +13,7 @@
 #include "preferences/PreferencesWindowPort.h"
 #include "rows/TextInput.h"
 #include "store/ReminderStore.h"
+#include "support/LogCapture.h"
 #include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
@@ -242,9 +243,11 @@ TEST_F(MainMenuQuitTest, CtrlQEndsTavlinWithThePendingDeletionCarriedOutFirst) {
 
     QWidget* preferences = showPreferences();
     ASSERT_TRUE(preferences);
+    LogCapture log("com.quorvandell.tavlin.app", QtInfoMsg);
     // Pressed while the application's loop runs, which the quit ends.
     QTimer::singleShot(0, [&] { QTest::keyClick(preferences->windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
     EXPECT_EQ(runUntilQuit(), 0);
     EXPECT_EQ(reminderThereAtPortRelease, false);
     EXPECT_EQ(MCPConfiguration::read(MCPConfiguration::filePath())->port, std::nullopt);
+    EXPECT_EQ(log.take().filter(u"Quitting"_s), QStringList{u"Quitting: Ctrl+Q"_s});
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,46 @@ TEST_F(SingleInstanceTest, TheNewestTavlinTakesOverFromTheRunningOne) {
         EXPECT_TRUE(second.standardError().contains(u"MCP listener on port %1 failed"_s.arg(port)))
             << second.standardError().toStdString();
     }
+    EXPECT_EQ(home.post(ping), pong);
+}
+
+// The running Tavlin is slow to answer (stopped here, as a machine that
+// swaps stops it): the new start waits for it rather than give up with its
+// request still queued, and once it answers, it ends and the new one runs.
+TEST_F(SingleInstanceTest, ANewStartWaitsForATavlinSlowToAnswer) {
+    TavlinProcess first(launch());
+    ASSERT_TRUE(first.waitForError("MCP server listening on")) << first.standardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+
+    TavlinProcess second(launch());
+    ASSERT_TRUE(second.waitForError("has not quit yet; this start waits for it"))
+        << second.standardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGCONT), 0);
+    EXPECT_TRUE(first.finish()) << first.standardError().toStdString();
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(first.standardError().contains(u"Quitting: Asked to quit over the session bus by a newer start"_s))
+        << first.standardError().toStdString();
+    ASSERT_TRUE(second.waitForError("MCP server listening on")) << second.standardError().toStdString();
+    EXPECT_EQ(nameOwner(), second.processId());
+    EXPECT_EQ(home.post(ping), pong);
+}
+
+// A start that is ended while it waits for a slow Tavlin takes its request
+// with it: the running Tavlin, once it answers, stays.
+TEST_F(SingleInstanceTest, AStartEndedWhileItWaitsTakesItsRequestBack) {
+    TavlinProcess first(launch());
+    ASSERT_TRUE(first.waitForError("MCP server listening on")) << first.standardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+
+    TavlinProcess second(launch());
+    ASSERT_TRUE(second.waitForError("Asked the running Tavlin")) << second.standardError().toStdString();
+    ASSERT_TRUE(second.signalAndFinish(SIGINT)) << second.standardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGCONT), 0);
+    ASSERT_TRUE(first.waitForError("has gone: it stays")) << first.standardError().toStdString();
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_FALSE(first.standardError().contains(u"Quitting"_s)) << first.standardError().toStdString();
+    EXPECT_EQ(nameOwner(), first.processId());
     EXPECT_EQ(home.post(ping), pong);
 }
 

@@ -115,12 +115,15 @@ public:
         emitSignal("ActionInvoked", {QVariant::fromValue(id), actionKey});
     }
     // The user dismisses notification `id` (reason 2).
-    void dismiss(uint id) {
+    void dismiss(uint id) { closeUnasked(id, 2); }
+    // The server closes notification `id` of its own accord, for `reason`
+    // (1: expired, as dunst says of one it stacks under an alike newer one).
+    void closeUnasked(uint id, uint reason) {
         {
             QMutexLocker lock(&mutex_);
             shown_.remove(id);
         }
-        emitSignal("NotificationClosed", {QVariant::fromValue(id), QVariant::fromValue(2u)});
+        emitSignal("NotificationClosed", {QVariant::fromValue(id), QVariant::fromValue(reason)});
     }
 
 private:

@@ -21,6 +21,8 @@ public:
         QStringList environment;  // "NAME=value" entries added to (or replacing) the inherited ones
         QString fakeTime;         // e.g. "2026-03-04 10:00:00"; empty for the real clock
         bool withoutDisplay = true;
+        // Started with SIGHUP ignored, as nohup starts a program.
+        bool ignoringHangUp = false;
     };
 
     explicit TavlinProcess(const Options& options) {
@@ -45,6 +47,7 @@ public:
         process_.setProcessEnvironment(environment);
         process_.setProgram(QStringLiteral(TAVLIN_BINARY));
         process_.setArguments(options.arguments);
+        if (options.ignoringHangUp) process_.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
         process_.start();
     }
     ~TavlinProcess() {

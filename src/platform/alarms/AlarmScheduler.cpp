@@ -57,6 +57,11 @@ AlarmScheduler::AlarmScheduler(EventStore& store, NotificationCenter& notificati
     connect(&notifications_, &NotificationCenter::actionInvoked, this, &AlarmScheduler::respond);
     connect(&wallClockChanges_, &WallClockChanges::changed, this, &AlarmScheduler::check);
     connect(&notifications_, &NotificationCenter::closed, this, &AlarmScheduler::notificationClosed);
+    connect(&notifications_, &NotificationCenter::serverChanged, this, &AlarmScheduler::serverChanged);
+    // Drawing again after its Do not disturb: what stands is shown now.
+    connect(&notifications_, &NotificationCenter::drawingChanged, this, [this] {
+        if (lookedUpTo_) settle();
+    });
 }
 
 AlarmScheduler::~AlarmScheduler() { timer_.cancel(); }
@@ -410,13 +415,21 @@ void AlarmScheduler::respond(const QString& identifier, const QString& actionKey
         return;
     }
     const QString reminder = identifier.sliced(notificationPrefix.size());
+    // Those the server merged into it were shown as this one: a click opens
+    // them all; a button answers this one alone, and the others come back.
+    QStringList merged;
+    for (const Standing& item : standing_)
+        if (item.mergedInto == reminder) merged << item.reminder.identifier;
+    const bool opens = actionKey != completeAction && actionKey != snoozeAction;
     leave(reminder, false);
+    if (opens)
+        for (const QString& other : merged) leave(other, false);
     settle();
     const std::optional<Reminder> saved = store_.reminder(reminder);
     // Its reminder is gone: what the user wanted is not known, so the panel
     // shows, with nothing looked for.
     if (!saved) {
-        emit showRequested({});
+        emit showRequested(opens ? merged : QStringList());
     } else if (actionKey == completeAction) {
         emit completionRequested(reminder);
     } else if (actionKey == snoozeAction) {
@@ -426,7 +439,7 @@ void AlarmScheduler::respond(const QString& identifier, const QString& actionKey
         if (error) qCWarning(lcAlarms).noquote() << "could not put the alarm off:" << error->description;
         check();
     } else {
-        emit showRequested({reminder});
+        emit showRequested(QStringList{reminder} + merged);
     }
 }
 
@@ -436,7 +449,7 @@ void AlarmScheduler::completedHere(const QString& identifier) {
     settle();
 }
 
-void AlarmScheduler::notificationClosed(const QString& identifier) {
+void AlarmScheduler::notificationClosed(const QString& identifier, NotificationCloseReason reason) {
     // Dismissed by the user, or timed out by a server that times out
     // whatever it is asked: gone from screen, it no longer stands. What we
     // close ourselves no longer counts as on screen when it goes.
@@ -444,13 +457,46 @@ void AlarmScheduler::notificationClosed(const QString& identifier) {
         for (const QString& reminder : std::exchange(counted_, {})) leave(reminder, false);
     } else if (identifier.startsWith(notificationPrefix)) {
         const QString reminder = identifier.sliced(notificationPrefix.size());
-        const Standing* item = standing(reminder);
+        Standing* item = standing(reminder);
         if (!item || !item->alone) return;
+        item->alone = false;
+        // Not by the user, while one of ours that says the same stands: the
+        // server shows that one in its place (dunst stacks alike ones), and
+        // this alarm is still to be answered.
+        if (reason != NotificationCloseReason::dismissed) {
+            const auto alike = std::ranges::find_if(standing_, [&](const Standing& other) {
+                return other.alone && other.reminder.identifier != reminder && other.shown == item->shown;
+            });
+            if (alike != standing_.end()) item->mergedInto = alike->reminder.identifier;
+            // Closed for the one being posted, before the server has answered.
+            else if (posting_ && posting_->reminder != reminder && posting_->texts == item->shown)
+                item->mergedInto = posting_->reminder;
+            if (!item->mergedInto.isEmpty()) return settle();
+        }
+        // Dismissed with it, those shown as it.
+        if (reason == NotificationCloseReason::dismissed) {
+            QStringList merged;
+            for (const Standing& other : standing_)
+                if (other.mergedInto == reminder) merged << other.reminder.identifier;
+            for (const QString& other : merged) leave(other, false);
+        }
         leave(reminder, false);
     } else {
         return;
     }
     settle();
+}
+
+void AlarmScheduler::serverChanged(bool serves) {
+    // What the former server showed went with it.
+    for (Standing& item : standing_) {
+        if (item.alone) item.sound = false;
+        item.alone = false;
+        item.mergedInto.clear();
+    }
+    counted_.clear();
+    toClose_.clear();
+    if (serves && lookedUpTo_) settle();
 }
 
 void AlarmScheduler::leave(const QString& identifier, bool closeIt) {
@@ -478,27 +524,40 @@ std::vector<AlarmScheduler::Standing*> AlarmScheduler::byNewest() {
 
 void AlarmScheduler::reviseShown() {
     bool changed = false;
+    const Date now = wallTime_.now();
     for (auto item = standing_.begin(); item != standing_.end();) {
         const std::optional<Reminder> saved = store_.reminder(item->reminder.identifier);
-        if (saved && !saved->completed) {
-            ++item;
-            continue;
-        }
-        // Counted or not shown yet, it no longer needs the user.
-        if (!item->alone) {
+        // Deleted, or open and moved on so that it is not due: its alarm no
+        // longer stands, and nor does its notification. Done, it no longer
+        // needs counting.
+        const bool over = !saved || (saved->completed ? !item->alone : !stillDue(*saved, now));
+        if (over) {
+            if (item->alone) toClose_ << QString(notificationPrefix) + item->reminder.identifier;
             item = standing_.erase(item);
             changed = true;
             continue;
         }
-        // On screen, it stays, without the buttons that would act on a
-        // reminder that is done or gone, and says when it is done.
-        const bool completed = saved.has_value();
-        if (item->withActions || item->completed != completed) item->repost = changed = true;
-        item->withActions = false;
-        item->completed = completed;
+        // On screen, it follows its reminder: done by another program, it
+        // says so without the buttons that would act on it, reopened it has
+        // them again, and a new title or time is shown in its place.
+        item->reminder = *saved;
+        item->completed = saved->completed;
+        item->withActions = !saved->completed;
+        if (item->alone &&
+            textsOf(item->reminder, serverShowsActions_ && item->withActions, item->completed) != item->shown)
+            item->repost = changed = true;
         ++item;
     }
     if (changed) settle();
+}
+
+bool AlarmScheduler::stillDue(const Reminder& reminder, Date now) {
+    if (waitsAtAPlace(reminder)) return true;
+    if (reminder.alarms.size() > alarmLimit) return false;
+    return std::ranges::any_of(reminder.alarms, [&](const Alarm& alarm) {
+        const std::optional<Date> trigger = alarm.structuredLocation ? std::nullopt : triggers_.of(reminder, alarm);
+        return trigger && *trigger <= now;
+    });
 }
 
 void AlarmScheduler::take(std::vector<Due> due, Date at, Date missedUpTo) {
@@ -558,6 +617,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     // the same server gave them, so that a press on one comes back to us
     // and a post replaces it.
     const bool sameServer = !server.isEmpty() && server == self->leftServer_;
+    const Date now = self->wallTime_.now();
     for (const Left& left : std::exchange(self->left_, {})) {
         const QString notification = QString(notificationPrefix) + left.reminder;
         if (sameServer) self->notifications_.adopt(notification, left.notification);
@@ -565,10 +625,13 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         const bool alone = self->notifications_.isShown(notification);
         if (Standing* kept = self->standing(left.reminder)) {
             kept->alone = alone;
+            // Shown by the Tavlin before, which sounded for it: posted again
+            // in place, silently.
+            if (alone) kept->sound = false;
             continue;
         }
         const std::optional<Reminder> saved = self->store_.reminder(left.reminder);
-        if (!saved || saved->completed) {
+        if (!saved || saved->completed || !self->stillDue(*saved, now)) {
             if (alone) self->toClose_ << notification;
             continue;
         }
@@ -585,6 +648,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     const NotificationCapabilities capabilities = co_await asked;
     if (!self) co_return;
     self->serverKeepsNotifications_ = capabilities.persistence;
+    self->serverShowsActions_ = capabilities.actions;
     std::size_t missing = 0;
     for (;;) {
         if (!self) co_return;
@@ -593,7 +657,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         // count: never more on screen than the rule allows.
         if (!self->toClose_.isEmpty()) {
             const Task<bool> closing = self->notifications_.remove(self->toClose_.takeFirst());
-            co_await closing;
+            const bool closed = co_await closing;
+            if (self && closed) self->writeRecord(false);
             continue;
         }
         const std::vector<Standing*> ordered = self->byNewest();
@@ -608,13 +673,23 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             if (!toFold->withActions) self->leave(reminder, false);
             const Task<bool> closing = self->notifications_.remove(QString(notificationPrefix) + reminder);
             co_await closing;
+            if (self) self->writeRecord(false);
             continue;
         }
+        // Nothing is posted to a server that draws nothing now: each stands,
+        // unacknowledged, until it draws again.
+        if (self->notifications_.drawsNothing()) break;
         // Posted in the order they went off, the older first, as they would
-        // have been had they come one at a time.
+        // have been had they come one at a time. One the server shows as an
+        // alike one of ours waits while that one stands.
         Standing* toPost = nullptr;
         for (std::size_t i = 0; i < alone; ++i) {
             Standing* item = ordered[i];
+            if (!item->mergedInto.isEmpty()) {
+                const Standing* into = self->standing(item->mergedInto);
+                if (into && into->alone && into->shown == item->shown) continue;
+                item->mergedInto.clear();
+            }
             const bool earlier =
                 !toPost || item->group < toPost->group || (item->group == toPost->group && item->rank < toPost->rank);
             if ((!item->alone || item->repost) && earlier) toPost = item;
@@ -623,10 +698,16 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             const QString reminder = toPost->reminder.identifier;
             const bool sound = std::exchange(toPost->sound, false);
             toPost->repost = false;
-            const Task<bool> posting =
-                self->show(toPost->reminder, capabilities.actions && toPost->withActions, sound, toPost->completed);
+            const Texts texts =
+                self->textsOf(toPost->reminder, capabilities.actions && toPost->withActions, toPost->completed);
+            // What it says from now on: a look while the post is under way
+            // compares the reminder with it.
+            toPost->shown = texts;
+            self->posting_ = Posting{reminder, texts};
+            const Task<bool> posting = self->show(reminder, texts, sound);
             const bool posted = co_await posting;
             if (!self) co_return;
+            self->posting_.reset();
             Standing* item = self->standing(reminder);
             if (!item) {
                 // Answered while it was being posted.
@@ -639,6 +720,9 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 continue;
             }
             item->alone = true;
+            // Noted before it is marked as shown: a Tavlin that ends in
+            // between leaves it to the next, which takes it over in place.
+            self->writeRecord(false);
             self->acknowledgeShown(*item);
             continue;
         }
@@ -649,11 +733,13 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             if (counted.isEmpty()) {
                 const Task<bool> closing = self->notifications_.remove(QString(moreNotificationIdentifier));
                 co_await closing;
+                if (self) self->writeRecord(false);
                 continue;
             }
             const Task<bool> posting = self->showMore(counted);
             const bool posted = co_await posting;
             if (!self) co_return;
+            if (posted) self->writeRecord(false);
             for (const QString& reminder : counted) {
                 Standing* item = self->standing(reminder);
                 if (!item) continue;
@@ -762,15 +848,19 @@ NotificationRequest AlarmScheduler::staying(NotificationRequest request) const {
     return request;
 }
 
-Task<bool> AlarmScheduler::show(const Reminder& reminder, bool withActions, bool withSound, bool completed) {
+AlarmScheduler::Texts AlarmScheduler::textsOf(const Reminder& reminder, bool withActions, bool completed) const {
     QString body = bodyOf(reminder);
     if (completed) body = body.isEmpty() ? u"Completed"_s : u"Completed\n"_s + body;
-    NotificationRequest request{.identifier = QString(notificationPrefix) + reminder.identifier,
-                                .title = titleOf(reminder),
-                                .body = body,
+    return {.title = titleOf(reminder), .body = body, .withActions = withActions};
+}
+
+Task<bool> AlarmScheduler::show(const QString& identifier, const Texts& texts, bool withSound) {
+    NotificationRequest request{.identifier = QString(notificationPrefix) + identifier,
+                                .title = texts.title,
+                                .body = texts.body,
                                 .actions = {NotificationAction::click()},
                                 .withSound = withSound};
-    if (withActions) {
+    if (texts.withActions) {
         request.actions.push_back({QString(completeAction), u"Mark as Completed"_s});
         request.actions.push_back({QString(snoozeAction), u"Remind Me in 1 Hour"_s});
     }

@@ -26,6 +26,7 @@ namespace tavlin::platform {
 class EventStore;
 class LocationManager;
 class NotificationCenter;
+enum class NotificationCloseReason;
 class PowerEvents;
 struct Location;
 struct NotificationRequest;
@@ -72,13 +73,25 @@ struct AlarmWallTime {
 // click asks for the reminder to be shown; each closes the notification.
 // Completed in Tavlin otherwise (`completedHere`), its notification closes
 // too; completed by another program, it stays, says so and loses its
-// buttons. A press on one whose reminder is gone shows the panel.
+// buttons, and gets them back when the reminder is reopened. A notification
+// follows its reminder: a new title, time or list is shown in its place; a
+// reminder deleted, or moved so that none of its alarms has gone off, no
+// longer stands and its notification closes. A press on one whose reminder
+// is gone shows the panel.
 //
-// What stands on screen is noted in a file (`setRecordPath`), so that the
-// next Tavlin takes the notifications over: after a crash it posts them
-// again in place, after `closeOnQuit` it shows them again. The file keeps
-// the zone too, so that a zone changed while no Tavlin ran is followed as
-// one changed while it runs.
+// What the server does unasked: restarted (another owner of its name), it
+// showed nothing of ours, and everything that stands is shown again. One
+// that closes a notification to show an alike one in its place (dunst's
+// stacking) has not had it answered: it stays, behind that one, and is
+// shown again once that one is answered; dismissed, both go. One that
+// takes notifications but draws none (xfce4-notifyd's Do not disturb)
+// gets none: they stand, unacknowledged, until it draws again.
+//
+// What stands on screen is noted in a file (`setRecordPath`) as each
+// notification is posted or closed, so that the next Tavlin takes them
+// over: after a crash it posts them again in place, after `closeOnQuit` it
+// shows them again. The file keeps the zone too, so that a zone changed
+// while no Tavlin ran is followed as one changed while it runs.
 // Main thread only.
 class AlarmScheduler : public QObject {
     Q_OBJECT
@@ -174,8 +187,12 @@ private:
     bool wasShown(const QString& identifier, Date trigger) const;
     // Forgets what was shown before the day up to `now`.
     void forgetShownBefore(Date now);
-    // Marks the alarms on screen whose reminders are no longer open.
+    // Brings what stands in line with the reminders: done, gone, no longer
+    // due, or showing other texts than their notifications.
     void reviseShown();
+    // Whether the reminder still needs the user: an alarm of it has gone
+    // off by `now`, or it waits at a place.
+    bool stillDue(const Reminder& reminder, Date now);
     // Whether an alarm of the reminder, open, still goes off at `at`.
     bool stillGoesOff(const QString& identifier, Date at);
     // Whether the reminder's alarms can be read; logs once per file why not.
@@ -197,11 +214,21 @@ private:
     static Task<> settling(QPointer<AlarmScheduler> self);
     // The reminder's alarm no longer stands: answered, or gone from screen.
     void leave(const QString& identifier, bool closeIt);
-    void notificationClosed(const QString& identifier);
+    void notificationClosed(const QString& identifier, NotificationCloseReason reason);
+    // Another server, or none: nothing of ours is on screen any more.
+    void serverChanged(bool serves);
     // What the last Tavlin left on screen; the zone it read floating times in.
     std::optional<TimeZone> readRecord();
     void writeRecord(bool closed);
-    Task<bool> show(const Reminder& reminder, bool withActions, bool withSound, bool completed);
+    // What a notification of the reminder says.
+    struct Texts {
+        QString title;
+        QString body;
+        bool withActions = false;
+        friend bool operator==(const Texts&, const Texts&) = default;
+    };
+    Texts textsOf(const Reminder& reminder, bool withActions, bool completed) const;
+    Task<bool> show(const QString& identifier, const Texts& texts, bool withSound);
     Task<bool> showMore(QStringList identifiers);
     NotificationRequest staying(NotificationRequest request) const;
     QString titleOf(const Reminder& reminder) const;
@@ -261,8 +288,19 @@ private:
         bool sound = false;   // the first of a minute that sounds
         bool withActions = true;
         bool completed = false;  // by another program, while on screen
+        Texts shown;             // as last posted
+        // The reminder whose notification the server shows in place of this
+        // one's, alike (dunst's stacking); empty: none.
+        QString mergedInto;
     };
     std::vector<Standing> standing_;
+    // The notification being posted, until the server answers: the server
+    // may close an alike one for it before its answer comes.
+    struct Posting {
+        QString reminder;
+        Texts texts;
+    };
+    std::optional<Posting> posting_;
     Standing* standing(const QString& identifier);
     // Marks the alarm of one just shown, alone or counted, as shown: once.
     void acknowledgeShown(Standing& item);
@@ -278,6 +316,7 @@ private:
     bool settling_ = false;
     bool settleAgain_ = false;
     bool serverKeepsNotifications_ = false;
+    bool serverShowsActions_ = false;
     QString recordPath_;
     // The alarms the last Tavlin left on screen, until this one has placed
     // them: read at start, taken in by the first settling.

@@ -1,5 +1,6 @@
 #include "platform/core/StandardOutput.h"
 
+#include "platform/core/TerminationSignals.h"
 #include "platform/core/Text.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ void printErrorLine(const QString& line) {
 
 void terminateApplication() {
     if (recorder) recorder->terminated.append(recorder->lines.size());
-    else QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    else quitApplication(QStringLiteral("the developer switch's run is over"));
 }
 
 RecordedOutput::RecordedOutput() : previous_(recorder) { recorder = this; }

@@ -17,6 +17,15 @@ namespace tavlin::platform {
 namespace {
 
 const QString notificationsPath = u"/org/freedesktop/Notifications"_s;
+const QString busService = u"org.freedesktop.DBus"_s;
+const QString busPath = u"/org/freedesktop/DBus"_s;
+// xfce4-notifyd keeps its Do not disturb in xfconf, and tells a sender
+// nothing of it: a notification is taken, numbered and never drawn.
+const QString xfceServerName = u"Xfce Notify Daemon"_s;
+const QString xfconfService = u"org.xfce.Xfconf"_s;
+const QString xfconfPath = u"/org/xfce/Xfconf"_s;
+const QString xfceChannel = u"xfce4-notifyd"_s;
+const QString xfceDoNotDisturb = u"/do-not-disturb"_s;
 
 // The reply's first argument, when the call was answered with one.
 template <class T>
@@ -38,6 +47,11 @@ NotificationCenter::NotificationCenter(QDBusConnection bus, Clock& clock, QObjec
                  SLOT(onActionInvoked(uint, QString)));
     bus_.connect(serviceName, notificationsPath, serviceName, u"NotificationClosed"_s, this,
                  SLOT(onNotificationClosed(uint, uint)));
+    // The slot's QDBusVariant must be a known type before the connection.
+    qRegisterMetaType<QDBusVariant>();
+    // A server restarted under us: its numbers mean nothing to the next one.
+    bus_.connect(busService, busPath, busService, u"NameOwnerChanged"_s, {QString(serviceName)}, QString(), this,
+                 SLOT(onOwnerChanged(QString, QString, QString)));
 }
 
 Task<NotificationAuthorization> NotificationCenter::authorizationStatus() {
@@ -63,11 +77,65 @@ Task<bool> NotificationCenter::add(NotificationRequest request) {
 }
 
 Task<NotificationCapabilities> NotificationCenter::capabilities() {
+    const QPointer<NotificationCenter> self(this);
     const QDBusMessage message = notificationsCall("GetCapabilities");
     const std::optional<QDBusMessage> reply = co_await call(message);
     const QStringList listed = firstArgument<QStringList>(reply).value_or(QStringList());
-    co_return NotificationCapabilities{.actions = listed.contains(u"actions"_s),
-                                       .persistence = listed.contains(u"persistence"_s)};
+    NotificationCapabilities capabilities{.actions = listed.contains(u"actions"_s),
+                                          .persistence = listed.contains(u"persistence"_s)};
+    if (!self) co_return capabilities;
+    const Task<bool> asked = followsXfceDoNotDisturb();
+    capabilities.drawsNothing = co_await asked;
+    co_return capabilities;
+}
+
+Task<bool> NotificationCenter::followsXfceDoNotDisturb() {
+    const QPointer<NotificationCenter> self(this);
+    if (serverName_.isEmpty()) {
+        const QDBusMessage information = notificationsCall("GetServerInformation");
+        const std::optional<QDBusMessage> reply = co_await call(information);
+        if (!self) co_return false;
+        serverName_ = firstArgument<QString>(reply).value_or(u"?"_s);
+        if (serverName_ == xfceServerName) {
+            bus_.connect(xfconfService, xfconfPath, xfconfService, u"PropertyChanged"_s, this,
+                         SLOT(onXfconfPropertyChanged(QString, QString, QDBusVariant)));
+            bus_.connect(xfconfService, xfconfPath, xfconfService, u"PropertyRemoved"_s, this,
+                         SLOT(onXfconfPropertyRemoved(QString, QString)));
+        }
+    }
+    if (serverName_ != xfceServerName) co_return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfService, u"GetProperty"_s);
+    get << xfceChannel << xfceDoNotDisturb;
+    const std::optional<QDBusMessage> reply = co_await call(get);
+    if (!self) co_return false;
+    // Never set, or no settings to ask: it draws.
+    QVariant value = reply && !reply->arguments().isEmpty() ? reply->arguments().first() : QVariant();
+    if (value.canConvert<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+    setDoNotDisturb(reply.has_value() && value.toBool());
+    co_return doNotDisturb_;
+}
+
+void NotificationCenter::setDoNotDisturb(bool on) {
+    if (on == doNotDisturb_) return;
+    doNotDisturb_ = on;
+    emit drawingChanged();
+}
+
+void NotificationCenter::onXfconfPropertyChanged(const QString& channel, const QString& property,
+                                                 const QDBusVariant& value) {
+    if (channel == xfceChannel && property == xfceDoNotDisturb && serverName_ == xfceServerName)
+        setDoNotDisturb(value.variant().toBool());
+}
+
+void NotificationCenter::onXfconfPropertyRemoved(const QString& channel, const QString& property) {
+    if (channel == xfceChannel && property == xfceDoNotDisturb && serverName_ == xfceServerName) setDoNotDisturb(false);
+}
+
+void NotificationCenter::onOwnerChanged(const QString& name, const QString& formerOwner, const QString& owner) {
+    if (name != serviceName || formerOwner == owner) return;
+    serverIds_.clear();
+    serverName_.clear();
+    emit serverChanged(!owner.isEmpty());
 }
 
 Task<bool> NotificationCenter::remove(QString identifier) {
@@ -143,8 +211,7 @@ void NotificationCenter::closeNow(const QString& identifier) {
 
 Task<QString> NotificationCenter::serverInstance() {
     const auto busCall = [](const QString& method) {
-        return QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                              u"org.freedesktop.DBus"_s, method);
+        return QDBusMessage::createMethodCall(busService, busPath, busService, method);
     };
     const QPointer<NotificationCenter> self(this);
     const QDBusMessage busId = busCall(u"GetId"_s);
@@ -174,12 +241,13 @@ void NotificationCenter::onActionInvoked(uint id, const QString& actionKey) {
     if (!identifier.isEmpty()) emit actionInvoked(identifier, actionKey);
 }
 
-// Expired, dismissed or closed by a call: gone from screen alike.
-void NotificationCenter::onNotificationClosed(uint id, uint /*reason*/) {
+void NotificationCenter::onNotificationClosed(uint id, uint reason) {
     const QString identifier = serverIds_.key(id);
     if (identifier.isEmpty()) return;
     serverIds_.remove(identifier);
-    emit closed(identifier);
+    const bool known =
+        reason >= uint(NotificationCloseReason::expired) && reason <= uint(NotificationCloseReason::undefined);
+    emit closed(identifier, known ? NotificationCloseReason(reason) : NotificationCloseReason::undefined);
 }
 
 Task<std::optional<QDBusMessage>> NotificationCenter::call(QDBusMessage message) {

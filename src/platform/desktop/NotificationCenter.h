@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -48,7 +49,13 @@ struct NotificationRequest {
 struct NotificationCapabilities {
     bool actions = false;      // it shows buttons
     bool persistence = false;  // it keeps notifications, and so honours `resident`
+    // It takes notifications now but draws none (xfce4-notifyd's Do not
+    // disturb, which says nothing of it to the sender).
+    bool drawsNothing = false;
 };
+
+// Why the server says a notification went (the NotificationClosed reasons).
+enum class NotificationCloseReason { expired = 1, dismissed = 2, closedByCall = 3, undefined = 4 };
 
 // Whether notifications can be shown. The desktop asks no permission, so
 // there is no refusal: either a notification server is there, or none is yet.
@@ -98,6 +105,9 @@ public:
     // Closes what is shown under the identifier before returning, for a
     // Tavlin that quits: the call is sent, its answer awaited briefly.
     void closeNow(const QString& identifier);
+    // Whether the server, as last asked (`capabilities`) and as its
+    // settings say since, takes notifications without drawing them.
+    bool drawsNothing() const { return doNotDisturb_; }
     // Names the server that gave the numbers: the bus and the server's
     // connection on it; empty when it cannot be told. Numbers of another
     // server mean nothing to this one.
@@ -111,11 +121,20 @@ signals:
     // ("default" for the notification itself).
     void actionInvoked(const QString& identifier, const QString& actionKey);
     // A notification of ours is gone from the screen, as the server says.
-    void closed(const QString& identifier);
+    void closed(const QString& identifier, tavlin::platform::NotificationCloseReason reason);
+    // Another server took the name (one restarted, or replaced), or the last
+    // one left: what it showed went with it, and the numbers it gave are
+    // forgotten. `serves`: a server owns the name now.
+    void serverChanged(bool serves);
+    // `drawsNothing` of the capabilities changed.
+    void drawingChanged();
 
 private slots:
     void onActionInvoked(uint id, const QString& actionKey);
     void onNotificationClosed(uint id, uint reason);
+    void onOwnerChanged(const QString& name, const QString& formerOwner, const QString& owner);
+    void onXfconfPropertyChanged(const QString& channel, const QString& property, const QDBusVariant& value);
+    void onXfconfPropertyRemoved(const QString& channel, const QString& property);
 
 private:
     struct UnderWay {
@@ -133,6 +152,10 @@ private:
     Task<bool> close(QString identifier);
     Task<std::optional<QDBusMessage>> call(QDBusMessage message);
     static QDBusMessage notificationsCall(const char* method);
+    // Whether the server is xfce4-notifyd, whose Do not disturb is then
+    // followed in its settings (xfconf); asked once per server.
+    Task<bool> followsXfceDoNotDisturb();
+    void setDoNotDisturb(bool on);
 
     QDBusConnection bus_;
     Clock& clock_;
@@ -140,6 +163,9 @@ private:
     QHash<QString, uint> serverIds_;
     QHash<QString, UnderWay> underWay_;
     quint64 lastSerial_ = 0;
+    // The server's name, once asked; empty: not asked since it changed.
+    QString serverName_;
+    bool doNotDisturb_ = false;
 };
 
 }  // namespace tavlin::platform

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -459,7 +460,12 @@ void setAlarms(ICalendarComponent& todo, const std::vector<Alarm>& wanted) {
         if (match == available.end()) {
             kept.push_back(alarmComponent(alarm));
         } else {
-            kept.push_back(std::move(existing[match - available.begin()]));
+            ICalendarComponent& valarm = existing[match - available.begin()];
+            // Marked as shown since it was read (an edit put its firing in the past).
+            const std::optional<Date>& was = (*match)->acknowledged;
+            if (alarm.acknowledged && !alarm.structuredLocation && (!was || *alarm.acknowledged > *was))
+                valarm.setProperty({"ACKNOWLEDGED", utcText(*alarm.acknowledged)});
+            kept.push_back(std::move(valarm));
             match->reset();
         }
     }
@@ -783,7 +789,16 @@ bool apply(const Reminder& reminder, ICalendarComponent& calendar, Date now) {
     // Another program's LOCATION stays as long as the place is the same,
     // even where it words the place otherwise than our alarm does.
     const bool placeChanged = !samePlace(placeOf(current.alarms), placeOf(reminder.alarms));
-    update(current.alarms != reminder.alarms, [&] {
+    // The same alarms, one marked as shown since they were read (an edit put
+    // its firing in the past), are written too.
+    const bool acknowledgedSince =
+        current.alarms.size() == reminder.alarms.size() &&
+        std::ranges::any_of(std::views::iota(std::size_t(0), reminder.alarms.size()), [&](std::size_t i) {
+            const std::optional<Date>& is = reminder.alarms[i].acknowledged;
+            const std::optional<Date>& was = current.alarms[i].acknowledged;
+            return is && (!was || *is > *was);
+        });
+    update(current.alarms != reminder.alarms || acknowledgedSince, [&] {
         std::vector<Alarm> wanted = reminder.alarms;
         // The alarm that stands for the LOCATION left in place is that property, not a VALARM.
         const std::optional<Alarm> standIn = propertyPlaceAlarm(*item, alarms(*item));

@@ -14,13 +14,18 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include <cstdio>
 
@@ -1102,5 +1107,247 @@ TEST_F(AlarmSchedulerTest, AFloatingAlarmShownBeforeMovingWestIsNotShownAgain) {
         EXPECT_EQ(std::ranges::count(titles, u"Stretch"_s), restarts ? 2 : 1) << "once, and once again after quitting";
         EXPECT_EQ(std::ranges::count(titles, u"Sentinel"_s), 1);
         EXPECT_EQ(titles.back(), u"Later"_s);
+    }
+}
+
+namespace {
+
+// The record's reminders and the number each has on screen (0: counted, or
+// not shown).
+std::map<QString, uint> recordedIn(const QString& path) {
+    QFile file(path);
+    std::map<QString, uint> noted;
+    if (!file.open(QIODevice::ReadOnly)) return noted;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).object().value(u"alarms"_s).toArray())
+        noted[value.toObject().value(u"reminder"_s).toString()] =
+            uint(value.toObject().value(u"notification"_s).toInt());
+    return noted;
+}
+
+}  // namespace
+
+// The notification server ends and starts again under Tavlin (restarted, or
+// replaced by another): what it showed went with it. Tavlin shows again
+// what stands, silently and as new notifications, and the new server's
+// numbers answer.
+TEST_F(AlarmSchedulerTest, WhatStandsIsShownAgainByARestartedNotificationServer) {
+    for (const QString& id : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+    startAt(march(4, 11, 18));
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return server->shown().size() == 4 && acknowledgedOf(u"E"_s); }));
+
+    server.reset();
+    server.emplace(bus.connect());
+    ASSERT_TRUE(server->isRegistered());
+    ASSERT_TRUE(runMainLoopUntil([&] { return server->shown().size() == 4; }));
+    QStringList titles;
+    for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s)) {
+        titles << call.arguments.at(3).toString();
+        EXPECT_EQ(call.arguments.at(1).toUInt(), 0u) << "no number of the former server";
+        EXPECT_EQ(call.arguments.at(6).toMap().value(u"suppress-sound"_s), true);
+    }
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{u"2 more reminders are due"_s, u"A"_s, u"B"_s, u"C"_s}));
+    QStringList opened;
+    QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QStringList& ids) { opened = ids; });
+    server->invokeAction(firstNumberOf(u"2 more reminders are due"_s), u"default"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, (QStringList{u"D"_s, u"E"_s}));
+}
+
+// Tavlin ends (a crash) within an alarm's minute, after one notification
+// and before the next: the one posted was noted as it was posted, so the
+// next Tavlin takes it over in place, and its buttons reach that Tavlin.
+TEST_F(AlarmSchedulerTest, ANotificationPostedBeforeACrashInItsMinuteIsTakenOver) {
+    for (const QString& id : {u"A"_s, u"B"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+    server.emplace(bus.connect(), FakeNotificationServer::Answers::whenReleased);
+    startAt(march(4, 11, 18), false);
+    runTo(march(4, 11, 19));
+    // Answered until B's post comes, which waits: A is on screen, and noted.
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        if (server->calls(u"Notify"_s).size() < 2) server->release();
+        return recordedIn(recordPath)[u"A"_s] != 0;
+    }));
+    scheduler.reset();
+    notifications.reset();
+
+    restart();
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    const auto postedInPlace = [&] {
+        return std::ranges::any_of(server->calls(u"Notify"_s), [](const FakeNotificationServer::Call& call) {
+            return call.arguments.at(3) == u"A"_s && call.arguments.at(1).toUInt() == 1;
+        });
+    };
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        server->release();
+        return postedInPlace() && notifications->isShown(u"alarm-A"_s);
+    }));
+    server->invokeAction(1, u"complete"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !completed.isEmpty(); }));
+    EXPECT_EQ(completed, QStringList{u"A"_s});
+}
+
+// A notification follows its reminder as other programs change it: a new
+// title or time is shown in its place, done it says so without buttons
+// and reopened it has them again; moved on so that it is no longer due, or
+// deleted, it closes.
+TEST_F(AlarmSchedulerTest, ANotificationFollowsItsReminder) {
+    struct Step {
+        std::function<void(Reminder&)> change;  // nothing: deleted
+        // What is on screen after it: the title, the body and the buttons'
+        // count; nothing: closed.
+        std::optional<std::tuple<QString, QString, int>> shown;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const auto titled = [](QString title) { return [title](Reminder& r) { r.title = title; }; };
+    const Case cases[] = {
+        {"renamed", {{titled(u"Stretch your back"_s), std::tuple(u"Stretch your back"_s, u"11:19 · Home"_s, 6)}}},
+        // As an edit in Tavlin leaves it: the alarm that moved into the past marked as shown.
+        {"due earlier today",
+         {{[](Reminder& r) {
+               r.dueDateComponents = floating(4, 11, 10);
+               r.alarms = {acknowledgedAt(Alarm::at(march(4, 11, 10)), march(4, 11, 19))};
+           },
+           std::tuple(u"Stretch"_s, u"11:10 · Home"_s, 6)}}},
+        {"moved to tomorrow",
+         {{[](Reminder& r) {
+               r.dueDateComponents = floating(5, 11, 19);
+               r.alarms = {Alarm::at(march(5, 11, 19))};
+           },
+           std::nullopt}}},
+        {"completed elsewhere, then reopened",
+         {{[](Reminder& r) { r.completed = true; }, std::tuple(u"Stretch"_s, u"Completed\n11:19 · Home"_s, 2)},
+          {[](Reminder& r) { r.completed = false; }, std::tuple(u"Stretch"_s, u"11:19 · Home"_s, 6)}}},
+        {"deleted by another program", {{nullptr, std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        add({.identifier = u"R"_s,
+             .title = u"Stretch"_s,
+             .dueDateComponents = floating(4, 11, 19),
+             .alarms = {Alarm::at(march(4, 11, 19))}});
+        startAt(march(4, 11, 18));
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+        for (const Step& step : c.steps) {
+            const std::size_t posts = server->calls(u"Notify"_s).size();
+            store.changeByAnotherProcess([&](MemoryEventStore::Contents& held) {
+                std::erase_if(held.reminders, [&](Reminder& r) {
+                    if (r.identifier != u"R"_s) return false;
+                    if (step.change) step.change(r);
+                    return !step.change;
+                });
+            });
+            if (!step.shown) {
+                ASSERT_TRUE(runMainLoopUntil([&] { return server->shown().isEmpty(); }));
+                EXPECT_EQ(server->calls(u"CloseNotification"_s).size(), 1u);
+                continue;
+            }
+            ASSERT_TRUE(server->waitForCalls(u"Notify"_s, posts + 1));
+            const QVariantList posted = server->calls(u"Notify"_s).back().arguments;
+            EXPECT_EQ(posted.at(1).toUInt(), 1u) << "in place of the one shown";
+            EXPECT_EQ(posted.at(3).toString(), std::get<0>(*step.shown));
+            EXPECT_EQ(posted.at(4).toString(), std::get<1>(*step.shown));
+            EXPECT_EQ(posted.at(5).toStringList().size(), std::get<2>(*step.shown));
+            EXPECT_EQ(posted.at(6).toMap().value(u"suppress-sound"_s), true);
+        }
+    }
+}
+
+// Tavlin ends with alarms counted by the "more" notification; two of them
+// are moved to tomorrow before the next start. That start counts only what
+// is still due: the four left stand alone, and nothing counts them.
+TEST_F(AlarmSchedulerTest, AfterARestartWhatIsNoLongerDueIsNotCounted) {
+    for (const QString& id : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s})
+        add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+    startAt(march(4, 11, 18));
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath).size() == 6 && acknowledgedOf(u"F"_s); }));
+    scheduler.reset();
+    notifications.reset();
+    const std::vector<QString> notedAlone = [&] {
+        std::vector<QString> alone;
+        for (const auto& [id, number] : recordedIn(recordPath))
+            if (number != 0) alone.push_back(id);
+        return alone;
+    }();
+    ASSERT_EQ(notedAlone, (std::vector<QString>{u"A"_s, u"B"_s, u"C"_s}));
+    store.changeByAnotherProcess([](MemoryEventStore::Contents& held) {
+        for (Reminder& r : held.reminders)
+            if (r.identifier == u"D"_s || r.identifier == u"E"_s) r.alarms = {Alarm::at(march(5, 11, 19))};
+    });
+
+    restart();
+    const auto onScreen = [&] {
+        QStringList titles;
+        for (const uint id : server->shown()) titles << titleOf(id);
+        titles.sort();
+        return titles;
+    };
+    EXPECT_TRUE(runMainLoopUntil([&] {
+        return onScreen() == QStringList{u"A"_s, u"B"_s, u"C"_s, u"F"_s};
+    })) << onScreen().join(u", "_s).toStdString();
+    EXPECT_EQ(recordedIn(recordPath).size(), 4u);
+}
+
+// A server that stacks alike notifications (dunst's stack_duplicates)
+// closes the older as "expired" when the alike one comes. Its alarm is still
+// to be answered: answered through the notification that stands for both,
+// it is shown again; opened, both are shown; dismissed, both are.
+TEST_F(AlarmSchedulerTest, AnAlarmStackedUnderAnAlikeOneStaysToBeAnswered) {
+    struct Case {
+        const char* name;
+        QString action;  // on the notification that stands; empty: dismissed
+        QStringList opened;
+        bool shownAgain;
+    };
+    const Case cases[] = {
+        {"completed", u"complete"_s, {}, true},
+        {"opened", u"default"_s, {u"A2"_s, u"A1"_s}, false},
+        {"dismissed", QString(), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        for (const QString& id : {u"A1"_s, u"A2"_s})
+            add({.identifier = id, .title = u"Call mom"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+        startAt(march(4, 11, 18));
+        QStringList opened;
+        QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QStringList& ids) { opened = ids; });
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(runMainLoopUntil([&] { return server->shown().size() == 2 && acknowledgedOf(u"A2"_s); }));
+        ASSERT_EQ(titleOf(1), u"Call mom"_s);
+        server->closeUnasked(1, 1);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !notifications->isShown(u"alarm-A1"_s); }));
+        runMainLoopUntil([] { return false; }, 100ms);
+        EXPECT_EQ(recordedIn(recordPath), (std::map<QString, uint>{{u"A1"_s, 0}, {u"A2"_s, 2}}));
+        EXPECT_EQ(server->calls(u"Notify"_s).size(), 2u) << "not posted again beside the one that stands for it";
+
+        if (c.action.isEmpty()) server->dismiss(2);
+        else server->invokeAction(2, c.action);
+        if (c.shownAgain) {
+            ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 3));
+            EXPECT_EQ(server->calls(u"Notify"_s).back().arguments.at(3), u"Call mom"_s);
+            EXPECT_TRUE(runMainLoopUntil([&] { return notifications->isShown(u"alarm-A1"_s); }));
+        } else {
+            ASSERT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath).empty(); }));
+            EXPECT_EQ(server->calls(u"Notify"_s).size(), 2u);
+        }
+        EXPECT_EQ(opened, c.opened);
     }
 }

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 using namespace tavlin::platform;
@@ -54,21 +55,30 @@ protected:
     bool startServer(const QString& program) {
         EXPECT_TRUE(bus.isRunning());
         EXPECT_TRUE(x.start(XSession::WindowManager::none));
+        QProcess& server = x.startClient(program, {}, programEnvironment());
+        EXPECT_TRUE(server.waitForStarted());
+        serverProcess = &server;
+        // Serving once it owns the name.
+        return runMainLoopUntil([&] { return serves() || server.state() == QProcess::NotRunning; }, 20s) &&
+               server.state() != QProcess::NotRunning;
+    }
+    bool serves() { return watcher.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }
+    // Ends the server by its process id, as a user's `kill` or its own
+    // crash ends it, and starts it again in the same session.
+    bool restartServer(const QString& program) {
+        serverProcess->terminate();
+        EXPECT_TRUE(serverProcess->waitForFinished(kXWaitMs));
+        EXPECT_TRUE(runMainLoopUntil([&] { return !serves(); }, 20s));
+        return startServer(program);
+    }
+
+    // What the test's programs get beside the X session's environment.
+    QProcessEnvironment programEnvironment() const {
         QProcessEnvironment environment;
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
         environment.insert(u"HOME"_s, home.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-        QProcess& server = x.startClient(program, {}, environment);
-        EXPECT_TRUE(server.waitForStarted());
-        // Serving once it owns the name.
-        QDBusConnection watcher = bus.connect();
-        return runMainLoopUntil(
-                   [&] {
-                       return watcher.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value() ||
-                              server.state() == QProcess::NotRunning;
-                   },
-                   20s) &&
-               server.state() != QProcess::NotRunning;
+        return environment;
     }
 
     double secondsRun() const { return std::chrono::duration<double>(clock.now().time_since_epoch()).count(); }
@@ -91,18 +101,20 @@ protected:
         scheduler->start();
     }
 
-    QString dunstctl(const QStringList& arguments) const {
+    QString dunstctl(const QStringList& arguments) const { return runTool(u"dunstctl"_s, arguments); }
+    // A command-line tool of the session, on the test's bus and home.
+    QString runTool(const QString& program, const QStringList& arguments) const {
         QProcess tool;
         QProcessEnvironment environment = x.environment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        const QProcessEnvironment extra = programEnvironment();
+        for (const QString& key : extra.keys()) environment.insert(key, extra.value(key));
         tool.setProcessEnvironment(environment);
-        tool.start(u"dunstctl"_s, arguments);
+        tool.start(program, arguments);
         tool.waitForFinished(kXWaitMs);
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The record the scheduler writes once the notifications are in line
-    // with what stands: how many stand, and how many alone.
+    // The record of what stands: how many stand, and how many alone.
     std::pair<int, int> standing() const {
         QFile file(home.filePath(u"alarms.json"_s));
         if (!file.open(QIODevice::ReadOnly)) return {-1, -1};
@@ -112,16 +124,26 @@ protected:
         return {int(alarms.size()), alone};
     }
 
-    void add(const QString& id, Date at) {
+    void add(const QString& id, Date at, const QString& title = {}) {
         store.changeByAnotherProcess([&](MemoryEventStore::Contents& held) {
-            held.reminders.push_back(
-                {.identifier = id, .title = id, .listIdentifier = u"L1"_s, .alarms = {Alarm::at(at)}});
+            held.reminders.push_back({.identifier = id,
+                                      .title = title.isEmpty() ? id : title,
+                                      .listIdentifier = u"L1"_s,
+                                      .alarms = {Alarm::at(at)}});
         });
     }
+    bool acknowledged(const QString& id) { return store.reminder(id)->alarms[0].acknowledged.has_value(); }
 
-    PrivateSessionBus bus;
-    XSession x;
     QTemporaryDir home;
+    // xfce4-notifyd's settings (xfconfd), started by the bus in the test's home.
+    PrivateSessionBus bus{PrivateSessionBus::Options{
+        .serviceFiles =
+            {{u"org.xfce.Xfconf.service"_s,
+              u"[D-BUS Service]\nName=org.xfce.Xfconf\nExec=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd\n"_s}},
+        .environment = {u"HOME="_s + home.path(), u"XDG_CONFIG_HOME="_s + home.filePath(u"config"_s)}}};
+    QDBusConnection watcher = bus.connect();
+    XSession x;
+    QProcess* serverProcess = nullptr;
     ManualClock clock;
     ManualClock callClock;
     Date start = march(4, 11, 0);
@@ -141,6 +163,23 @@ protected:
         if (const QString why = missing(u"dunst"_s); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
         ASSERT_TRUE(startServer(u"dunst"_s));
         ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"0"_s; }, 20s));
+    }
+
+    // Presses the top notification (a middle click's action) until Tavlin
+    // hears it: a press before it has taken the notification over goes to
+    // no one. The reminders it is asked to show; none when it never hears.
+    QStringList pressUntilHeard() {
+        QStringList shown;
+        const QMetaObject::Connection heard =
+            QObject::connect(&*scheduler, &AlarmScheduler::showRequested, [&](const QStringList& ids) { shown = ids; });
+        runMainLoopUntil(
+            [&] {
+                if (shown.isEmpty()) dunstctl({u"action"_s, u"0"_s});
+                return !shown.isEmpty();
+            },
+            20s);
+        QObject::disconnect(heard);
+        return shown;
     }
 };
 
@@ -172,6 +211,24 @@ protected:
         }
         std::ranges::sort(found, [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
         return found;
+    }
+
+    // Clicks the top notification's "Mark as Completed" until `heard`.
+    // Its buttons along the bottom: "Open", "Mark as Completed", "Remind Me
+    // in 1 Hour". Clicked again: a bubble still fading in takes no click.
+    bool clickUntil(const std::function<bool()>& heard) {
+        const QRect bubble = bubbles().front();
+        QElapsedTimer sinceClick;
+        return runMainLoopUntil(
+            [&] {
+                if (!heard() && (!sinceClick.isValid() || sinceClick.elapsed() > 500)) {
+                    x.xdotool({u"mousemove"_s, QString::number(bubble.center().x()),
+                               QString::number(bubble.bottom() - 30), u"click"_s, u"1"_s});
+                    sinceClick.start();
+                }
+                return heard();
+            },
+            20s);
     }
 };
 
@@ -222,6 +279,68 @@ TEST_F(DunstAlarmsTest, SeventeenAlarmsOverThreeMinutesShowFour) {
     }
 }
 
+// dunst ends and starts again under Tavlin: the alarm it showed went with
+// it, and Tavlin shows it again on the new dunst, whose press reaches it.
+TEST_F(DunstAlarmsTest, AnAlarmIsShownAgainWhenDunstRestarts) {
+    add(u"R"_s, march(4, 11, 19));
+    run();
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledged(u"R"_s); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"1"_s; }, 20s));
+
+    ASSERT_TRUE(restartServer(u"dunst"_s));
+    ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"1"_s; }, 20s));
+    QStringList shown = pressUntilHeard();
+    EXPECT_EQ(shown, QStringList{u"R"_s});
+}
+
+// On Debian's dunst, the notification of a reminder moved to tomorrow, or
+// deleted, by another program goes.
+TEST_F(DunstAlarmsTest, TheNotificationOfAReminderNoLongerDueGoes) {
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Reminder>&)> change;
+    } cases[] = {
+        {"moved to tomorrow", [](std::vector<Reminder>& held) { held.front().alarms = {Alarm::at(march(5, 11, 19))}; }},
+        {"deleted", [](std::vector<Reminder>& held) { held.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        QFile::remove(home.filePath(u"alarms.json"_s));
+        clock.advance(std::chrono::hours(24));
+        start =
+            march(4, 11, 0).addingTimeInterval(-std::chrono::duration<double>(clock.now().time_since_epoch()).count());
+        add(u"R"_s, march(4, 11, 19));
+        run();
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(runMainLoopUntil([&] { return acknowledged(u"R"_s); }));
+        ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"1"_s; }, 20s));
+
+        store.changeByAnotherProcess([&](MemoryEventStore::Contents& held) { c.change(held.reminders); });
+        EXPECT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"0"_s; }, 20s));
+        EXPECT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(0, 0); }));
+    }
+}
+
+// Two alike alarms at one minute: Debian's dunst stacks them into one
+// notification, closing the first as expired. Both still stand: a press on
+// the one dunst shows opens both.
+TEST_F(DunstAlarmsTest, TwoAlikeAlarmsThatDunstStacksAreBothAnswered) {
+    add(u"R1"_s, march(4, 11, 19), u"Call mom"_s);
+    add(u"R2"_s, march(4, 11, 19), u"Call mom"_s);
+    run();
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledged(u"R1"_s) && acknowledged(u"R2"_s); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"1"_s; }, 20s));
+    // Once dunst has stacked them, one stands alone for both.
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(2, 1); }, 20s))
+        << standing().first << " " << standing().second << " " << dunstctl({u"count"_s, u"displayed"_s}).toStdString();
+    QStringList shown = pressUntilHeard();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{u"R1"_s, u"R2"_s}));
+}
+
 }  // namespace
 
 // xfce4-notifyd tells every program of a press: after a crash, "Mark as
@@ -240,20 +359,48 @@ TEST_F(XfceAlarmsTest, MarkAsCompletedAfterARestartReachesTheNextTavlin) {
     // Once the new Tavlin has posted it again in place.
     ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(1, 1); }, 20s));
     ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1; }, 20s));
-    // Its buttons along the bottom: "Open", "Mark as Completed", "Remind Me in 1 Hour".
-    // Clicked until it is heard: a bubble still fading in takes no click.
-    const QRect bubble = bubbles().front();
-    QElapsedTimer sinceClick;
-    ASSERT_TRUE(runMainLoopUntil(
-        [&] {
-            if (completed.isEmpty() && (!sinceClick.isValid() || sinceClick.elapsed() > 500)) {
-                x.xdotool({u"mousemove"_s, QString::number(bubble.center().x()), QString::number(bubble.bottom() - 30),
-                           u"click"_s, u"1"_s});
-                sinceClick.start();
-            }
-            return !completed.isEmpty();
-        },
-        20s));
+    ASSERT_TRUE(clickUntil([&] { return !completed.isEmpty(); }));
     EXPECT_EQ(completed, QStringList{u"R"_s});
     EXPECT_TRUE(runMainLoopUntil([&] { return bubbles().empty(); }, 20s));
+}
+
+// xfce4-notifyd ends and starts again under Tavlin: Tavlin shows the alarm
+// again on the new one, and "Mark as Completed" there reaches it.
+TEST_F(XfceAlarmsTest, AnAlarmIsShownAgainWhenItRestarts) {
+    add(u"R"_s, march(4, 11, 19));
+    run();
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledged(u"R"_s); }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1; }, 20s));
+
+    ASSERT_TRUE(restartServer(program));
+    ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1; }, 20s));
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    ASSERT_TRUE(clickUntil([&] { return !completed.isEmpty(); }));
+    EXPECT_EQ(completed, QStringList{u"R"_s});
+}
+
+// Under xfce4-notifyd's Do not disturb an alarm is taken and never drawn,
+// and the server says nothing of it: Tavlin holds it, unacknowledged, and
+// shows it once Do not disturb is off.
+TEST_F(XfceAlarmsTest, AnAlarmUnderDoNotDisturbIsShownWhenItEnds) {
+    const auto doNotDisturb = [&](bool on) {
+        runTool(u"xfconf-query"_s, {u"-c"_s, u"xfce4-notifyd"_s, u"-p"_s, u"/do-not-disturb"_s, u"-n"_s, u"-t"_s,
+                                    u"bool"_s, u"-s"_s, on ? u"true"_s : u"false"_s});
+    };
+    if (QStandardPaths::findExecutable(u"xfconf-query"_s).isEmpty()) GTEST_SKIP() << "xfconf-query is not installed";
+    doNotDisturb(true);
+    ASSERT_EQ(runTool(u"xfconf-query"_s, {u"-c"_s, u"xfce4-notifyd"_s, u"-p"_s, u"/do-not-disturb"_s}), u"true"_s);
+    add(u"R"_s, march(4, 11, 19));
+    run();
+    runTo(march(4, 11, 19));
+    // Noted as standing, with no notification.
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(1, 0); }, 20s));
+    EXPECT_FALSE(acknowledged(u"R"_s));
+    EXPECT_TRUE(bubbles().empty());
+
+    doNotDisturb(false);
+    ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1 && acknowledged(u"R"_s); }, 20s));
+    EXPECT_EQ(standing(), std::pair(1, 1));
 }
