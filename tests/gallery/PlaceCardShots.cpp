@@ -11,6 +11,7 @@
 #include "platform/places/TileMapSnapshotter.h"
 #include "rows/LocationPreviewCard.h"
 #include "store/LocationPreview.h"
+#include "support/MainLoop.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -42,7 +43,8 @@ store::ResolvedLocation gym(double radius) {
 std::optional<store::LocationPreview::MapSnapshot> mapOf(const store::ResolvedLocation& place) {
     const platform::Task<std::optional<store::LocationPreview::MapSnapshot>> drawn =
         store::LocationPreview::snapshot(place.latitude, place.longitude, place.radius, panelWidth - 32, 130);
-    return drawn.isDone() ? drawn.result() : std::nullopt;
+    // Map tiles are decoded on other threads: the map is done once the loop has their pictures.
+    return finishTask(drawn).value_or(std::nullopt);
 }
 
 LocationPreviewCard::Inputs resolved(double radius,
