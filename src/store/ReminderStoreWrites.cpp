@@ -43,6 +43,10 @@ RecurrenceRule replacement(const RecurrenceRule& old, const parsing::RecurrenceE
         rule.weeksOfTheYear = old.weeksOfTheYear;
         rule.daysOfTheYear = old.daysOfTheYear;
         rule.setPositions = old.setPositions;
+        rule.hours = old.hours;
+        rule.minutes = old.minutes;
+        rule.seconds = old.seconds;
+        rule.weekStart = old.weekStart;
     }
     return rule;
 }
