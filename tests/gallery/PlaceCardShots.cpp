@@ -163,6 +163,10 @@ const Shots shots{[] {
                        [=] { return card({.requestedName = u"gym"_s, .resolved = gym(250)}, scheme); }});
         all.push_back({named(u"place-card-failed"_s, scheme),
                        [=] { return card({.requestedName = u"nowhere"_s, .failed = true}, scheme); }});
+        all.push_back({named(u"place-card-search-failed"_s, scheme), [=] {
+                           return card({.requestedName = u"Alexanderplatz"_s, .failed = true, .searchFailed = true},
+                                       scheme);
+                       }});
         all.push_back({named(u"place-card-resolved-250"_s, scheme), [=] { return card(resolved(250), scheme); }});
         all.push_back({named(u"place-card-resolved-300-menu"_s, scheme), [=] { return withMenu(scheme); }});
         all.push_back({named(u"place-card-dragging-675"_s, scheme), [=] { return dragging(scheme); }});

@@ -753,6 +753,16 @@ bool apply(const Reminder& reminder, ICalendarComponent& calendar, Date now) {
             if (const auto found = std::find(wanted.begin(), wanted.end(), *standIn); found != wanted.end())
                 wanted.erase(found);
         }
+        // The place of a reminder named alone (no coordinates, no alarm
+        // there) is the LOCATION property alone, unless the item holds it as
+        // an alarm already.
+        const auto place = std::find_if(wanted.begin(), wanted.end(), [&](const Alarm& alarm) {
+            return alarm.structuredLocation && &*alarm.structuredLocation == placeOf(wanted);
+        });
+        const std::vector<Alarm> held = alarms(*item);
+        if (place != wanted.end() && !place->structuredLocation->geoLocation &&
+            place->proximity == AlarmProximity::none && std::find(held.begin(), held.end(), *place) == held.end())
+            wanted.erase(place);
         setAlarms(*item, wanted);
     });
     update(placeChanged, [&] { setPlaceProperties(*item, placeOf(reminder.alarms)); });
