@@ -611,7 +611,7 @@ std::optional<DateComponents> start(const ICalendarComponent& todo) {
 // ---- Recurrence --------------------------------------------------------------
 
 // An occurrence in the form of the due date it follows: a day, or a day and
-// a time (with seconds when the rule steps by them).
+// a time, with seconds when it has any, as a file gives them back.
 DateComponents componentsAt(const RecurrenceReach::WallTime& time, const DateComponents& like) {
     DateComponents c = like;
     c.year = time.year;
@@ -620,7 +620,7 @@ DateComponents componentsAt(const RecurrenceReach::WallTime& time, const DateCom
     if (like.hasTime()) {
         c.hour = time.hour;
         c.minute = time.minute;
-        if (like.second || time.second != 0) c.second = time.second;
+        c.second = time.second != 0 ? ComponentValue(time.second) : ComponentValue();
     }
     return c;
 }
