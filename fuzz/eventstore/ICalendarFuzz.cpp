@@ -2,7 +2,7 @@
 // collection could hand them over. A file that is read is written back so
 // that it reads the same; its to-do reads as the same reminder once written;
 // and an edit applied to it, or the next occurrence of its series written
-// anew, reads back as it was made.
+// anew (also from the edges of its due day), reads back as it was made.
 
 #include "FuzzSupport.h"
 #include "platform/eventstore/ICalendarComponent.h"
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::platform;
@@ -37,6 +38,43 @@ Reminder edited(Reminder reminder) {
     return reminder;
 }
 
+void checkNextOccurrence(const Reminder& reminder) {
+    std::optional<Reminder> next = ICalendarReminder::nextOccurrence(reminder).successor;
+    if (!next) return;
+    next->identifier = u"next"_s;
+    next->creationDate = kWritten;
+    const std::optional<Reminder> made = readBack(ICalendarReminder::newCalendar(*next, kWritten).serialized());
+    // A new line is written with its text escaped, and a carriage
+    // return (which the store turns into a line break before it
+    // writes) left out.
+    QString title = next->title;
+    title.remove(u'\r');
+    require(made.has_value() && made->identifier == next->identifier && made->title == title &&
+                made->dueDateComponents == next->dueDateComponents,
+            "the next occurrence reads back as it was made");
+}
+
+// The reminder as read, and, when it is due at a time, due at the last
+// second of that minute and of that day too: where a rule's next
+// occurrence rolls over into the next minute, hour or day, which mutation
+// alone reaches seldom.
+std::vector<Reminder> atEdgesOfItsDay(const Reminder& reminder) {
+    std::vector<Reminder> dues{reminder};
+    if (reminder.recurrenceRules.empty() || !reminder.dueDateComponents || !reminder.dueDateComponents->hasTime())
+        return dues;
+    DateComponents due = *reminder.dueDateComponents;
+    Reminder lastSecond = reminder;
+    due.second = 59;
+    lastSecond.dueDateComponents = due;
+    Reminder lastOfDay = reminder;
+    due.hour = 23;
+    due.minute = 59;
+    lastOfDay.dueDateComponents = due;
+    dues.push_back(std::move(lastSecond));
+    dues.push_back(std::move(lastOfDay));
+    return dues;
+}
+
 void checkReminder(ICalendarComponent& calendar, const Reminder& reminder) {
     const QByteArray written = calendar.serialized();
     const std::optional<Reminder> again = readBack(written);
@@ -50,19 +88,7 @@ void checkReminder(ICalendarComponent& calendar, const Reminder& reminder) {
                 changed->completed == change.completed,
             "an edit reads back as it was applied");
 
-    if (std::optional<Reminder> next = ICalendarReminder::nextOccurrence(reminder).successor) {
-        next->identifier = u"next"_s;
-        next->creationDate = kWritten;
-        const std::optional<Reminder> made = readBack(ICalendarReminder::newCalendar(*next, kWritten).serialized());
-        // A new line is written with its text escaped, and a carriage
-        // return (which the store turns into a line break before it
-        // writes) left out.
-        QString title = next->title;
-        title.remove(u'\r');
-        require(made.has_value() && made->identifier == next->identifier && made->title == title &&
-                    made->dueDateComponents == next->dueDateComponents,
-                "the next occurrence reads back as it was made");
-    }
+    for (const Reminder& due : atEdgesOfItsDay(reminder)) checkNextOccurrence(due);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ constexpr KnownSwitch knownSwitches[] = {
     {u"--parse-batch", 1, u"FILE"},
     {u"--parse-json", 1, u"FILE"},
     {u"--parse-lists", 1, u"LISTS"},
-    {u"--contacts-test", 1, u"NAME"},
+    {u"--contacts-test", 1, u"NAME [request]"},
     {u"--contacts-log", 1, u"FILE"},
     {u"--preferences-test", wordsThatFollow, u"[WORDS...]"},
     {u"--front-test", 0, u""},
@@ -213,9 +213,11 @@ PanelSwitches readPanelSwitches(const QStringList& arguments) {
 }
 
 std::optional<QString> unknownArgument(const QStringList& arguments) {
+    // --contacts-test asks for access when "request" stands anywhere.
+    const bool requestIsRead = arguments.contains(u"--contacts-test"_s);
     std::optional<QString> unknown;
     forEachSwitch(arguments, [&](qsizetype at, const KnownSwitch* known) {
-        if (!known && !unknown) unknown = arguments[at];
+        if (!known && !unknown && !(requestIsRead && arguments[at] == u"request"_s)) unknown = arguments[at];
     });
     return unknown;
 }

@@ -74,11 +74,15 @@ platform::Task<> resolveLocationPreviews(std::vector<LocationRequest> requests, 
             const bool rested = co_await platform::sleep(contactLookupPause - locationLookupPause, places->clock());
             if (!rested || !places) co_return;
         }
-        std::optional<store::ResolvedLocation> place = co_await reminders.places().resolve(request.name, &reminders);
+        store::PlaceLookup found = co_await reminders.places().resolve(request.name, &reminders);
         bool cancelled = co_await platform::isTaskCancelled();
         if (cancelled || !places) co_return;
+        std::optional<store::ResolvedLocation>& place = found.place;
         if (!place) {
-            write(*places, request.name, {.failed = true, .searchOff = !reminders.places().searchesTheMap()});
+            write(*places, request.name,
+                  {.failed = true,
+                   .searchOff = !reminders.places().searchesTheMap(),
+                   .searchFailed = found.serviceFailed});
             continue;
         }
         place->radius = request.radius.value_or(place->radius);

@@ -3,7 +3,9 @@
 namespace tavlin::panel {
 
 bool operator==(const LocationPreviewEntry& a, const LocationPreviewEntry& b) {
-    if (a.resolved != b.resolved || a.failed != b.failed || a.searchOff != b.searchOff) return false;
+    if (a.resolved != b.resolved || a.failed != b.failed || a.searchOff != b.searchOff ||
+        a.searchFailed != b.searchFailed)
+        return false;
     if (a.snapshot.has_value() != b.snapshot.has_value()) return false;
     if (!a.snapshot) return true;
     return a.snapshot->image == b.snapshot->image && a.snapshot->center == b.snapshot->center &&

@@ -32,8 +32,9 @@ struct CaptureCandidate {
 struct LocationPreviewEntry {
     std::optional<store::ResolvedLocation> resolved;
     std::optional<store::LocationPreview::MapSnapshot> snapshot;
-    bool failed = false;     // the lookup failed
-    bool searchOff = false;  // and the map was not searched: place search is turned off
+    bool failed = false;        // the lookup failed
+    bool searchOff = false;     // and the map was not searched: place search is turned off
+    bool searchFailed = false;  // or a place service it asked failed
 
     friend bool operator==(const LocationPreviewEntry& a, const LocationPreviewEntry& b);
 };

@@ -80,8 +80,11 @@ QString radiusCaption(parsing::LocationTrigger trigger, double metres) {
     return when + u" · "_s + distanceText(metres) + u" range"_s;
 }
 
-QString noMapMatchText(const QString& requestedName, bool searchOff) {
+QString noMapMatchText(const QString& requestedName, bool searchOff, bool searchFailed) {
     if (searchOff) return u"Place search is off — “"_s + requestedName + u"” will be saved as a named location"_s;
+    if (searchFailed)
+        return u"Couldn’t search the map for “"_s + requestedName +
+               u"” — it will be saved as a named location, with no alarm there"_s;
     return u"No map match for “"_s + requestedName + u"” — it will be saved as a named location"_s;
 }
 
@@ -249,9 +252,10 @@ QRect LocationPreviewCard::noticeArea(int width) const {
     const int inner = std::max(0, width - 2 * horizontalPadding);
     const int side = symbolSide(captionFont());
     const int textWidth = std::max(1, inner - side - labelSpacing);
-    const QRect text = QFontMetrics(captionFont())
-                           .boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap | Qt::AlignLeft,
-                                         noMapMatchText(inputs_.requestedName, inputs_.searchOff));
+    const QRect text =
+        QFontMetrics(captionFont())
+            .boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap | Qt::AlignLeft,
+                          noMapMatchText(inputs_.requestedName, inputs_.searchOff, inputs_.searchFailed));
     return {horizontalPadding, topPadding, inner, std::max(side, text.height())};
 }
 
@@ -343,7 +347,7 @@ void LocationPreviewCard::paintNotice(QPainter& painter) {
     painter.setFont(font);
     painter.setPen(tone);
     painter.drawText(area.adjusted(side + labelSpacing, 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                     noMapMatchText(inputs_.requestedName, inputs_.searchOff));
+                     noMapMatchText(inputs_.requestedName, inputs_.searchOff, inputs_.searchFailed));
 }
 
 namespace {

@@ -38,9 +38,9 @@ QString distanceText(double metres);
 // "Reminds on arrival · 250 m range", or "Reminds when leaving · …".
 QString radiusCaption(parsing::LocationTrigger trigger, double metres);
 
-// What the card says when nothing matched the typed name: that the map had
-// no match, or that it was not searched.
-QString noMapMatchText(const QString& requestedName, bool searchOff = false);
+// What the card says when no place was found for the typed name: that the
+// map had no match, that it was not searched, or that the search failed.
+QString noMapMatchText(const QString& requestedName, bool searchOff = false, bool searchFailed = false);
 
 // The radius in metres that dragging the ring's handle to `location` sets,
 // for a map whose place lies at `center` with `pointsPerMeter` of the map
@@ -84,6 +84,7 @@ public:
         std::optional<store::LocationPreview::MapSnapshot> snapshot;  // none while it is drawn
         bool failed = false;                                          // nothing matched the name
         bool searchOff = false;                                       // as place search is turned off
+        bool searchFailed = false;                                    // as the search failed
         parsing::LocationTrigger trigger = parsing::LocationTrigger::arrive;
     };
 

@@ -70,37 +70,49 @@ std::optional<PlaceResolver::Kind> PlaceResolver::kindOf(const QString& name) co
     return std::nullopt;
 }
 
-platform::Task<std::optional<ResolvedLocation>> PlaceResolver::resolve(QString name, const ReminderStore* store) const {
+platform::Task<PlaceLookup> PlaceResolver::resolve(QString name, const ReminderStore* store) const {
     // Read before the first wait: the store may change while a service answers.
     const bool contactPlacesEnabled = store && store->settings().contactPlacesEnabled();
     const std::vector<ResolvedLocation> known = knownPlaces(store);
+    // Built as named values: g++ 12 destroys an aggregate made in a co_return twice.
+    PlaceLookup found;
     if (const std::optional<Kind> kind = kindOf(name)) {
         const parsing::WordSet& words = *kind == Kind::home ? vocabulary_.homeSynonyms : vocabulary_.workSynonyms;
-        if (auto place = knownPlaceHolding(known, words.raw())) co_return place;
+        found.place = knownPlaceHolding(known, words.raw());
+        if (found.place) co_return found;
         if (contactPlacesEnabled) {
-            std::optional<ResolvedLocation> own = co_await ownCardPlace(*kind);
-            if (own) co_return own;
+            found = co_await ownCardPlace(*kind);
+            if (found.place) co_return found;
         }
     } else if (contactPlacesEnabled) {
-        std::optional<ResolvedLocation> contact = co_await contactPlace(name);
-        if (contact) co_return contact;
+        found = co_await contactPlace(name);
+        if (found.place) co_return found;
     }
-    if (auto place = knownPlaceNamed(known, name)) co_return place;
-    co_return co_await mapPlace(name);
+    const bool failed = found.serviceFailed;
+    found.place = knownPlaceNamed(known, name);
+    if (found.place) {
+        found.serviceFailed = false;
+        co_return found;
+    }
+    found = co_await mapPlace(name);
+    if (!found.place) found.serviceFailed = found.serviceFailed || failed;
+    co_return found;
 }
 
-platform::Task<std::optional<ResolvedLocation>> PlaceResolver::ownCardPlace(Kind kind) const {
-    if (!platform::mayReadContacts(contacts_.authorizationStatus())) co_return std::nullopt;
+platform::Task<PlaceLookup> PlaceResolver::ownCardPlace(Kind kind) const {
+    PlaceLookup none;
+    if (!platform::mayReadContacts(contacts_.authorizationStatus())) co_return none;
     const std::optional<platform::Contact> card = contacts_.ownCard();
-    if (!card) co_return std::nullopt;
+    if (!card) co_return none;
     const QString label = kind == Kind::home ? platform::Contacts::homeLabel() : platform::Contacts::workLabel();
     const auto address = std::find_if(card->postalAddresses.begin(), card->postalAddresses.end(),
                                       [&](const platform::LabeledPostalAddress& a) { return a.label == label; });
-    if (address == card->postalAddresses.end()) co_return std::nullopt;
-    const std::optional<platform::GeoLocation> location = co_await geocoded(address->address.mailingAddress());
-    if (!location) co_return std::nullopt;
+    if (address == card->postalAddresses.end()) co_return none;
     const QString word = kind == Kind::home ? u"Home"_s : u"Work"_s;
-    co_return at(card->givenName.isEmpty() ? word : card->givenName + u"’s "_s + word, *location);
+    QString mailing = address->address.mailingAddress();
+    QString named = card->givenName.isEmpty() ? word : card->givenName + u"’s "_s + word;
+    PlaceLookup found = co_await geocoded(std::move(mailing), std::move(named));
+    co_return found;
 }
 
 // Only a name that picks out one contact: of two "Anna"s neither is meant.
@@ -116,35 +128,46 @@ bool PlaceResolver::geocodesContactFor(const QString& name, const ReminderStore*
     return store && store->settings().contactPlacesEnabled() && !kindOf(name) && !onlyContactsPlaces(name).empty();
 }
 
-platform::Task<std::optional<ResolvedLocation>> PlaceResolver::contactPlace(QString name) const {
+platform::Task<PlaceLookup> PlaceResolver::contactPlace(QString name) const {
     const std::vector<ContactPlace> places = onlyContactsPlaces(name);
-    if (places.empty()) co_return std::nullopt;
-    const std::optional<platform::GeoLocation> location = co_await geocoded(places.front().address);
-    if (!location) co_return std::nullopt;
-    co_return at(places.front().name, *location);
+    if (places.empty()) {
+        PlaceLookup none;
+        co_return none;
+    }
+    QString address = places.front().address;
+    QString named = places.front().name;
+    PlaceLookup found = co_await geocoded(std::move(address), std::move(named));
+    co_return found;
 }
 
-platform::Task<std::optional<ResolvedLocation>> PlaceResolver::mapPlace(QString name) const {
+platform::Task<PlaceLookup> PlaceResolver::mapPlace(QString name) const {
+    PlaceLookup found;
     std::vector<platform::Placemark> items;
     try {
         items = co_await mapSearch_.search(name);
         searchFailures_.succeeded();
     } catch (const platform::PlaceServiceError& error) {
         searchFailures_.failed(QString::fromUtf8(error.what()));
+        found.serviceFailed = true;
     }
-    if (items.empty() || !items.front().location) co_return std::nullopt;
-    co_return at(items.front().name.isEmpty() ? name : items.front().name, *items.front().location);
+    if (!items.empty() && items.front().location)
+        found.place = at(items.front().name.isEmpty() ? name : items.front().name, *items.front().location);
+    co_return found;
 }
 
-platform::Task<std::optional<platform::GeoLocation>> PlaceResolver::geocoded(QString address) const {
+platform::Task<PlaceLookup> PlaceResolver::geocoded(QString address, QString name) const {
+    PlaceLookup found;
     std::vector<platform::Placemark> placemarks;
     try {
         placemarks = co_await geocoder_.geocodeAddress(address);
         geocodingFailures_.succeeded();
     } catch (const platform::PlaceServiceError& error) {
         geocodingFailures_.failed(QString::fromUtf8(error.what()));
+        found.serviceFailed = true;
     }
-    co_return placemarks.empty() ? std::nullopt : placemarks.front().location;
+    if (!placemarks.empty() && placemarks.front().location)
+        found.place = at(std::move(name), *placemarks.front().location);
+    co_return found;
 }
 
 }  // namespace tavlin::store

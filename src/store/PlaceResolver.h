@@ -19,6 +19,14 @@ namespace tavlin::store {
 
 class ReminderStore;
 
+// What a lookup of a place name found: the place, or none; and, with none,
+// whether a service it asked failed, so that the name may well be a place
+// that could not be looked for.
+struct PlaceLookup {
+    std::optional<ResolvedLocation> place;
+    bool serviceFailed = false;
+};
+
 // Turns a typed place name into coordinates, trying in turn:
 // - for a home or work word, the places of earlier reminders whose title
 //   holds such a word, then (with contact places on) the user's own card;
@@ -36,9 +44,9 @@ public:
     PlaceResolver(platform::Contacts& contacts, platform::MapSearch& mapSearch, platform::Geocoder& geocoder,
                   const parsing::ParserVocabulary& vocabulary = parsing::ParserVocabulary::current());
 
-    // Nothing when every step fails. Without a store there are no earlier
+    // No place when every step fails. Without a store there are no earlier
     // places and no contacts.
-    platform::Task<std::optional<ResolvedLocation>> resolve(QString name, const ReminderStore* store) const;
+    platform::Task<PlaceLookup> resolve(QString name, const ReminderStore* store) const;
 
     // Whether a name no earlier place or contact knows is looked for on the
     // map: false while the map search is turned off.
@@ -55,14 +63,14 @@ public:
 private:
     enum class Kind { home, work };
 
-    platform::Task<std::optional<ResolvedLocation>> ownCardPlace(Kind kind) const;
-    platform::Task<std::optional<ResolvedLocation>> contactPlace(QString name) const;
+    platform::Task<PlaceLookup> ownCardPlace(Kind kind) const;
+    platform::Task<PlaceLookup> contactPlace(QString name) const;
     // The places of the one contact `name` picks out; none when it picks
     // out none or several.
     std::vector<ContactPlace> onlyContactsPlaces(const QString& name) const;
-    platform::Task<std::optional<ResolvedLocation>> mapPlace(QString name) const;
-    // The location of the first place the geocoder finds for `address`.
-    platform::Task<std::optional<platform::GeoLocation>> geocoded(QString address) const;
+    platform::Task<PlaceLookup> mapPlace(QString name) const;
+    // The first place the geocoder finds for `address`, named `name`.
+    platform::Task<PlaceLookup> geocoded(QString address, QString name) const;
     std::optional<Kind> kindOf(const QString& name) const;
 
     platform::Contacts& contacts_;

@@ -31,8 +31,8 @@ RecurrenceRule::Frequency frequencyOf(parsing::RecurrenceFrequency frequency) {
     return static_cast<RecurrenceRule::Frequency>(static_cast<int>(frequency));
 }
 
-// The first rule made anew, with its end and its days, months and set
-// positions carried over where the plan says.
+// The first rule made anew, with its end and its days, months, set
+// positions and times carried over where the plan says.
 RecurrenceRule replacement(const RecurrenceRule& old, const parsing::RecurrenceEdit::Replace& plan) {
     RecurrenceRule rule{.frequency = frequencyOf(plan.frequency), .interval = plan.interval};
     if (plan.keepEnd) rule.end = old.end;
@@ -43,6 +43,10 @@ RecurrenceRule replacement(const RecurrenceRule& old, const parsing::RecurrenceE
         rule.weeksOfTheYear = old.weeksOfTheYear;
         rule.daysOfTheYear = old.daysOfTheYear;
         rule.setPositions = old.setPositions;
+        rule.hours = old.hours;
+        rule.minutes = old.minutes;
+        rule.seconds = old.seconds;
+        rule.weekStart = old.weekStart;
     }
     return rule;
 }
@@ -245,7 +249,9 @@ platform::Task<Reminder> ReminderStore::applyEdit(ParsedQuickAdd parsed, Reminde
     const std::optional<StructuredLocation> place = co_await placeFor(parsed, std::move(existing), std::move(location));
     if (!self) co_return reminder;
     if (place) {
-        const auto proximity = parsed.locationTrigger == parsing::LocationTrigger::leave
+        // A place without coordinates is only a name: no alarm could go off there.
+        const auto proximity = !place->geoLocation ? platform::AlarmProximity::none
+                               : parsed.locationTrigger == parsing::LocationTrigger::leave
                                    ? platform::AlarmProximity::leave
                                    : platform::AlarmProximity::enter;
         reminder.alarms.push_back(Alarm::on(*place, proximity));
@@ -267,9 +273,9 @@ platform::Task<std::optional<StructuredLocation>> ReminderStore::placeFor(Parsed
         existing->radius = parsed.locationRadius.value_or(existing->radius);
         co_return existing;
     }
-    const std::optional<ResolvedLocation> resolved = co_await places_.resolve(name, this);
-    if (!resolved) co_return StructuredLocation{.title = name};
-    co_return locationOf(*resolved, parsed.locationRadius.value_or(resolved->radius));
+    const PlaceLookup found = co_await places_.resolve(name, this);
+    if (!found.place) co_return StructuredLocation{.title = name};
+    co_return locationOf(*found.place, parsed.locationRadius.value_or(found.place->radius));
 }
 
 // A list the line names, by its exact title and preferably in the

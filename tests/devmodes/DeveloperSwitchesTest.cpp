@@ -130,6 +130,10 @@ TEST(DeveloperSwitches, NameTheFirstArgumentNoSwitchKnows) {
         {{u"--preferences-test"_s, u"via-panel"_s, u"--bogus"_s}, u"--bogus"_s},
         {{u"--focus-test"_s, u"plain"_s, u"3"_s, u"extra"_s}, u"extra"_s},
         {{u"--self-test"_s, u"-v"_s, u"--verison"_s}, u"-v"_s},
+        // The contacts probe reads "request" wherever it stands; nothing else does.
+        {{u"--contacts-test"_s, u"Anna"_s, u"request"_s}, std::nullopt},
+        {{u"request"_s, u"--contacts-log"_s, u"log"_s, u"--contacts-test"_s, u"Anna"_s}, std::nullopt},
+        {{u"--nearby-test"_s, u"request"_s, u"request"_s}, u"request"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

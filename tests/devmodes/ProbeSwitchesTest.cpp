@@ -101,25 +101,30 @@ TEST_F(ProbeSwitchesTest, WithoutALocationServiceThereIsNoFixAfterFourSeconds) {
                            u"reminders with a location alarm: 1 of 1"_s, QString()}));
 }
 
+// Also as the README writes it, asking for access (which it has).
 TEST_F(ProbeSwitchesTest, TheContactsProbeListsAContactsAddressesAndLogsWhatItPrints) {
-    const QString log = home.filePath(u"contacts.log"_s);
-    TavlinProcess tavlin(options({u"--contacts-test"_s, u"Anna"_s, u"--contacts-log"_s, log}));
-    ASSERT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
-    EXPECT_EQ(tavlin.exitCode(), 0);
-    EXPECT_EQ(lines(tavlin.standardOutput()),
-              QStringList({
-                  u"query: Anna"_s,
-                  u"authorization: authorized"_s,
-                  u"contact places toggle: off"_s,
-                  u"system predicate matched 1 contact(s):"_s,
-                  u"  “Anna Jansen” id=anna-1"_s,
-                  u"    strictNameMatch=true addresses=2"_s,
-                  u"    [home] Prinsengracht 263, 1016 GV Amsterdam, Netherlands"_s,
-                  u"    [work] Dam 1, 1012 JS Amsterdam, Netherlands"_s,
-                  u"candidates: 2 across 1 contact(s)"_s,
-                  u"  Anna’s Home — Prinsengracht 263, 1016 GV Amsterdam, Netherlands"_s,
-                  u"  Anna’s Work — Dam 1, 1012 JS Amsterdam, Netherlands"_s,
-                  QString(),
-              }));
-    EXPECT_EQ(QString::fromUtf8(readTestFile(log)), tavlin.standardOutput().chopped(1));
+    for (const QStringList& asked : {QStringList(), QStringList{u"request"_s}}) {
+        SCOPED_TRACE(asked.join(u' ').toStdString());
+        const QString log = home.filePath(u"contacts.log"_s);
+        TavlinProcess tavlin(
+            options(QStringList{u"--contacts-test"_s, u"Anna"_s} + asked + QStringList{u"--contacts-log"_s, log}));
+        ASSERT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
+        EXPECT_EQ(tavlin.exitCode(), 0);
+        EXPECT_EQ(lines(tavlin.standardOutput()),
+                  QStringList({
+                      u"query: Anna"_s,
+                      u"authorization: authorized"_s,
+                      u"contact places toggle: off"_s,
+                      u"system predicate matched 1 contact(s):"_s,
+                      u"  “Anna Jansen” id=anna-1"_s,
+                      u"    strictNameMatch=true addresses=2"_s,
+                      u"    [home] Prinsengracht 263, 1016 GV Amsterdam, Netherlands"_s,
+                      u"    [work] Dam 1, 1012 JS Amsterdam, Netherlands"_s,
+                      u"candidates: 2 across 1 contact(s)"_s,
+                      u"  Anna’s Home — Prinsengracht 263, 1016 GV Amsterdam, Netherlands"_s,
+                      u"  Anna’s Work — Dam 1, 1012 JS Amsterdam, Netherlands"_s,
+                      QString(),
+                  }));
+        EXPECT_EQ(QString::fromUtf8(readTestFile(log)), tavlin.standardOutput().chopped(1));
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/places/TileMapSnapshotter.h"
 #include "rows/LocationPreviewCard.h"
 #include "store/LocationPreview.h"
+#include "support/MainLoop.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -42,7 +43,8 @@ store::ResolvedLocation gym(double radius) {
 std::optional<store::LocationPreview::MapSnapshot> mapOf(const store::ResolvedLocation& place) {
     const platform::Task<std::optional<store::LocationPreview::MapSnapshot>> drawn =
         store::LocationPreview::snapshot(place.latitude, place.longitude, place.radius, panelWidth - 32, 130);
-    return drawn.isDone() ? drawn.result() : std::nullopt;
+    // Map tiles are decoded on other threads: the map is done once the loop has their pictures.
+    return finishTask(drawn).value_or(std::nullopt);
 }
 
 LocationPreviewCard::Inputs resolved(double radius,
@@ -161,6 +163,10 @@ const Shots shots{[] {
                        [=] { return card({.requestedName = u"gym"_s, .resolved = gym(250)}, scheme); }});
         all.push_back({named(u"place-card-failed"_s, scheme),
                        [=] { return card({.requestedName = u"nowhere"_s, .failed = true}, scheme); }});
+        all.push_back({named(u"place-card-search-failed"_s, scheme), [=] {
+                           return card({.requestedName = u"Alexanderplatz"_s, .failed = true, .searchFailed = true},
+                                       scheme);
+                       }});
         all.push_back({named(u"place-card-resolved-250"_s, scheme), [=] { return card(resolved(250), scheme); }});
         all.push_back({named(u"place-card-resolved-300-menu"_s, scheme), [=] { return withMenu(scheme); }});
         all.push_back({named(u"place-card-dragging-675"_s, scheme), [=] { return dragging(scheme); }});

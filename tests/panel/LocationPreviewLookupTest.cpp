@@ -4,6 +4,7 @@
 #include "platform/places/MapSnapshotter.h"
 #include "platform/places/NominatimGeocoder.h"
 #include "platform/places/PhotonMapSearch.h"
+#include "platform/places/PlaceServiceRequest.h"
 #include "platform/places/TileMapSnapshotter.h"
 
 #include "FakeCommitStore.h"
@@ -318,8 +319,13 @@ protected:
         earlier.alarms = {
             tavlin::platform::Alarm::on({u"Clinic"_s, GeoLocation{9, 9}, 0}, tavlin::platform::AlarmProximity::enter)};
         seed({.lists = defaultLists, .reminders = {earlier}});
+        reopenWith(networkPlaces);
+    }
+    // The panel again, over a store that finds places through `places`.
+    void reopenWith(const tavlin::store::PlaceResolver& places) {
+        model.reset();
         store = std::make_unique<tavlin::store::ReminderStore>(
-            backend, settings, power, networkPlaces, tavlin::store::WallClock{[this] { return wallNow(); }, calendar});
+            backend, settings, power, places, tavlin::store::WallClock{[this] { return wallNow(); }, calendar});
         store->start();
         clock.runDueActions();
         makeModel();
@@ -369,12 +375,7 @@ TEST_F(LocationPreviewOverTheNetworkTest, ATypedPlaceIsFoundAndItsCardShowsTheSt
 // With place search turned off nothing is searched, and the card says so
 // rather than that the map had no match.
 TEST_F(LocationPreviewOverTheNetworkTest, WithPlaceSearchOffTheCardSaysSoAndNothingIsSearched) {
-    model.reset();
-    store = std::make_unique<tavlin::store::ReminderStore>(
-        backend, settings, power, placesOff, tavlin::store::WallClock{[this] { return wallNow(); }, calendar});
-    store->start();
-    clock.runDueActions();
-    makeModel();
+    reopenWith(placesOff);
     model->typedLine().setQuery(u"yoga @studio"_s);
     const std::unique_ptr<tavlin::rows::LocationPreviewCard> card(
         widgets::locationPreviewCard(*model, model->locationRequests().at(0)));
@@ -399,4 +400,67 @@ TEST_F(LocationPreviewOverTheNetworkTest, AnEarlierPlaceComesFirstAndAFailedSear
         runMainLoopUntil([&] { return model->placePreviews().locationPreviews().count(u"clinic oost"_s) > 0; }));
     EXPECT_TRUE(model->placePreviews().locationPreviews().at(u"clinic oost"_s).failed);
     EXPECT_EQ(searched, QStringList{u"clinic oost"_s});
+}
+
+// With the place search down (refusing, answering 500, or never answering
+// within its time), the card says the search failed rather than that the
+// map had no match; the reminder is saved, with the place as a name alone
+// and no alarm there, which could never go off. A search that answers with
+// no place is a map without a match.
+TEST_F(LocationPreviewOverTheNetworkTest, WithTheSearchDownTheCardSaysSoAndNoAlarmIsSavedAtTheName) {
+    FakeHTTPServer down;
+    tavlin::platform::HTTPClient timedHTTP{"Tavlin/test", &clock};
+    tavlin::platform::PhotonMapSearch downSearch{timedHTTP, {.endpoint = down.url("/api")}};
+    tavlin::store::PlaceResolver downPlaces{contacts, downSearch, nominatim};
+    struct Case {
+        const char* name;
+        QString place;
+        FakeHTTPServer::Reply reply;
+        bool refused = false;
+        bool failed = true;
+    };
+    const Case cases[] = {
+        {"refused", u"Alexanderplatz"_s, {}, true},
+        {"500", u"Ostkreuz"_s, FakeHTTPServer::Reply::json("{}", 500)},
+        {"no answer in time", u"Tiergarten"_s, {.held = true}},
+        {"no place", u"Wannsee"_s, FakeHTTPServer::Reply::json(R"({"features":[]})"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString& place = c.place;
+        if (c.refused) down.close();
+        else down.on("/api", c.reply);
+        reopenWith(downPlaces);
+        model->typedLine().setQuery(u"meet Anna @"_s + place);
+        const std::unique_ptr<tavlin::rows::LocationPreviewCard> card(
+            widgets::locationPreviewCard(*model, model->locationRequests().at(0)));
+        advance(400ms);
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            if (down.heldCount() > 0) advance(tavlin::platform::PlaceServiceRequest::timeout);
+            return card->inputs().failed;
+        }));
+        EXPECT_EQ(card->inputs().searchFailed, c.failed);
+        const QString said = tavlin::rows::noMapMatchText(place, false, c.failed);
+        EXPECT_EQ(said, c.failed ? u"Couldn’t search the map for “"_s + place +
+                                       u"” — it will be saved as a named location, with no alarm there"_s
+                                 : u"No map match for “"_s + place + u"” — it will be saved as a named location"_s);
+
+        model->fieldActions().submit();
+        const auto saved = [&]() -> std::optional<Reminder> {
+            for (const Reminder& each : backend.fetchIncompleteReminders())
+                if (each.title == u"meet Anna"_s) return each;
+            return std::nullopt;
+        };
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            if (down.heldCount() > 0) advance(tavlin::platform::PlaceServiceRequest::timeout);
+            return saved().has_value();
+        }));
+        EXPECT_EQ(saved()->alarms,
+                  std::vector{tavlin::platform::Alarm::on({.title = place}, tavlin::platform::AlarmProximity::none)});
+        ASSERT_EQ(backend.remove(*saved()), std::nullopt);
+        down.releaseHeld();
+        if (c.refused) down.listen();
+    }
+    model.reset();
+    store.reset();
 }

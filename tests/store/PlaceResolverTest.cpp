@@ -40,10 +40,10 @@ protected:
     }
 
     std::optional<ResolvedLocation> resolved(const QString& name, const ReminderStore* from) {
-        Task<std::optional<ResolvedLocation>> task = resolver.resolve(name, from);
+        Task<PlaceLookup> task = resolver.resolve(name, from);
         clock.runDueActions();
         EXPECT_TRUE(task.isDone());
-        return task.result();
+        return task.result().place;
     }
 
     static Contact anna(QString identifier = u"anna"_s) {
@@ -195,9 +195,10 @@ TEST_F(PlaceResolverTest, WithoutPlaceServicesEveryUnknownPlaceStaysAName) {
     const ReminderStore& store = storeWithPlaces({});
     const PlaceResolver system(contacts, map, geocoder, vocabulary);
     for (const QString& name : {u"home"_s, u"Anna"_s, u"Central Station"_s}) {
-        Task<std::optional<ResolvedLocation>> task = system.resolve(name, &store);
+        Task<PlaceLookup> task = system.resolve(name, &store);
         ASSERT_TRUE(task.isDone()) << "the services fail at once";
-        EXPECT_EQ(task.result(), std::nullopt);
+        EXPECT_EQ(task.result().place, std::nullopt);
+        EXPECT_TRUE(task.result().serviceFailed) << "not found, as not looked for";
     }
 }
 
@@ -219,18 +220,27 @@ TEST_F(PlaceResolverTest, OverTheNetworkEarlierPlacesComeFirstAndEveryFailureLea
     NominatimGeocoder nominatim(http, {.endpoint = server.url("/")});
     const PlaceResolver network(contacts, photon, nominatim, vocabulary);
     const ReminderStore& store = storeWithPlaces({{u"Clinic"_s, GeoLocation{9, 9}, 0}});
-    const auto resolve = [&](const QString& name) { return finishTask(network.resolve(name, &store)).value(); };
+    const auto lookUp = [&](const QString& name) { return finishTask(network.resolve(name, &store)).value(); };
+    const auto resolve = [&](const QString& name) { return lookUp(name).place; };
 
     EXPECT_EQ(resolve(u"clinic"_s), (ResolvedLocation{u"Clinic"_s, 9, 9, 100}));
     EXPECT_TRUE(server.requests().empty()) << "an earlier place is not looked up";
     EXPECT_EQ(resolve(u"Clinic West"_s), (ResolvedLocation{u"Kliniek West"_s, 52.3601, 4.8567, 100}));
-    for (const QString& failing : {u"odd"_s, u"far"_s, u"down"_s}) EXPECT_EQ(resolve(failing), std::nullopt);
-    EXPECT_EQ(resolve(u"Clinic West"_s), (ResolvedLocation{u"Kliniek West"_s, 52.3601, 4.8567, 100}));
+    // An answer that is no answer, or none, is a failed search; places that
+    // cannot be (a latitude of 95°) are no match.
+    for (const auto& [name, failed] :
+         {std::pair(u"odd"_s, true), std::pair(u"far"_s, false), std::pair(u"down"_s, true)}) {
+        SCOPED_TRACE(name.toStdString());
+        const PlaceLookup found = lookUp(name);
+        EXPECT_EQ(found.place, std::nullopt);
+        EXPECT_EQ(found.serviceFailed, failed);
+    }
+    EXPECT_FALSE(lookUp(u"Clinic West"_s).serviceFailed);
     EXPECT_EQ(server.requests().size(), 4u) << "the second lookup asked nothing";
 
     PhotonMapSearch off(http, {.endpoint = server.url("/api"), .enabled = false});
     const PlaceResolver offline(contacts, off, nominatim, vocabulary);
-    EXPECT_EQ(finishTask(offline.resolve(u"Clinic Oost"_s, &store)).value(), std::nullopt);
+    EXPECT_EQ(finishTask(offline.resolve(u"Clinic Oost"_s, &store)).value().place, std::nullopt);
     EXPECT_EQ(server.requests().size(), 4u) << "turned off, nothing asked";
 }
 

@@ -38,6 +38,10 @@ protected:
     static Alarm placeAlarm(const char* title, std::optional<GeoLocation> geo, double radius = 0) {
         return Alarm::on({QString::fromUtf8(title), geo, radius}, AlarmProximity::enter);
     }
+    // A place known by its name alone: no alarm could go off there.
+    static Alarm namedPlace(const char* title) {
+        return Alarm::on({QString::fromUtf8(title), std::nullopt, 0}, AlarmProximity::none);
+    }
     static Alarm relativeAlarm() { return {.relativeOffset = -900}; }
     // The store's own alarm at a floating due time.
     static Alarm dueAlarm() { return {.dueTimeAlarm = true}; }
@@ -196,7 +200,7 @@ TEST_F(ReminderEditTest, APlaceIsKeptGivenResolvedOrNamedAlone) {
          u"Grandma's"_s,
          std::nullopt,
          std::nullopt,
-         {placeAlarm("Grandma's", std::nullopt)},
+         {namedPlace("Grandma's")},
          {u"Grandma's"_s}},
         {"a place the caller resolved stands as it is",
          {},
@@ -227,6 +231,7 @@ TEST_F(ReminderEditTest, APlaceIsKeptGivenResolvedOrNamedAlone) {
 }
 
 TEST_F(ReminderEditTest, LeavingAPlaceIsAnAlarmOnLeaving) {
+    geography.answers[u"Gym"_s] = {{u"Gym"_s, GeoLocation{52.36, 4.88}}};
     storeWith({});
     const Reminder after =
         edited({.title = u"r"_s, .locationName = u"Gym"_s, .locationTrigger = LocationTrigger::leave}, reminder("r"));

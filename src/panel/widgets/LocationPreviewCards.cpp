@@ -26,6 +26,7 @@ rows::LocationPreviewCard::Inputs locationCardInputs(const LocationPreviews& pre
             .snapshot = std::move(entry.snapshot),
             .failed = entry.failed,
             .searchOff = entry.searchOff,
+            .searchFailed = entry.searchFailed,
             .trigger = request.trigger};
 }
 

@@ -37,9 +37,7 @@ bool waitsForFixes(const Alarm& alarm) {
     return alarm.structuredLocation && alarm.structuredLocation->geoLocation && alarm.proximity != AlarmProximity::none;
 }
 
-bool waitsAtAPlace(const Reminder& reminder) {
-    return reminder.alarms.size() <= AlarmScheduler::alarmLimit && std::ranges::any_of(reminder.alarms, waitsForFixes);
-}
+bool waitsAtAPlace(const Reminder& reminder) { return std::ranges::any_of(reminder.alarms, waitsForFixes); }
 
 }  // namespace
 
@@ -107,7 +105,6 @@ void AlarmScheduler::carryAcknowledgements(const Calendar& former) {
     };
     std::vector<std::pair<QString, Date>> moved;
     for (const Reminder* open : store_.incompleteReminders()) {
-        if (open->alarms.size() > alarmLimit) continue;
         std::optional<Date> until;
         for (const Alarm& alarm : open->alarms)
             if (const std::optional<Date> is = carried(*open, alarm); is && (!until || *is > *until)) until = is;
@@ -192,15 +189,28 @@ constexpr auto earlier = [](const auto& a, const auto& b) { return a.at < b.at; 
 
 template <class Visit>
 void AlarmScheduler::forEachUnacknowledged(const Reminder& reminder, Visit&& visit) {
-    if (reminder.alarms.size() > alarmLimit) {
-        reportOnce(reminder, u"it has %1 alarms"_s.arg(reminder.alarms.size()));
+    if (reminder.alarms.size() <= alarmLimit) {
+        for (const Alarm& alarm : reminder.alarms) {
+            if (!readable(reminder, alarm)) continue;
+            const std::optional<Date> trigger = triggers_.of(reminder, alarm);
+            if (trigger && !isAcknowledged(alarm, *trigger)) visit(*trigger);
+        }
         return;
     }
+    // A client that writes an alarm per nag: the earliest go off, up to the
+    // limit.
+    std::vector<std::pair<Date, const Alarm*>> timed;
     for (const Alarm& alarm : reminder.alarms) {
         if (!readable(reminder, alarm)) continue;
-        const std::optional<Date> trigger = triggers_.of(reminder, alarm);
-        if (trigger && !isAcknowledged(alarm, *trigger)) visit(*trigger);
+        if (const std::optional<Date> trigger = triggers_.of(reminder, alarm)) timed.emplace_back(*trigger, &alarm);
     }
+    const auto kept = timed.begin() + std::ptrdiff_t(std::min(timed.size(), alarmLimit));
+    std::partial_sort(timed.begin(), kept, timed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sayOnce(u"only the earliest %1 of the %2 alarms of %3 go off"_s.arg(alarmLimit)
+                .arg(reminder.alarms.size())
+                .arg(fileOf(reminder)));
+    for (auto each = timed.begin(); each != kept; ++each)
+        if (!isAcknowledged(*each->second, each->first)) visit(each->first);
 }
 
 bool AlarmScheduler::wasShown(const QString& identifier, Date trigger) const {
@@ -338,8 +348,14 @@ bool AlarmScheduler::readable(const Reminder& reminder, const Alarm& alarm) {
 }
 
 void AlarmScheduler::reportOnce(const Reminder& reminder, const QString& problem) {
-    const QString place = store_.locationOf(reminder.identifier).value_or(reminder.identifier);
-    const QString line = u"skipped an alarm of %1: %2"_s.arg(place, problem);
+    sayOnce(u"skipped an alarm of %1: %2"_s.arg(fileOf(reminder), problem));
+}
+
+QString AlarmScheduler::fileOf(const Reminder& reminder) const {
+    return store_.locationOf(reminder.identifier).value_or(reminder.identifier);
+}
+
+void AlarmScheduler::sayOnce(const QString& line) {
     if (reported_.contains(line)) return;
     reported_.insert(line);
     qCInfo(lcAlarms).noquote() << line;
@@ -380,11 +396,13 @@ void AlarmScheduler::locationsUpdated(const std::vector<Location>& fixes) {
     std::vector<Due> due;
     for (const Reminder* open : store_.incompleteReminders()) {
         const Reminder& reminder = *open;
-        if (reminder.alarms.size() > alarmLimit) continue;
         bool crossed = false;
-        for (std::size_t i = 0; i < reminder.alarms.size(); ++i) {
+        // Of more places than the limit, the first.
+        std::size_t places = 0;
+        for (std::size_t i = 0; i < reminder.alarms.size() && places < alarmLimit; ++i) {
             const Alarm& alarm = reminder.alarms[i];
             if (!waitsForFixes(alarm)) continue;
+            ++places;
             const GeoLocation& place = *alarm.structuredLocation->geoLocation;
             const double radius =
                 alarm.structuredLocation->radius > 0 ? alarm.structuredLocation->radius : defaultRadius;

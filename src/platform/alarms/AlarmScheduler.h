@@ -111,7 +111,8 @@ public:
     // and one that counts the others.
     static constexpr std::size_t shownAtOnce = 4;
     static constexpr std::size_t shownBesideMore = 3;
-    // A reminder with more alarms than this is a broken file, not a plan.
+    // Of a reminder with more alarms than this (a client that writes one
+    // per nag), the earliest this many go off.
     static constexpr std::size_t alarmLimit = 100;
     // How many of the alarms to come a look at every reminder keeps for the
     // looks at changes after it.
@@ -198,6 +199,9 @@ private:
     // Whether the reminder's alarms can be read; logs once per file why not.
     bool readable(const Reminder& reminder, const Alarm& alarm);
     void reportOnce(const Reminder& reminder, const QString& problem);
+    void sayOnce(const QString& line);
+    // Where the reminder is kept, to name it in the log.
+    QString fileOf(const Reminder& reminder) const;
     void arm(std::optional<Date> fireDate, Date now);
     void respond(const QString& identifier, const QString& actionKey);
     void locationsUpdated(const std::vector<Location>& fixes);

@@ -63,6 +63,14 @@ bool isUntouched(Reminder successor, const Reminder& series) {
     return successor == *fresh;
 }
 
+void sayRepeatsNoMore(const QString& identifier, const QString& why) {
+    qCWarning(lcStore).noquote() << u"The reminder %1 repeats no more: %2"_s.arg(identifier, why);
+}
+
+QString cannotBeFollowed(const QByteArray& rule) {
+    return u"its rule “%1” cannot be followed"_s.arg(QString::fromUtf8(rule));
+}
+
 StoreError reminderGone() {
     return {.code = StoreError::reminderNotFound,
             .description = u"This reminder no longer exists — it was deleted elsewhere."_s};
@@ -108,9 +116,17 @@ std::optional<StoreError> EventStore::save(Reminder& reminder) {
     const bool completes = value.completed && !(saved && saved->completed);
     const bool reopens = !value.completed && saved && saved->completed;
     std::optional<StoreError> error;
-    if (completes && !value.recurrenceRules.empty()) error = completeOccurrence(value);
-    else if (reopens) error = reopen(value);
-    else error = writeItem(value, continuation(value.identifier));
+    if (completes && !value.recurrenceRules.empty()) {
+        error = completeOccurrence(value);
+    } else if (reopens) {
+        error = reopen(value);
+    } else {
+        // Done as a reminder that does not repeat, whose file says otherwise.
+        if (completes)
+            for (const QByteArray& rule : unreadableRules(value.identifier))
+                sayRepeatsNoMore(value.identifier, cannotBeFollowed(rule));
+        error = writeItem(value, continuation(value.identifier));
+    }
     if (error) return error;
     unsaved_.erase(value.identifier);
     reminder = this->reminder(value.identifier).value_or(value);
@@ -144,9 +160,11 @@ std::optional<StoreError> EventStore::completeOccurrence(Reminder& occurrence) {
     ICalendarReminder::NextOccurrence next = ICalendarReminder::nextOccurrence(occurrence);
     // Done as a reminder that does not repeat.
     if (next.outOfReach)
-        qCWarning(lcStore).noquote() << u"The reminder %1 repeats no more: its rule gives no occurrence within %2 "
-                                        u"years of its due date"_s.arg(occurrence.identifier)
-                                            .arg(RecurrenceReach::horizonYears);
+        sayRepeatsNoMore(occurrence.identifier, u"its rule gives no occurrence within %1 years of its due date"_s.arg(
+                                                    RecurrenceReach::horizonYears));
+    if (next.cannotBeFollowed)
+        sayRepeatsNoMore(occurrence.identifier,
+                         cannotBeFollowed(ICalendarReminder::ruleValue(occurrence.recurrenceRules.front())));
     std::optional<Reminder>& successor = next.successor;
     if (!successor) return writeItem(occurrence, std::nullopt);
     successor->identifier = newIdentifier();

@@ -149,6 +149,12 @@ protected:
     // What an implementation stores: the item (with the link to the item
     // that continues its series, or none), and its removal.
     virtual std::optional<Continuation> continuation(const QString& identifier) = 0;
+    // The rules of the item that cannot be read, as written (another
+    // calendar's, or no rule at all); none where items are not files.
+    virtual std::vector<QByteArray> unreadableRules(const QString& identifier) {
+        Q_UNUSED(identifier);
+        return {};
+    }
     virtual std::optional<StoreError> writeItem(const Reminder& reminder, const std::optional<Continuation>& link) = 0;
     virtual std::optional<StoreError> removeItem(const QString& identifier) = 0;
     // Marks the alarms of `saved` at these indices acknowledged at `at`, and

@@ -232,6 +232,8 @@ void ICalendarProperty::appendTo(QByteArray& out, QByteArrayView lineBreak) cons
 }
 
 std::optional<ICalendarComponent> ICalendarComponent::parse(QByteArrayView text, QByteArray* error) {
+    // Some programs begin UTF-8 text with a byte-order mark.
+    if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
     std::vector<ICalendarComponent> open;
     std::optional<ICalendarComponent> root;
     PhysicalLines lines(text);

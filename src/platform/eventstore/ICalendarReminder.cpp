@@ -178,11 +178,24 @@ std::vector<int> numbers(const short* values, int capacity) {
     return list;
 }
 
+// A rule of another calendar than the Gregorian (RFC 7529), or with a leap
+// month, is not one these dates can follow.
+bool isGregorian(const struct icalrecurrencetype& recurrence) {
+    if (recurrence.rscale && qstricmp(recurrence.rscale, "GREGORIAN") != 0) return false;
+    if (recurrence.rscale && recurrence.skip != ICAL_SKIP_OMIT) return false;
+    const std::vector<int> months = numbers(recurrence.by_month, ICAL_BY_MONTH_SIZE);
+    return std::none_of(months.begin(), months.end(),
+                        [](int month) { return icalrecurrencetype_month_is_leap(static_cast<short>(month)); });
+}
+
 std::optional<RecurrenceRule> readRule(const QByteArray& value) {
     struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(value.constData());
     const auto frequency = std::find_if(std::begin(kFrequencies), std::end(kFrequencies),
                                         [&](const auto& pair) { return pair.first == recurrence.freq; });
-    if (frequency == std::end(kFrequencies)) return std::nullopt;
+    if (frequency == std::end(kFrequencies) || !isGregorian(recurrence)) {
+        icalrecurrencetype_clear(&recurrence);
+        return std::nullopt;
+    }
     RecurrenceRule rule{.frequency = frequency->second, .interval = std::max<int>(recurrence.interval, 1)};
     if (!icaltime_is_null_time(recurrence.until)) {
         rule.end = RecurrenceEnd{.date = componentsOf(recurrence.until)};
@@ -198,6 +211,11 @@ std::optional<RecurrenceRule> readRule(const QByteArray& value) {
     rule.weeksOfTheYear = numbers(recurrence.by_week_no, ICAL_BY_WEEKNO_SIZE);
     rule.daysOfTheYear = numbers(recurrence.by_year_day, ICAL_BY_YEARDAY_SIZE);
     rule.setPositions = numbers(recurrence.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    rule.hours = numbers(recurrence.by_hour, ICAL_BY_HOUR_SIZE);
+    rule.minutes = numbers(recurrence.by_minute, ICAL_BY_MINUTE_SIZE);
+    rule.seconds = numbers(recurrence.by_second, ICAL_BY_SECOND_SIZE);
+    // libical gives Monday where none is written.
+    if (value.toUpper().contains("WKST=")) rule.weekStart = recurrence.week_start;
     icalrecurrencetype_clear(&recurrence);  // frees its rscale
     return rule;
 }
@@ -227,7 +245,8 @@ QByteArray daysText(const std::vector<RecurrenceDayOfWeek>& days) {
 
 bool isModelledPart(QByteArrayView part) {
     static const QByteArrayView modelled[] = {"FREQ",       "INTERVAL", "UNTIL",    "COUNT",     "BYDAY",
-                                              "BYMONTHDAY", "BYMONTH",  "BYWEEKNO", "BYYEARDAY", "BYSETPOS"};
+                                              "BYMONTHDAY", "BYMONTH",  "BYWEEKNO", "BYYEARDAY", "BYSETPOS",
+                                              "BYHOUR",     "BYMINUTE", "BYSECOND", "WKST"};
     const QByteArrayView key = part.first(std::max<qsizetype>(part.indexOf('='), 0));
     return std::any_of(std::begin(modelled), std::end(modelled),
                        [&](QByteArrayView name) { return key.compare(name, Qt::CaseInsensitive) == 0; });
@@ -239,7 +258,7 @@ struct RuleLine {
     RecurrenceRule rule;
 };
 
-// The RRULE value of a rule. Parts the value does not model (WKST, BYHOUR, …)
+// The RRULE value of a rule. Parts the value does not model (RSCALE, SKIP)
 // come from the rule it replaces, when that one had the same frequency.
 QByteArray ruleText(const RecurrenceRule& rule, const RuleLine* replaced = nullptr) {
     QList<QByteArray> parts{QByteArray("FREQ=") + frequencyName(rule.frequency)};
@@ -247,9 +266,16 @@ QByteArray ruleText(const RecurrenceRule& rule, const RuleLine* replaced = nullp
     if (rule.end && rule.end->date) parts += "UNTIL=" + dateProperty("UNTIL", *rule.end->date).value();
     else if (rule.end) parts += "COUNT=" + QByteArray::number(rule.end->occurrenceCount);
     const std::pair<QByteArrayView, QByteArray> lists[] = {
-        {"BYDAY", daysText(rule.daysOfTheWeek)},   {"BYMONTHDAY", joined(rule.daysOfTheMonth)},
-        {"BYMONTH", joined(rule.monthsOfTheYear)}, {"BYWEEKNO", joined(rule.weeksOfTheYear)},
-        {"BYYEARDAY", joined(rule.daysOfTheYear)}, {"BYSETPOS", joined(rule.setPositions)},
+        {"BYDAY", daysText(rule.daysOfTheWeek)},
+        {"BYMONTHDAY", joined(rule.daysOfTheMonth)},
+        {"BYMONTH", joined(rule.monthsOfTheYear)},
+        {"BYWEEKNO", joined(rule.weeksOfTheYear)},
+        {"BYYEARDAY", joined(rule.daysOfTheYear)},
+        {"BYSETPOS", joined(rule.setPositions)},
+        {"WKST", rule.weekStart >= 1 && rule.weekStart <= 7 ? daysText({{.weekday = rule.weekStart}}) : ""},
+        {"BYHOUR", joined(rule.hours)},
+        {"BYMINUTE", joined(rule.minutes)},
+        {"BYSECOND", joined(rule.seconds)},
     };
     for (const auto& [key, values] : lists)
         if (!values.isEmpty()) parts += key.toByteArray() + '=' + values;
@@ -590,23 +616,9 @@ std::optional<DateComponents> start(const ICalendarComponent& todo) {
 
 // ---- Recurrence --------------------------------------------------------------
 
-struct icaltimetype wallTime(const DateComponents& c) {
-    struct icaltimetype time = icaltime_null_time();
-    time.year = c.year.value_or(1970);
-    time.month = c.month.value_or(1);
-    time.day = c.day.value_or(1);
-    time.is_date = !c.hasTime();
-    if (!time.is_date) {
-        time.hour = c.hour.value_or(0);
-        time.minute = c.minute.value_or(0);
-        time.second = c.second.value_or(0);
-    }
-    return time;
-}
-
 // An occurrence in the form of the due date it follows: a day, or a day and
-// a time (with seconds when the rule steps by them).
-DateComponents componentsAt(const struct icaltimetype& time, const DateComponents& like) {
+// a time, with seconds when it has any, as a file gives them back.
+DateComponents componentsAt(const RecurrenceReach::WallTime& time, const DateComponents& like) {
     DateComponents c = like;
     c.year = time.year;
     c.month = time.month;
@@ -614,18 +626,9 @@ DateComponents componentsAt(const struct icaltimetype& time, const DateComponent
     if (like.hasTime()) {
         c.hour = time.hour;
         c.minute = time.minute;
-        if (like.second || time.second != 0) c.second = time.second;
+        c.second = time.second != 0 ? ComponentValue(time.second) : ComponentValue();
     }
     return c;
-}
-
-// Whether `a` comes after `b` on the wall clock of their shared zone.
-bool isLater(const DateComponents& a, const DateComponents& b) {
-    const auto wall = [](const DateComponents& c) {
-        return std::tuple(c.year.value_or(0), c.month.value_or(0), c.day.value_or(0), c.hour.value_or(0),
-                          c.minute.value_or(0), c.second.value_or(0));
-    };
-    return wall(a) > wall(b);
 }
 
 bool isWithinEnd(const DateComponents& occurrence, const RecurrenceEnd& end) {
@@ -639,64 +642,23 @@ bool isWithinEnd(const DateComponents& occurrence, const RecurrenceEnd& end) {
     return at && until && *at <= *until;
 }
 
-struct icaltimetype icalTime(const RecurrenceReach::WallTime& wall) {
-    struct icaltimetype time = icaltime_null_time();
-    time.year = wall.year;
-    time.month = wall.month;
-    time.day = wall.day;
-    time.hour = wall.hour;
-    time.minute = wall.minute;
-    time.second = wall.second;
-    return time;
-}
-
 struct Occurrence {
     std::optional<DateComponents> date;
     bool inReach = true;  // false: the rule gives none within the horizon
+    bool canBeFollowed = true;
 };
-
-// libical's own search, for rules that step by weeks, months or years: a
-// call walks a few thousand of those at most (it stops at 2582).
-std::optional<DateComponents> libicalOccurrenceAfter(const DateComponents& due, icalrecur_iterator* iterator) {
-    constexpr int kSearchLimit = 1000;  // calls
-    for (int step = 0; step < kSearchLimit; ++step) {
-        const struct icaltimetype time = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(time)) return std::nullopt;
-        if (const DateComponents candidate = componentsAt(time, due); isLater(candidate, due)) return candidate;
-    }
-    return std::nullopt;
-}
-
-bool isFinerThanAWeek(RecurrenceRule::Frequency frequency) {
-    using Frequency = RecurrenceRule::Frequency;
-    return frequency == Frequency::daily || frequency == Frequency::hourly || frequency == Frequency::minutely ||
-           frequency == Frequency::secondly;
-}
 
 // The first occurrence of the rule after `due`, with `due` counted as the
 // first one, no further than the horizon. The rule's end is checked here,
-// in the due date's own zone. An occurrence that a date-only or minute-only
-// due date cannot tell from `due` (a rule finer than it) is no next one:
-// looking on, the search either reaches a later one or gives up.
+// in the due date's own zone. An occurrence that a date-only due date
+// cannot tell from `due` (a rule finer than it) is no next one: looking
+// on, the search either reaches a later one or gives up.
 Occurrence occurrenceAfter(const DateComponents& due, const RecurrenceRule& rule) {
-    // With a count, libical gives the due date and then nothing.
+    // With a count, the due date is the last.
     if (rule.end && !rule.end->date && rule.end->occurrenceCount <= 1) return {};
+    if (!RecurrenceReach::canBeFollowed(rule)) return {.canBeFollowed = false};
     std::optional<DateComponents> next;
-    // libical looks for a monthly rule's first month with a day as soon as
-    // it starts, up to 2582: it is asked only when there is one in reach.
-    if (rule.frequency != RecurrenceRule::Frequency::monthly || RecurrenceReach::monthlyHasDayInReach(due, rule)) {
-        RecurrenceRule unbounded = rule;
-        if (rule.end && rule.end->date) unbounded.end.reset();
-        struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(ruleText(unbounded).constData());
-        // libical refuses rules it cannot follow, and some that never match.
-        if (icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, wallTime(due))) {
-            if (!isFinerThanAWeek(rule.frequency)) next = libicalOccurrenceAfter(due, iterator);
-            else if (const auto wall = RecurrenceReach::finerOccurrenceAfter(due, rule))
-                next = componentsAt(icalTime(*wall), due);
-            icalrecur_iterator_free(iterator);
-        }
-        icalrecurrencetype_clear(&recurrence);
-    }
+    if (const auto wall = RecurrenceReach::occurrenceAfter(due, rule)) next = componentsAt(*wall, due);
     if (!next || !RecurrenceReach::isInReach(*next, due)) {
         // Not in reach, unless the rule's own end came first.
         const bool endedInReach = rule.end && rule.end->date && RecurrenceReach::isInReach(*rule.end->date, due);
@@ -806,6 +768,16 @@ bool apply(const Reminder& reminder, ICalendarComponent& calendar, Date now) {
             if (const auto found = std::find(wanted.begin(), wanted.end(), *standIn); found != wanted.end())
                 wanted.erase(found);
         }
+        // The place of a reminder named alone (no coordinates, no alarm
+        // there) is the LOCATION property alone, unless the item holds it as
+        // an alarm already.
+        const auto place = std::find_if(wanted.begin(), wanted.end(), [&](const Alarm& alarm) {
+            return alarm.structuredLocation && &*alarm.structuredLocation == placeOf(wanted);
+        });
+        const std::vector<Alarm> held = alarms(*item);
+        if (place != wanted.end() && !place->structuredLocation->geoLocation &&
+            place->proximity == AlarmProximity::none && std::find(held.begin(), held.end(), *place) == held.end())
+            wanted.erase(place);
         setAlarms(*item, wanted);
     });
     update(placeChanged, [&] { setPlaceProperties(*item, placeOf(reminder.alarms)); });
@@ -870,7 +842,7 @@ NextOccurrence nextOccurrence(const Reminder& reminder) {
     if (reminder.recurrenceRules.empty() || !reminder.dueDateComponents) return {};
     const RecurrenceRule& rule = reminder.recurrenceRules.front();
     const Occurrence found = occurrenceAfter(*reminder.dueDateComponents, rule);
-    if (!found.date) return {.outOfReach = !found.inReach};
+    if (!found.date) return {.outOfReach = !found.inReach, .cannotBeFollowed = !found.canBeFollowed};
     const DateComponents& next = *found.date;
     Reminder successor = reminder;
     successor.identifier.clear();
@@ -891,6 +863,15 @@ NextOccurrence nextOccurrence(const Reminder& reminder) {
             alarm.absoluteDate = alarm.absoluteDate->addingTimeInterval(to->timeIntervalSince(*from));
     }
     return {.successor = std::move(successor)};
+}
+
+QByteArray ruleValue(const RecurrenceRule& rule) { return ruleText(rule); }
+
+std::vector<QByteArray> unreadableRules(const ICalendarComponent& todo) {
+    std::vector<QByteArray> unreadable;
+    for (const ICalendarProperty* property : todo.properties("RRULE"))
+        if (!readRule(property->value())) unreadable.push_back(property->value());
+    return unreadable;
 }
 
 // ---- Acknowledgements ----------------------------------------------------------

@@ -54,12 +54,18 @@ ICalendarComponent newCalendar(const Reminder& reminder, Date now);
 // when the reminder has no rule or no due date, or the series has ended.
 // Identifier, creation and completion are left empty. An occurrence further
 // than RecurrenceReach::horizonYears past the due date is none: the series
-// is out of reach, as it is for a rule that libical cannot follow.
+// is out of reach. A rule that cannot be followed (a part that has no
+// meaning at its frequency) gives none either, and says so.
 struct NextOccurrence {
     std::optional<Reminder> successor;
     bool outOfReach = false;
+    bool cannotBeFollowed = false;
 };
 NextOccurrence nextOccurrence(const Reminder& reminder);
+// A rule as an RRULE value.
+QByteArray ruleValue(const RecurrenceRule& rule);
+// The RRULE values of the VTODO that are no rule read() can give.
+std::vector<QByteArray> unreadableRules(const ICalendarComponent& todo);
 
 // Marks the VTODO's alarms at these indices (in the order read() gives
 // them) acknowledged at `at` (RFC 9074's ACKNOWLEDGED) and, with

@@ -5,11 +5,15 @@
 
 #include <optional>
 
-// How far the search for a rule's next occurrence goes, and the parts of it
-// that libical cannot be trusted to bound. libical walks a rule that never
-// matches (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30) one step at a time up to the
-// year 2582 inside a single call: hours of work for a secondly rule. Here the
-// walk is over days, and stops at the horizon.
+// The next occurrence of a rule, as the iCalendar rules define it (each
+// part of the rule expanding or limiting the set of each interval in
+// their order, then BYSETPOS picking from that set), and how far the
+// search for it goes. libical walks a rule that never matches
+// (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30) one step at a time up to the year
+// 2582 inside a single call, and reads some parts otherwise (a day counted
+// from the end of the month in a daily rule matches no day, BYSETPOS is
+// left out of weekly rules and of the times of a day): here each interval
+// is worked out whole, and the search stops at the horizon.
 
 namespace tavlin::platform::RecurrenceReach {
 
@@ -17,7 +21,7 @@ namespace tavlin::platform::RecurrenceReach {
 // that reaches none by then repeats no more. A ten-year renewal still repeats.
 constexpr int horizonYears = 20;
 
-// A wall-clock time, zone-free, as libical steps through them.
+// A wall-clock time, zone-free, as the rule steps through them.
 struct WallTime {
     int year = 1970;
     int month = 1;
@@ -30,17 +34,17 @@ struct WallTime {
 // Whether `occurrence` lies within the horizon of `due`.
 bool isInReach(const DateComponents& occurrence, const DateComponents& due);
 
-// For a rule that steps by days or finer (daily, hourly, minutely,
-// secondly): its first occurrence later than `due` at the precision `due`
-// is written in, computed over the days in reach. The rule's parts are
-// read as libical reads them at these frequencies: each limits the days,
-// compared as written (a day counted from the end, or a weekday with an
-// ordinal, matches no day), and BYSETPOS changes nothing. The rule's end
-// is not looked at. Nothing when no occurrence is in reach.
-std::optional<WallTime> finerOccurrenceAfter(const DateComponents& due, const RecurrenceRule& rule);
+// Whether the rule can be followed: no part that has no meaning at its
+// frequency (BYWEEKNO but in a yearly rule, BYYEARDAY in a daily, weekly or
+// monthly one, BYMONTHDAY in a weekly one), and a weekday with an ordinal
+// only in a monthly or yearly rule (and not beside BYWEEKNO).
+bool canBeFollowed(const RecurrenceRule& rule);
 
-// For a monthly rule: whether a month it visits within reach holds a day
-// later than `due`'s. libical looks for one month by month up to 2582.
-bool monthlyHasDayInReach(const DateComponents& due, const RecurrenceRule& rule);
+// The rule's first occurrence later than `due` (which is its first), at the
+// precision `due` is written in: on a date-only due date a later day, whose
+// times the rule's hours, minutes and seconds do not change. The rule's end
+// is not looked at. Nothing when no occurrence is in reach, or the rule
+// cannot be followed.
+std::optional<WallTime> occurrenceAfter(const DateComponents& due, const RecurrenceRule& rule);
 
 }  // namespace tavlin::platform::RecurrenceReach

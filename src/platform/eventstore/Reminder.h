@@ -48,6 +48,10 @@ struct RecurrenceRule {
     std::vector<int> weeksOfTheYear;   // 1 … 53, -1 … -53
     std::vector<int> daysOfTheYear;    // 1 … 366, -1 … -366
     std::vector<int> setPositions;     // -366 … 366
+    std::vector<int> hours;            // 0 … 23
+    std::vector<int> minutes;          // 0 … 59
+    std::vector<int> seconds;          // 0 … 60
+    int weekStart = 0;                 // 1 = Sunday … 7 = Saturday; 0: not written (Monday)
 
     friend bool operator==(const RecurrenceRule&, const RecurrenceRule&) = default;
 };

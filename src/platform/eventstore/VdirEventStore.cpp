@@ -391,6 +391,13 @@ std::optional<EventStore::Continuation> VdirEventStore::continuation(const QStri
     return calendar ? ICalendarReminder::continuation(*calendar) : std::nullopt;
 }
 
+std::vector<QByteArray> VdirEventStore::unreadableRules(const QString& identifier) {
+    if (!cachedItem(identifier)) return {};
+    const std::optional<ICalendarComponent> calendar = calendarAt(pathById(identifier));
+    const ICalendarComponent* item = calendar ? ICalendarReminder::todo(*calendar) : nullptr;
+    return item ? ICalendarReminder::unreadableRules(*item) : std::vector<QByteArray>();
+}
+
 // The item as it is on disk now: a file changed since the last look is read
 // again, one that is gone is forgotten.
 const VdirEventStore::Item* VdirEventStore::cachedItem(const QString& identifier) {

@@ -97,6 +97,7 @@ public:
 
 protected:
     std::optional<Continuation> continuation(const QString& identifier) override;
+    std::vector<QByteArray> unreadableRules(const QString& identifier) override;
     std::optional<StoreError> writeItem(const Reminder& reminder, const std::optional<Continuation>& link) override;
     std::optional<StoreError> removeItem(const QString& identifier) override;
     std::optional<StoreError> writeAcknowledgement(const Reminder& saved, const std::vector<std::size_t>& alarmIndices,

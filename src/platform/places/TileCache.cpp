@@ -72,6 +72,8 @@ void TileCache::store(const TileKey& key, const QByteArray& png, const QDateTime
     keepWithinBound();
 }
 
+void TileCache::remove(const TileKey& key) { QFile::remove(path(key)); }
+
 void TileCache::keepWithinBound() {
     if (storesUntilCount_-- > 0) return;
     storesUntilCount_ = std::max(1, maximumTiles_ / 32);

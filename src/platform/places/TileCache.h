@@ -37,6 +37,7 @@ public:
     std::optional<Tile> tile(const TileKey& key, const QDateTime& now) const;
     // Only ever given a tile that was checked to be a PNG.
     void store(const TileKey& key, const QByteArray& png, const QDateTime& expiry);
+    void remove(const TileKey& key);
 
     // Until when an answer may be kept, from its Cache-Control, Expires and
     // Date headers (empty when absent) and the moment it came; nothing when

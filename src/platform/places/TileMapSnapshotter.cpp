@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <zlib.h>
 
@@ -101,11 +102,27 @@ std::optional<std::size_t> imageDataBound(QByteArrayView header) {
     return side * (1 + rowBytes) + (interlaced ? 7 * side * 2 : 0);
 }
 
-// Whether the picture's compressed data, inflated, stays within what its
-// size needs. A picture may carry far more than its rows (gigabytes of
-// zeros in a megabyte), which the decoder would inflate to the end, for
-// seconds: here inflating stops one byte past the bound.
-bool holdsNoMoreThanItsRows(QByteArrayView png) {
+// What a tile may carry beside its image data: a palette, its transparency,
+// a small colour profile, a few words. More is not a map tile.
+constexpr qsizetype bytesBesideImageData = 16 * 1024;
+// A colour profile is always compressed: a small one inflates to a few
+// megabytes at the very most.
+constexpr qsizetype largestColourProfile = 4 * 1024;
+
+// Whether an iTXt chunk's text is compressed (its flag follows the keyword).
+bool isCompressedText(QByteArrayView content) {
+    const qsizetype end = content.indexOf('\0');
+    return end < 0 || end + 1 >= content.size() || content[end + 1] != 0;
+}
+
+// Whether a picture holds what a tile needs and no more, read from its
+// chunks before any decoder sees them: a picture may carry far more than
+// its rows (gigabytes of zeros in a megabyte of image data, or of text
+// chunks), which a decoder would inflate to the end, for seconds. So no
+// compressed text, no large colour profile, few bytes beside the image
+// data, and image data that inflates to no more than the rows of its size
+// (inflating stops one byte past them).
+bool holdsNoMoreThanATile(QByteArrayView png) {
     std::optional<std::size_t> bound;
     QByteArray data;
     for (qsizetype at = pngSignature.size(); at + 12 <= png.size();) {
@@ -116,9 +133,11 @@ bool holdsNoMoreThanItsRows(QByteArrayView png) {
         if (type == "IHDR") bound = imageDataBound(content);
         else if (type == "IDAT") data += content;
         else if (type == "IEND") break;
+        else if (type == "zTXt" || (type == "iTXt" && isCompressedText(content))) return false;
+        else if (type == "iCCP" && content.size() > largestColourProfile) return false;
         at += 12 + qsizetype(length);
     }
-    if (!bound || data.isEmpty()) return false;
+    if (!bound || data.isEmpty() || png.size() - data.size() > bytesBesideImageData) return false;
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return false;
     std::vector<unsigned char> rows(*bound + 1);
@@ -132,19 +151,29 @@ bool holdsNoMoreThanItsRows(QByteArrayView png) {
     return within;
 }
 
+// Decodes on a thread of the pool, so that even a tile that takes its time
+// never holds up the main loop.
+Task<std::optional<QImage>> decodedElsewhere(const TileMapSnapshotter::Decoder& decode, QByteArray png) {
+    TaskCompletion<std::optional<QImage>> decoded;
+    Task<std::optional<QImage>> task = decoded.task();
+    QThreadPool::globalInstance()->start(
+        [decode, png = std::move(png), decoded = std::move(decoded)] { decoded.resolveFromAnyThread(decode(png)); });
+    return task;
+}
+
 }  // namespace
 
 // A few bytes may claim a picture of thousands of pixels a side, which would
 // take a fifth of a second and a hundred megabytes to decode, or a tile's
-// size with gigabytes of data behind it: the size the picture claims is read
-// first, and only a tile's, that holds no more data than a tile, is decoded.
+// size with gigabytes of data behind it: the picture's chunks are read
+// first, and only a tile's, that holds no more than a tile, is decoded.
 std::optional<QImage> decodedTile(QByteArrayView bytes) {
-    if (!bytes.startsWith(pngSignature)) return std::nullopt;
+    if (!bytes.startsWith(pngSignature) || !holdsNoMoreThanATile(bytes)) return std::nullopt;
     QByteArray data = bytes.toByteArray();
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "png");
     const int side = TileMapSnapshotter::tilePixels;
-    if (reader.size() != QSize(side, side) || !holdsNoMoreThanItsRows(bytes)) return std::nullopt;
+    if (reader.size() != QSize(side, side)) return std::nullopt;
     // A tile decodes into a megabyte at most.
     reader.setAllocationLimit(1);
     QImage image;
@@ -158,6 +187,7 @@ TileMapSnapshotter::TileMapSnapshotter(HTTPClient& http, Options options)
       cache_(options_.cacheFolder.isEmpty() ? TileCache::standardFolder(options_.mapTiles) : options_.cacheFolder),
       connections_(std::make_shared<Connections>()) {
     if (!options_.now) options_.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!options_.decode) options_.decode = decodedTile;
 }
 
 Task<std::optional<MapSnapshotter::Snapshot>> TileMapSnapshotter::snapshot(MapRegion region, QSize size) {
@@ -207,39 +237,53 @@ Task<std::optional<MapSnapshotter::Snapshot>> TileMapSnapshotter::snapshot(MapRe
     co_return map;
 }
 
+// A kept tile, or nothing; one refused (kept by an earlier Tavlin) goes.
+Task<std::optional<QImage>> TileMapSnapshotter::keptTile(TileKey key, std::optional<QByteArray> png) {
+    if (!png) co_return std::nullopt;
+    std::optional<QImage> image = co_await decodedElsewhere(options_.decode, std::move(*png));
+    if (!image) cache_.remove(key);
+    co_return image;
+}
+
 // From the cache while it is fresh; else from the server, and a stale
-// cached tile when the server gives none. A tile that is not a PNG is
-// neither drawn nor kept.
+// cached tile when the server gives none. A tile that is not a PNG of a
+// tile is neither drawn nor kept.
 Task<std::optional<QImage>> TileMapSnapshotter::tile(TileKey key) {
     const QDateTime now = options_.now();
-    const std::optional<TileCache::Tile> cached = cache_.tile(key, now);
-    if (cached && cached->isFresh) co_return decodedTile(cached->png);
-    const auto stale = [&] { return cached ? decodedTile(cached->png) : std::nullopt; };
+    std::optional<TileCache::Tile> cached = cache_.tile(key, now);
+    if (cached && cached->isFresh) {
+        std::optional<QImage> image = co_await keptTile(key, std::move(cached->png));
+        if (image) co_return image;
+        cached.reset();
+    }
+    std::optional<QByteArray> stale;
+    if (cached) stale = std::move(cached->png);
 
     const std::shared_ptr<Connections> pool = connections_;
     co_await pool->turn();
     const HeldConnection held(pool);
     const bool cancelled = co_await isTaskCancelled();
-    if (cancelled) co_return stale();
-    HTTPClient::Response response;
-    try {
-        HTTPClient::Request request =
-            PlaceServiceRequest::get(PlaceServiceSettings::tileAddress(options_.mapTiles, key.zoom, key.x, key.y));
-        response = co_await http_.send(std::move(request));
-    } catch (const HTTPError& error) {
-        failures_.failed(QString::fromUtf8(error.what()));
-        co_return stale();
+    if (!cancelled) {
+        try {
+            HTTPClient::Request request =
+                PlaceServiceRequest::get(PlaceServiceSettings::tileAddress(options_.mapTiles, key.zoom, key.x, key.y));
+            HTTPClient::Response response = co_await http_.send(std::move(request));
+            std::optional<QImage> image = co_await decodedElsewhere(options_.decode, response.body);
+            if (image) {
+                const std::optional<QDateTime> expiry =
+                    TileCache::expiry(response.header("cache-control").value_or(QByteArray()),
+                                      response.header("expires").value_or(QByteArray()),
+                                      response.header("date").value_or(QByteArray()), now);
+                if (expiry) cache_.store(key, response.body, *expiry);
+                co_return image;
+            }
+            failures_.failed(u"a tile is not a PNG picture of %1 × %1 pixels"_s.arg(tilePixels));
+        } catch (const HTTPError& error) {
+            failures_.failed(QString::fromUtf8(error.what()));
+        }
     }
-    std::optional<QImage> image = decodedTile(response.body);
-    if (!image) {
-        failures_.failed(u"a tile is not a PNG picture of %1 × %1 pixels"_s.arg(tilePixels));
-        co_return stale();
-    }
-    const std::optional<QDateTime> expiry = TileCache::expiry(response.header("cache-control").value_or(QByteArray()),
-                                                              response.header("expires").value_or(QByteArray()),
-                                                              response.header("date").value_or(QByteArray()), now);
-    if (expiry) cache_.store(key, response.body, *expiry);
-    co_return image;
+    std::optional<QImage> kept = co_await keptTile(key, std::move(stale));
+    co_return kept;
 }
 
 }  // namespace tavlin::platform

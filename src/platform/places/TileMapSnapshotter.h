@@ -32,11 +32,15 @@ public:
     static constexpr int tilePixels = 256;  // a tile's side
     static constexpr QStringView attribution = u"© OpenStreetMap contributors";
 
+    // Reads a tile's picture; called on a thread of its own.
+    using Decoder = std::function<std::optional<QImage>(QByteArrayView png)>;
+
     struct Options {
         QString mapTiles;  // the tiles' address, with {z}, {x} and {y}
         bool enabled = true;
         QString cacheFolder;             // none: TileCache::standardFolder(mapTiles)
         std::function<QDateTime()> now;  // none: the system's clock
+        Decoder decode;                  // none: decodedTile
     };
 
     TileMapSnapshotter(HTTPClient& http, Options options);
@@ -48,6 +52,7 @@ public:
 
 private:
     Task<std::optional<QImage>> tile(TileKey key);
+    Task<std::optional<QImage>> keptTile(TileKey key, std::optional<QByteArray> png);
 
     HTTPClient& http_;
     Options options_;
@@ -57,7 +62,7 @@ private:
 };
 
 // The picture a tile server sent, when it is a PNG of a tile's size that
-// decodes.
+// holds no more than a tile needs, and decodes.
 std::optional<QImage> decodedTile(QByteArrayView bytes);
 
 }  // namespace tavlin::platform

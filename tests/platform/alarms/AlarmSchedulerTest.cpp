@@ -742,9 +742,6 @@ TEST_F(AlarmSchedulerTest, WithoutANotificationServerWarnsOnceAndAcknowledgesNot
 
 // Bad input is skipped with one line naming it, and the others still fire.
 TEST_F(AlarmSchedulerTest, AlarmsThatCannotFireAreSkippedWithOneLineEach) {
-    Reminder many{.identifier = u"many"_s, .title = u"Many"_s};
-    for (int i = 0; i < 10000; ++i) many.alarms.push_back(Alarm::at(march(4, 11, 19)));
-    add(many);
     add({.identifier = u"undated"_s, .title = u"Undated"_s, .alarms = {offset(-60)}});
     add({.identifier = u"broken"_s, .title = u"Broken"_s, .alarms = {Alarm{.hasTrigger = false}}});
     add({.identifier = u"R"_s, .title = u"Fine"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
@@ -753,10 +750,65 @@ TEST_F(AlarmSchedulerTest, AlarmsThatCannotFireAreSkippedWithOneLineEach) {
     runTo(march(4, 11, 19));
     EXPECT_EQ(postedTitles(1), std::vector<QString>{u"Fine"_s});
     const QStringList lines = log.take();
-    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines[0].startsWith(u"skipped an alarm of many: it has 10000 alarms"_s)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(u"undated"_s));
-    EXPECT_TRUE(lines[2].contains(u"broken"_s));
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(u"undated"_s));
+    EXPECT_TRUE(lines[1].contains(u"broken"_s));
+}
+
+// A client that writes an alarm per nag, a minute apart: of more than a
+// hundred, the earliest hundred go off, whatever order the file holds them
+// in, and the log says so once; an alarm at a place among them waits for
+// fixes too. The second to the 99th were shown before.
+TEST_F(AlarmSchedulerTest, OfMoreThanAHundredAlarmsTheEarliestHundredGoOff) {
+    for (const int count : {100, 101, 10000}) {
+        Reminder nagging{.identifier = QString::number(count), .title = QString::number(count)};
+        for (int minute = count - 1; minute >= 0; --minute) {
+            const Date at = march(4, 11, 10).addingTimeInterval(60.0 * minute);
+            nagging.alarms.push_back(Alarm::at(at));
+            if (minute >= 1 && minute <= 98) nagging.alarms.back().acknowledged = at;
+        }
+        add(nagging);
+    }
+    const StructuredLocation home{.title = u"Home"_s, .geoLocation = GeoLocation{52.3731, 4.8922}, .radius = 100};
+    Reminder placed{.identifier = u"placed"_s, .title = u"Placed"_s};
+    for (int day = 0; day < 150; ++day)
+        placed.alarms.push_back(Alarm::at(march(20, 9, 0).addingTimeInterval(86400.0 * day)));
+    placed.alarms.push_back(Alarm::on(home, AlarmProximity::enter));
+    add(placed);
+    LogCapture log("com.quorvandell.tavlin.alarms", QtInfoMsg);
+    startAt(march(4, 11, 0));
+    EXPECT_EQ(scheduler->nextFireDate(), march(4, 11, 10));
+    runTo(march(4, 11, 10));
+    std::vector<QString> titles = postedTitles(3);
+    std::ranges::sort(titles);
+    EXPECT_EQ(titles, (std::vector<QString>{u"100"_s, u"10000"_s, u"101"_s}));
+    EXPECT_EQ(scheduler->nextFireDate(), march(4, 12, 49));
+
+    // Each again at its hundredth alarm (acknowledged once shown), and none
+    // past it.
+    const auto hundredthShown = [&] {
+        return acknowledgedOf(u"100"_s, 0) == march(4, 12, 49) && acknowledgedOf(u"101"_s, 1) == march(4, 12, 49) &&
+               acknowledgedOf(u"10000"_s, 9900) == march(4, 12, 49);
+    };
+    runTo(march(4, 12, 49));
+    ASSERT_TRUE(runMainLoopUntil(hundredthShown));
+    EXPECT_EQ(scheduler->nextFireDate(), march(20, 9, 0));
+    const std::size_t posted = server->calls(u"Notify"_s).size();
+    runTo(march(4, 13, 30));
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), posted);
+    EXPECT_EQ(acknowledgedOf(u"101"_s, 0), std::nullopt);
+    QStringList lines = log.take();
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{u"only the earliest 100 of the 10000 alarms of 10000 go off"_s,
+                                  u"only the earliest 100 of the 101 alarms of 101 go off"_s,
+                                  u"only the earliest 100 of the 151 alarms of placed go off"_s}));
+
+    FakeLocationManager location(LocationAuthorization::authorizedAlways);
+    scheduler->setLocationManager(&location);
+    EXPECT_EQ(location.locationRequests(), 1);
+    location.deliver({{.latitude = 52.38, .longitude = 4.8922}});
+    location.deliver({{.latitude = 52.3732, .longitude = 4.8922}});
+    EXPECT_EQ(postedTitles(posted + 1).back(), u"Placed · Home"_s);
 }
 
 // How the scheduler learns of a change: from the store, which names the

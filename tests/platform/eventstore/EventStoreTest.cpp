@@ -343,6 +343,10 @@ TEST_P(EventStoreTest, ARuleFinerThanADayContinuesOnlyWithALaterOccurrence) {
          DateComponents{.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 1}},
         {"secondly at 09:00", Frequency::secondly, nine,
          DateComponents{.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 0, .second = 1}},
+        // On the minute the next one has no seconds, as its file gives it back.
+        {"secondly at 09:00:59", Frequency::secondly,
+         DateComponents{.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 0, .second = 59},
+         DateComponents{.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 1}},
         {"hourly on a day", Frequency::hourly, day, DateComponents{.year = 2026, .month = 3, .day = 3}},
         {"secondly on a day", Frequency::secondly, day, DateComponents{.year = 2026, .month = 3, .day = 3}},
     };

@@ -69,9 +69,8 @@ TEST(RecurrenceReach, EveryRuleIsAnsweredWithinTheHorizon) {
         {"FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", std::nullopt},
         {"FREQ=MONTHLY;BYMONTH=4,6;BYMONTHDAY=31", std::nullopt},
         {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", std::nullopt},
-        // Parts that match no day at these frequencies, as libical reads them.
-        {"FREQ=HOURLY;BYMONTHDAY=-1", std::nullopt},
-        {"FREQ=HOURLY;BYDAY=1MO", std::nullopt},
+        // A day counted from the end of the month.
+        {"FREQ=HOURLY;BYMONTHDAY=-1", wall(2026, 3, 31, 0, 0)},
         // A huge count, never matching or not.
         {"FREQ=SECONDLY;COUNT=2147483647;BYMONTH=2;BYMONTHDAY=30", std::nullopt},
         {"FREQ=DAILY;COUNT=2147483647", wall(2026, 3, 2, 9, 0)},
@@ -87,7 +86,8 @@ TEST(RecurrenceReach, EveryRuleIsAnsweredWithinTheHorizon) {
         {"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", std::nullopt},
         {"FREQ=YEARLY;BYDAY=MO;BYSETPOS=60", std::nullopt},
         {"FREQ=YEARLY;BYDAY=MO;BYSETPOS=-366", std::nullopt},
-        {"FREQ=SECONDLY;BYSETPOS=2", wall(2026, 3, 1, 9, 0, 1)},
+        // Each second's set holds one time: it has no second.
+        {"FREQ=SECONDLY;BYSETPOS=2", std::nullopt},
         // The horizon: a ten-year renewal repeats, once in 25 years does not.
         {"FREQ=YEARLY;INTERVAL=10", wall(2036, 3, 1, 9, 0)},
         {"FREQ=MONTHLY;BYDAY=5MO;BYMONTH=2", wall(2044, 2, 29, 9, 0)},
@@ -134,4 +134,62 @@ TEST(RecurrenceReach, ARuleOutOfReachCompletesAsAReminderThatDoesNotRepeat) {
     EXPECT_TRUE(store.reminder(identifier)->completed);
     EXPECT_EQ(log.take(), QStringList{u"The reminder %1 repeats no more: its rule gives no occurrence within 20 years "
                                       u"of its due date"_s.arg(identifier)});
+}
+
+// Rules other clients write: the next occurrence keeps every part of the
+// rule (the hours and minutes of a day, a weekday's ordinal, a day counted
+// from the end, the place in a set, the months, the first day of the week),
+// and the end of the series when it comes.
+TEST(RecurrenceReach, TheNextOccurrenceKeepsEveryPartOfTheRule) {
+    struct Case {
+        const char* rule;
+        const char* due;
+        std::optional<DateComponents> next;  // nothing: the series has ended
+    };
+    const Case cases[] = {
+        {"FREQ=DAILY;BYHOUR=9,17", "20260301T090000", wall(2026, 3, 1, 17, 0)},
+        {"FREQ=DAILY;BYHOUR=9,17", "20260301T170000", wall(2026, 3, 2, 9, 0)},
+        {"FREQ=DAILY;BYHOUR=9,17", "20260301T120000", wall(2026, 3, 1, 17, 0)},
+        {"FREQ=DAILY;BYHOUR=9;BYMINUTE=0,30", "20260301T090000", wall(2026, 3, 1, 9, 30)},
+        {"FREQ=DAILY;BYSECOND=0,30", "20260301T090000", wall(2026, 3, 1, 9, 0, 30)},
+        {"FREQ=HOURLY;BYMINUTE=15,45", "20260301T090000", wall(2026, 3, 1, 9, 15)},
+        {"FREQ=MINUTELY;INTERVAL=15;BYHOUR=9,10", "20260301T095000", wall(2026, 3, 1, 10, 5)},
+        {"FREQ=MINUTELY;INTERVAL=15;BYHOUR=9,10", "20260301T105000", wall(2026, 3, 2, 9, 5)},
+        {"FREQ=WEEKLY;BYDAY=MO,WE;BYHOUR=9,17", "20260302T170000", wall(2026, 3, 4, 9, 0)},
+        {"FREQ=DAILY;BYMONTHDAY=-1", "20260301T090000", wall(2026, 3, 31, 9, 0)},
+        {"FREQ=DAILY;BYMONTHDAY=-1", "20260331T090000", wall(2026, 4, 30, 9, 0)},
+        {"FREQ=DAILY;BYMONTH=4;BYDAY=SA", "20260301T090000", wall(2026, 4, 4, 9, 0)},
+        {"FREQ=MONTHLY;BYDAY=2TU", "20260310T090000", wall(2026, 4, 14, 9, 0)},
+        {"FREQ=MONTHLY;BYDAY=-1FR", "20260327T090000", wall(2026, 4, 24, 9, 0)},
+        {"FREQ=MONTHLY;BYMONTHDAY=31", "20260331T090000", wall(2026, 5, 31, 9, 0)},
+        {"FREQ=MONTHLY;BYMONTHDAY=1;BYHOUR=9,17", "20260301T090000", wall(2026, 3, 1, 17, 0)},
+        {"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "20260329T090000", wall(2027, 3, 28, 9, 0)},
+        {"FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=-1", "20260131T090000", wall(2026, 7, 31, 9, 0)},
+        {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", "20280229T090000", wall(2032, 2, 29, 9, 0)},
+        {"FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO", "20260511T090000", wall(2027, 5, 17, 9, 0)},
+        {"FREQ=YEARLY;BYYEARDAY=-1", "20260301T090000", wall(2026, 12, 31, 9, 0)},
+        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=SU", "20260301T090000", wall(2026, 3, 3, 9, 0)},
+        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=MO", "20260301T090000", wall(2026, 3, 10, 9, 0)},
+        // The place in the set of each interval: of its days and its times.
+        {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "20260331T090000", wall(2026, 4, 30, 9, 0)},
+        {"FREQ=WEEKLY;BYDAY=MO,FR;BYSETPOS=1", "20260302T090000", wall(2026, 3, 9, 9, 0)},
+        {"FREQ=MONTHLY;BYDAY=MO;BYHOUR=9,17;BYSETPOS=-1", "20260330T170000", wall(2026, 4, 27, 17, 0)},
+        {"FREQ=DAILY;BYHOUR=9,17;BYSETPOS=1", "20260301T090000", wall(2026, 3, 2, 9, 0)},
+        // The end: a count, or a last day.
+        {"FREQ=DAILY;BYHOUR=9,17;COUNT=2", "20260301T090000", wall(2026, 3, 1, 17, 0)},
+        {"FREQ=DAILY;BYHOUR=9,17;COUNT=1", "20260301T090000", std::nullopt},
+        {"FREQ=DAILY;BYHOUR=9,17;UNTIL=20260301T235959", "20260301T170000", std::nullopt},
+        {"FREQ=MONTHLY;BYMONTHDAY=-1;UNTIL=20260430", "20260331T090000", wall(2026, 4, 30, 9, 0)},
+        {"FREQ=MONTHLY;BYMONTHDAY=-1;UNTIL=20260429", "20260331T090000", std::nullopt},
+        // A date-only due date: the rule's hours say nothing of it.
+        {"FREQ=DAILY;BYHOUR=9,17", "20260301", DateComponents{.year = 2026, .month = 3, .day = 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " from " + c.due);
+        const Reminder reminder = dueWithRule(c.rule, c.due);
+        const ICalendarReminder::NextOccurrence next = nextWithin10Seconds(reminder);
+        EXPECT_FALSE(next.outOfReach);
+        EXPECT_FALSE(next.cannotBeFollowed);
+        EXPECT_EQ(next.successor ? next.successor->dueDateComponents : std::nullopt, c.next);
+    }
 }

@@ -487,6 +487,88 @@ TEST_F(VdirEventStoreTest, TheRuleOfADoneOccurrenceSurvivesEveryFormAServerGives
     }
 }
 
+// A to-do in `list` as another client writes it, due at `due`, with `rule`.
+QByteArray ruledTodo(const QByteArray& uid, const QByteArray& due, const QByteArray& rule) {
+    return crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another Client//EN\nBEGIN:VTODO\nUID:" + uid +
+                "\nSUMMARY:Stretch\nDUE:" + due + "\nRRULE:" + rule + "\nEND:VTODO\nEND:VCALENDAR\n");
+}
+
+// Done twice, a rule of two times a day goes on the same day, then the next:
+// the successor's file keeps every part of the rule.
+TEST_F(VdirEventStoreTest, ASuccessorsFileKeepsEveryPartOfTheRule) {
+    write(u"list/displayname"_s, "List");
+    write(u"list/stretch.ics"_s, ruledTodo("stretch", "20260301T090000", "FREQ=DAILY;WKST=SU;BYHOUR=9,17"));
+    auto store = open();
+    const DateComponents expected[] = {{.year = 2026, .month = 3, .day = 1, .hour = 17, .minute = 0},
+                                       {.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 0}};
+    QString identifier = u"stretch"_s;
+    for (const DateComponents& next : expected) {
+        Reminder done = *store->reminder(identifier);
+        done.completed = true;
+        ASSERT_EQ(store->save(done), std::nullopt);
+        const std::vector<Reminder> open = store->fetchIncompleteReminders();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open.front().dueDateComponents, next);
+        identifier = open.front().identifier;
+        EXPECT_THAT(unfolded(*store->locationOf(identifier)).toStdString(),
+                    HasSubstr("\r\nRRULE:FREQ=DAILY;WKST=SU;BYHOUR=9,17\r\n"));
+    }
+}
+
+// A rule that cannot be followed, whether libical cannot read it or it has a
+// part that means nothing at its frequency, completes as one out of reach
+// does: done, with nothing after it, and one line that says why.
+TEST_F(VdirEventStoreTest, ARuleThatCannotBeFollowedCompletesWithOneLineSayingSo) {
+    write(u"list/displayname"_s, "List");
+    const struct {
+        const char* rule;
+        QString why;
+    } cases[] = {
+        {"FREQ=DAILY;BYHOUR=25", u"its rule “FREQ=DAILY;BYHOUR=25” cannot be followed"_s},
+        {"FREQ=FORTNIGHTLY", u"its rule “FREQ=FORTNIGHTLY” cannot be followed"_s},
+        {"RSCALE=HEBREW;FREQ=YEARLY", u"its rule “RSCALE=HEBREW;FREQ=YEARLY” cannot be followed"_s},
+        {"FREQ=WEEKLY;BYMONTHDAY=3", u"its rule “FREQ=WEEKLY;BYMONTHDAY=3” cannot be followed"_s},
+        {"FREQ=DAILY;BYYEARDAY=100", u"its rule “FREQ=DAILY;BYYEARDAY=100” cannot be followed"_s},
+        {"FREQ=MONTHLY;BYWEEKNO=3", u"its rule “FREQ=MONTHLY;BYWEEKNO=3” cannot be followed"_s},
+        {"FREQ=WEEKLY;BYDAY=1MO", u"its rule “FREQ=WEEKLY;BYDAY=1MO” cannot be followed"_s},
+        {"FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", u"its rule gives no occurrence within 20 years of its due date"_s},
+    };
+    for (const auto& each : cases) {
+        const QByteArray uid = QByteArray(each.rule).toHex();
+        write(u"list/%1.ics"_s.arg(QString::fromLatin1(uid)), ruledTodo(uid, "20260301T090000", each.rule));
+    }
+    auto store = open();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.rule);
+        const QString identifier = QString::fromLatin1(QByteArray(each.rule).toHex());
+        std::optional<Reminder> done = store->reminder(identifier);
+        ASSERT_TRUE(done);
+        LogCapture log("com.quorvandell.tavlin.store", QtWarningMsg);
+        done->completed = true;
+        ASSERT_EQ(store->save(*done), std::nullopt);
+        EXPECT_TRUE(store->reminder(identifier)->completed);
+        EXPECT_EQ(log.take(), QStringList{u"The reminder %1 repeats no more: %2"_s.arg(identifier, each.why)});
+    }
+    EXPECT_TRUE(store->fetchIncompleteReminders().empty()) << "nothing after any of them";
+}
+
+// Some programs begin their files with a byte-order mark: such a file is
+// read, and edited like any other.
+TEST_F(VdirEventStoreTest, AFileThatBeginsWithAByteOrderMarkIsRead) {
+    write(u"list/displayname"_s, "List");
+    const QString path =
+        write(u"list/marked.ics"_s, "\xEF\xBB\xBF" + ruledTodo("marked", "20260301T090000", "FREQ=DAILY"));
+    auto store = open();
+    std::optional<Reminder> reminder = store->reminder(u"marked"_s);
+    ASSERT_TRUE(reminder);
+    EXPECT_EQ(reminder->title, u"Stretch"_s);
+    EXPECT_EQ(store->fetchIncompleteReminders().size(), 1u);
+    reminder->title = u"Stretch well"_s;
+    ASSERT_EQ(store->save(*reminder), std::nullopt);
+    EXPECT_EQ(open()->reminder(u"marked"_s)->title, u"Stretch well"_s);
+    EXPECT_THAT(readTestFile(path).toStdString(), HasSubstr("SUMMARY:Stretch well\r\n"));
+}
+
 // A crash between a write's temporary file and its rename leaves the file;
 // the next start clears those of our own that are old enough, and only them.
 TEST_F(VdirEventStoreTest, StartClearsOldTemporaryFilesOfOurOwnWrites) {

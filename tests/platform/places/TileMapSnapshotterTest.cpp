@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QColorSpace>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include <zlib.h>
@@ -19,9 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A tile-sized PNG (256 × 256, RGB) whose one IDAT holds `inflated` bytes
-// of zeros: its rows, and whatever lies beyond them.
-QByteArray zerosTile(std::size_t inflated) {
+// A zlib stream of `inflated` bytes of zeros.
+QByteArray deflatedZeros(std::size_t inflated) {
     QByteArray compressed;
     z_stream stream{};
     EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
@@ -42,20 +46,31 @@ QByteArray zerosTile(std::size_t inflated) {
         } while (stream.avail_out == 0);
     }
     deflateEnd(&stream);
-    const auto chunk = [](const char* type, const QByteArray& content) {
-        QByteArray bytes;
-        const auto number = [&](std::uint32_t value) {
-            for (int shift = 24; shift >= 0; shift -= 8) bytes += char((value >> shift) & 0xff);
-        };
-        number(std::uint32_t(content.size()));
-        const QByteArray typed = type + content;
-        bytes += typed;
-        number(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
-        return bytes;
-    };
-    const QByteArray header("\0\0\1\0\0\0\1\0\x08\x02\0\0\0", 13);
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
+    return compressed;
 }
+
+QByteArray pngChunk(const char* type, const QByteArray& content) {
+    QByteArray bytes;
+    const auto number = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += char((value >> shift) & 0xff);
+    };
+    number(std::uint32_t(content.size()));
+    const QByteArray typed = type + content;
+    bytes += typed;
+    number(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    return bytes;
+}
+
+// A tile-sized PNG (256 × 256, RGB) whose one IDAT holds `inflated` bytes
+// of zeros (its rows, and whatever lies beyond them), with `beside` between
+// its header and its image data, and `after` past its end.
+QByteArray zerosTile(std::size_t inflated, const QByteArray& beside = {}, const QByteArray& after = {}) {
+    const QByteArray header("\0\0\1\0\0\0\1\0\x08\x02\0\0\0", 13);
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header) + beside + pngChunk("IDAT", deflatedZeros(inflated)) +
+           pngChunk("IEND", {}) + after;
+}
+
+constexpr std::size_t tileRows = 256 * (1 + 3 * 256);
 
 const MapRegion amsterdam{.center = {52.3731, 4.8922}, .latitudinalMetres = 600, .longitudinalMetres = 600};
 const QSize cardSize(368, 130);
@@ -207,24 +222,128 @@ TEST_F(TileMapSnapshotterTest, WithoutTilesTheGridStays) {
     EXPECT_FALSE(map->tiled) << "offline: the grid alone";
 }
 
-// A tile of the right size whose data inflates far beyond its rows (one
-// sent as a megabyte held 1.9 GB of zeros and took seconds to decode) is
-// refused without inflating it all, every time, and never kept; the same
-// rows without more decode.
-TEST_F(TileMapSnapshotterTest, ATileThatInflatesBeyondItsRowsIsRefusedAndNotKept) {
-    constexpr std::size_t rows = 256 * (1 + 3 * 256);
-    EXPECT_TRUE(decodedTile(zerosTile(rows))) << "the rows alone";
-    LogCapture log("com.quorvandell.tavlin.places", QtWarningMsg);
-    const TileKey inflating = tiles[0].key;
-    serve(inflating, {.body = zerosTile(std::size_t(64) << 20)});
-    TileMapSnapshotter maps = snapshotter();
-    for (int round = 0; round < 3; ++round) {
-        const auto map = draw(maps);
-        ASSERT_TRUE(map);
-        expectTilesShown(map->image, [&](const TileKey& key) { return !(key == inflating); });
+// What a tile needs beside its image data (a few small chunks) is decoded;
+// whatever could inflate, or outweighs that, is refused before a decoder
+// sees it: text chunks are inflated as the header is read.
+TEST(DecodedTile, ChunksThatCouldInflateOrOutweighATileAreRefused) {
+    const QByteArray profile = qCompress(QColorSpace(QColorSpace::SRgb).iccProfile()).sliced(4);
+    const struct {
+        const char* name;
+        QByteArray beside, after;
+        bool decoded;
+    } cases[] = {
+        {"nothing beside", {}, {}, true},
+        {"a few words", pngChunk("tEXt", QByteArray("Software\0tiles", 14)), {}, true},
+        {"uncompressed international text", pngChunk("iTXt", QByteArray("Title\0\0\0en\0Titel\0Karte", 22)), {}, true},
+        {"a small colour profile", pngChunk("iCCP", QByteArray("sRGB\0\0", 6) + profile), {}, true},
+        {"compressed text, however little",
+         pngChunk("zTXt", QByteArray("Comment\0\0", 9) + deflatedZeros(10)),
+         {},
+         false},
+        {"compressed international text",
+         pngChunk("iTXt", QByteArray("Title\0\1\0en\0\0", 12) + deflatedZeros(10)),
+         {},
+         false},
+        {"international text cut short", pngChunk("iTXt", "Title"), {}, false},
+        {"a colour profile beyond a small size",
+         pngChunk("iCCP", QByteArray("big\0\0", 5) + deflatedZeros(std::size_t(8) << 20)),
+         {},
+         false},
+        {"plain text outweighing the image",
+         pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(20'000, 'a')),
+         {},
+         false},
+        {"many empty chunks", pngChunk("leER", {}).repeated(2000), {}, false},
+        {"bytes past the end", {}, QByteArray(20'000, '\0'), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(decodedTile(zerosTile(tileRows, each.beside, each.after)).has_value(), each.decoded);
     }
-    EXPECT_EQ(server.requests().size(), tiles.size() + 2) << "asked for each time: never kept";
-    EXPECT_EQ(log.take(), QStringList{u"Map tiles failed: a tile is not a PNG picture of 256 × 256 pixels"_s});
+}
+
+// Tiles that would inflate far beyond what a tile needs: image data that
+// holds more than its rows (one sent as a megabyte held 1.9 GB of zeros),
+// or 200 compressed text chunks of 7 MB of zeros each in 1.4 MB (which
+// froze the panel for half a minute at every showing). Each is refused
+// without inflating it all, every time, and never kept.
+TEST_F(TileMapSnapshotterTest, ATileThatInflatesBeyondATileIsRefusedAndNotKept) {
+    const QByteArray text = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + deflatedZeros(std::size_t(7) << 20));
+    const struct {
+        const char* name;
+        QByteArray png;
+    } bombs[] = {
+        {"image data", zerosTile(std::size_t(64) << 20)},
+        {"compressed text chunks", zerosTile(tileRows, text.repeated(200))},
+    };
+    const TileKey inflating = tiles[0].key;
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        LogCapture log("com.quorvandell.tavlin.places", QtWarningMsg);
+        serve(inflating, {.body = bomb.png});
+        const std::size_t asked = server.requestsTo(fixtureTilePath(inflating)).size();
+        TileMapSnapshotter maps = snapshotter();
+        for (int round = 0; round < 3; ++round) {
+            const auto map = draw(maps);
+            ASSERT_TRUE(map);
+            expectTilesShown(map->image, [&](const TileKey& key) { return !(key == inflating); });
+        }
+        EXPECT_EQ(server.requestsTo(fixtureTilePath(inflating)).size() - asked, 3u)
+            << "asked for each time: never kept";
+        EXPECT_EQ(log.take(), QStringList{u"Map tiles failed: a tile is not a PNG picture of 256 × 256 pixels"_s});
+    }
+}
+
+// One kept on disk by an earlier Tavlin, which kept what decoded, is
+// refused as cheaply, goes, and is asked for again.
+TEST_F(TileMapSnapshotterTest, AKeptTileThatHoldsMoreThanATileGoesAndIsAskedForAgain) {
+    TileMapSnapshotter first = snapshotter();
+    draw(first);
+    const std::size_t fetched = server.requests().size();
+    const TileKey spoilt = tiles[0].key;
+    TileCache(cache.path())
+        .store(spoilt, zerosTile(tileRows, pngChunk("zTXt", QByteArray("a\0\0", 3) + deflatedZeros(1 << 20))),
+               now.addDays(30));
+    TileMapSnapshotter nextRun = snapshotter();
+    const auto map = draw(nextRun);
+    ASSERT_TRUE(map);
+    expectTilesShown(map->image, [](const TileKey&) { return true; });
+    ASSERT_EQ(server.requests().size(), fetched + 1);
+    EXPECT_EQ(server.requests().back().path, fixtureTilePath(spoilt));
+    draw(nextRun);
+    EXPECT_EQ(server.requests().size(), fetched + 1) << "the tile asked for again is kept";
+}
+
+// Tiles are decoded on a thread of their own: while one takes its time,
+// the main loop goes on answering (here, the very timer that lets the
+// decoding finish).
+TEST_F(TileMapSnapshotterTest, TheMainLoopAnswersWhileATileIsDecoded) {
+    QSemaphore letGo;
+    std::atomic<int> decoding = 0, heldTooLong = 0, onTheMainThread = 0;
+    TileMapSnapshotter maps(http, {.mapTiles = server.url("/tiles/").toString() + u"{z}/{x}/{y}.png"_s,
+                                   .cacheFolder = cache.path(),
+                                   .now = [this] { return now; },
+                                   .decode =
+                                       [&](QByteArrayView png) {
+                                           if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                                               ++onTheMainThread;
+                                           ++decoding;
+                                           if (!letGo.tryAcquire(1, 3000)) ++heldTooLong;
+                                           return decodedTile(png);
+                                       }});
+    const Task<std::optional<MapSnapshotter::Snapshot>> drawing = maps.snapshot(amsterdam, cardSize);
+    ASSERT_TRUE(runMainLoopUntil([&] { return decoding > 0; }));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        answered = true;
+        letGo.release(int(tiles.size()));
+    });
+    ASSERT_TRUE(runMainLoopUntil([&] { return answered; }));
+    const auto map = finishTask(drawing);
+    ASSERT_TRUE(map && *map);
+    expectTilesShown((*map)->image, [](const TileKey&) { return true; });
+    EXPECT_EQ(heldTooLong, 0) << "the main loop waited for the decoding";
+    EXPECT_EQ(onTheMainThread, 0);
 }
 
 }  // namespace
