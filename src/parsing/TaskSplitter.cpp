@@ -1,5 +1,7 @@
 #include "parsing/TaskSplitter.h"
 
+#include "parsing/DateServices.h"
+#include "parsing/ParserVocabulary.h"
 #include "platform/core/CharacterSet.h"
 #include "platform/core/Regex.h"
 #include "platform/core/Text.h"
@@ -15,15 +17,6 @@ namespace {
 // none, whichever way it is cut.
 bool hasContent(const QString& piece) { return !platform::trimmedWhitespaceAndNewlines(piece).isEmpty(); }
 
-QStringList strippedPieces(const QStringList& pieces) {
-    QStringList kept;
-    for (const QString& piece : pieces) {
-        QString task = stripBullet(piece);
-        if (hasContent(task)) kept.append(std::move(task));
-    }
-    return kept;
-}
-
 QStringList splitAtNewlines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
@@ -36,29 +29,90 @@ QStringList splitAtNewlines(const QString& text) {
     return lines;
 }
 
-}  // namespace
-
-QString stripBullet(const QString& text) {
+const std::optional<platform::Regex>& listMarker() {
     static const std::optional<platform::Regex> marker =
         platform::Regex::compile(u"^(?:[-*•·◦‣]|\\[[ xX]?\\]|\\d{1,2}[.)])\\s+"_s);
-    QString stripped = platform::trimmedWhitespace(text);
-    if (marker) {
-        if (const auto match = marker->firstMatch(stripped)) stripped.remove(0, match->range().length);
-    }
+    return marker;
+}
+
+// Whether the word at `start`, after the opening "3. ", is a month's name in any of the
+// languages read, so that the number is its day and no list's.
+bool monthFollows(const QString& trimmed, qsizetype start) {
+    qsizetype end = start;
+    while (end < trimmed.size() && trimmed.at(end).isLetter()) ++end;
+    if (end == start) return false;
+    const platform::DateDetector* detector = QuickAddParser::dateDetector();
+    if (!detector) return false;
+    const std::optional<platform::TimeWord> word =
+        detector->timeWord(trimmed.mid(start, end - start), ParserVocabulary::supportedLanguageCodes());
+    return word && word->kind == platform::TimeWord::Kind::monthName;
+}
+
+// Where a piece's list marker ends, 0 without one. A number with a full
+// stop is a list's only where several pieces are numbered, and never when
+// a month follows it: "2. Mahnung bezahlen" alone keeps its number.
+qsizetype markerLength(const QString& trimmed, bool numberedList) {
+    const std::optional<platform::Regex>& marker = listMarker();
+    const auto match = marker ? marker->firstMatch(trimmed) : std::nullopt;
+    if (!match) return 0;
+    const qsizetype length = match->range().length;
+    const qsizetype dot = trimmed.indexOf(u'.');
+    const bool dottedNumber = trimmed.at(0).isDigit() && dot >= 0 && dot < length;
+    if (dottedNumber && (!numberedList || monthFollows(trimmed, length))) return 0;
+    return length;
+}
+
+bool isNumbered(const QString& piece) {
+    static const std::optional<platform::Regex> number = platform::Regex::compile(u"^\\d{1,2}[.)]\\s+"_s);
+    return number && number->firstMatch(platform::trimmedWhitespace(piece)).has_value();
+}
+
+QString withoutMarker(const QString& piece, bool numberedList) {
+    QString stripped = platform::trimmedWhitespace(piece);
+    stripped.remove(0, markerLength(stripped, numberedList));
     return platform::trimmedWhitespace(stripped);
 }
 
-QStringList splitPieces(const QString& text) {
-    const QStringList lines = strippedPieces(splitAtNewlines(text));
-    if (lines.size() >= 2) return lines;
-    // Semicolons count only when the text is not already a list of lines, and
-    // then the whole text is cut, not just its one remaining line.
-    const QStringList pieces = strippedPieces(text.split(u';'));
-    if (!pieces.isEmpty()) return pieces;
-    const QString whole = stripBullet(text);
-    return hasContent(whole) ? QStringList{whole} : QStringList();
+QStringList strippedPieces(const QStringList& pieces) {
+    qsizetype numbered = 0;
+    for (const QString& piece : pieces)
+        if (isNumbered(piece) && ++numbered == 2) break;
+    QStringList kept;
+    for (const QString& piece : pieces) {
+        QString task = withoutMarker(piece, numbered >= 2);
+        if (hasContent(task)) kept.append(std::move(task));
+    }
+    return kept;
 }
 
+// The pieces and what stood between them.
+struct Pieces {
+    QStringList tasks;
+    QString separator;
+};
+
+Pieces cut(const QString& text) {
+    QStringList lines = strippedPieces(splitAtNewlines(text));
+    if (lines.size() >= 2) return {std::move(lines), u"\n"_s};
+    // Semicolons count only when the text is not already a list of lines, and
+    // then the whole text is cut, not just its one remaining line.
+    QStringList pieces = strippedPieces(text.split(u';'));
+    if (!pieces.isEmpty()) return {std::move(pieces), u"; "_s};
+    const QString whole = stripBullet(text);
+    return {hasContent(whole) ? QStringList{whole} : QStringList(), QString()};
+}
+
+}  // namespace
+
+QString stripBullet(const QString& text) { return withoutMarker(text, false); }
+
+QStringList splitPieces(const QString& text) { return cut(text).tasks; }
+
 QStringList split(const QString& text) { return splitPieces(text).mid(0, maximumTasks); }
+
+QString leftOver(const QString& text) {
+    const Pieces pieces = cut(text);
+    return pieces.tasks.mid(maximumTasks).join(pieces.separator);
+}
 
 }  // namespace tavlin::parsing::TaskSplitter
