@@ -138,7 +138,7 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
             ? grammar.everyPhraseRegex.value
             : patterns.get([&] { return grammar.makeEveryPhraseRegex(); }, grammar.everyWords, grammar.alternateWords,
                            grammar.dayWords, grammar.weekWords, grammar.monthWords, grammar.yearWords,
-                           grammar.weekdayNames);
+                           grammar.weekdayNames, grammar.countWords);
     // Every phrase opens with a blank (or the start) before its every-word,
     // which is at or after the first opening: the search starts at the
     // blank before that.
@@ -165,7 +165,14 @@ std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& s
             result.weekdayAnchor = weekdayAnchor(*weekday, referenceDate, calendar);
         }
 
-        const std::optional<int> count = hasCount ? asciiCount(match->captured(text, 1)) : std::nullopt;
+        std::optional<int> count;
+        if (hasCount) {
+            const QString written = match->captured(text, 1);
+            count = asciiCount(written);
+            const auto spelled =
+                count ? grammar.countIndex.cend() : grammar.countIndex.constFind(WordSet::fold(written));
+            if (spelled != grammar.countIndex.cend()) count = *spelled;  // "cada tres días"
+        }
         if (count == 0) continue;  // "every 0 days" repeats nothing; its words stay in the title
         if (count) result.interval = std::min(*count, 999);
         else result.interval = match->range(2).isFound() ? 2 : grammar.defaultInterval;

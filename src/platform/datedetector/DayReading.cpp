@@ -4,12 +4,13 @@ namespace tavlin::platform::datedetector {
 
 namespace {
 
-Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode) {
-    return {.kind = Atom::Kind::day,
-            .start = start,
-            .end = end,
-            .day = WrittenDay{.kind = WrittenDay::Kind::weekday, .weekday = weekday, .mode = mode},
-            .suppressed = mode == WeekdayMode::past};
+Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode, int weeksLater = 0) {
+    return {
+        .kind = Atom::Kind::day,
+        .start = start,
+        .end = end,
+        .day = WrittenDay{.kind = WrittenDay::Kind::weekday, .offset = weeksLater, .weekday = weekday, .mode = mode},
+        .suppressed = mode == WeekdayMode::past};
 }
 
 std::optional<Atom> calendarAtom(qsizetype start, qsizetype end, std::optional<int> year, int month, int day) {
@@ -36,6 +37,7 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
     std::optional<Atom> best = relativeDayAt(position);
     keepLonger(best, periodEndAt(position));
     keepLonger(best, weekdayAt(position));
+    keepLonger(best, weekdayOfMonthAt(position));
     keepLonger(best, monthFirstDateAt(position));
     keepLonger(best, dayOfMonthAt(position));
     keepLonger(best, ledDayAt(position));
@@ -219,7 +221,8 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(position, false)) {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday))
-                modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode);
+                modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
+                                       modifier->entry->number);
         }
     }
     keepLonger(phrase, std::move(modified));
@@ -232,6 +235,58 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
         keepLonger(phrase, atom);
     }
     return phrase;
+}
+
+// The first, second … or last weekday of this month or the next, in the
+// three orders the languages say it: "the last Friday of the month", "le
+// premier lundi du mois prochain"; Turkish "ayın son cuması", Finnish "ensi
+// kuun ensimmäinen maanantai"; Hebrew "יום שישי האחרון של החודש", Swahili
+// "Ijumaa ya mwisho ya mwezi".
+std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
+    if (!(lexicon_.countsWeekdaysOfMonths() & active_)) return std::nullopt;
+    const auto placed = [&](std::optional<qsizetype> at, Lex kind, bool followsWeekday) -> std::optional<LexiconMatch> {
+        const int token = at ? text_.tokenStartingAt(*at) : -1;
+        if (token < 0 || !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(kind))))
+            return std::nullopt;
+        for (const LexiconMatch& match : words_[static_cast<size_t>(token)])
+            if (match.entry->kind == kind && match.entry->followsWeekday == followsWeekday) return match;
+        return std::nullopt;
+    };
+    const auto name = [&](std::optional<qsizetype> at) -> std::optional<LexiconMatch> {
+        return at ? word(*at, Lex::weekday) : std::nullopt;
+    };
+    const auto atom = [&](const LexiconMatch& weekday, const LexiconMatch& ordinal, const LexiconMatch& month,
+                          qsizetype end) {
+        // "ayın son cuma günü": a word that only follows a weekday goes with it.
+        if (const std::optional<LexiconMatch> after = placed(afterBlanks(end), Lex::weekdayModifier, true);
+            after && after->entry->mode == WeekdayMode::fromToday && after->entry->number == 0)
+            end = after->end;
+        return Atom{.kind = Atom::Kind::day,
+                    .start = position,
+                    .end = end,
+                    .day = WrittenDay{.kind = WrittenDay::Kind::weekdayOfMonth,
+                                      .offset = month.entry->number,
+                                      .weekday = weekday.entry->number,
+                                      .day = ordinal.entry->number}};
+    };
+    if (const std::optional<LexiconMatch> ordinal = placed(position, Lex::weekdayOrdinal, false)) {
+        const std::optional<LexiconMatch> weekday = name(afterWord(*ordinal));
+        const std::optional<qsizetype> after = weekday ? afterBlanks(afterAbbreviationDot(weekday->end)) : std::nullopt;
+        if (const std::optional<LexiconMatch> month = placed(after, Lex::weekdayMonth, true))
+            return atom(*weekday, *ordinal, *month, month->end);
+    }
+    if (const std::optional<LexiconMatch> month = placed(position, Lex::weekdayMonth, false)) {
+        const std::optional<LexiconMatch> ordinal = placed(afterWord(*month), Lex::weekdayOrdinal, false);
+        if (const std::optional<LexiconMatch> weekday = ordinal ? name(afterWord(*ordinal)) : std::nullopt)
+            return atom(*weekday, *ordinal, *month, weekday->end);
+    }
+    if (const std::optional<LexiconMatch> weekday = name(position)) {
+        const std::optional<LexiconMatch> ordinal = placed(afterBlanks(weekday->end), Lex::weekdayOrdinal, true);
+        const std::optional<qsizetype> after = ordinal ? afterWord(*ordinal) : std::nullopt;
+        if (const std::optional<LexiconMatch> month = placed(after, Lex::weekdayMonth, true))
+            return atom(*weekday, *ordinal, *month, month->end);
+    }
+    return std::nullopt;
 }
 
 // A word may stand before a weekday and after one: Italian "la prossima
@@ -257,7 +312,8 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
     const qsizetype end = afterAbbreviationDot(name->end);
     if (const std::optional<qsizetype> next = afterBlanks(end)) {
         if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(*next, true)) {  // "vendredi prochain"
-            const Atom atom = weekdayAtom(position, modifier->end, weekday, modifier->entry->mode);
+            const Atom atom =
+                weekdayAtom(position, modifier->end, weekday, modifier->entry->mode, modifier->entry->number);
             return atom.suppressed ? atom : withDayPart(atom);
         }
     }

@@ -10,12 +10,14 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 namespace tavlin::platform::datedetector {
 
 namespace {
 
 constexpr int kMinutesInAQuarter = 15;
+constexpr int kMonday = 2;  // the weekday numbers count from Sunday
 
 // Blanks of any width match each other, and so do the apostrophes and the
 // hyphens, so that "aujourd'hui" and ICU's "aujourd’hui" are one word.
@@ -453,9 +455,16 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     for (const WeekdayModifier& modifier : language.weekdayModifiers)
         add({.kind = Lex::weekdayModifier,
              .languages = bit,
+             .number = modifier.weeksLater,
              .mode = modifier.mode,
              .followsWeekday = modifier.followsWeekday},
             modifier.word);
+    for (const auto& [words, kind, follows] : {std::tuple{&language.weekdayOrdinals, Lex::weekdayOrdinal, false},
+                                               std::tuple{&language.weekdayOrdinalsAfter, Lex::weekdayOrdinal, true},
+                                               std::tuple{&language.weekdayMonths, Lex::weekdayMonth, true},
+                                               std::tuple{&language.weekdayMonthsBefore, Lex::weekdayMonth, false}})
+        for (const NumberedWord& word : *words)
+            add({.kind = kind, .languages = bit, .number = word.number, .followsWeekday = follows}, word.word);
     addWords(Lex::joiner, language.joiners);
     addWords(Lex::dateJoiner, language.dateJoiners);
     addWords(Lex::weekdayDateJoiner, language.weekdayDateJoiners);
@@ -498,6 +507,10 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::numberNounAfter, language.numberNounsAfter);
     addWords(Lex::amountWord, language.amountWords);
     addWords(Lex::hourMarker, language.hourMarkers);
+    addWords(Lex::spanTimeTrail, language.spanTimeWords);
+    for (const QString& word : language.nextWeekStarts)
+        add({.kind = Lex::weekdayPhrase, .languages = bit, .number = kMonday, .mode = WeekdayMode::followingWeek},
+            word);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -544,6 +557,7 @@ void Lexicon::index() {
         byFirstToken_[held - 1].ids.push_back(id);
         if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
         if (entry.kind == Lex::dayLead) dayLeadLanguages_ |= entry.languages;
+        if (entry.kind == Lex::weekdayOrdinal) weekdayOrdinalLanguages_ |= entry.languages;
         if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
     }
     for (FirstToken& first : byFirstToken_) {

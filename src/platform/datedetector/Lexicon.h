@@ -67,6 +67,9 @@ enum class Lex : std::uint8_t {
     dayLead,          // "d'ici" samedi, "μέχρι την" Τρίτη
     periodEndLead,    // "aan het" eind van de maand
     hourMarker,       // "a la" una, "alle" diciassette
+    weekdayOrdinal,   // number: which weekday of a month, -1 the last; followsWeekday: after it
+    weekdayMonth,     // number: months ahead; followsWeekday: after the weekday, else before its ordinal
+    spanTimeTrail,    // three weeks' "time"
 };
 
 struct LexiconEntry {
@@ -165,6 +168,7 @@ public:
     LanguageMask closesDays() const { return dayTrailLanguages_; }
     LanguageMask saysHoursAsTimes() const { return hourWordLanguages_; }
     LanguageMask leadsDays() const { return dayLeadLanguages_; }
+    LanguageMask countsWeekdaysOfMonths() const { return weekdayOrdinalLanguages_; }
 
     // The entries of the active languages that start with `tokenIndex` and
     // end where a phrase may end, longest first.
@@ -219,6 +223,7 @@ private:
     std::array<LanguageMask, 26 * 26> bitOfLetters_{};
     LanguageMask dayTrailLanguages_ = 0;
     LanguageMask dayLeadLanguages_ = 0;
+    LanguageMask weekdayOrdinalLanguages_ = 0;
     LanguageMask hourWordLanguages_ = 0;
 };
 
