@@ -18,6 +18,7 @@ namespace {
 struct DayPartner {
     TextRange range;
     DateComponents components;
+    std::optional<int> partHour;  // "tomorrow evening": its part of the day's usual hour
 };
 
 // A time written apart from the date it belongs to.
@@ -46,6 +47,29 @@ bool readsTimeAlone(const DetectedDate& match, const QString& text, const Parser
 bool readsDayAlone(const DetectedDate& match, const QString& text, const ParserVocabulary& vocabulary) {
     return match.dayWritten && !detectedTime(match, text, vocabulary);
 }
+// A day with a part of the day ("tomorrow evening", "demain soir"): its time
+// is only the part's usual hour, which a clock time apart from it replaces.
+bool readsDayWithPart(const DetectedDate& match) { return match.dayWritten && match.partOfDay; }
+
+// Whether a time is said as on a clock ("at 8", "saa moja usiku"), not by
+// words that only name a time and may be the title's (Hebrew "ארוחת
+// צהריים", lunch, holds noon).
+bool saysClockTime(const QString& matched, const ParserVocabulary& vocabulary) {
+    const QStringList words = splitOnWhitespace(matched);
+    return !std::all_of(words.begin(), words.end(),
+                        [&](const QString& word) { return vocabulary.timeWords.contains(word); });
+}
+
+// A time on the dial in the half of the day an afternoon or an evening
+// gives it ("tomorrow evening … at 8" is 20:00), unless it says its own.
+DialReading inPartOfDay(DialReading time, std::optional<int> partHour, const QString& timeText) {
+    constexpr int kNoon = 12, kLatestEvening = 20;
+    static const std::optional<platform::Regex> meridiem =
+        compileRegex(u"\\d\\s*"_s + meridiemCaseInsensitive(), platform::Regex::Option::CaseInsensitive);
+    if (!partHour || *partHour < kNoon || *partHour > kLatestEvening || time.hour >= kNoon) return time;
+    if (meridiem && meridiem->firstMatch(timeText)) return time;
+    return {time.hour + kNoon, time.minute};
+}
 
 // Whether the line dates itself with one day phrase and one time phrase,
 // and nothing else: then the two are one reminder's day and time wherever
@@ -65,7 +89,7 @@ bool holdsOneDayAndOneTime(const std::vector<DateCandidate>& candidates, const Q
             isDay = rule->kind != Kind::clock;
         } else {
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
-            if (readsDayAlone(detected, text, vocabulary)) isDay = true;
+            if (readsDayAlone(detected, text, vocabulary) || readsDayWithPart(detected)) isDay = true;
             else if (!readsTimeAlone(detected, text, vocabulary)) return false;
         }
         std::optional<TextRange>& kept = isDay ? day : time;
@@ -191,7 +215,7 @@ std::optional<PairedDate> neighbouringClock(const ChosenDate& chosen, const QStr
 
 // A day the detector read takes the line's one time wherever it stands,
 // when the line holds nothing else that dates it ("at 9 meeting friday").
-std::optional<PairedDate> distantTime(const ChosenDate& chosen, const QString& text,
+std::optional<PairedDate> distantTime(const ChosenDate& chosen, std::optional<int> chosenPartHour, const QString& text,
                                       const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
                                       const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
                                       bool uses24HourClock) {
@@ -206,12 +230,15 @@ std::optional<PairedDate> distantTime(const ChosenDate& chosen, const QString& t
         } else {
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
             const QString matched = textAt(text, detected.range);
+            // A part of the day gives way to a clock time only.
+            if (chosenPartHour && !saysClockTime(matched, vocabulary)) return std::nullopt;
             const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
             const DialReading resolved = hourAndMinute(calendar, date);
             partner = {detected.range, {resolved}, resolved};
         }
         const DialReading time =
-            timeFor(chosen.components, partner.readings, partner.resolved, referenceDate, calendar);
+            inPartOfDay(timeFor(chosen.components, partner.readings, partner.resolved, referenceDate, calendar),
+                        chosenPartHour, textAt(text, partner.range));
         return PairedDate{laterToday(withTime(chosen.components, time), referenceDate, calendar), partner.range};
     }
     return std::nullopt;
@@ -243,6 +270,9 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
     if (chosen.components.hour && chosen.components.minute) {
         std::vector<DayPartner> partners;
         std::vector<DayPartner> distant;
+        // Only a clock time replaces a part of the day said apart from it.
+        const bool clockTime =
+            chosen.kind == RuleDateCandidate::Kind::clock || saysClockTime(textAt(text, chosen.range), vocabulary);
         const platform::Date startOfToday = startOfReferenceDay(calendar, referenceDate);
         for (const DateCandidate& candidate : candidates) {
             if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
@@ -251,6 +281,13 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
                 continue;
             }
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
+            if (!detected.range.intersects(chosen.range) && detected.date >= startOfToday &&
+                readsDayWithPart(detected) && !areNeighbours(detected.range, chosen.range, text, vocabulary)) {
+                if (!clockTime) continue;
+                distant.push_back({detected.range, dueComponents(calendar, detected.date, false),
+                                   hourAndMinute(calendar, detected.date).hour});
+                continue;
+            }
             if (detected.range.intersects(chosen.range) ||
                 (!readsDayAlone(detected, text, vocabulary) &&
                  !isDayOnly(detectedTime(detected, text, vocabulary), textAt(text, detected.range), detector,
@@ -269,7 +306,8 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
         if (const DayPartner* partner = nearest(apart ? distant : partners, chosen.range)) {
             const DialReading chosenTime{*chosen.components.hour, *chosen.components.minute};
             const DialReading time =
-                timeFor(partner->components, chosen.dialReadings, chosenTime, referenceDate, calendar);
+                inPartOfDay(timeFor(partner->components, chosen.dialReadings, chosenTime, referenceDate, calendar),
+                            partner->partHour, textAt(text, chosen.range));
             const DateComponents paired = withTime(partner->components, time);
             return PairedDate{apart ? laterToday(paired, referenceDate, calendar) : paired, partner->range};
         }
@@ -285,18 +323,23 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
                                           bool uses24HourClock) {
     using Kind = RuleDateCandidate::Kind;
     if (!chosen.kind) {
-        if (!chosen.hasTime) {
-            if (auto paired = neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary))
-                return paired;
-            return distantTime(chosen, text, candidates, referenceDate, calendar, vocabulary, uses24HourClock);
-        }
-        const QString matched = textAt(text, chosen.range);
-        const auto match = std::find_if(candidates.begin(), candidates.end(), [&](const DateCandidate& c) {
+        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const DateCandidate& c) {
             return std::holds_alternative<DetectedDate>(c) && rangeOf(c) == chosen.range;
         });
-        const bool timeAlone =
-            match != candidates.end() && readsTimeAlone(std::get<DetectedDate>(*match), text, vocabulary);
-        if (!timeAlone && !isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
+        const DetectedDate* match = found != candidates.end() ? &std::get<DetectedDate>(*found) : nullptr;
+        // "tomorrow evening" takes the line's one time as a day does, in its half of the day.
+        const std::optional<int> partHour =
+            match && readsDayWithPart(*match) ? std::optional(hourAndMinute(calendar, match->date).hour) : std::nullopt;
+        if (!chosen.hasTime || partHour) {
+            if (!partHour)
+                if (auto paired = neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary))
+                    return paired;
+            return distantTime(chosen, partHour, text, candidates, referenceDate, calendar, vocabulary,
+                               uses24HourClock);
+        }
+        const QString matched = textAt(text, chosen.range);
+        if ((!match || !readsTimeAlone(*match, text, vocabulary)) &&
+            !isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
             return std::nullopt;
         return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
     }

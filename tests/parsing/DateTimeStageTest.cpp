@@ -95,6 +95,10 @@ TEST(DateTimeStage, Pairing) {
         {{u"tomorrow dentist at 3"_s}, {timeOf(5, 15, 0), u"tomorrow at 3"_s, u"dentist"_s}},
         {{u"at 9 meeting on friday"_s}, {timeOf(6, 9, 0), u"at 9 on friday"_s, u"meeting"_s}},
         {{u"today dentist at 9"_s}, {timeOf(5, 9, 0), u"today at 9"_s, u"dentist"_s}},  // past: tomorrow's
+        // A part of the day gives its half of the day to a clock time apart from it.
+        {{u"tomorrow evening call Tom at 8"_s}, {timeOf(5, 20, 0), u"tomorrow evening at 8"_s, u"call Tom"_s}},
+        {{u"at 8 call Tom tomorrow evening"_s}, {timeOf(5, 20, 0), u"at 8 tomorrow evening"_s, u"call Tom"_s}},
+        {{u"tomorrow evening call Tom at 8am"_s}, {timeOf(5, 8, 0), u"tomorrow evening at 8am"_s, u"call Tom"_s}},
         // Several of either: only neighbours pair.
         {{u"tomorrow call Anna at 3 and Bob at 5"_s},
          {timeOf(4, 17, 0), u"at 5"_s, u"tomorrow call Anna at 3 and Bob"_s}},

@@ -3616,3 +3616,55 @@ TEST(GeneratedLines, SpansWithTheirTimeAndCadencesCountedInWords) {
         }
     }
 }
+
+// A day with its part of the day and a time on the dial apart from it, in
+// both orders: the time in the part's half of the day ("tomorrow evening
+// call Tom … at 8" is 20:00), in all twenty languages.
+TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
+    struct Language {
+        QString code;
+        QString day;    // tomorrow, in the afternoon or the evening
+        QString time;   // "{h}" where the hour on the dial goes
+        int afternoon;  // the hours the part's half of the day adds: 12
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s, u"tomorrow evening"_s, u"at {h}"_s, 12, {u"call Tom"_s, u"about 2 invoices"_s}},
+        {u"nl"_s, u"morgenavond"_s, u"om {h} uur"_s, 12, {u"Tom bellen"_s, u"over 2 facturen"_s}},
+        {u"de"_s, u"morgen Abend"_s, u"um {h}"_s, 12, {u"Tom anrufen"_s, u"wegen 2 Rechnungen"_s}},
+        {u"fr"_s, u"demain soir"_s, u"à {h}h"_s, 12, {u"appeler Tom"_s, u"pour 2 factures"_s}},
+        {u"es"_s, u"mañana por la tarde"_s, u"a las {h}"_s, 12, {u"llamar a Tom"_s, u"por 2 facturas"_s}},
+        {u"it"_s, u"domani sera"_s, u"alle {h}"_s, 12, {u"chiamare Tom"_s, u"per 2 fatture"_s}},
+        {u"pt"_s, u"amanhã à tarde"_s, u"às {h}"_s, 12, {u"ligar ao Tom"_s, u"sobre 2 faturas"_s}},
+        {u"pl"_s, u"jutro wieczorem"_s, u"o {h}"_s, 12, {u"zadzwonić do Toma"_s, u"w sprawie 2 faktur"_s}},
+        {u"da"_s, u"i morgen aften"_s, u"kl. {h}"_s, 12, {u"ring til Tom"_s, u"om 2 regninger"_s}},
+        {u"sv"_s, u"imorgon kväll"_s, u"kl {h}"_s, 12, {u"ring Tom"_s, u"om 2 fakturor"_s}},
+        {u"nb"_s, u"i morgen kveld"_s, u"kl. {h}"_s, 12, {u"ring Tom"_s, u"om 2 regninger"_s}},
+        {u"cs"_s, u"zítra večer"_s, u"v {h}"_s, 12, {u"zavolat Tomovi"_s, u"kvůli 2 fakturám"_s}},
+        {u"ro"_s, u"mâine seară"_s, u"la {h}"_s, 12, {u"sună-l pe Tom"_s, u"pentru 2 facturi"_s}},
+        {u"hr"_s, u"sutra navečer"_s, u"u {h}"_s, 12, {u"nazvati Toma"_s, u"zbog 2 računa"_s}},
+        {u"el"_s, u"αύριο το βράδυ"_s, u"στις {h}"_s, 12, {u"τηλεφώνησε στον Τομ"_s, u"για 2 λογαριασμούς"_s}},
+        {u"tr"_s, u"yarın akşam"_s, u"saat {h}'de"_s, 12, {u"Tom'a 2 faturayı"_s, u"gönder"_s}},
+        {u"fi"_s, u"huomenna illalla"_s, u"klo {h}"_s, 12, {u"soita Tomille"_s, u"2 laskusta"_s}},
+        {u"hu"_s, u"holnap este"_s, u"{h}-kor"_s, 12, {u"hívd fel Tomot"_s, u"a 2 számla miatt"_s}},
+        {u"he"_s, u"מחר בערב"_s, u"ב-{h}"_s, 12, {u"להתקשר לתום"_s, u"על 2 חשבונות"_s}},
+        {u"sw"_s, u"kesho jioni"_s, u"saa {h}"_s, 0, {u"mpigie Tom"_s, u"kuhusu ankara 2"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        // Swahili counts the hours from six: "saa mbili usiku" is 20:00.
+        const std::vector<std::pair<QString, int>> hours =
+            language.code == u"sw"_s ? std::vector<std::pair<QString, int>>{{u"moja usiku"_s, 19},
+                                                                            {u"mbili usiku"_s, 20},
+                                                                            {u"tatu usiku"_s, 21}}
+                                     : std::vector<std::pair<QString, int>>{{u"5"_s, 17}, {u"7"_s, 19}, {u"8"_s, 20}};
+        for (const auto& [said, hour] : hours) {
+            // Turkish endings follow the number's sound: "5'te", "7'de", "8'de".
+            QString time = QString(language.time).replace(u"{h}"_s, said);
+            if (language.code == u"tr"_s && said == u"5"_s) time.replace(u"'de"_s, u"'te"_s);
+            for (const auto& [order, line] : apart(language.day, time, language.title, true))
+                reader.expect(order, line, timeOf(3, 5, hour, 0));
+        }
+    }
+}
