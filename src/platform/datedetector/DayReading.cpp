@@ -32,6 +32,7 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
         std::optional<Atom> best = calendarDateAt(position);
         keepLonger(best, dayOfMonthAt(position));
         keepLonger(best, yearFirstNamedDateAt(position));
+        keepLonger(best, weekdayOfMonthAt(position));  // "the 1st Monday of April"
         return withDayTrail(best);
     }
     std::optional<Atom> best = relativeDayAt(position);
@@ -237,11 +238,11 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     return phrase;
 }
 
-// The first, second … or last weekday of this month or the next, in the
-// three orders the languages say it: "the last Friday of the month", "le
-// premier lundi du mois prochain"; Turkish "ayın son cuması", Finnish "ensi
-// kuun ensimmäinen maanantai"; Hebrew "יום שישי האחרון של החודש", Swahili
-// "Ijumaa ya mwisho ya mwezi".
+// The first, second … or last weekday of this month, the next or one named,
+// in the three orders the languages say it: "the last Friday of the month",
+// "le premier lundi du mois prochain", "the 1st Monday of April"; Turkish
+// "ayın son cuması", Finnish "ensi kuun ensimmäinen maanantai"; Hebrew "יום
+// שישי האחרון של החודש", Swahili "Ijumaa ya mwisho ya mwezi".
 std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     if (!(lexicon_.countsWeekdaysOfMonths() & active_)) return std::nullopt;
     const auto placed = [&](std::optional<qsizetype> at, Lex kind, bool followsWeekday) -> std::optional<LexiconMatch> {
@@ -255,8 +256,38 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     const auto name = [&](std::optional<qsizetype> at) -> std::optional<LexiconMatch> {
         return at ? word(*at, Lex::weekday) : std::nullopt;
     };
-    const auto atom = [&](const LexiconMatch& weekday, const LexiconMatch& ordinal, const LexiconMatch& month,
-                          qsizetype end) {
+    // Which of the weekdays: a word, or a day number with its suffix ("1st").
+    struct Which {
+        int which = 0;
+        qsizetype end = 0;
+    };
+    const auto which = [&](std::optional<qsizetype> at, bool followsWeekday) -> std::optional<Which> {
+        if (const std::optional<LexiconMatch> ordinal = placed(at, Lex::weekdayOrdinal, followsWeekday))
+            return Which{ordinal->entry->number, ordinal->end};
+        constexpr int kMostInAMonth = 5;
+        if (const std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
+            number && number->day <= kMostInAMonth)
+            return Which{number->day, number->end};
+        return std::nullopt;
+    };
+    // The month they are of: this one or the next ("of the month", "of next
+    // month"), or one named after a word that leads to it ("of April", "im Mai").
+    struct Month {
+        int ahead = 0;
+        int named = 0;
+        qsizetype end = 0;
+    };
+    const auto month = [&](std::optional<qsizetype> at, bool followsWeekday) -> std::optional<Month> {
+        if (const std::optional<LexiconMatch> said = placed(at, Lex::weekdayMonth, followsWeekday))
+            return Month{said->entry->number, 0, said->end};
+        if (!at || !followsWeekday) return std::nullopt;
+        std::optional<qsizetype> nameAt = at;
+        if (const std::optional<LexiconMatch> lead = word(*at, Lex::weekdayMonthLead)) nameAt = afterWord(*lead);
+        if (const std::optional<LexiconMatch> named = nameAt ? word(*nameAt, Lex::month) : std::nullopt)
+            return Month{0, named->entry->number, afterAbbreviationDot(named->end)};
+        return std::nullopt;
+    };
+    const auto atom = [&](const LexiconMatch& weekday, const Which& ordinal, const Month& of, qsizetype end) {
         // "ayın son cuma günü": a word that only follows a weekday goes with it.
         if (const std::optional<LexiconMatch> after = placed(afterBlanks(end), Lex::weekdayModifier, true);
             after && after->entry->mode == WeekdayMode::fromToday && after->entry->number == 0)
@@ -265,26 +296,25 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
                     .start = position,
                     .end = end,
                     .day = WrittenDay{.kind = WrittenDay::Kind::weekdayOfMonth,
-                                      .offset = month.entry->number,
+                                      .offset = of.ahead,
                                       .weekday = weekday.entry->number,
-                                      .day = ordinal.entry->number}};
+                                      .month = of.named,
+                                      .day = ordinal.which}};
     };
-    if (const std::optional<LexiconMatch> ordinal = placed(position, Lex::weekdayOrdinal, false)) {
-        const std::optional<LexiconMatch> weekday = name(afterWord(*ordinal));
+    if (const std::optional<Which> ordinal = which(position, false)) {
+        const std::optional<LexiconMatch> weekday = name(afterBlanks(ordinal->end));
         const std::optional<qsizetype> after = weekday ? afterBlanks(afterAbbreviationDot(weekday->end)) : std::nullopt;
-        if (const std::optional<LexiconMatch> month = placed(after, Lex::weekdayMonth, true))
-            return atom(*weekday, *ordinal, *month, month->end);
+        if (const std::optional<Month> of = month(after, true)) return atom(*weekday, *ordinal, *of, of->end);
     }
-    if (const std::optional<LexiconMatch> month = placed(position, Lex::weekdayMonth, false)) {
-        const std::optional<LexiconMatch> ordinal = placed(afterWord(*month), Lex::weekdayOrdinal, false);
-        if (const std::optional<LexiconMatch> weekday = ordinal ? name(afterWord(*ordinal)) : std::nullopt)
-            return atom(*weekday, *ordinal, *month, weekday->end);
+    if (const std::optional<Month> of = month(position, false)) {
+        const std::optional<Which> ordinal = which(afterBlanks(of->end), false);
+        if (const std::optional<LexiconMatch> weekday = ordinal ? name(afterBlanks(ordinal->end)) : std::nullopt)
+            return atom(*weekday, *ordinal, *of, weekday->end);
     }
     if (const std::optional<LexiconMatch> weekday = name(position)) {
-        const std::optional<LexiconMatch> ordinal = placed(afterBlanks(weekday->end), Lex::weekdayOrdinal, true);
-        const std::optional<qsizetype> after = ordinal ? afterWord(*ordinal) : std::nullopt;
-        if (const std::optional<LexiconMatch> month = placed(after, Lex::weekdayMonth, true))
-            return atom(*weekday, *ordinal, *month, month->end);
+        const std::optional<Which> ordinal = which(afterBlanks(weekday->end), true);
+        if (const std::optional<Month> of = ordinal ? month(afterBlanks(ordinal->end), true) : std::nullopt)
+            return atom(*weekday, *ordinal, *of, of->end);
     }
     return std::nullopt;
 }

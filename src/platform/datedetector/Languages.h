@@ -189,6 +189,7 @@ struct DetectorLanguage {
     std::vector<NumberedWord> weekdayOrdinalsAfter;
     std::vector<NumberedWord> weekdayMonths;
     std::vector<NumberedWord> weekdayMonthsBefore;
+    QStringList weekdayMonthLeads;  // before a month's name after the weekday: "of" April, "im" Mai
     // After a span's unit, an apostrophe between: "in three weeks' time".
     QStringList spanTimeWords;
     // The start of next week, its Monday: "early next week", "Anfang nächster Woche".

@@ -508,6 +508,7 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::amountWord, language.amountWords);
     addWords(Lex::hourMarker, language.hourMarkers);
     addWords(Lex::spanTimeTrail, language.spanTimeWords);
+    addWords(Lex::weekdayMonthLead, language.weekdayMonthLeads);
     for (const QString& word : language.nextWeekStarts)
         add({.kind = Lex::weekdayPhrase, .languages = bit, .number = kMonday, .mode = WeekdayMode::followingWeek},
             word);

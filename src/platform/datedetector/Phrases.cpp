@@ -175,7 +175,7 @@ bool PhraseReader::mayStartAtom(int tokenIndex) const {
     });
 }
 
-static_assert(static_cast<int>(Lex::spanTimeTrail) < 64, "a token's kinds are the bits of 64");
+static_assert(static_cast<int>(Lex::weekdayMonthLead) < 64, "a token's kinds are the bits of 64");
 
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {
     const int token = text_.tokenStartingAt(position);

@@ -24,7 +24,7 @@ struct WrittenDay {
     int weekday = 0;
     WeekdayMode mode = WeekdayMode::fromToday;  // weekday
     std::optional<int> year;                    // calendarDate
-    int month = 0;                              // calendarDate; periodEnd: the month named, or 0
+    int month = 0;                              // calendarDate; periodEnd, weekdayOfMonth: the month named, or 0
     Period period = Period::month;              // periodEnd
     int day = 0;                                // calendarDate, dayOfMonth; weekdayOfMonth: 1 the first … -1 the last
     qsizetype weekdayEnd = 0;                   // dayOfMonth: where the weekday before the number ends

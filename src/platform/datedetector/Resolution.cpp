@@ -197,7 +197,8 @@ private:
         case WrittenDay::Kind::monthsAhead: return monthsAhead(written.offset);
         case WrittenDay::Kind::weekend: return weekend(written.offset);
         case WrittenDay::Kind::periodEnd: return periodEnd(written.period, written.month, written.year, written.offset);
-        case WrittenDay::Kind::weekdayOfMonth: return weekdayOfMonth(written.weekday, written.day, written.offset);
+        case WrittenDay::Kind::weekdayOfMonth:
+            return weekdayOfMonth(written.weekday, written.day, written.offset, written.month);
         }
         return std::nullopt;
     }
@@ -233,9 +234,12 @@ private:
     }
 
     // The first, second … (`which` from 1) or last (-1) `weekday` of the
-    // month so many months on; this month's, once it is past, next month's.
-    std::optional<CivilDate> weekdayOfMonth(int weekday, int which, int monthsAhead) const {
-        for (int ahead = monthsAhead; ahead <= monthsAhead + 1; ++ahead) {
+    // month so many months on, or of the month named (this year's, else
+    // next year's); this month's, once it is past, next month's.
+    std::optional<CivilDate> weekdayOfMonth(int weekday, int which, int monthsAhead, int named) const {
+        constexpr int kMonthsInAYear = 12;
+        if (named != 0) monthsAhead = (named - today_.month + kMonthsInAYear) % kMonthsInAYear;
+        for (int ahead = monthsAhead; ahead <= monthsAhead + kMonthsInAYear; ahead += named != 0 ? kMonthsInAYear : 1) {
             const int index = today_.month - 1 + ahead;
             const int year = today_.year + index / 12, month = index % 12 + 1;
             const CivilDate first{year, month, 1};

@@ -99,6 +99,7 @@ const DetectorLanguage& danishDates() {
                           {u"i næste måned"_s, 1},
                           {u"i den kommende måned"_s, 1},
                           {u"næste måned"_s, 1}},
+        .weekdayMonthLeads = {u"i"_s},
         .nextWeekStarts = {u"i starten af næste uge"_s, u"først i næste uge"_s, u"i begyndelsen af næste uge"_s,
                            u"starten af næste uge"_s, u"begyndelsen af næste uge"_s, u"tidligt i næste uge"_s},
     };

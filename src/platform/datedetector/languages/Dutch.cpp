@@ -110,6 +110,7 @@ const DetectorLanguage& dutchDates() {
                           {u"van komende maand"_s, 1},
                           {u"van de komende maand"_s, 1},
                           {u"volgende maand"_s, 1}},
+        .weekdayMonthLeads = {u"van"_s, u"in"_s},
         .nextWeekStarts = {u"begin volgende week"_s, u"begin van volgende week"_s, u"aan het begin van volgende week"_s,
                            u"in het begin van volgende week"_s, u"begin komende week"_s,
                            u"begin van de volgende week"_s},

@@ -151,6 +151,7 @@ const DetectorLanguage& englishDates() {
                           {u"of the next month"_s, 1},
                           {u"next month"_s, 1},
                           {u"of the coming month"_s, 1}},
+        .weekdayMonthLeads = {u"of"_s, u"in"_s},
         .spanTimeWords = {u"time"_s},
         .nextWeekStarts = {u"early next week"_s, u"beginning of next week"_s, u"the beginning of next week"_s,
                            u"at the beginning of next week"_s, u"start of next week"_s, u"the start of next week"_s,

@@ -127,6 +127,7 @@ const DetectorLanguage& germanDates() {
                           {u"im nächsten Monat"_s, 1},
                           {u"des kommenden Monats"_s, 1},
                           {u"im kommenden Monat"_s, 1}},
+        .weekdayMonthLeads = {u"im"_s},
         .nextWeekStarts = {u"Anfang nächster Woche"_s, u"Anfang der nächsten Woche"_s, u"Anfang nächste Woche"_s,
                            u"Anfang kommender Woche"_s, u"Anfang der kommenden Woche"_s,
                            u"zu Beginn der nächsten Woche"_s},

@@ -93,6 +93,7 @@ const DetectorLanguage& hebrewDates() {
                           {u"בחודש הזה"_s, 0},
                           {u"של החודש הבא"_s, 1},
                           {u"בחודש הבא"_s, 1}},
+        .weekdayMonthLeads = {u"של"_s},
         .nextWeekStarts = {u"בתחילת השבוע הבא"_s, u"תחילת השבוע הבא"_s},
     };
     return table;

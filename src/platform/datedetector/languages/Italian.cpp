@@ -136,6 +136,7 @@ const DetectorLanguage& italianDates() {
                           {u"del prossimo mese"_s, 1},
                           {u"del mese successivo"_s, 1},
                           {u"del mese che viene"_s, 1}},
+        .weekdayMonthLeads = {u"di"_s, u"d'"_s, u"d\u2019"_s},
         .nextWeekStarts = {u"all'inizio della prossima settimana"_s, u"inizio della prossima settimana"_s,
                            u"inizio settimana prossima"_s, u"a inizio settimana prossima"_s,
                            u"all'inizio della settimana prossima"_s, u"a inizio della prossima settimana"_s,

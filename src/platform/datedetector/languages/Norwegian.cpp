@@ -101,6 +101,7 @@ const DetectorLanguage& norwegianDates() {
                           {u"i neste måned"_s, 1},
                           {u"neste måned"_s, 1},
                           {u"i kommende måned"_s, 1}},
+        .weekdayMonthLeads = {u"i"_s},
         .nextWeekStarts = {u"i begynnelsen av neste uke"_s, u"tidlig neste uke"_s, u"tidlig i neste uke"_s,
                            u"i starten av neste uke"_s, u"starten av neste uke"_s, u"først i neste uke"_s,
                            u"begynnelsen av neste uke"_s},

@@ -96,6 +96,7 @@ const DetectorLanguage& swedishDates() {
                           {u"i nästa månad"_s, 1},
                           {u"nästa månad"_s, 1},
                           {u"i kommande månad"_s, 1}},
+        .weekdayMonthLeads = {u"i"_s},
         .nextWeekStarts = {u"i början av nästa vecka"_s, u"början av nästa vecka"_s, u"tidigt nästa vecka"_s,
                            u"tidigt i nästa vecka"_s, u"i början på nästa vecka"_s},
     };
