@@ -3163,6 +3163,7 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} week"_s, en, 1},
           {u"{w} after next"_s, en, 1},
           {u"two weeks from {w}"_s, en, 2},
+          {u"{w} fortnight"_s, en, 2},
           {u"{w} next week"_s, en, W}},
          {u"team lunch"_s, u"with 3 people"_s}},
         {u"nl"_s,
@@ -3582,6 +3583,8 @@ TEST(GeneratedLines, SpansWithTheirTimeAndCadencesCountedInWords) {
                     for (const Line& line : placed(phrase, title))
                         reader.expect(u"in three weeks' time"_s, line, dayAfter(count * days));
         }
+        for (const QString& phrase : {u"in a fortnight"_s, u"in a fortnight's time"_s})
+            for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayAfter(14));
     }
     struct Cadence {
         QString code;
