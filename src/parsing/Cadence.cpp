@@ -138,12 +138,21 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
             ? grammar.everyPhraseRegex.value
             : patterns.get([&] { return grammar.makeEveryPhraseRegex(); }, grammar.everyWords, grammar.alternateWords,
                            grammar.dayWords, grammar.weekWords, grammar.monthWords, grammar.yearWords,
-                           grammar.weekdayNames, grammar.countWords);
+                           grammar.weekdayNames);
     // Every phrase opens with a blank (or the start) before its every-word,
     // which is at or after the first opening: the search starts at the
     // blank before that.
     const TextRange from = TextRange::fromBounds(blankAtOrAfter(text, firstOpening - 1), text.size());
-    return phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
+    std::vector<RegexMatch> matches = phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
+    if (!matches.empty() || grammar.countWords.isEmpty()) return matches;
+    // A count in words ("cada tres días") is looked for only where no phrase
+    // was found: a language's counts make a long alternation, slow to match.
+    static Memo<std::optional<platform::Regex>> counted;
+    const std::optional<platform::Regex> inWords =
+        counted.get([&] { return grammar.makeEveryPhraseRegex(true); }, grammar.everyWords, grammar.alternateWords,
+                    grammar.dayWords, grammar.weekWords, grammar.monthWords, grammar.yearWords, grammar.weekdayNames,
+                    grammar.countWords);
+    return inWords ? inWords->matches(text, from) : std::vector<RegexMatch>{};
 }
 
 std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& scanText, platform::Date referenceDate,

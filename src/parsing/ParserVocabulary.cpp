@@ -106,7 +106,7 @@ void forEachWordSet(ParserVocabulary& out, const ParserVocabulary& self, const P
 
 }  // namespace
 
-std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex() const {
+std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex(bool countedInWords) const {
     // A weekday's name written alike standing alone and in a date is one
     // branch: the second could only fail where the first did, and each
     // branch costs at the compile and at every blank of a search.
@@ -116,7 +116,7 @@ std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex() const {
     if (everyWords.isEmpty() || units.isEmpty()) return std::nullopt;
     const QString every = everyWords.alternation();
     const QString alternate = alternateWords.alternationOrNever();
-    const QString count = countWords.isEmpty() ? u"\\d{1,3}"_s : u"\\d{1,3}|"_s + countWords.alternation();
+    const QString count = countedInWords ? countWords.alternationOrNever() : u"\\d{1,3}"_s;
     const QString pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+(?:("_s + count + u")\\s+|("_s + alternate +
                             u")\\s+)?("_s + units.alternation() + u")(?=[\\s,;:.!?]|$)"_s;
     return Regex::cached(pattern, Regex::Option::CaseInsensitive);

@@ -39,9 +39,10 @@ struct RecurrenceGrammar {
     QHash<QString, int> countIndex;
     OptionalRegex everyPhraseRegex;  // makeEveryPhraseRegex(), made once
 
-    // Groups: 1 a count of one to three digits or in words, 2 the alternate
-    // word, 3 the unit or weekday. Nothing without every-words or units.
-    std::optional<platform::Regex> makeEveryPhraseRegex() const;
+    // Groups: 1 a count of one to three digits (or, counted in words, one of
+    // countWords), 2 the alternate word, 3 the unit or weekday. Nothing
+    // without every-words or units.
+    std::optional<platform::Regex> makeEveryPhraseRegex(bool countedInWords = false) const;
     std::optional<RecurrenceFrequency> frequency(const QString& unitWord) const;
 };
 

@@ -35,9 +35,8 @@ const std::optional<platform::Regex>& listMarker() {
     return marker;
 }
 
-// Whether the word at `start`, after the opening "3. ", is a month's name in any of the
-// languages read, so that the number is its day and no list's.
-bool monthFollows(const QString& trimmed, qsizetype start) {
+// Whether a month's name in any of the languages read stands at `start`.
+bool monthNameAt(const QString& trimmed, qsizetype start) {
     qsizetype end = start;
     while (end < trimmed.size() && trimmed.at(end).isLetter()) ++end;
     if (end == start) return false;
@@ -46,6 +45,18 @@ bool monthFollows(const QString& trimmed, qsizetype start) {
     const std::optional<platform::TimeWord> word =
         detector->timeWord(trimmed.mid(start, end - start), ParserVocabulary::supportedLanguageCodes());
     return word && word->kind == platform::TimeWord::Kind::monthName;
+}
+
+// Whether a month follows at `start`, after the opening "3. ", so that the
+// number is its day and no list's: the month's name, or its number with a
+// full stop (Czech "3. 12. zubař") that is no day before a name of its own
+// ("2. 1. Januar" is a list's second line).
+bool monthFollows(const QString& trimmed, qsizetype start) {
+    static const std::optional<platform::Regex> monthInDigits =
+        platform::Regex::compile(u"^(?:0?[1-9]|1[0-2])\\.(?!\\d)\\s*"_s);
+    if (const auto number = monthInDigits ? monthInDigits->firstMatch(trimmed.mid(start)) : std::nullopt)
+        return !monthNameAt(trimmed, start + number->range().length);
+    return monthNameAt(trimmed, start);
 }
 
 // Where a piece's list marker ends, 0 without one. A number with a full

@@ -54,6 +54,7 @@ TEST(TaskSplitter, NumbersWithAFullStopAreListMarkersOnlyInANumberedList) {
         {u"1. Brot\n3. Dezember Zahnarzt\n4. joulukuuta hammaslääkäri"_s,
          {u"Brot"_s, u"3. Dezember Zahnarzt"_s, u"4. joulukuuta hammaslääkäri"_s}},
         {u"1. Brot\n2. Maiglöckchen gießen"_s, {u"Brot"_s, u"Maiglöckchen gießen"_s}},
+        {u"1. chléb\n3. 12. zubař\n4. 2.5 kg mouky"_s, {u"chléb"_s, u"3. 12. zubař"_s, u"2.5 kg mouky"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
