@@ -146,13 +146,24 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     std::vector<RegexMatch> matches = phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
     if (!matches.empty() || grammar.countWords.isEmpty()) return matches;
     // A count in words ("cada tres días") is looked for only where no phrase
-    // was found: a language's counts make a long alternation, slow to match.
-    static Memo<std::optional<platform::Regex>> counted;
-    const std::optional<platform::Regex> inWords =
-        counted.get([&] { return grammar.makeEveryPhraseRegex(true); }, grammar.everyWords, grammar.alternateWords,
-                    grammar.dayWords, grammar.weekWords, grammar.monthWords, grammar.yearWords, grammar.weekdayNames,
-                    grammar.countWords);
-    return inWords ? inWords->matches(text, from) : std::vector<RegexMatch>{};
+    // was found and a count stands alone: a language's counts make a long
+    // alternation, slow to match.
+    struct Counted {
+        std::optional<platform::Regex> pattern;
+        WordProbe counts;
+    };
+    static Memo<std::shared_ptr<const Counted>> counted;
+    const std::shared_ptr<const Counted> inWords = counted.get(
+        [&] {
+            return std::make_shared<const Counted>(
+                Counted{grammar.makeEveryPhraseRegex(true), WordProbe(grammar.countWords)});
+        },
+        grammar.everyWords, grammar.alternateWords, grammar.dayWords, grammar.weekWords, grammar.monthWords,
+        grammar.yearWords, grammar.weekdayNames, grammar.countWords);
+    if (!inWords->pattern ||
+        !inWords->counts.mayContain(QStringView(text).mid(from.location), WordProbe::Standing::alone))
+        return {};
+    return inWords->pattern->matches(text, from);
 }
 
 std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& scanText, platform::Date referenceDate,

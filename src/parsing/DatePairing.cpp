@@ -271,8 +271,10 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
         std::vector<DayPartner> partners;
         std::vector<DayPartner> distant;
         // Only a clock time replaces a part of the day said apart from it.
-        const bool clockTime =
-            chosen.kind == RuleDateCandidate::Kind::clock || saysClockTime(textAt(text, chosen.range), vocabulary);
+        const auto clockTime = [&] {
+            return chosen.kind == RuleDateCandidate::Kind::clock ||
+                   saysClockTime(textAt(text, chosen.range), vocabulary);
+        };
         const platform::Date startOfToday = startOfReferenceDay(calendar, referenceDate);
         for (const DateCandidate& candidate : candidates) {
             if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
@@ -283,7 +285,7 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
             if (!detected.range.intersects(chosen.range) && detected.date >= startOfToday &&
                 readsDayWithPart(detected) && !areNeighbours(detected.range, chosen.range, text, vocabulary)) {
-                if (!clockTime) continue;
+                if (!clockTime()) continue;
                 distant.push_back({detected.range, dueComponents(calendar, detected.date, false),
                                    hourAndMinute(calendar, detected.date).hour});
                 continue;
