@@ -73,9 +73,16 @@ qsizetype markerLength(const QString& trimmed, bool numberedList) {
     return length;
 }
 
+// One or two digits, a full stop or a closing parenthesis and white space
+// opening the piece (blanks before them aside), as the list marker reads
+// them; looked at by hand in every piece of a long text.
 bool isNumbered(const QString& piece) {
-    static const std::optional<platform::Regex> number = platform::Regex::compile(u"^\\d{1,2}[.)]\\s+"_s);
-    return number && number->firstMatch(platform::trimmedWhitespace(piece)).has_value();
+    qsizetype at = 0;
+    while (at < piece.size() && (piece.at(at) == u' ' || piece.at(at) == u'\t')) ++at;
+    const qsizetype digits = at;
+    while (at < piece.size() && at - digits < 3 && piece.at(at).isDigit()) ++at;
+    if (at - digits < 1 || at - digits > 2 || at + 1 >= piece.size()) return false;
+    return (piece.at(at) == u'.' || piece.at(at) == u')') && piece.at(at + 1).isSpace();
 }
 
 QString withoutMarker(const QString& piece, bool numberedList) {

@@ -245,6 +245,22 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
 // שישי האחרון של החודש", Swahili "Ijumaa ya mwisho ya mwezi".
 std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     if (!(lexicon_.countsWeekdaysOfMonths() & active_)) return std::nullopt;
+    // Every order opens with a word of these kinds, or with a day number
+    // and its suffix: one look at the token's kinds tells most words apart.
+    const int token = text_.tokenStartingAt(position);
+    constexpr std::uint64_t kOpenings = (std::uint64_t{1} << static_cast<int>(Lex::weekdayOrdinal)) |
+                                        (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonth)) |
+                                        (std::uint64_t{1} << static_cast<int>(Lex::weekday));
+    if (token < 0) return std::nullopt;
+    if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
+        // "1st": a suffix glued on.
+        const int suffix = text_.tokenStartingAt(text_.tokens()[static_cast<size_t>(token)].end);
+        if (suffix < 0 ||
+            !(kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix))))
+            return std::nullopt;
+    } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
+        return std::nullopt;
+    }
     const auto placed = [&](std::optional<qsizetype> at, Lex kind, bool followsWeekday) -> std::optional<LexiconMatch> {
         const int token = at ? text_.tokenStartingAt(*at) : -1;
         if (token < 0 || !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(kind))))

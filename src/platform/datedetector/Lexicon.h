@@ -198,8 +198,9 @@ private:
     void addSpans(const DetectorLanguage& language, LanguageMask bit, const RelativeWords& words);
     void addGlued(const DetectorLanguage& language, LanguageMask bit);
     void index();
+    struct FirstToken;
     // The entries whose first token is `first`, or none.
-    const std::vector<std::uint32_t>* entriesStartingWith(QStringView first) const;
+    const FirstToken* entriesStartingWith(QStringView first) const;
     // The slot of firstTokenSlots_ that holds the token, or the empty one
     // where it would go.
     std::size_t firstTokenSlot(QStringView token) const;
@@ -215,6 +216,9 @@ private:
     struct FirstToken {
         QString token;
         std::vector<std::uint32_t> ids;
+        // Each one's languages, beside it: common words ("a", "de") start
+        // entries of many languages, most of them not read.
+        std::vector<LanguageMask> languages;
     };
     std::vector<FirstToken> byFirstToken_;
     std::vector<std::uint32_t> firstTokenSlots_;  // 1 + the index into byFirstToken_, 0 where empty

@@ -136,16 +136,7 @@ const DetectorLanguage& englishDates() {
                         u"place"_s,    u"square"_s,  u"sq"_s,      u"boulevard"_s, u"blvd"_s,  u"close"_s,
                         u"crescent"_s, u"terrace"_s, u"parkway"_s, u"highway"_s,   u"hwy"_s},
         .amountWords = {u"dollars"_s, u"dollar"_s, u"bucks"_s, u"euros"_s, u"euro"_s, u"pounds"_s, u"quid"_s},
-        .weekdayOrdinals = {{u"first"_s, 1},
-                            {u"the first"_s, 1},
-                            {u"second"_s, 2},
-                            {u"the second"_s, 2},
-                            {u"third"_s, 3},
-                            {u"the third"_s, 3},
-                            {u"fourth"_s, 4},
-                            {u"the fourth"_s, 4},
-                            {u"last"_s, -1},
-                            {u"the last"_s, -1}},
+        .weekdayOrdinals = {{u"first"_s, 1}, {u"second"_s, 2}, {u"third"_s, 3}, {u"fourth"_s, 4}, {u"last"_s, -1}},
         .weekdayMonths = {{u"of the month"_s, 0},
                           {u"of this month"_s, 0},
                           {u"this month"_s, 0},
@@ -156,9 +147,7 @@ const DetectorLanguage& englishDates() {
                           {u"of the coming month"_s, 1}},
         .weekdayMonthLeads = {u"of"_s, u"in"_s},
         .spanTimeWords = {u"time"_s},
-        .nextWeekStarts = {u"early next week"_s, u"beginning of next week"_s, u"the beginning of next week"_s,
-                           u"at the beginning of next week"_s, u"start of next week"_s, u"the start of next week"_s,
-                           u"at the start of next week"_s},
+        .nextWeekStarts = {u"early next week"_s, u"beginning of next week"_s, u"start of next week"_s},
     };
     return table;
 }
