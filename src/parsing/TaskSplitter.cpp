@@ -59,23 +59,9 @@ bool monthFollows(const QString& trimmed, qsizetype start) {
     return monthNameAt(trimmed, start);
 }
 
-// Where a piece's list marker ends, 0 without one. A number with a full
-// stop is a list's only where several pieces are numbered, and never when
-// a month follows it: "2. Mahnung bezahlen" alone keeps its number.
-qsizetype markerLength(const QString& trimmed, bool numberedList) {
-    const std::optional<platform::Regex>& marker = listMarker();
-    const auto match = marker ? marker->firstMatch(trimmed) : std::nullopt;
-    if (!match) return 0;
-    const qsizetype length = match->range().length;
-    const qsizetype dot = trimmed.indexOf(u'.');
-    const bool dottedNumber = trimmed.at(0).isDigit() && dot >= 0 && dot < length;
-    if (dottedNumber && (!numberedList || monthFollows(trimmed, length))) return 0;
-    return length;
-}
-
 // One or two digits, a full stop or a closing parenthesis and white space
 // opening the piece (blanks before them aside), as the list marker reads
-// them; looked at by hand in every piece of a long text.
+// them.
 bool isNumbered(const QString& piece) {
     qsizetype at = 0;
     while (at < piece.size() && (piece.at(at) == u' ' || piece.at(at) == u'\t')) ++at;
@@ -85,19 +71,50 @@ bool isNumbered(const QString& piece) {
     return (piece.at(at) == u'.' || piece.at(at) == u')') && piece.at(at + 1).isSpace();
 }
 
-QString withoutMarker(const QString& piece, bool numberedList) {
+// Whether several of the pieces are numbered, asked only of a text where a
+// number with a full stop opens a piece.
+class NumberedList {
+public:
+    explicit NumberedList(const QStringList& pieces) : pieces_(pieces) {}
+    bool holds() const {
+        if (!known_) {
+            qsizetype numbered = 0;
+            for (const QString& piece : pieces_)
+                if (isNumbered(piece) && ++numbered == 2) break;
+            known_ = numbered >= 2;
+        }
+        return *known_;
+    }
+
+private:
+    const QStringList& pieces_;
+    mutable std::optional<bool> known_;
+};
+
+// Where a piece's list marker ends, 0 without one. A number with a full
+// stop is a list's only where several pieces are numbered, and never when
+// a month follows it: "2. Mahnung bezahlen" alone keeps its number.
+qsizetype markerLength(const QString& trimmed, const NumberedList* list) {
+    const std::optional<platform::Regex>& marker = listMarker();
+    const auto match = marker ? marker->firstMatch(trimmed) : std::nullopt;
+    if (!match) return 0;
+    const qsizetype length = match->range().length;
+    const bool dottedNumber = trimmed.at(0).isDigit() && QStringView(trimmed).left(length).contains(u'.');
+    if (dottedNumber && (!list || !list->holds() || monthFollows(trimmed, length))) return 0;
+    return length;
+}
+
+QString withoutMarker(const QString& piece, const NumberedList* list) {
     QString stripped = platform::trimmedWhitespace(piece);
-    stripped.remove(0, markerLength(stripped, numberedList));
+    stripped.remove(0, markerLength(stripped, list));
     return platform::trimmedWhitespace(stripped);
 }
 
 QStringList strippedPieces(const QStringList& pieces) {
-    qsizetype numbered = 0;
-    for (const QString& piece : pieces)
-        if (isNumbered(piece) && ++numbered == 2) break;
+    const NumberedList list(pieces);
     QStringList kept;
     for (const QString& piece : pieces) {
-        QString task = withoutMarker(piece, numbered >= 2);
+        QString task = withoutMarker(piece, &list);
         if (hasContent(task)) kept.append(std::move(task));
     }
     return kept;
@@ -122,7 +139,7 @@ Pieces cut(const QString& text) {
 
 }  // namespace
 
-QString stripBullet(const QString& text) { return withoutMarker(text, false); }
+QString stripBullet(const QString& text) { return withoutMarker(text, nullptr); }
 
 QStringList splitPieces(const QString& text) { return cut(text).tasks; }
 
