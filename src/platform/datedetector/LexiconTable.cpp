@@ -1636,6 +1636,7 @@ constexpr LexiconTableEntry kEntries[] = {
     {Lex{46}, u"cuarto", u"", u"", 0x10u, 4, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{46}, u"ultimo", u"", u"", 0x70u, -1, 0, 0, WeekdayMode{0}, ReadByRules{0}, 0},
     {Lex{47}, u"del\u001Fmes", u" ", u"", 0x10u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 2},
+    {Lex{47}, u"de\u001Fmes", u" ", u"", 0x10u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 2},
     {Lex{47}, u"de\u001Feste\u001Fmes", u" \u001F ", u"", 0x10u, 0, 0, 0, WeekdayMode{0}, ReadByRules{0}, 2},
     {Lex{47}, u"del\u001Fmes\u001Fque\u001Fviene", u" \u001F \u001F ", u"", 0x10u, 1, 0, 0, WeekdayMode{0},
      ReadByRules{0}, 2},

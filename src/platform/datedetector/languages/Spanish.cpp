@@ -138,6 +138,7 @@ const DetectorLanguage& spanishDates() {
         .amountWords = {u"euros"_s, u"euro"_s, u"€"_s, u"dólares"_s, u"pesos"_s},
         .weekdayOrdinals = {{u"primer"_s, 1}, {u"segundo"_s, 2}, {u"tercer"_s, 3}, {u"cuarto"_s, 4}, {u"último"_s, -1}},
         .weekdayMonths = {{u"del mes"_s, 0},
+                          {u"de mes"_s, 0},
                           {u"de este mes"_s, 0},
                           {u"del mes que viene"_s, 1},
                           {u"del próximo mes"_s, 1},
