@@ -2,6 +2,7 @@
 
 #include "devmodes/Output.h"
 #include "devmodes/SharedRoutines.h"
+#include "parsing/TaskSplitter.h"
 #include "store/QuickAdd.h"
 
 namespace tavlin::devmodes {
@@ -17,8 +18,16 @@ platform::Task<> addBatch(store::ReminderStore& store, QString text) {
         co_await store::QuickAdd::add(store::QuickAdd::over(store), entries);
     for (std::size_t i = 0; i < entries.size(); ++i)
         printStep((created[i] ? u"created: "_s : u"FAILED: "_s) + entries[i].parsed.title);
+    // The tasks past the most added at once are named, to be sent again.
+    const QStringList notAdded = parsing::TaskSplitter::splitPieces(text).mid(parsing::TaskSplitter::maximumTasks);
+    for (const QString& task : notAdded) printStep(u"not added: "_s + task);
     // Only the last add shows here: a success clears an earlier failure.
-    printStep(u"errors: "_s + lastErrorText(store, u"none"_s));
+    QString errors = lastErrorText(store, QString());
+    if (!notAdded.isEmpty())
+        errors = (errors.isEmpty() ? QString() : errors + u"; "_s) +
+                 u"%1 not added, at most %2 are added at once"_s.arg(notAdded.size())
+                     .arg(parsing::TaskSplitter::maximumTasks);
+    printStep(u"errors: "_s + (errors.isEmpty() ? u"none"_s : errors));
 }
 
 }  // namespace tavlin::devmodes

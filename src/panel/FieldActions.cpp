@@ -92,9 +92,13 @@ void FieldActions::commitParts() {
                             sources_.places->locationRadiusOverrides()))
             parts.push_back(std::move(*prepared));
     if (parts.empty()) return;
+    // What lies past the most a line adds at once stays in the field, to
+    // be added with the next Return.
+    const QString leftOver = parsing::TaskSplitter::leftOver(line.trimmedQuery());
     line.cancelSmartParse();
     line.setSmartPartsInFlight({});
     clearField();
+    if (!leftOver.isEmpty()) line.setQuery(leftOver);
     platform::detach(createPartsAndRefine(selectingCommitStore(), std::move(parts), context.listTitles));
 }
 

@@ -143,7 +143,27 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     // which is at or after the first opening: the search starts at the
     // blank before that.
     const TextRange from = TextRange::fromBounds(blankAtOrAfter(text, firstOpening - 1), text.size());
-    return phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
+    std::vector<RegexMatch> matches = phrase ? phrase->matches(text, from) : std::vector<RegexMatch>{};
+    if (!matches.empty() || grammar.countWords.isEmpty()) return matches;
+    // A count in words ("cada tres días") is looked for only where no phrase
+    // was found and a count stands alone: a language's counts make a long
+    // alternation, slow to match.
+    struct Counted {
+        std::optional<platform::Regex> pattern;
+        WordProbe counts;
+    };
+    static Memo<std::shared_ptr<const Counted>> counted;
+    const std::shared_ptr<const Counted> inWords = counted.get(
+        [&] {
+            return std::make_shared<const Counted>(
+                Counted{grammar.makeEveryPhraseRegex(true), WordProbe(grammar.countWords)});
+        },
+        grammar.everyWords, grammar.alternateWords, grammar.dayWords, grammar.weekWords, grammar.monthWords,
+        grammar.yearWords, grammar.weekdayNames, grammar.countWords);
+    if (!inWords->pattern ||
+        !inWords->counts.mayContain(QStringView(text).mid(from.location), WordProbe::Standing::alone))
+        return {};
+    return inWords->pattern->matches(text, from);
 }
 
 std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& scanText, platform::Date referenceDate,
@@ -165,7 +185,14 @@ std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& s
             result.weekdayAnchor = weekdayAnchor(*weekday, referenceDate, calendar);
         }
 
-        const std::optional<int> count = hasCount ? asciiCount(match->captured(text, 1)) : std::nullopt;
+        std::optional<int> count;
+        if (hasCount) {
+            const QString written = match->captured(text, 1);
+            count = asciiCount(written);
+            const auto spelled =
+                count ? grammar.countIndex.cend() : grammar.countIndex.constFind(WordSet::fold(written));
+            if (spelled != grammar.countIndex.cend()) count = *spelled;  // "cada tres días"
+        }
         if (count == 0) continue;  // "every 0 days" repeats nothing; its words stay in the title
         if (count) result.interval = std::min(*count, 999);
         else result.interval = match->range(2).isFound() ? 2 : grammar.defaultInterval;

@@ -3,6 +3,7 @@
 #include "parsing/TextHelpers.h"
 #include "parsing/TimeExpressions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tavlin::parsing::QuickAddParser {
@@ -17,6 +18,7 @@ namespace {
 struct DayPartner {
     TextRange range;
     DateComponents components;
+    std::optional<int> partHour;  // "tomorrow evening": its part of the day's usual hour
 };
 
 // A time written apart from the date it belongs to.
@@ -34,6 +36,69 @@ bool isTimeOnly(bool hasTime, const QString& matched, const BoundDetector& detec
 bool isDayOnly(bool hasTime, const QString& matched, const BoundDetector& detector,
                const ParserVocabulary& vocabulary) {
     return !hasTime && hasDateBesideClockTime(matched, detector, vocabulary);
+}
+
+// The same, as the detector read the phrase: a time with no day written
+// ("at 3", "saat 15'te", "ב-9"), which the blanking of explicit clock times
+// cannot tell from a date, or a day with no time.
+bool readsTimeAlone(const DetectedDate& match, const QString& text, const ParserVocabulary& vocabulary) {
+    return !match.dayWritten && detectedTime(match, text, vocabulary);
+}
+bool readsDayAlone(const DetectedDate& match, const QString& text, const ParserVocabulary& vocabulary) {
+    return match.dayWritten && !detectedTime(match, text, vocabulary);
+}
+// A day with a part of the day ("tomorrow evening", "demain soir"): its time
+// is only the part's usual hour, which a clock time apart from it replaces.
+bool readsDayWithPart(const DetectedDate& match) { return match.dayWritten && match.partOfDay; }
+
+// Whether a time is said as on a clock ("at 8", "saa moja usiku"), not by
+// words that only name a time and may be the title's (Hebrew "ארוחת
+// צהריים", lunch, holds noon).
+bool saysClockTime(const QString& matched, const ParserVocabulary& vocabulary) {
+    const QStringList words = splitOnWhitespace(matched);
+    return !std::all_of(words.begin(), words.end(),
+                        [&](const QString& word) { return vocabulary.timeWords.contains(word); });
+}
+
+// A time on the dial in the half of the day an afternoon or an evening
+// gives it ("tomorrow evening … at 8" is 20:00), unless it says its own.
+DialReading inPartOfDay(DialReading time, std::optional<int> partHour, const QString& timeText) {
+    constexpr int kNoon = 12, kLatestEvening = 20;
+    static const std::optional<platform::Regex> meridiem =
+        compileRegex(u"\\d\\s*"_s + meridiemCaseInsensitive(), platform::Regex::Option::CaseInsensitive);
+    if (!partHour || *partHour < kNoon || *partHour > kLatestEvening || time.hour >= kNoon) return time;
+    if (meridiem && meridiem->firstMatch(timeText)) return time;
+    return {time.hour + kNoon, time.minute};
+}
+
+// Whether the line dates itself with one day phrase and one time phrase,
+// and nothing else: then the two are one reminder's day and time wherever
+// they stand ("tomorrow dentist at 3", "at 9 meeting friday"). Where it
+// holds several of either, only phrases side by side pair. A candidate
+// that gives both, or a span from now, counts as several.
+bool holdsOneDayAndOneTime(const std::vector<DateCandidate>& candidates, const QString& text,
+                           const ParserVocabulary& vocabulary) {
+    if (candidates.size() < 2) return false;
+    std::optional<TextRange> day;
+    std::optional<TextRange> time;
+    for (const DateCandidate& candidate : candidates) {
+        bool isDay = false;
+        if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
+            using Kind = RuleDateCandidate::Kind;
+            if (rule->kind == Kind::duration || (rule->kind == Kind::day && rule->components.hour)) return false;
+            isDay = rule->kind != Kind::clock;
+        } else {
+            const DetectedDate& detected = std::get<DetectedDate>(candidate);
+            if (readsDayAlone(detected, text, vocabulary) || readsDayWithPart(detected)) isDay = true;
+            else if (!readsTimeAlone(detected, text, vocabulary)) return false;
+        }
+        std::optional<TextRange>& kept = isDay ? day : time;
+        const TextRange range = rangeOf(candidate);
+        if (kept && kept->intersects(range)) continue;  // the same phrase, read twice
+        if (kept) return false;
+        kept = range;
+    }
+    return day && time;
 }
 
 // The partner whose start lies nearest the chosen one's; the first on a tie.
@@ -83,6 +148,16 @@ DialReading timeFor(const DateComponents& day, const std::vector<DialReading>& r
     return resolved;
 }
 
+// A time already past today, paired with today, is tomorrow's, as a
+// passed time of today is ("heute um 9" said at ten).
+DateComponents laterToday(DateComponents paired, platform::Date referenceDate, const platform::Calendar& calendar) {
+    const auto date = calendar.date(paired);
+    if (!date || *date >= earliestAhead(referenceDate) || !calendar.isDateInSameDay(*date, referenceDate))
+        return paired;
+    const auto tomorrow = calendar.dateByAdding(platform::CalendarComponent::Day, 1, *date);
+    return tomorrow ? dueComponents(calendar, *tomorrow, true) : paired;
+}
+
 std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& text, const BoundDetector& detector,
                                      const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
                                      const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
@@ -99,7 +174,8 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
         const DetectedDate& detected = std::get<DetectedDate>(candidate);
         const QString matched = textAt(text, detected.range);
         if (detected.range.intersects(chosen.range) ||
-            !isTimeOnly(shownTime(detected, text, vocabulary), matched, detector, vocabulary))
+            (!readsTimeAlone(detected, text, vocabulary) &&
+             !isTimeOnly(shownTime(detected, text, vocabulary), matched, detector, vocabulary)))
             continue;
         const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
         const DialReading resolved = hourAndMinute(calendar, date);
@@ -137,6 +213,37 @@ std::optional<PairedDate> neighbouringClock(const ChosenDate& chosen, const QStr
     return PairedDate{withTime(chosen.components, time), partner->range};
 }
 
+// A day the detector read takes the line's one time wherever it stands,
+// when the line holds nothing else that dates it ("at 9 meeting friday").
+std::optional<PairedDate> distantTime(const ChosenDate& chosen, std::optional<int> chosenPartHour, const QString& text,
+                                      const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
+                                      const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
+                                      bool uses24HourClock) {
+    if (!holdsOneDayAndOneTime(candidates, text, vocabulary)) return std::nullopt;
+    for (const DateCandidate& candidate : candidates) {
+        if (rangeOf(candidate).intersects(chosen.range)) continue;
+        TimeCandidate partner;
+        if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
+            if (rule->kind != RuleDateCandidate::Kind::clock || !rule->components.hour || !rule->components.minute)
+                continue;
+            partner = {rule->range, rule->dialReadings, {*rule->components.hour, *rule->components.minute}};
+        } else {
+            const DetectedDate& detected = std::get<DetectedDate>(candidate);
+            const QString matched = textAt(text, detected.range);
+            // A part of the day gives way to a clock time only.
+            if (chosenPartHour && !saysClockTime(matched, vocabulary)) return std::nullopt;
+            const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
+            const DialReading resolved = hourAndMinute(calendar, date);
+            partner = {detected.range, {resolved}, resolved};
+        }
+        const DialReading time =
+            inPartOfDay(timeFor(chosen.components, partner.readings, partner.resolved, referenceDate, calendar),
+                        chosenPartHour, textAt(text, partner.range));
+        return PairedDate{laterToday(withTime(chosen.components, time), referenceDate, calendar), partner.range};
+    }
+    return std::nullopt;
+}
+
 std::optional<PairedDate> ordinalStep(const ChosenDate& chosen, const std::vector<DateCandidate>& candidates,
                                       platform::Date referenceDate, const platform::Calendar& calendar) {
     std::vector<RuleDateCandidate> ordinals;
@@ -162,6 +269,12 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
                                     const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
     if (chosen.components.hour && chosen.components.minute) {
         std::vector<DayPartner> partners;
+        std::vector<DayPartner> distant;
+        // Only a clock time replaces a part of the day said apart from it.
+        const auto clockTime = [&] {
+            return chosen.kind == RuleDateCandidate::Kind::clock ||
+                   saysClockTime(textAt(text, chosen.range), vocabulary);
+        };
         const platform::Date startOfToday = startOfReferenceDay(calendar, referenceDate);
         for (const DateCandidate& candidate : candidates) {
             if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
@@ -170,19 +283,35 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
                 continue;
             }
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
+            if (!detected.range.intersects(chosen.range) && detected.date >= startOfToday &&
+                readsDayWithPart(detected) && !areNeighbours(detected.range, chosen.range, text, vocabulary)) {
+                if (!clockTime()) continue;
+                distant.push_back({detected.range, dueComponents(calendar, detected.date, false),
+                                   hourAndMinute(calendar, detected.date).hour});
+                continue;
+            }
             if (detected.range.intersects(chosen.range) ||
-                !isDayOnly(detectedTime(detected, text, vocabulary), textAt(text, detected.range), detector,
-                           vocabulary))
+                (!readsDayAlone(detected, text, vocabulary) &&
+                 !isDayOnly(detectedTime(detected, text, vocabulary), textAt(text, detected.range), detector,
+                            vocabulary)))
                 continue;
-            if (!areNeighbours(detected.range, chosen.range, text, vocabulary) || detected.date < startOfToday)
+            if (detected.date < startOfToday) continue;
+            if (!areNeighbours(detected.range, chosen.range, text, vocabulary)) {
+                distant.push_back({detected.range, dueComponents(calendar, detected.date, false)});
                 continue;
+            }
             partners.push_back({detected.range, dueComponents(calendar, detected.date, false)});
         }
-        if (const DayPartner* partner = nearest(partners, chosen.range)) {
+        // A day apart from its time pairs where nothing else in the line dates it.
+        const bool apart =
+            partners.empty() && distant.size() == 1 && holdsOneDayAndOneTime(candidates, text, vocabulary);
+        if (const DayPartner* partner = nearest(apart ? distant : partners, chosen.range)) {
             const DialReading chosenTime{*chosen.components.hour, *chosen.components.minute};
             const DialReading time =
-                timeFor(partner->components, chosen.dialReadings, chosenTime, referenceDate, calendar);
-            return PairedDate{withTime(partner->components, time), partner->range};
+                inPartOfDay(timeFor(partner->components, chosen.dialReadings, chosenTime, referenceDate, calendar),
+                            partner->partHour, textAt(text, chosen.range));
+            const DateComponents paired = withTime(partner->components, time);
+            return PairedDate{apart ? laterToday(paired, referenceDate, calendar) : paired, partner->range};
         }
     }
     return ordinalStep(chosen, candidates, referenceDate, calendar);
@@ -196,9 +325,23 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
                                           bool uses24HourClock) {
     using Kind = RuleDateCandidate::Kind;
     if (!chosen.kind) {
-        if (!chosen.hasTime) return neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary);
+        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const DateCandidate& c) {
+            return std::holds_alternative<DetectedDate>(c) && rangeOf(c) == chosen.range;
+        });
+        const DetectedDate* match = found != candidates.end() ? &std::get<DetectedDate>(*found) : nullptr;
+        // "tomorrow evening" takes the line's one time as a day does, in its half of the day.
+        const std::optional<int> partHour =
+            match && readsDayWithPart(*match) ? std::optional(hourAndMinute(calendar, match->date).hour) : std::nullopt;
+        if (!chosen.hasTime || partHour) {
+            if (!partHour)
+                if (auto paired = neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary))
+                    return paired;
+            return distantTime(chosen, partHour, text, candidates, referenceDate, calendar, vocabulary,
+                               uses24HourClock);
+        }
         const QString matched = textAt(text, chosen.range);
-        if (!isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
+        if ((!match || !readsTimeAlone(*match, text, vocabulary)) &&
+            !isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
             return std::nullopt;
         return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
     }

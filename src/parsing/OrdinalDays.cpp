@@ -5,6 +5,8 @@
 #include "parsing/TimeExpressions.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
+
 namespace tavlin::parsing::QuickAddParser {
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,24 @@ bool ordinalFollowsLeadingTime(qsizetype start, const QString& text, const Bound
     return false;
 }
 
+// Whether an ordinal led by its connectors opens the line ("the 5th call
+// mum quarter past 3", "on the 3rd pay rent at 9") in a line whose one
+// other date phrase is a time: the day of that time, the title between
+// them. Elsewhere "the 5th" before a word stays a count ("on the 5th floor").
+bool ordinalOpensALineWithItsTime(TextRange phrase, TextRange number,
+                                  const std::vector<platform::DetectedDate>& detectorMatches,
+                                  const std::vector<RuleDateCandidate>& earlierCandidates) {
+    if (phrase.location != 0 || number.location == phrase.location) return false;
+    bool time = std::any_of(earlierCandidates.begin(), earlierCandidates.end(),
+                            [&](const RuleDateCandidate& c) { return !c.range.intersects(phrase); });
+    for (const platform::DetectedDate& match : detectorMatches) {
+        if (match.range.intersects(phrase)) continue;
+        if (match.dayWritten) return false;
+        time = time || match.timeWritten;
+    }
+    return time;
+}
+
 // "5th", "on the 5th": up to two connector words, a day number and its
 // suffix, looked for only where a suffix follows a digit.
 std::shared_ptr<const GuardedPattern> ordinalPattern(const ParserVocabulary& vocabulary) {
@@ -142,7 +162,9 @@ std::vector<RuleDateCandidate> ordinalDayCandidates(const QString& text, TextRan
         const int day = match.captured(text, 2).toInt(&isNumber);
         if (!isNumber || day < 1 || day > 31) continue;
         if (!ordinalTailAllowsDate(text.mid(phrase.end()), vocabulary) &&
-            !ordinalFollowsLeadingTime(phrase.location, text, detector, detectorMatches, earlierCandidates, vocabulary))
+            !ordinalFollowsLeadingTime(phrase.location, text, detector, detectorMatches, earlierCandidates,
+                                       vocabulary) &&
+            !ordinalOpensALineWithItsTime(phrase, number, detectorMatches, earlierCandidates))
             continue;
         const auto date = firstDayNumbered(day, referenceDate, calendar);
         if (!date) continue;

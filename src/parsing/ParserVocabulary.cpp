@@ -1,6 +1,7 @@
 #include "parsing/ParserVocabulary.h"
 
 #include "platform/core/Locale.h"
+#include "platform/datedetector/IcuWords.h"
 
 #include <QSet>
 
@@ -42,6 +43,21 @@ std::pair<WordSet, QHash<QString, int>> weekdayNames(const platform::DateSymbols
         }
     }
     return {WordSet(std::move(names)), std::move(index)};
+}
+
+// The counts from two on that a cadence says in words ("every three days"),
+// as the language spells them in each case and gender, and each one's count.
+std::pair<WordSet, QHash<QString, int>> countWords(const QString& code) {
+    constexpr int kMostSaid = 60;
+    QStringList words;
+    QHash<QString, int> index;
+    for (const platform::datedetector::SpelledNumber& spelled : platform::datedetector::spelledNumbers(code)) {
+        if (spelled.number < 2 || spelled.number > kMostSaid) continue;
+        const QString word = platform::datedetector::tableText(spelled.word);
+        words.append(word);
+        index.insert(WordSet::fold(word), spelled.number);
+    }
+    return {WordSet(std::move(words)), std::move(index)};
 }
 
 // Every weekday and month name of a locale.
@@ -90,7 +106,7 @@ void forEachWordSet(ParserVocabulary& out, const ParserVocabulary& self, const P
 
 }  // namespace
 
-std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex() const {
+std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex(bool countedInWords) const {
     // A weekday's name written alike standing alone and in a date is one
     // branch: the second could only fail where the first did, and each
     // branch costs at the compile and at every blank of a search.
@@ -100,8 +116,9 @@ std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex() const {
     if (everyWords.isEmpty() || units.isEmpty()) return std::nullopt;
     const QString every = everyWords.alternation();
     const QString alternate = alternateWords.alternationOrNever();
-    const QString pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+(?:(\\d{1,3})\\s+|("_s + alternate + u")\\s+)?("_s +
-                            units.alternation() + u")(?=[\\s,;:.!?]|$)"_s;
+    const QString count = countedInWords ? countWords.alternationOrNever() : u"\\d{1,3}"_s;
+    const QString pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+(?:("_s + count + u")\\s+|("_s + alternate +
+                            u")\\s+)?("_s + units.alternation() + u")(?=[\\s,;:.!?]|$)"_s;
     return Regex::cached(pattern, Regex::Option::CaseInsensitive);
 }
 
@@ -190,9 +207,12 @@ ParserVocabulary ParserVocabulary::forLocaleIdentifiers(const QStringList& local
         std::optional<ParserVocabulary> table = forLanguageCode(code);
         if (!table) continue;
         auto [names, index] = weekdayNames(symbols);
+        const auto [counts, countIndex] = countWords(code);
         for (RecurrenceGrammar& grammar : table->recurrenceGrammars) {
             grammar.weekdayNames = names;
             grammar.weekdayIndex = index;
+            grammar.countWords = counts;
+            grammar.countIndex = countIndex;
             grammar.everyPhraseRegex.value = grammar.makeEveryPhraseRegex();
         }
         vocabulary = vocabulary.merged(*table);

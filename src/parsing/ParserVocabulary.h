@@ -33,11 +33,16 @@ struct RecurrenceGrammar {
     WordSet yearWords;
     WordSet weekdayNames;              // from the locale, when a vocabulary is built
     QHash<QString, int> weekdayIndex;  // folded weekday name → 1 (Sunday) … 7
-    OptionalRegex everyPhraseRegex;    // makeEveryPhraseRegex(), made once
+    // Counts said in words ("cada tres días"), from the language's spelled
+    // numbers when a vocabulary is built: folded word → count.
+    WordSet countWords;
+    QHash<QString, int> countIndex;
+    OptionalRegex everyPhraseRegex;  // makeEveryPhraseRegex(), made once
 
-    // Groups: 1 a count of one to three digits, 2 the alternate word, 3 the
-    // unit or weekday. Nothing without every-words or units.
-    std::optional<platform::Regex> makeEveryPhraseRegex() const;
+    // Groups: 1 a count of one to three digits (or, counted in words, one of
+    // countWords), 2 the alternate word, 3 the unit or weekday. Nothing
+    // without every-words or units.
+    std::optional<platform::Regex> makeEveryPhraseRegex(bool countedInWords = false) const;
     std::optional<RecurrenceFrequency> frequency(const QString& unitWord) const;
 };
 

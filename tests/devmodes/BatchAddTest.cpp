@@ -17,12 +17,32 @@ using tavlin::devmodes::addBatch;
 class BatchAddTest : public ScenarioFixture {};
 
 TEST_F(BatchAddTest, AddsEachTaskOfTheText) {
-    ASSERT_TRUE(run(addBatch(storeWith({}), u"- buy milk\n- call mom tomorrow 10:00\n\n3. !!"_s)));
+    ASSERT_TRUE(run(addBatch(storeWith({}), u"- buy milk\n- call mom tomorrow 10:00\n\n3) !!"_s)));
     expectLines(output.lines, {u"created: buy milk"_s, u"created: call mom"_s, u"created: !!"_s, u"errors: none"_s});
     ASSERT_EQ(backend.contents().reminders.size(), 3u);
     const tavlin::platform::Reminder& call = backend.contents().reminders[1];
     EXPECT_TRUE(call.dueDateComponents && call.dueDateComponents->hour == 10);
     EXPECT_TRUE(output.terminated.isEmpty());
+}
+
+// The most added at once is ten: the tasks past them are named, not lost,
+// beside the store's own error when it has one.
+TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
+    QStringList tasks;
+    for (int i = 1; i <= 12; ++i) tasks.append(u"task %1"_s.arg(i));
+    tavlin::store::ReminderStore& store = storeWith({});
+    ASSERT_TRUE(run(addBatch(store, tasks.join(u'\n'))));
+    QStringList expected;
+    for (int i = 1; i <= 10; ++i) expected.append(u"created: task %1"_s.arg(i));
+    expected << u"not added: task 11"_s << u"not added: task 12"_s
+             << u"errors: 2 not added, at most 10 are added at once"_s;
+    expectLines(output.lines, expected);
+    EXPECT_EQ(backend.contents().reminders.size(), 10u);
+
+    output.lines.clear();
+    backend.setSaveFailure(refusal("disk full"));
+    ASSERT_TRUE(run(addBatch(store, tasks.join(u"; "_s))));
+    EXPECT_EQ(output.lines.back(), u"errors: disk full; 2 not added, at most 10 are added at once"_s);
 }
 
 TEST_F(BatchAddTest, FailuresAndEmptyTexts) {

@@ -131,6 +131,30 @@ TEST_F(LineCommitTest, ClosingThePanelMidCommitStillAddsEveryPart) {
     EXPECT_EQ(fake->held.size(), 3u);
 }
 
+// Ten parts are added at once; those past them stay in the field for the
+// next Return, which adds them.
+TEST_F(LineCommitTest, PartsPastTheMostAddedAtOnceStayInTheField) {
+    storeWith({});
+    commits = fake;
+    languageModel.available = false;
+    PanelModel& panel = makeModel();
+    for (const QString& separator : {u"\n"_s, u"; "_s}) {
+        SCOPED_TRACE(separator.toStdString());
+        fake->calls.clear();
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i) lines.append(u"task %1"_s.arg(i));
+        panel.typedLine().setQuery(lines.join(separator));
+        panel.fieldActions().submit();
+        EXPECT_EQ(fake->calls.size(), 10);
+        EXPECT_EQ(fake->calls.back(), u"add task 10"_s);
+        EXPECT_EQ(panel.typedLine().query(), u"task 11"_s + separator + u"task 12"_s);
+
+        panel.fieldActions().submit();
+        EXPECT_EQ(fake->calls.mid(10), (QStringList{u"add task 11"_s, u"add task 12"_s}));
+        EXPECT_EQ(panel.typedLine().query(), QString());
+    }
+}
+
 // The model's reading may come seconds after the add: a reminder changed
 // meanwhile keeps the change; a refresh alone changes nothing.
 TEST_F(LineCommitTest, AReminderChangedBeforeTheReadingArrivesIsNotRefined) {

@@ -185,16 +185,16 @@ TEST_F(SlowModelSelectionTest, TheSelectionStaysOnTheNewReminderWhereTheModelsRe
     const tavlin::platform::Date fortnight = *calendar.dateByAdding(tavlin::platform::CalendarComponent::Day, 14,
                                                                     calendar.startOfDay(tavlin::platform::Date::now()));
     FakeHTTPServer::Reply slow = server.answerWith(
-        reading({{"dateText", "in a fortnight"},
+        reading({{"dateText", "a fortnight from now"},
                  {"dueDate", tavlin::platform::DateFormatter(u"yyyy-MM-dd"_s).string(fortnight).toStdString()}}));
     slow.held = true;
     server.script.push_back(std::move(slow));
     PanelModel& panel = makeModel();
 
-    panel.typedLine().setQuery(u"write the flyers in a fortnight"_s);
+    panel.typedLine().setQuery(u"write the flyers a fortnight from now"_s);
     panel.fieldActions().submit();
     ASSERT_TRUE(settleUntil([&] { return !selected().isEmpty(); }));
-    EXPECT_EQ(selected(), QStringList{u"write the flyers in a fortnight"_s});
+    EXPECT_EQ(selected(), QStringList{u"write the flyers a fortnight from now"_s});
     const std::optional<int> before = panel.rowSelection().selectedIndex();
     ASSERT_TRUE(settleUntil([&] { return server.http.heldCount() == 1; }));
 

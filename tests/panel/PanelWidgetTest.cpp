@@ -435,6 +435,27 @@ TEST_F(PanelWidgetTest, ACaptureShowsItsCandidatesOnceFoundAndAddsThemWithReturn
     EXPECT_EQ(model->focus(), FocusTarget::field);
 }
 
+// Twelve lines pasted into the field and Return: ten are added, and the
+// two past them are what the field shows, to be added with the next Return.
+TEST_F(PanelWidgetTest, LinesPastTheTenAddedAtOnceStayInTheField) {
+    auto fake = std::make_shared<FakeCommitStore>();
+    commits = fake;
+    open();
+    show();
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i) lines << u"task %1"_s.arg(i);
+    field()->insert(lines.join(u'\n'));
+    settle();
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(fake->calls.size(), 10);
+    EXPECT_EQ(field()->text(), u"task 11\ntask 12"_s);
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(fake->calls.mid(10), (QStringList{u"add task 11"_s, u"add task 12"_s}));
+    EXPECT_EQ(field()->text(), QString());
+}
+
 // A text of more tasks than become candidates says how many were left out.
 TEST_F(PanelWidgetTest, ACaptureSaysHowManyTasksWereLeftOut) {
     QStringList lines;

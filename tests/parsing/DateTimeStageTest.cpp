@@ -90,14 +90,28 @@ TEST(DateTimeStage, Choice) {
 TEST(DateTimeStage, Pairing) {
     const std::pair<Reading, Expected> cases[] = {
         {{u"dentist friday at quarter past 3"_s}, {timeOf(6, 15, 15), u"friday at quarter past 3"_s, u"dentist"_s}},
-        {{u"friday call quarter past 3"_s},
-         {timeOf(4, 15, 15), u"quarter past 3"_s, u"friday call"_s}},  // not neighbours
+        // One day and one time apart are one reminder's, in either order.
+        {{u"friday call quarter past 3"_s}, {timeOf(6, 15, 15), u"friday quarter past 3"_s, u"call"_s}},
+        {{u"tomorrow dentist at 3"_s}, {timeOf(5, 15, 0), u"tomorrow at 3"_s, u"dentist"_s}},
+        {{u"at 9 meeting on friday"_s}, {timeOf(6, 9, 0), u"at 9 on friday"_s, u"meeting"_s}},
+        {{u"today dentist at 9"_s}, {timeOf(5, 9, 0), u"today at 9"_s, u"dentist"_s}},  // past: tomorrow's
+        // A part of the day gives its half of the day to a clock time apart from it.
+        {{u"tomorrow evening call Tom at 8"_s}, {timeOf(5, 20, 0), u"tomorrow evening at 8"_s, u"call Tom"_s}},
+        {{u"at 8 call Tom tomorrow evening"_s}, {timeOf(5, 20, 0), u"at 8 tomorrow evening"_s, u"call Tom"_s}},
+        {{u"tomorrow evening call Tom at 8am"_s}, {timeOf(5, 8, 0), u"tomorrow evening at 8am"_s, u"call Tom"_s}},
+        // Several of either: only neighbours pair.
+        {{u"tomorrow call Anna at 3 and Bob at 5"_s},
+         {timeOf(4, 17, 0), u"at 5"_s, u"tomorrow call Anna at 3 and Bob"_s}},
+        {{u"friday or monday call at 3"_s}, {timeOf(4, 15, 0), u"at 3"_s, u"friday or monday call"_s}},
         {{u"the 5th, call quarter past 3"_s}, {timeOf(5, 15, 15), u"the 5th quarter past 3"_s, u"call"_s}},
         {{u"on the 5th, call at 5:30"_s, 4, 10, 0, false, std::nullopt, true},
          {timeOf(5, 5, 30), u"on the 5th at 5:30"_s, u"call"_s}},  // a 24-hour clock keeps 5:30 in the morning
         {{u"on the 5th, call at 5:30"_s}, {timeOf(5, 17, 30), u"on the 5th at 5:30"_s, u"call"_s}},
-        {{u"the 5th call quarter past 3"_s},
-         {timeOf(4, 15, 15), u"quarter past 3"_s, u"the 5th call"_s}},  // no ordinal
+        // An ordinal led by its connectors opening the line is the day of
+        // the line's one time; elsewhere before a word it is a count.
+        {{u"the 5th call quarter past 3"_s}, {timeOf(5, 15, 15), u"the 5th quarter past 3"_s, u"call"_s}},
+        {{u"meet on the 5th floor at 3"_s}, {timeOf(4, 15, 0), u"at 3"_s, u"meet on the 5th floor"_s}},
+        {{u"the 5th floor tomorrow at 3"_s}, {timeOf(5, 15, 0), u"tomorrow at 3"_s, u"the 5th floor"_s}},
         {{u"next week Friday at 3pm lunch"_s}, {timeOf(13, 15, 0), u"next week Friday at 3pm"_s, u"lunch"_s}},
         {{u"next week Friday lunch"_s}, {dayOf(13), u"next week Friday"_s, u"lunch"_s}},
         {{u"next week Monday lunch"_s}, {dayOf(9), u"next week Monday"_s, u"lunch"_s}},

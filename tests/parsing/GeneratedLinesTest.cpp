@@ -1,4 +1,5 @@
 #include "parsing/QuickAddParser.h"
+#include "parsing/TaskSplitter.h"
 #include "platform/core/Calendar.h"
 #include "platform/core/TimeZone.h"
 
@@ -2845,5 +2846,835 @@ TEST(GeneratedLines, WeekdaysWithThisInTheirCase) {
         for (int index = 0; index < 3; ++index)
             for (const Line& line : placed(fridayToSunday[index], {u"Tom"_s, u"Anna"_s}))
                 reader.expect(fridayToSunday[index], line, dayOf(2026, 3, 6 + index));
+    }
+}
+
+namespace {
+
+// A title in two parts with a day and a time placed around them: the day
+// first and the time last, or the other way round, with the title whole
+// between them or split around the first of them.
+std::vector<std::pair<QString, Line>> apart(const QString& day, const QString& time, const Title& title,
+                                            bool timeFirstToo) {
+    const QString whole = title.first + u' ' + title.second;
+    std::vector<std::pair<QString, Line>> lines = {
+        {u"day, title, time"_s, {day + u' ' + whole + u' ' + time, whole}},
+        {u"title, day, title, time"_s, {title.first + u' ' + day + u' ' + title.second + u' ' + time, whole}},
+    };
+    if (timeFirstToo) {
+        lines.push_back({u"time, title, day"_s, {time + u' ' + whole + u' ' + day, whole}});
+        lines.push_back(
+            {u"time, title, day, title"_s, {time + u' ' + title.first + u' ' + day + u' ' + title.second, whole}});
+    }
+    return lines;
+}
+
+}  // namespace
+
+// A day and a time with the title between them, in every order, in all
+// twenty languages: one reminder's day and time, and neither left in the
+// title. Read on Wednesday 4 March, tomorrow is the 5th and Friday the 6th.
+TEST(GeneratedLines, DaysAndTimesApartWithATitleBetween) {
+    struct Day {
+        QString phrase;
+        int day;
+        bool beforeTheTimeOnly = false;  // German "morgen", Spanish "mañana" after a time may be its morning
+    };
+    struct Time {
+        QString phrase;
+        int hour;
+        int minute;
+    };
+    struct Language {
+        QString code;
+        std::vector<Day> days;
+        std::vector<Time> times;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s,
+         {{u"tomorrow"_s, 5}, {u"on Friday"_s, 6}, {u"friday"_s, 6}},
+         {{u"at 9am"_s, 9, 0}, {u"at 3pm"_s, 15, 0}, {u"at 10:30"_s, 10, 30}, {u"at 5:45 pm"_s, 17, 45}},
+         {u"call Tom"_s, u"about 3 invoices"_s}},
+        {u"nl"_s,
+         {{u"morgen"_s, 5}, {u"vrijdag"_s, 6}, {u"op vrijdag"_s, 6}},
+         {{u"om 9 uur"_s, 9, 0}, {u"om 15:00"_s, 15, 0}, {u"om 10:30"_s, 10, 30}, {u"om 17:45"_s, 17, 45}},
+         {u"Tom bellen"_s, u"en 3 facturen betalen"_s}},
+        {u"de"_s,
+         {{u"morgen"_s, 5, true}, {u"am Freitag"_s, 6}, {u"Freitag"_s, 6}},
+         {{u"um 9 Uhr"_s, 9, 0}, {u"um 15 Uhr"_s, 15, 0}, {u"um 10:30"_s, 10, 30}, {u"um 17:45"_s, 17, 45}},
+         {u"Tom anrufen"_s, u"wegen 3 Rechnungen"_s}},
+        {u"fr"_s,
+         {{u"demain"_s, 5}, {u"vendredi"_s, 6}},
+         {{u"à 9h"_s, 9, 0}, {u"à 15h"_s, 15, 0}, {u"à 10h30"_s, 10, 30}, {u"à 17h45"_s, 17, 45}},
+         {u"appeler Tom"_s, u"pour 3 factures"_s}},
+        {u"es"_s,
+         {{u"mañana"_s, 5, true}, {u"el viernes"_s, 6}},
+         {{u"a las 9"_s, 9, 0}, {u"a las 15:00"_s, 15, 0}, {u"a las 10:30"_s, 10, 30}, {u"a las 17:45"_s, 17, 45}},
+         {u"llamar a Tom"_s, u"por 3 facturas"_s}},
+        {u"it"_s,
+         {{u"domani"_s, 5}, {u"venerdì"_s, 6}},
+         {{u"alle 9"_s, 9, 0}, {u"alle 15"_s, 15, 0}, {u"alle 10:30"_s, 10, 30}, {u"alle 17:45"_s, 17, 45}},
+         {u"chiamare Tom"_s, u"per 3 fatture"_s}},
+        {u"pt"_s,
+         {{u"amanhã"_s, 5}, {u"na sexta"_s, 6}, {u"sexta-feira"_s, 6}},
+         {{u"às 9h"_s, 9, 0}, {u"às 15h"_s, 15, 0}, {u"às 10:30"_s, 10, 30}, {u"às 17h45"_s, 17, 45}},
+         {u"ligar ao Tom"_s, u"sobre 3 faturas"_s}},
+        {u"pl"_s,
+         {{u"jutro"_s, 5}, {u"w piątek"_s, 6}},
+         {{u"o 9"_s, 9, 0}, {u"o 15"_s, 15, 0}, {u"o 10:30"_s, 10, 30}, {u"o 17:45"_s, 17, 45}},
+         {u"zadzwonić do Toma"_s, u"w sprawie 3 faktur"_s}},
+        {u"da"_s,
+         {{u"i morgen"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"kl. 9"_s, 9, 0}, {u"kl. 15"_s, 15, 0}, {u"kl. 10:30"_s, 10, 30}, {u"kl. 17:45"_s, 17, 45}},
+         {u"ring til Tom"_s, u"om 3 regninger"_s}},
+        {u"sv"_s,
+         {{u"imorgon"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"kl 9"_s, 9, 0}, {u"kl. 15"_s, 15, 0}, {u"kl 10:30"_s, 10, 30}, {u"kl 17:45"_s, 17, 45}},
+         {u"ring Tom"_s, u"om 3 fakturor"_s}},
+        {u"nb"_s,
+         {{u"i morgen"_s, 5}, {u"på fredag"_s, 6}},
+         {{u"kl. 9"_s, 9, 0}, {u"kl 15"_s, 15, 0}, {u"kl. 10:30"_s, 10, 30}, {u"klokken 17:45"_s, 17, 45}},
+         {u"ring Tom"_s, u"om 3 regninger"_s}},
+        {u"cs"_s,
+         {{u"zítra"_s, 5}, {u"v pátek"_s, 6}},
+         {{u"v 9"_s, 9, 0}, {u"v 15"_s, 15, 0}, {u"v 10:30"_s, 10, 30}, {u"v 17:45"_s, 17, 45}},
+         {u"zavolat Tomovi"_s, u"kvůli 3 fakturám"_s}},
+        {u"ro"_s,
+         {{u"mâine"_s, 5}, {u"vineri"_s, 6}},
+         {{u"la 9"_s, 9, 0}, {u"la ora 15"_s, 15, 0}, {u"la 10:30"_s, 10, 30}, {u"la 17:45"_s, 17, 45}},
+         {u"sună-l pe Tom"_s, u"pentru 3 facturi"_s}},
+        {u"hr"_s,
+         {{u"sutra"_s, 5}, {u"u petak"_s, 6}},
+         {{u"u 9"_s, 9, 0}, {u"u 15 sati"_s, 15, 0}, {u"u 10:30"_s, 10, 30}, {u"u 17:45"_s, 17, 45}},
+         {u"nazvati Toma"_s, u"zbog 3 računa"_s}},
+        {u"el"_s,
+         {{u"αύριο"_s, 5}, {u"την Παρασκευή"_s, 6}},
+         {{u"στις 9"_s, 9, 0}, {u"στις 15:00"_s, 15, 0}, {u"στις 10:30"_s, 10, 30}, {u"στις 17:45"_s, 17, 45}},
+         {u"τηλεφώνησε στον Τομ"_s, u"για 3 λογαριασμούς"_s}},
+        {u"tr"_s,
+         {{u"yarın"_s, 5}, {u"cuma günü"_s, 6}},
+         {{u"saat 9'da"_s, 9, 0}, {u"saat 15'te"_s, 15, 0}, {u"10:30'da"_s, 10, 30}, {u"saat 17:45'te"_s, 17, 45}},
+         {u"3 faturayı"_s, u"Tom'a gönder"_s}},
+        {u"fi"_s,
+         {{u"huomenna"_s, 5}, {u"perjantaina"_s, 6}},
+         {{u"klo 9"_s, 9, 0}, {u"klo 15"_s, 15, 0}, {u"klo 10:30"_s, 10, 30}, {u"kello 17:45"_s, 17, 45}},
+         {u"soita Tomille"_s, u"2 laskusta"_s}},
+        {u"hu"_s,
+         {{u"holnap"_s, 5}, {u"pénteken"_s, 6}},
+         {{u"9-kor"_s, 9, 0}, {u"15 órakor"_s, 15, 0}, {u"10:30-kor"_s, 10, 30}, {u"17:45-kor"_s, 17, 45}},
+         {u"hívd fel Tomot"_s, u"a 3 számla miatt"_s}},
+        {u"he"_s,
+         {{u"מחר"_s, 5}, {u"ביום שישי"_s, 6}},
+         {{u"ב-9"_s, 9, 0}, {u"ב-15:00"_s, 15, 0}, {u"בשעה 10:30"_s, 10, 30}, {u"ב-17:45"_s, 17, 45}},
+         {u"להתקשר לתום"_s, u"על 3 חשבונות"_s}},
+        {u"sw"_s,
+         {{u"kesho"_s, 5}, {u"Ijumaa"_s, 6}},
+         {{u"saa tatu asubuhi"_s, 9, 0},
+          {u"saa 15:00"_s, 15, 0},
+          {u"saa nne na nusu asubuhi"_s, 10, 30},
+          {u"saa 17:45"_s, 17, 45}},
+         {u"mpigie Tom"_s, u"kuhusu ankara 3"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const Day& day : language.days)
+            for (const Time& time : language.times)
+                for (const auto& [order, line] : apart(day.phrase, time.phrase, language.title, !day.beforeTheTimeOnly))
+                    reader.expect(order, line, timeOf(3, day.day, time.hour, time.minute));
+    }
+}
+
+// A date opening a line, its day before the month's name as the language
+// writes it ("3. Dezember Zahnarzt", "3. prosince", "3 décembre"), as the
+// splitter hands it on: alone and as a numbered list's item. A number with
+// a full stop before a word that is no month is a list's only where several
+// lines are numbered, and alone it stays in the title ("2. Mahnung
+// bezahlen"), with no date.
+TEST(GeneratedLines, DatesOpeningALine) {
+    struct Language {
+        QString code;
+        QString date;  // "{d}" and "{m}" where the day and the month's name go
+        QString title;
+    };
+    const Language languages[] = {
+        {u"en"_s, u"{d} {m}"_s, u"dentist with Tom"_s},
+        {u"nl"_s, u"{d} {m}"_s, u"tandarts met Tom"_s},
+        {u"de"_s, u"{d}. {m}"_s, u"Zahnarzt mit Tom"_s},
+        {u"fr"_s, u"{d} {m}"_s, u"dentiste avec Tom"_s},
+        {u"es"_s, u"{d} de {m}"_s, u"dentista con Tom"_s},
+        {u"it"_s, u"{d} {m}"_s, u"dentista con Tom"_s},
+        {u"pt"_s, u"{d} de {m}"_s, u"dentista com Tom"_s},
+        {u"pl"_s, u"{d}. {m}"_s, u"dentysta z Tomem"_s},
+        {u"da"_s, u"{d}. {m}"_s, u"tandlæge med Tom"_s},
+        {u"sv"_s, u"{d} {m}"_s, u"tandläkare med Tom"_s},
+        {u"nb"_s, u"{d}. {m}"_s, u"tannlege med Tom"_s},
+        {u"cs"_s, u"{d}. {m}"_s, u"zubař s Tomem"_s},
+        {u"ro"_s, u"{d} {m}"_s, u"dentist cu Tom"_s},
+        {u"hr"_s, u"{d}. {m}"_s, u"zubar s Tomom"_s},
+        {u"el"_s, u"{d} {m}"_s, u"οδοντίατρος με Τομ"_s},
+        {u"tr"_s, u"{d} {m}"_s, u"Tom ile dişçi"_s},
+        {u"fi"_s, u"{d}. {m}"_s, u"hammaslääkäri Tomin kanssa"_s},
+        {u"hu"_s, u"{m} {d}."_s, u"fogorvos Tommal"_s},
+        {u"he"_s, u"{d} ב{m}"_s, u"רופא שיניים עם תום"_s},
+        {u"sw"_s, u"{d} {m}"_s, u"daktari wa meno na Tom"_s},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        const QLocale locale(language.code);
+        for (int month = 1; month <= 12; ++month)
+            for (const int day : {1, 3, 15, 28}) {
+                const QString date = QString(language.date)
+                                         .replace(u"{d}"_s, QString::number(day))
+                                         .replace(u"{m}"_s, locale.monthName(month, QLocale::LongFormat));
+                const int year = month < 3 || (month == 3 && day < 4) ? 2027 : 2026;
+                const QString line = date + u' ' + language.title;
+                const QStringList alone = TaskSplitter::split(line);
+                const QStringList listed = TaskSplitter::split(u"1. "_s + language.title + u"\n2. "_s + line);
+                ASSERT_EQ(alone.size(), 1);
+                ASSERT_EQ(listed.size(), 2);
+                reader.expect(u"alone"_s, {alone.front(), language.title}, dayOf(year, month, day));
+                // A Hungarian date opens with its month: "2. január 1." reads as a date of its own.
+                if (language.code != u"hu"_s)
+                    reader.expect(u"in a numbered list"_s, {listed.back(), language.title}, dayOf(year, month, day));
+            }
+        for (int number = 1; number <= 12; ++number) {
+            const QString line = QString::number(number) + u". "_s + language.title;
+            reader.expect(u"a number alone"_s, {TaskSplitter::split(line).front(), line}, std::nullopt);
+        }
+    }
+}
+
+namespace {
+
+// Read on Wednesday 4 March 2026: the coming weekday (Monday 0 … Sunday 6),
+// today's included, and so many weeks on.
+DateComponents comingWeekday(int mondayBased, int weeksLater) {
+    const int day = mondayBased < 2 ? 9 + mondayBased : 2 + mondayBased;
+    return dayOf(2026, 3, day + 7 * weeksLater);
+}
+
+// The first … (which from 1) or last (-1) weekday of the month so many
+// months on from March 2026; this month's, once it is past, next month's.
+DateComponents weekdayOfMonth(int mondayBased, int which, int monthsAhead) {
+    for (int ahead = monthsAhead;; ++ahead) {
+        const QDate first(2026, 3 + ahead, 1);
+        QDate day;
+        if (which < 0) {
+            day = first.addMonths(1).addDays(-1);
+            while (day.dayOfWeek() != mondayBased + 1) day = day.addDays(-1);
+        } else {
+            day = first;
+            while (day.dayOfWeek() != mondayBased + 1) day = day.addDays(1);
+            day = day.addDays(7 * (which - 1));
+        }
+        if (ahead > 0 || day >= QDate(2026, 3, 4)) return dayOf(day.year(), day.month(), day.day());
+    }
+}
+
+// Phrases with "{w}" where the weekday goes, each weekday in the form the
+// phrase asks for, Monday to Sunday.
+struct WeekdayPhrase {
+    QString phrase;
+    QStringList mondayToSunday;
+    int value;  // weeks later; or which weekday of the month (-1 the last)
+    int monthsAhead = 0;
+};
+
+constexpr int kFollowingWeek = -1;  // the weekday of next week, not so many weeks on
+
+void expectWeekdayPhrases(const QString& code, const std::vector<WeekdayPhrase>& phrases, const Title& title,
+                          const std::function<DateComponents(int, const WeekdayPhrase&)>& due) {
+    Reader reader(code);
+    for (const WeekdayPhrase& phrase : phrases)
+        for (int weekday = 0; weekday < 7; ++weekday)
+            for (const Line& line :
+                 placed(QString(phrase.phrase).replace(u"{w}"_s, phrase.mondayToSunday[weekday]), title))
+                reader.expect(phrase.phrase, line, due(weekday, phrase));
+}
+
+}  // namespace
+
+namespace {
+
+// Each weekday, Monday to Sunday, as the phrases of the tests below say it
+// where the languages say it alike.
+struct Weekdays {
+    QStringList en;
+    QStringList nl;
+    QStringList de;
+    QStringList fr;
+    QStringList es;
+    QStringList it;
+    QStringList pt;
+    QStringList pl;
+    QStringList scandinavian;
+    QStringList cs;
+    QStringList ro;
+    QStringList hr;
+    QStringList sw;
+};
+
+const Weekdays& weekdays() {
+    static const Weekdays said{
+        .en = {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s, u"Sunday"_s},
+        .nl = {u"maandag"_s, u"dinsdag"_s, u"woensdag"_s, u"donderdag"_s, u"vrijdag"_s, u"zaterdag"_s, u"zondag"_s},
+        .de = {u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s, u"Donnerstag"_s, u"Freitag"_s, u"Samstag"_s, u"Sonntag"_s},
+        .fr = {u"lundi"_s, u"mardi"_s, u"mercredi"_s, u"jeudi"_s, u"vendredi"_s, u"samedi"_s, u"dimanche"_s},
+        .es = {u"lunes"_s, u"martes"_s, u"miércoles"_s, u"jueves"_s, u"viernes"_s, u"sábado"_s, u"domingo"_s},
+        .it = {u"lunedì"_s, u"martedì"_s, u"mercoledì"_s, u"giovedì"_s, u"venerdì"_s, u"sabato"_s, u"domenica"_s},
+        .pt = {u"segunda-feira"_s, u"terça-feira"_s, u"quarta-feira"_s, u"quinta-feira"_s, u"sexta-feira"_s,
+               u"sábado"_s, u"domingo"_s},
+        .pl = {u"poniedziałek"_s, u"wtorek"_s, u"środę"_s, u"czwartek"_s, u"piątek"_s, u"sobotę"_s, u"niedzielę"_s},
+        .scandinavian = {u"mandag"_s, u"tirsdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lørdag"_s, u"søndag"_s},
+        .cs = {u"pondělí"_s, u"úterý"_s, u"středu"_s, u"čtvrtek"_s, u"pátek"_s, u"sobotu"_s, u"neděli"_s},
+        .ro = {u"luni"_s, u"marți"_s, u"miercuri"_s, u"joi"_s, u"vineri"_s, u"sâmbătă"_s, u"duminică"_s},
+        .hr = {u"ponedjeljak"_s, u"utorak"_s, u"srijedu"_s, u"četvrtak"_s, u"petak"_s, u"subotu"_s, u"nedjelju"_s},
+        .sw = {u"Jumatatu"_s, u"Jumanne"_s, u"Jumatano"_s, u"Alhamisi"_s, u"Ijumaa"_s, u"Jumamosi"_s, u"Jumapili"_s},
+    };
+    return said;
+}
+
+}  // namespace
+
+// A weekday a week or two on from its coming day ("a week from Friday",
+// "Friday week", "vendredi en huit", "Freitag in einer Woche", "piątek za
+// tydzień"), and the weekday of next week said after it ("vendredi de la
+// semaine prochaine", "Freitag nächste Woche"), in all twenty languages.
+TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
+    const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
+    const QStringList sv = {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s};
+    const QStringList el = {u"τη Δευτέρα"_s,    u"την Τρίτη"_s,  u"την Τετάρτη"_s, u"την Πέμπτη"_s,
+                            u"την Παρασκευή"_s, u"το Σάββατο"_s, u"την Κυριακή"_s};
+    const QStringList tr = {u"pazartesi"_s, u"salı"_s,      u"çarşamba"_s, u"perşembe"_s,
+                            u"cuma"_s,      u"cumartesi"_s, u"pazar"_s};
+    const QStringList fi = {u"maanantaina"_s, u"tiistaina"_s,  u"keskiviikkona"_s, u"torstaina"_s,
+                            u"perjantaina"_s, u"lauantaina"_s, u"sunnuntaina"_s};
+    const QStringList hu = {u"hétfőn"_s,   u"kedden"_s,    u"szerdán"_s, u"csütörtökön"_s,
+                            u"pénteken"_s, u"szombaton"_s, u"vasárnap"_s};
+    const QStringList he = {u"ביום שני"_s,  u"ביום שלישי"_s, u"ביום רביעי"_s, u"ביום חמישי"_s,
+                            u"ביום שישי"_s, u"בשבת"_s,       u"ביום ראשון"_s};
+    const int W = kFollowingWeek;
+    const std::tuple<QString, std::vector<WeekdayPhrase>, Title> languages[] = {
+        {u"en"_s,
+         {{u"a week from {w}"_s, en, 1},
+          {u"{w} week"_s, en, 1},
+          {u"{w} after next"_s, en, 1},
+          {u"two weeks from {w}"_s, en, 2},
+          {u"{w} fortnight"_s, en, 2},
+          {u"{w} next week"_s, en, W}},
+         {u"team lunch"_s, u"with 3 people"_s}},
+        {u"nl"_s,
+         {{u"{w} over een week"_s, nl, 1}, {u"{w} over acht dagen"_s, nl, 1}, {u"{w} volgende week"_s, nl, W}},
+         {u"lunch met"_s, u"3 collega's"_s}},
+        {u"de"_s,
+         {{u"{w} in einer Woche"_s, de, 1},
+          {u"{w} in acht Tagen"_s, de, 1},
+          {u"{w} in zwei Wochen"_s, de, 2},
+          {u"{w} nächste Woche"_s, de, W},
+          {u"am {w} nächster Woche"_s, de, W}},
+         {u"Mittagessen mit"_s, u"3 Kollegen"_s}},
+        {u"fr"_s,
+         {{u"{w} en huit"_s, fr, 1}, {u"{w} en quinze"_s, fr, 2}, {u"{w} de la semaine prochaine"_s, fr, W}},
+         {u"déjeuner avec"_s, u"3 collègues"_s}},
+        {u"es"_s,
+         {{u"el {w} en ocho días"_s, es, 1},
+          {u"el {w} de la semana que viene"_s, es, W},
+          {u"{w} de la próxima semana"_s, es, W}},
+         {u"comida con"_s, u"3 compañeros"_s}},
+        {u"it"_s,
+         {{u"{w} a otto"_s, it, 1},
+          {u"{w} della prossima settimana"_s, it, W},
+          {u"{w} della settimana prossima"_s, it, W}},
+         {u"pranzo con"_s, u"3 colleghi"_s}},
+        {u"pt"_s,
+         {{u"{w} da semana que vem"_s, pt, W}, {u"{w} da próxima semana"_s, pt, W}},
+         {u"almoço com"_s, u"3 colegas"_s}},
+        {u"pl"_s,
+         {{u"{w} za tydzień"_s, pl, 1}, {u"{w} za dwa tygodnie"_s, pl, 2}, {u"{w} w przyszłym tygodniu"_s, pl, W}},
+         {u"obiad z"_s, u"3 kolegami"_s}},
+        {u"da"_s,
+         {{u"{w} om en uge"_s, scandinavian, 1},
+          {u"{w} otte dage"_s, scandinavian, 1},
+          {u"{w} i næste uge"_s, scandinavian, W}},
+         {u"frokost med"_s, u"3 kolleger"_s}},
+        {u"sv"_s,
+         {{u"{w} om en vecka"_s, sv, 1}, {u"{w} om två veckor"_s, sv, 2}, {u"{w} nästa vecka"_s, sv, W}},
+         {u"lunch med"_s, u"3 kollegor"_s}},
+        {u"nb"_s,
+         {{u"{w} om en uke"_s, scandinavian, 1},
+          {u"{w} om åtte dager"_s, scandinavian, 1},
+          {u"{w} neste uke"_s, scandinavian, W}},
+         {u"lunsj med"_s, u"3 kolleger"_s}},
+        {u"cs"_s,
+         {{u"{w} za týden"_s, cs, 1}, {u"{w} za dva týdny"_s, cs, 2}, {u"{w} příští týden"_s, cs, W}},
+         {u"oběd se"_s, u"3 kolegy"_s}},
+        {u"ro"_s,
+         {{u"{w} peste o săptămână"_s, ro, 1},
+          {u"{w} peste două săptămâni"_s, ro, 2},
+          {u"{w} săptămâna viitoare"_s, ro, W}},
+         {u"prânz cu"_s, u"3 colegi"_s}},
+        {u"hr"_s,
+         {{u"{w} za tjedan"_s, hr, 1},
+          {u"{w} za tjedan dana"_s, hr, 1},
+          {u"{w} za dva tjedna"_s, hr, 2},
+          {u"{w} sljedećeg tjedna"_s, hr, W}},
+         {u"ručak s"_s, u"3 kolege"_s}},
+        {u"el"_s,
+         {{u"{w} σε μια εβδομάδα"_s, el, 1}, {u"{w} της επόμενης εβδομάδας"_s, el, W}},
+         {u"γεύμα με"_s, u"3 συναδέλφους"_s}},
+        {u"tr"_s,
+         {{u"gelecek hafta {w}"_s, tr, W},
+          {u"önümüzdeki hafta {w}"_s, tr, W},
+          {u"haftaya {w}"_s, tr, W},
+          {u"{w} bir hafta sonra"_s,
+           {u"pazartesiden"_s, u"salıdan"_s, u"çarşambadan"_s, u"perşembeden"_s, u"cumadan"_s, u"cumartesiden"_s,
+            u"pazardan"_s},
+           1}},
+         {u"3 arkadaşla"_s, u"öğle yemeği"_s}},
+        {u"fi"_s,
+         {{u"ensi viikon {w}"_s, fi, W},
+          {u"viikon päästä {w}"_s, fi, W},
+          {u"{w} viikon päästä"_s,
+           {u"maanantaista"_s, u"tiistaista"_s, u"keskiviikosta"_s, u"torstaista"_s, u"perjantaista"_s,
+            u"lauantaista"_s, u"sunnuntaista"_s},
+           1}},
+         {u"lounas"_s, u"3 kollegan kanssa"_s}},
+        {u"hu"_s,
+         {{u"jövő héten {w}"_s, hu, W}, {u"a jövő héten {w}"_s, hu, W}, {u"egy hét múlva {w}"_s, hu, W}},
+         {u"ebéd"_s, u"3 kollégával"_s}},
+        {u"he"_s, {{u"{w} בעוד שבוע"_s, he, 1}, {u"{w} בשבוע הבא"_s, he, W}}, {u"פגישה"_s, u"עם 3 עמיתים"_s}},
+        {u"sw"_s,
+         {{u"{w} ya wiki ijayo"_s, sw, W}, {u"{w} baada ya wiki moja"_s, sw, 1}},
+         {u"chakula cha mchana"_s, u"na wenzangu 3"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, phrases, title] : languages)
+        expectWeekdayPhrases(code, phrases, title, [](int weekday, const WeekdayPhrase& phrase) {
+            return phrase.value == kFollowingWeek ? dayOf(2026, 3, 9 + weekday) : comingWeekday(weekday, phrase.value);
+        });
+}
+
+// The first and the last of each weekday in this month and in the next, in
+// the three orders the languages say them ("the last Friday of the month",
+// Turkish "ayın son cuması", Hebrew "יום שישי האחרון של החודש"); a day of
+// this month already past is next month's.
+TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
+    const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
+    const auto gendered = [](const QString& masculine, const QString& feminine, const QStringList& weekdays,
+                             const QList<bool>& feminines) {
+        QStringList said;
+        for (qsizetype index = 0; index < weekdays.size(); ++index)
+            said.append((feminines[index] ? feminine : masculine) + weekdays[index]);
+        return said;
+    };
+    const QStringList sv = {u"måndagen"_s, u"tisdagen"_s, u"onsdagen"_s, u"torsdagen"_s,
+                            u"fredagen"_s, u"lördagen"_s, u"söndagen"_s};
+    const QStringList el = {u"Δευτέρα"_s,   u"Τρίτη"_s,   u"Τετάρτη"_s, u"Πέμπτη"_s,
+                            u"Παρασκευή"_s, u"Σάββατο"_s, u"Κυριακή"_s};
+    const QStringList tr = {u"pazartesisi"_s, u"salısı"_s,      u"çarşambası"_s, u"perşembesi"_s,
+                            u"cuması"_s,      u"cumartesisi"_s, u"pazarı"_s};
+    const QStringList fi = {u"maanantai"_s, u"tiistai"_s,  u"keskiviikko"_s, u"torstai"_s,
+                            u"perjantai"_s, u"lauantai"_s, u"sunnuntai"_s};
+    const QStringList fiEssive = {u"maanantaina"_s, u"tiistaina"_s,  u"keskiviikkona"_s, u"torstaina"_s,
+                                  u"perjantaina"_s, u"lauantaina"_s, u"sunnuntaina"_s};
+    const QStringList hu = {u"hétfőjén"_s,  u"keddjén"_s,    u"szerdáján"_s,  u"csütörtökjén"_s,
+                            u"péntekjén"_s, u"szombatján"_s, u"vasárnapján"_s};
+    const QStringList he = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
+                            u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
+    const QList<bool> itFeminine = {false, false, false, false, false, false, true};
+    const QList<bool> ptFeminine = {true, true, true, true, true, false, false};
+    const QList<bool> plFeminine = {false, false, true, false, false, true, true};
+    const QList<bool> hrFeminine = {false, false, true, false, false, true, true};
+    const QList<bool> elNeuter = {false, false, false, false, false, true, false};
+    QStringList heFirst, heLast;
+    for (const QString& weekday : he) {
+        const bool feminine = weekday == u"שבת"_s;
+        heFirst.append(u"ב"_s + weekday + (feminine ? u" הראשונה"_s : u" הראשון"_s));
+        heLast.append(u"ב"_s + weekday + (feminine ? u" האחרונה"_s : u" האחרון"_s));
+    }
+    const std::tuple<QString, std::vector<WeekdayPhrase>, Title> languages[] = {
+        {u"en"_s,
+         {{u"the first {w} of the month"_s, en, 1},
+          {u"the last {w} of the month"_s, en, -1},
+          {u"the first {w} of next month"_s, en, 1, 1},
+          {u"on the last {w} of next month"_s, en, -1, 1},
+          {u"the 1st {w} of next month"_s, en, 1, 1},
+          {u"the first {w} of April"_s, en, 1, 1},
+          {u"the last {w} in May"_s, en, -1, 2}},
+         {u"plan trip"_s, u"for 3 days"_s}},
+        {u"nl"_s,
+         {{u"de eerste {w} van de maand"_s, nl, 1},
+          {u"de laatste {w} van de maand"_s, nl, -1},
+          {u"de eerste {w} van volgende maand"_s, nl, 1, 1},
+          {u"op de laatste {w} van volgende maand"_s, nl, -1, 1}},
+         {u"reis plannen"_s, u"voor 3 dagen"_s}},
+        {u"de"_s,
+         {{u"am ersten {w} des Monats"_s, de, 1},
+          {u"am letzten {w} des Monats"_s, de, -1},
+          {u"am ersten {w} des nächsten Monats"_s, de, 1, 1},
+          {u"am letzten {w} im nächsten Monat"_s, de, -1, 1},
+          {u"am ersten {w} im April"_s, de, 1, 1}},
+         {u"Reise planen"_s, u"3 Tage"_s}},
+        {u"fr"_s,
+         {{u"le premier {w} du mois"_s, fr, 1},
+          {u"le dernier {w} du mois"_s, fr, -1},
+          {u"le premier {w} du mois prochain"_s, fr, 1, 1},
+          {u"le dernier {w} du mois prochain"_s, fr, -1, 1},
+          {u"le dernier {w} d'avril"_s, fr, -1, 1}},
+         {u"préparer le voyage"_s, u"de 3 jours"_s}},
+        {u"es"_s,
+         {{u"el primer {w} del mes"_s, es, 1},
+          {u"el último {w} del mes"_s, es, -1},
+          {u"el primer {w} del mes que viene"_s, es, 1, 1},
+          {u"el último {w} del próximo mes"_s, es, -1, 1},
+          {u"el primer {w} de mayo"_s, es, 1, 2}},
+         {u"planear el viaje"_s, u"de 3 días"_s}},
+        {u"it"_s,
+         {{u"{w} del mese"_s, gendered(u"il primo "_s, u"la prima "_s, it, itFeminine), 1},
+          {u"{w} del mese"_s, gendered(u"l'ultimo "_s, u"l'ultima "_s, it, itFeminine), -1},
+          {u"{w} del mese prossimo"_s, gendered(u"il primo "_s, u"la prima "_s, it, itFeminine), 1, 1},
+          {u"{w} del prossimo mese"_s, gendered(u"l'ultimo "_s, u"l'ultima "_s, it, itFeminine), -1, 1}},
+         {u"organizzare il viaggio"_s, u"di 3 giorni"_s}},
+        {u"pt"_s,
+         {{u"{w} do mês"_s, gendered(u"o primeiro "_s, u"a primeira "_s, pt, ptFeminine), 1},
+          {u"{w} do mês"_s, gendered(u"o último "_s, u"a última "_s, pt, ptFeminine), -1},
+          {u"{w} do próximo mês"_s, gendered(u"o primeiro "_s, u"a primeira "_s, pt, ptFeminine), 1, 1},
+          {u"{w} do mês que vem"_s, gendered(u"o último "_s, u"a última "_s, pt, ptFeminine), -1, 1}},
+         {u"planejar a viagem"_s, u"de 3 dias"_s}},
+        {u"pl"_s,
+         {{u"w {w} miesiąca"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1},
+          {u"w {w} miesiąca"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1},
+          {u"w {w} przyszłego miesiąca"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1, 1},
+          {u"{w} następnego miesiąca"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1, 1}},
+         {u"zaplanować wyjazd"_s, u"na 3 dni"_s}},
+        {u"da"_s,
+         {{u"den første {w} i måneden"_s, scandinavian, 1},
+          {u"den sidste {w} i måneden"_s, scandinavian, -1},
+          {u"første {w} i næste måned"_s, scandinavian, 1, 1},
+          {u"sidste {w} i næste måned"_s, scandinavian, -1, 1}},
+         {u"planlæg turen"_s, u"på 3 dage"_s}},
+        {u"sv"_s,
+         {{u"första {w} i månaden"_s, sv, 1},
+          {u"sista {w} i månaden"_s, sv, -1},
+          {u"första {w} i nästa månad"_s, sv, 1, 1},
+          {u"den sista {w} i nästa månad"_s, sv, -1, 1}},
+         {u"planera resan"_s, u"på 3 dagar"_s}},
+        {u"nb"_s,
+         {{u"første {w} i måneden"_s, scandinavian, 1},
+          {u"siste {w} i måneden"_s, scandinavian, -1},
+          {u"første {w} i neste måned"_s, scandinavian, 1, 1},
+          {u"den siste {w} i neste måned"_s, scandinavian, -1, 1}},
+         {u"planlegg turen"_s, u"på 3 dager"_s}},
+        {u"cs"_s,
+         {{u"první {w} v měsíci"_s, cs, 1},
+          {u"poslední {w} v měsíci"_s, cs, -1},
+          {u"první {w} příštího měsíce"_s, cs, 1, 1},
+          {u"v poslední {w} příštího měsíce"_s, cs, -1, 1},
+          {u"první {w} dubna"_s, cs, 1, 1}},
+         {u"naplánovat výlet"_s, u"na 3 dny"_s}},
+        {u"ro"_s,
+         {{u"prima {w} din lună"_s, ro, 1},
+          {u"ultima {w} din lună"_s, ro, -1},
+          {u"prima {w} din luna viitoare"_s, ro, 1, 1},
+          {u"ultima {w} a lunii viitoare"_s, ro, -1, 1}},
+         {u"planifică excursia"_s, u"de 3 zile"_s}},
+        {u"hr"_s,
+         {{u"{w} u mjesecu"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1},
+          {u"{w} u mjesecu"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1},
+          {u"{w} sljedećeg mjeseca"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
+          {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1}},
+         {u"isplanirati izlet"_s, u"od 3 dana"_s}},
+        {u"el"_s,
+         {{u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
+          {u"{w} του μήνα"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1},
+          {u"{w} του επόμενου μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1, 1},
+          {u"{w} του επόμενου μήνα"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1, 1}},
+         {u"σχεδίασε το ταξίδι"_s, u"για 3 μέρες"_s}},
+        {u"tr"_s,
+         {{u"ayın ilk {w}"_s, tr, 1},
+          {u"ayın son {w}"_s, tr, -1},
+          {u"gelecek ayın ilk {w}"_s, tr, 1, 1},
+          {u"önümüzdeki ayın son {w}"_s, tr, -1, 1}},
+         {u"3 günlük"_s, u"geziyi planla"_s}},
+        {u"fi"_s,
+         {{u"kuun ensimmäinen {w}"_s, fi, 1},
+          {u"kuun viimeinen {w}"_s, fi, -1},
+          {u"ensi kuun ensimmäisenä {w}"_s, fiEssive, 1, 1},
+          {u"ensi kuun viimeisenä {w}"_s, fiEssive, -1, 1}},
+         {u"suunnittele matka"_s, u"3 päiväksi"_s}},
+        {u"hu"_s,
+         {{u"a hónap első {w}"_s, hu, 1},
+          {u"a hónap utolsó {w}"_s, hu, -1},
+          {u"a jövő hónap első {w}"_s, hu, 1, 1},
+          {u"a következő hónap utolsó {w}"_s, hu, -1, 1}},
+         {u"tervezd meg"_s, u"a 3 napos utat"_s}},
+        {u"he"_s,
+         {{u"{w} של החודש"_s, heFirst, 1},
+          {u"{w} של החודש"_s, heLast, -1},
+          {u"{w} של החודש הבא"_s, heFirst, 1, 1},
+          {u"{w} בחודש הבא"_s, heLast, -1, 1}},
+         {u"לתכנן טיול"_s, u"של 3 ימים"_s}},
+        {u"sw"_s,
+         {{u"{w} ya kwanza ya mwezi"_s, sw, 1},
+          {u"{w} ya mwisho ya mwezi"_s, sw, -1},
+          {u"{w} ya kwanza ya mwezi ujao"_s, sw, 1, 1},
+          {u"{w} ya mwisho ya mwezi ujao"_s, sw, -1, 1}},
+         {u"panga safari"_s, u"ya siku 3"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, phrases, title] : languages)
+        expectWeekdayPhrases(code, phrases, title, [](int weekday, const WeekdayPhrase& phrase) {
+            return weekdayOfMonth(weekday, phrase.value, phrase.monthsAhead);
+        });
+}
+
+// "By tomorrow" and "by Friday" with the word each language says it with,
+// before the day or after it, and in the case it asks for ("yarına kadar",
+// "huomiseen mennessä", "holnapig"); "for tomorrow" where a case says it
+// ("huomiseksi", "holnapra", German "für morgen"); and the start of next
+// week (its Monday): nothing of them left in the title.
+TEST(GeneratedLines, DaysByTheirDeadlineWordsAndTheStartOfNextWeek) {
+    struct Language {
+        QString code;
+        QStringList tomorrow;  // by, or for, tomorrow
+        QStringList friday;
+        QStringList nextWeekStarts;
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s,
+         {u"by tomorrow"_s, u"for tomorrow"_s},
+         {u"by Friday"_s, u"for Friday"_s},
+         {u"early next week"_s, u"at the beginning of next week"_s, u"start of next week"_s},
+         {u"send 2 reports"_s, u"to Tom"_s}},
+        {u"nl"_s,
+         {u"voor morgen"_s, u"uiterlijk morgen"_s},
+         {u"voor vrijdag"_s, u"uiterlijk vrijdag"_s},
+         {u"begin volgende week"_s, u"aan het begin van volgende week"_s},
+         {u"2 rapporten"_s, u"naar Tom sturen"_s}},
+        {u"de"_s,
+         {u"bis morgen"_s, u"für morgen"_s},
+         {u"bis Freitag"_s, u"für Freitag"_s, u"für den Freitag"_s},
+         {u"Anfang nächster Woche"_s, u"Anfang der nächsten Woche"_s, u"zu Beginn der nächsten Woche"_s},
+         {u"2 Berichte"_s, u"an Tom schicken"_s}},
+        {u"fr"_s,
+         {u"d'ici demain"_s, u"pour demain"_s},
+         {u"d'ici vendredi"_s, u"pour vendredi"_s},
+         {u"début de la semaine prochaine"_s, u"en début de semaine prochaine"_s},
+         {u"envoyer 2 rapports"_s, u"à Tom"_s}},
+        {u"es"_s,
+         {u"para mañana"_s, u"antes de mañana"_s},
+         {u"para el viernes"_s, u"antes del viernes"_s},
+         {u"a principios de la semana que viene"_s, u"a principios de la próxima semana"_s},
+         {u"enviar 2 informes"_s, u"a Tom"_s}},
+        {u"it"_s,
+         {u"entro domani"_s, u"per domani"_s},
+         {u"entro venerdì"_s, u"per venerdì"_s, u"entro venerdi'"_s},
+         {u"all'inizio della prossima settimana"_s, u"inizio settimana prossima"_s},
+         {u"inviare 2 rapporti"_s, u"a Tom"_s}},
+        {u"pt"_s,
+         {u"até amanhã"_s, u"para amanhã"_s},
+         {u"até sexta"_s, u"para sexta-feira"_s},
+         {u"no início da próxima semana"_s, u"no começo da semana que vem"_s},
+         {u"enviar 2 relatórios"_s, u"ao Tom"_s}},
+        {u"pl"_s,
+         {u"do jutra"_s, u"na jutro"_s},
+         {u"do piątku"_s, u"na piątek"_s},
+         {u"na początku przyszłego tygodnia"_s, u"na początku następnego tygodnia"_s},
+         {u"wysłać 2 raporty"_s, u"Tomowi"_s}},
+        {u"da"_s,
+         {u"inden i morgen"_s, u"til i morgen"_s},
+         {u"inden fredag"_s, u"til fredag"_s},
+         {u"i starten af næste uge"_s, u"først i næste uge"_s},
+         {u"send 2 rapporter"_s, u"til Tom"_s}},
+        {u"sv"_s,
+         {u"till imorgon"_s, u"senast imorgon"_s},
+         {u"till fredag"_s, u"senast fredag"_s},
+         {u"i början av nästa vecka"_s, u"tidigt nästa vecka"_s},
+         {u"skicka 2 rapporter"_s, u"till Tom"_s}},
+        {u"nb"_s,
+         {u"innen i morgen"_s, u"til i morgen"_s},
+         {u"innen fredag"_s, u"til fredag"_s},
+         {u"i begynnelsen av neste uke"_s, u"tidlig neste uke"_s},
+         {u"send 2 rapporter"_s, u"til Tom"_s}},
+        {u"cs"_s,
+         {u"do zítřka"_s, u"na zítra"_s},
+         {u"do pátku"_s, u"na pátek"_s},
+         {u"začátkem příštího týdne"_s, u"na začátku příštího týdne"_s},
+         {u"poslat 2 zprávy"_s, u"Tomovi"_s}},
+        {u"ro"_s,
+         {u"până mâine"_s, u"pentru mâine"_s},
+         {u"până vineri"_s, u"pentru vineri"_s},
+         {u"la începutul săptămânii viitoare"_s, u"începutul săptămânii viitoare"_s},
+         {u"trimite 2 rapoarte"_s, u"lui Tom"_s}},
+        {u"hr"_s,
+         {u"do sutra"_s, u"za sutra"_s},
+         {u"do petka"_s, u"za petak"_s},
+         {u"početkom sljedećeg tjedna"_s, u"na početku idućeg tjedna"_s},
+         {u"poslati 2 izvještaja"_s, u"Tomu"_s}},
+        {u"el"_s,
+         {u"μέχρι αύριο"_s, u"για αύριο"_s},
+         {u"μέχρι την Παρασκευή"_s, u"για την Παρασκευή"_s},
+         {u"στις αρχές της επόμενης εβδομάδας"_s, u"αρχές της άλλης εβδομάδας"_s},
+         {u"στείλε 2 αναφορές"_s, u"στον Τομ"_s}},
+        {u"tr"_s,
+         {u"yarına kadar"_s, u"yarına"_s},
+         {u"cumaya kadar"_s, u"cuma günü"_s},
+         {u"gelecek haftanın başında"_s, u"haftaya başı"_s},
+         {u"Tom'a"_s, u"2 rapor gönder"_s}},
+        {u"fi"_s,
+         {u"huomiseen mennessä"_s, u"huomiseksi"_s},
+         {u"perjantaihin mennessä"_s, u"perjantaiksi"_s},
+         {u"ensi viikon alussa"_s, u"ensi viikon alkupuolella"_s},
+         {u"lähetä 2 raporttia"_s, u"Tomille"_s}},
+        {u"hu"_s,
+         {u"holnapig"_s, u"holnapra"_s},
+         {u"péntekig"_s, u"péntekre"_s},
+         {u"jövő hét elején"_s, u"a jövő hét elején"_s},
+         {u"küldj 2 jelentést"_s, u"Tomnak"_s}},
+        {u"he"_s,
+         {u"עד מחר"_s, u"למחר"_s},
+         {u"עד יום שישי"_s, u"ליום שישי"_s},
+         {u"בתחילת השבוע הבא"_s, u"תחילת השבוע הבא"_s},
+         {u"לשלוח 2 דוחות"_s, u"לתום"_s}},
+        {u"sw"_s,
+         {u"kufikia kesho"_s, u"hadi kesho"_s},
+         {u"kufikia Ijumaa"_s, u"hadi Ijumaa"_s},
+         {u"mwanzoni mwa wiki ijayo"_s, u"mwanzo wa wiki ijayo"_s},
+         {u"tuma ripoti 2"_s, u"kwa Tom"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        for (const auto& [phrases, day] :
+             {std::pair{&language.tomorrow, 5}, std::pair{&language.friday, 6}, std::pair{&language.nextWeekStarts, 9}})
+            for (const QString& phrase : *phrases)
+                for (const Line& line : placed(phrase, language.title))
+                    reader.expect(phrase, line, dayOf(2026, 3, day));
+    }
+}
+
+namespace {
+
+// So many days after Wednesday 4 March 2026.
+DateComponents dayAfter(int days) {
+    const QDate day = QDate(2026, 3, 4).addDays(days);
+    return dayOf(day.year(), day.month(), day.day());
+}
+
+}  // namespace
+
+// Spans said with "time" after them ("in three weeks' time", "in a week's
+// time"), and cadences counted in words where the language puts the count
+// between its every-word and its unit ("cada tres días", "alle drei Tage").
+TEST(GeneratedLines, SpansWithTheirTimeAndCadencesCountedInWords) {
+    {
+        Reader reader(u"en"_s);
+        const Title title{u"dentist"_s, u"for 2 fillings"_s};
+        for (int count = 1; count <= 8; ++count) {
+            const QString said = count == 1 ? u"a"_s : spelled(u"en"_s, count);
+            const QString plural = count == 1 ? u"'s"_s : u"s'"_s;
+            for (const auto& [unit, days] : {std::pair{u"day"_s, 1}, std::pair{u"week"_s, 7}})
+                for (const QString& phrase : {u"in %1 %2%3 time"_s.arg(said, unit, plural),
+                                              u"in %1 %2%3 time"_s.arg(QString::number(count), unit, plural)})
+                    for (const Line& line : placed(phrase, title))
+                        reader.expect(u"in three weeks' time"_s, line, dayAfter(count * days));
+        }
+        for (const QString& phrase : {u"in a fortnight"_s, u"in a fortnight's time"_s})
+            for (const Line& line : placed(phrase, title)) reader.expect(phrase, line, dayAfter(14));
+    }
+    struct Cadence {
+        QString code;
+        QString phrase;  // "{n}" where the count goes
+        RecurrenceFrequency frequency;
+        QString title;
+    };
+    const Cadence cadences[] = {
+        {u"en"_s, u"every {n} days"_s, RecurrenceFrequency::daily, u"water the plants"_s},
+        {u"en"_s, u"every {n} weeks"_s, RecurrenceFrequency::weekly, u"water the plants"_s},
+        {u"de"_s, u"alle {n} Tage"_s, RecurrenceFrequency::daily, u"Blumen gießen"_s},
+        {u"de"_s, u"alle {n} Wochen"_s, RecurrenceFrequency::weekly, u"Blumen gießen"_s},
+        {u"nl"_s, u"om de {n} dagen"_s, RecurrenceFrequency::daily, u"planten water geven"_s},
+        {u"fr"_s, u"tous les {n} jours"_s, RecurrenceFrequency::daily, u"arroser les plantes"_s},
+        {u"es"_s, u"cada {n} días"_s, RecurrenceFrequency::daily, u"regar el huerto"_s},
+        {u"es"_s, u"cada {n} semanas"_s, RecurrenceFrequency::weekly, u"regar el huerto"_s},
+        {u"it"_s, u"ogni {n} giorni"_s, RecurrenceFrequency::daily, u"innaffiare le piante"_s},
+        {u"pt"_s, u"a cada {n} dias"_s, RecurrenceFrequency::daily, u"regar as plantas"_s},
+        {u"pl"_s, u"co {n} dni"_s, RecurrenceFrequency::daily, u"podlać kwiaty"_s},
+        {u"cs"_s, u"každé {n} dny"_s, RecurrenceFrequency::daily, u"zalít květiny"_s},
+        {u"ro"_s, u"la fiecare {n} zile"_s, RecurrenceFrequency::daily, u"udă florile"_s},
+        {u"el"_s, u"κάθε {n} μέρες"_s, RecurrenceFrequency::daily, u"πότισμα"_s},
+        {u"he"_s, u"כל {n} ימים"_s, RecurrenceFrequency::daily, u"להשקות"_s},
+    };
+    for (const Cadence& cadence : cadences) {
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({cadence.code});
+        // Counts that take the plural of the unit written: from three, and
+        // two where the language says it with that form.
+        for (int count = 3; count <= 4; ++count) {
+            const QString said = spelled(cadence.code, count);
+            for (const QString& line : {cadence.title + u' ' + QString(cadence.phrase).replace(u"{n}"_s, said),
+                                        QString(cadence.phrase).replace(u"{n}"_s, said) + u' ' + cadence.title}) {
+                const ParsedQuickAdd parsed = QuickAddParser::parse(
+                    line, {.referenceDate = reference(), .calendar = berlin(), .vocabulary = vocabulary});
+                EXPECT_EQ(parsed.recurrenceFrequency, cadence.frequency) << line.toStdString();
+                EXPECT_EQ(parsed.recurrenceInterval, count) << line.toStdString();
+                EXPECT_EQ(parsed.title, cadence.title) << line.toStdString();
+            }
+        }
+    }
+}
+
+// A day with its part of the day and a time on the dial apart from it, in
+// both orders: the time in the part's half of the day ("tomorrow evening
+// call Tom … at 8" is 20:00), in all twenty languages.
+TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
+    struct Language {
+        QString code;
+        QString day;    // tomorrow, in the afternoon or the evening
+        QString time;   // "{h}" where the hour on the dial goes
+        int afternoon;  // the hours the part's half of the day adds: 12
+        Title title;
+    };
+    const Language languages[] = {
+        {u"en"_s, u"tomorrow evening"_s, u"at {h}"_s, 12, {u"call Tom"_s, u"about 2 invoices"_s}},
+        {u"nl"_s, u"morgenavond"_s, u"om {h} uur"_s, 12, {u"Tom bellen"_s, u"over 2 facturen"_s}},
+        {u"de"_s, u"morgen Abend"_s, u"um {h}"_s, 12, {u"Tom anrufen"_s, u"wegen 2 Rechnungen"_s}},
+        {u"fr"_s, u"demain soir"_s, u"à {h}h"_s, 12, {u"appeler Tom"_s, u"pour 2 factures"_s}},
+        {u"es"_s, u"mañana por la tarde"_s, u"a las {h}"_s, 12, {u"llamar a Tom"_s, u"por 2 facturas"_s}},
+        {u"it"_s, u"domani sera"_s, u"alle {h}"_s, 12, {u"chiamare Tom"_s, u"per 2 fatture"_s}},
+        {u"pt"_s, u"amanhã à tarde"_s, u"às {h}"_s, 12, {u"ligar ao Tom"_s, u"sobre 2 faturas"_s}},
+        {u"pl"_s, u"jutro wieczorem"_s, u"o {h}"_s, 12, {u"zadzwonić do Toma"_s, u"w sprawie 2 faktur"_s}},
+        {u"da"_s, u"i morgen aften"_s, u"kl. {h}"_s, 12, {u"ring til Tom"_s, u"om 2 regninger"_s}},
+        {u"sv"_s, u"imorgon kväll"_s, u"kl {h}"_s, 12, {u"ring Tom"_s, u"om 2 fakturor"_s}},
+        {u"nb"_s, u"i morgen kveld"_s, u"kl. {h}"_s, 12, {u"ring Tom"_s, u"om 2 regninger"_s}},
+        {u"cs"_s, u"zítra večer"_s, u"v {h}"_s, 12, {u"zavolat Tomovi"_s, u"kvůli 2 fakturám"_s}},
+        {u"ro"_s, u"mâine seară"_s, u"la {h}"_s, 12, {u"sună-l pe Tom"_s, u"pentru 2 facturi"_s}},
+        {u"hr"_s, u"sutra navečer"_s, u"u {h}"_s, 12, {u"nazvati Toma"_s, u"zbog 2 računa"_s}},
+        {u"el"_s, u"αύριο το βράδυ"_s, u"στις {h}"_s, 12, {u"τηλεφώνησε στον Τομ"_s, u"για 2 λογαριασμούς"_s}},
+        {u"tr"_s, u"yarın akşam"_s, u"saat {h}'de"_s, 12, {u"Tom'a 2 faturayı"_s, u"gönder"_s}},
+        {u"fi"_s, u"huomenna illalla"_s, u"klo {h}"_s, 12, {u"soita Tomille"_s, u"2 laskusta"_s}},
+        {u"hu"_s, u"holnap este"_s, u"{h}-kor"_s, 12, {u"hívd fel Tomot"_s, u"a 2 számla miatt"_s}},
+        {u"he"_s, u"מחר בערב"_s, u"ב-{h}"_s, 12, {u"להתקשר לתום"_s, u"על 2 חשבונות"_s}},
+        {u"sw"_s, u"kesho jioni"_s, u"saa {h}"_s, 0, {u"mpigie Tom"_s, u"kuhusu ankara 2"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        // Swahili counts the hours from six: "saa mbili usiku" is 20:00.
+        const std::vector<std::pair<QString, int>> hours =
+            language.code == u"sw"_s ? std::vector<std::pair<QString, int>>{{u"moja usiku"_s, 19},
+                                                                            {u"mbili usiku"_s, 20},
+                                                                            {u"tatu usiku"_s, 21}}
+                                     : std::vector<std::pair<QString, int>>{{u"5"_s, 17}, {u"7"_s, 19}, {u"8"_s, 20}};
+        for (const auto& [said, hour] : hours) {
+            // Turkish endings follow the number's sound: "5'te", "7'de", "8'de".
+            QString time = QString(language.time).replace(u"{h}"_s, said);
+            if (language.code == u"tr"_s && said == u"5"_s) time.replace(u"'de"_s, u"'te"_s);
+            for (const auto& [order, line] : apart(language.day, time, language.title, true))
+                reader.expect(order, line, timeOf(3, 5, hour, 0));
+        }
     }
 }

@@ -71,7 +71,7 @@ const std::vector<Row>& rows() {
         // Honest readings of phrases the rules miss.
         {u"book flights the week after next"_s, u"the week after next"_s, inDays(14), {}, u"book flights"_s},
         {u"dentist two Fridays from now"_s, u"two Fridays from now"_s, friday(2), {}, u"dentist"_s},
-        {u"renew passport in a fortnight"_s, u"in a fortnight"_s, inDays(14), {}, u"renew passport"_s},
+        {u"renew passport a fortnight from now"_s, u"a fortnight from now"_s, inDays(14), {}, u"renew passport"_s},
         {u"visit Oslo in two years"_s, u"in two years"_s, inYears(2), {}, u"visit Oslo"_s},
         {u"Pass erneuern übernächste Woche"_s, u"übernächste Woche"_s, inDays(14), {}, u"Pass erneuern"_s},
         {u"Zahnarzt in zwei Jahren"_s, u"in zwei Jahren"_s, inYears(2), {}, u"Zahnarzt"_s},
@@ -91,7 +91,11 @@ const std::vector<Row>& rows() {
         {u"May I borrow it"_s, u"May"_s, firstOf(5), {}, {}},
         {u"march with the band"_s, u"march"_s, firstOf(3), {}, {}},
         // Right words, wrong by a field.
-        {u"renew passport in a fortnight"_s, u"in a fortnight"_s, inDays(14), u"09:00"_s, {}},  // no time named
+        {u"renew passport a fortnight from now"_s,
+         u"a fortnight from now"_s,
+         inDays(14),
+         u"09:00"_s,
+         {}},                                                                                   // no time named
         {u"book flights the week after next"_s, u"the week after next"_s, inYears(3), {}, {}},  // out of reach
         {u"visit Oslo in two years"_s, u"in 2 years"_s, inYears(2), {}, {}},                    // not in the line
         {u"dentist two Fridays from now"_s, u"two Fridays from now"_s, inDays(-2), {}, {}},     // gone

@@ -117,10 +117,10 @@ TEST(SmartModel, GroundedDates) {
         // piece of what the model gave.
         {u"meeting in Berlin"_s, dated(u"in"_s, u"2027-06-30"_s, u"04:00"_s), std::nullopt, u"meeting in Berlin"_s},
         {u"call mom end of day"_s, dated(u"end of day"_s, u"2026-03-04"_s), day(2026, 3, 4), u"call mom"_s},
-        {u"book flights in a fortnight"_s, dated(u"in a fortnight"_s, u"2026-03-18"_s), day(2026, 3, 18),
+        {u"book flights a fortnight from now"_s, dated(u"a fortnight from now"_s, u"2026-03-18"_s), day(2026, 3, 18),
          u"book flights"_s},
-        {u"book flights in a fortnight"_s, dated(u"in a fortnight"_s, u"2026-06-18"_s), std::nullopt,
-         u"book flights in a fortnight"_s},  // beyond where the words reach
+        {u"book flights a fortnight from now"_s, dated(u"a fortnight from now"_s, u"2026-06-18"_s), std::nullopt,
+         u"book flights a fortnight from now"_s},  // beyond where the words reach
         {u"call mom yesterday"_s, dated(u"yesterday"_s, u"2026-03-03"_s), std::nullopt, u"call mom yesterday"_s},
         {u"taxes coming january"_s, dated(u"coming january"_s, u"2026-01-15"_s), day(2027, 1, 15), u"taxes"_s},
         {u"taxes coming january 2026"_s, dated(u"coming january 2026"_s, u"2026-01-15"_s), std::nullopt,

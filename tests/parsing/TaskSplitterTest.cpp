@@ -35,12 +35,47 @@ TEST(TaskSplitter, Pieces) {
     }
 }
 
-TEST(TaskSplitter, SplitKeepsTheFirstTen) {
+// A number with a full stop opening a piece is a list's only where several
+// pieces are numbered, and never before a month's name: it may be the day.
+TEST(TaskSplitter, NumbersWithAFullStopAreListMarkersOnlyInANumberedList) {
+    struct Case {
+        QString text;
+        QStringList tasks;
+    };
+    const Case cases[] = {
+        {u"2. Mahnung bezahlen"_s, {u"2. Mahnung bezahlen"_s}},
+        {u"3. Dezember Zahnarzt"_s, {u"3. Dezember Zahnarzt"_s}},
+        {u"  3. prosince zubař v 8:00"_s, {u"3. prosince zubař v 8:00"_s}},
+        {u"1) Brot"_s, {u"Brot"_s}},
+        {u"Brot kaufen\n2. Mahnung bezahlen"_s, {u"Brot kaufen"_s, u"2. Mahnung bezahlen"_s}},
+        {u"1. Brot\n2. Mahnung bezahlen"_s, {u"Brot"_s, u"Mahnung bezahlen"_s}},
+        {u"1. Brot\n2) Milch"_s, {u"Brot"_s, u"Milch"_s}},
+        {u"1. Brot; 2. Milch"_s, {u"Brot"_s, u"Milch"_s}},
+        {u"1. Brot\n3. Dezember Zahnarzt\n4. joulukuuta hammaslääkäri"_s,
+         {u"Brot"_s, u"3. Dezember Zahnarzt"_s, u"4. joulukuuta hammaslääkäri"_s}},
+        {u"1. Brot\n2. Maiglöckchen gießen"_s, {u"Brot"_s, u"Maiglöckchen gießen"_s}},
+        {u"1. chléb\n3. 12. zubař\n4. 2.5 kg mouky"_s, {u"chléb"_s, u"3. 12. zubař"_s, u"2.5 kg mouky"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(TaskSplitter::splitPieces(c.text), c.tasks);
+    }
+}
+
+TEST(TaskSplitter, SplitKeepsTheFirstTenAndTellsWhatIsLeft) {
     QStringList lines;
     for (int i = 1; i <= 12; ++i) lines.append(u"task %1"_s.arg(i));
     const QString text = lines.join(u'\n');
     EXPECT_EQ(TaskSplitter::splitPieces(text).size(), 12);
     EXPECT_EQ(TaskSplitter::split(text), lines.mid(0, 10));
+    EXPECT_EQ(TaskSplitter::leftOver(text), u"task 11\ntask 12"_s);
+
+    // As they were cut: at semicolons, joined by them again; numbers gone.
+    EXPECT_EQ(TaskSplitter::leftOver(lines.join(u"; "_s)), u"task 11; task 12"_s);
+    QStringList numbered;
+    for (int i = 1; i <= 11; ++i) numbered.append(u"%1. task"_s.arg(i));
+    EXPECT_EQ(TaskSplitter::leftOver(numbered.join(u'\n')), u"task"_s);
+    EXPECT_EQ(TaskSplitter::leftOver(lines.mid(0, 10).join(u'\n')), QString());
 }
 
 TEST(TaskSplitter, WithoutAModelTheNoteSplitIsTheRuleSplit) {

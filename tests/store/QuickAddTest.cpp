@@ -188,7 +188,7 @@ TEST_F(QuickAddTest, ARefusedAddIsReportedAndTheOthersAreAddedAndRead) {
 TEST_F(QuickAddTest, EachTaskOfATextIsReadByTheRulesAsItIsSaved) {
     storeWith({});
     const std::vector<QuickAdd::Entry> entries =
-        QuickAdd::entries(u"- buy milk #groceries\n- call mom tomorrow 10:00\n\n3. !!"_s,
+        QuickAdd::entries(u"- buy milk #groceries\n- call mom tomorrow 10:00\n\n3) !!"_s,
                           QuickAdd::over(*store)->listTitles(), wallNow(), calendar);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].text, u"buy milk #groceries"_s);

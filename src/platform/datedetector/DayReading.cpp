@@ -4,12 +4,13 @@ namespace tavlin::platform::datedetector {
 
 namespace {
 
-Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode) {
-    return {.kind = Atom::Kind::day,
-            .start = start,
-            .end = end,
-            .day = WrittenDay{.kind = WrittenDay::Kind::weekday, .weekday = weekday, .mode = mode},
-            .suppressed = mode == WeekdayMode::past};
+Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode, int weeksLater = 0) {
+    return {
+        .kind = Atom::Kind::day,
+        .start = start,
+        .end = end,
+        .day = WrittenDay{.kind = WrittenDay::Kind::weekday, .offset = weeksLater, .weekday = weekday, .mode = mode},
+        .suppressed = mode == WeekdayMode::past};
 }
 
 std::optional<Atom> calendarAtom(qsizetype start, qsizetype end, std::optional<int> year, int month, int day) {
@@ -31,11 +32,13 @@ std::optional<Atom> PhraseReader::dayAt(qsizetype position) const {
         std::optional<Atom> best = calendarDateAt(position);
         keepLonger(best, dayOfMonthAt(position));
         keepLonger(best, yearFirstNamedDateAt(position));
+        keepLonger(best, weekdayOfMonthAt(position));  // "the 1st Monday of April"
         return withDayTrail(best);
     }
     std::optional<Atom> best = relativeDayAt(position);
     keepLonger(best, periodEndAt(position));
     keepLonger(best, weekdayAt(position));
+    keepLonger(best, weekdayOfMonthAt(position));
     keepLonger(best, monthFirstDateAt(position));
     keepLonger(best, dayOfMonthAt(position));
     keepLonger(best, ledDayAt(position));
@@ -219,7 +222,8 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(position, false)) {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday))
-                modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode);
+                modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
+                                       modifier->entry->number);
         }
     }
     keepLonger(phrase, std::move(modified));
@@ -232,6 +236,103 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
         keepLonger(phrase, atom);
     }
     return phrase;
+}
+
+// The first, second … or last weekday of this month, the next or one named,
+// in the three orders the languages say it: "the last Friday of the month",
+// "le premier lundi du mois prochain", "the 1st Monday of April"; Turkish
+// "ayın son cuması", Finnish "ensi kuun ensimmäinen maanantai"; Hebrew "יום
+// שישי האחרון של החודש", Swahili "Ijumaa ya mwisho ya mwezi".
+std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
+    if (!(lexicon_.countsWeekdaysOfMonths() & active_)) return std::nullopt;
+    // Every order opens with a word of these kinds, or with a day number
+    // and its suffix: one look at the token's kinds tells most words apart.
+    const int token = text_.tokenStartingAt(position);
+    constexpr std::uint64_t kOpenings = (std::uint64_t{1} << static_cast<int>(Lex::weekdayOrdinal)) |
+                                        (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonth)) |
+                                        (std::uint64_t{1} << static_cast<int>(Lex::weekday));
+    if (token < 0) return std::nullopt;
+    if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
+        // "1st": a suffix glued on.
+        const int suffix = text_.tokenStartingAt(text_.tokens()[static_cast<size_t>(token)].end);
+        if (suffix < 0 ||
+            !(kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix))))
+            return std::nullopt;
+    } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
+        return std::nullopt;
+    }
+    const auto placed = [&](std::optional<qsizetype> at, Lex kind, bool followsWeekday) -> std::optional<LexiconMatch> {
+        const int token = at ? text_.tokenStartingAt(*at) : -1;
+        if (token < 0 || !(kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(kind))))
+            return std::nullopt;
+        for (const LexiconMatch& match : words_[static_cast<size_t>(token)])
+            if (match.entry->kind == kind && match.entry->followsWeekday == followsWeekday) return match;
+        return std::nullopt;
+    };
+    const auto name = [&](std::optional<qsizetype> at) -> std::optional<LexiconMatch> {
+        return at ? word(*at, Lex::weekday) : std::nullopt;
+    };
+    // Which of the weekdays: a word, or a day number with its suffix ("1st").
+    struct Which {
+        int which = 0;
+        qsizetype end = 0;
+    };
+    const auto which = [&](std::optional<qsizetype> at, bool followsWeekday) -> std::optional<Which> {
+        if (const std::optional<LexiconMatch> ordinal = placed(at, Lex::weekdayOrdinal, followsWeekday))
+            return Which{ordinal->entry->number, ordinal->end};
+        constexpr int kMostInAMonth = 5;
+        if (const std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
+            number && number->day <= kMostInAMonth)
+            return Which{number->day, number->end};
+        return std::nullopt;
+    };
+    // The month they are of: this one or the next ("of the month", "of next
+    // month"), or one named after a word that leads to it ("of April", "im Mai").
+    struct Month {
+        int ahead = 0;
+        int named = 0;
+        qsizetype end = 0;
+    };
+    const auto month = [&](std::optional<qsizetype> at, bool followsWeekday) -> std::optional<Month> {
+        if (const std::optional<LexiconMatch> said = placed(at, Lex::weekdayMonth, followsWeekday))
+            return Month{said->entry->number, 0, said->end};
+        if (!at || !followsWeekday) return std::nullopt;
+        std::optional<qsizetype> nameAt = at;
+        if (const std::optional<LexiconMatch> lead = word(*at, Lex::weekdayMonthLead)) nameAt = afterWord(*lead);
+        if (const std::optional<LexiconMatch> named = nameAt ? word(*nameAt, Lex::month) : std::nullopt)
+            return Month{0, named->entry->number, afterAbbreviationDot(named->end)};
+        return std::nullopt;
+    };
+    const auto atom = [&](const LexiconMatch& weekday, const Which& ordinal, const Month& of, qsizetype end) {
+        // "ayın son cuma günü": a word that only follows a weekday goes with it.
+        if (const std::optional<LexiconMatch> after = placed(afterBlanks(end), Lex::weekdayModifier, true);
+            after && after->entry->mode == WeekdayMode::fromToday && after->entry->number == 0)
+            end = after->end;
+        return Atom{.kind = Atom::Kind::day,
+                    .start = position,
+                    .end = end,
+                    .day = WrittenDay{.kind = WrittenDay::Kind::weekdayOfMonth,
+                                      .offset = of.ahead,
+                                      .weekday = weekday.entry->number,
+                                      .month = of.named,
+                                      .day = ordinal.which}};
+    };
+    if (const std::optional<Which> ordinal = which(position, false)) {
+        const std::optional<LexiconMatch> weekday = name(afterBlanks(ordinal->end));
+        const std::optional<qsizetype> after = weekday ? afterBlanks(afterAbbreviationDot(weekday->end)) : std::nullopt;
+        if (const std::optional<Month> of = month(after, true)) return atom(*weekday, *ordinal, *of, of->end);
+    }
+    if (const std::optional<Month> of = month(position, false)) {
+        const std::optional<Which> ordinal = which(afterBlanks(of->end), false);
+        if (const std::optional<LexiconMatch> weekday = ordinal ? name(afterBlanks(ordinal->end)) : std::nullopt)
+            return atom(*weekday, *ordinal, *of, weekday->end);
+    }
+    if (const std::optional<LexiconMatch> weekday = name(position)) {
+        const std::optional<Which> ordinal = which(afterBlanks(weekday->end), true);
+        if (const std::optional<Month> of = ordinal ? month(afterBlanks(ordinal->end), true) : std::nullopt)
+            return atom(*weekday, *ordinal, *of, of->end);
+    }
+    return std::nullopt;
 }
 
 // A word may stand before a weekday and after one: Italian "la prossima
@@ -257,7 +358,8 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
     const qsizetype end = afterAbbreviationDot(name->end);
     if (const std::optional<qsizetype> next = afterBlanks(end)) {
         if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(*next, true)) {  // "vendredi prochain"
-            const Atom atom = weekdayAtom(position, modifier->end, weekday, modifier->entry->mode);
+            const Atom atom =
+                weekdayAtom(position, modifier->end, weekday, modifier->entry->mode, modifier->entry->number);
             return atom.suppressed ? atom : withDayPart(atom);
         }
     }

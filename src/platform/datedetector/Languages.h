@@ -41,6 +41,7 @@ struct WeekdayModifier {
     QString word;
     WeekdayMode mode = WeekdayMode::fromToday;
     bool followsWeekday = false;  // "vendredi prochain"
+    int weeksLater = 0;           // "a week from" Friday, Friday "week", "vendredi en huit": 1
 };
 
 // A period whose last day a phrase names ("end of the month"). The week
@@ -178,6 +179,21 @@ struct DetectorLanguage {
     QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
     QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
     QStringList amountWords;  // after or before an amount, its currency in words: "12.50 kr", "12.50 zł", 12.50 "euros"
+
+    // The first, second … or last weekday of a month: which of them ("the
+    // first" 1, "the last" -1) before the weekday, or after it (Hebrew
+    // "האחרון", Swahili "ya mwisho"); and the month, after the weekday ("of
+    // the month" 0, "of next month" 1) or before the two (Turkish "ayın",
+    // "gelecek ayın" 1).
+    std::vector<NumberedWord> weekdayOrdinals;
+    std::vector<NumberedWord> weekdayOrdinalsAfter;
+    std::vector<NumberedWord> weekdayMonths;
+    std::vector<NumberedWord> weekdayMonthsBefore;
+    QStringList weekdayMonthLeads;  // before a month's name after the weekday: "of" April, "im" Mai
+    // After a span's unit, an apostrophe between: "in three weeks' time".
+    QStringList spanTimeWords;
+    // The start of next week, its Monday: "early next week", "Anfang nächster Woche".
+    QStringList nextWeekStarts;
 };
 
 // `ends`, then every head before every period ("einde" "van de maand").

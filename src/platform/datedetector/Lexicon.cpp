@@ -10,12 +10,14 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 namespace tavlin::platform::datedetector {
 
 namespace {
 
 constexpr int kMinutesInAQuarter = 15;
+constexpr int kMonday = 2;  // the weekday numbers count from Sunday
 
 // Blanks of any width match each other, and so do the apostrophes and the
 // hyphens, so that "aujourd'hui" and ICU's "aujourd’hui" are one word.
@@ -453,9 +455,16 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     for (const WeekdayModifier& modifier : language.weekdayModifiers)
         add({.kind = Lex::weekdayModifier,
              .languages = bit,
+             .number = modifier.weeksLater,
              .mode = modifier.mode,
              .followsWeekday = modifier.followsWeekday},
             modifier.word);
+    for (const auto& [words, kind, follows] : {std::tuple{&language.weekdayOrdinals, Lex::weekdayOrdinal, false},
+                                               std::tuple{&language.weekdayOrdinalsAfter, Lex::weekdayOrdinal, true},
+                                               std::tuple{&language.weekdayMonths, Lex::weekdayMonth, true},
+                                               std::tuple{&language.weekdayMonthsBefore, Lex::weekdayMonth, false}})
+        for (const NumberedWord& word : *words)
+            add({.kind = kind, .languages = bit, .number = word.number, .followsWeekday = follows}, word.word);
     addWords(Lex::joiner, language.joiners);
     addWords(Lex::dateJoiner, language.dateJoiners);
     addWords(Lex::weekdayDateJoiner, language.weekdayDateJoiners);
@@ -498,6 +507,11 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     addWords(Lex::numberNounAfter, language.numberNounsAfter);
     addWords(Lex::amountWord, language.amountWords);
     addWords(Lex::hourMarker, language.hourMarkers);
+    addWords(Lex::spanTimeTrail, language.spanTimeWords);
+    addWords(Lex::weekdayMonthLead, language.weekdayMonthLeads);
+    for (const QString& word : language.nextWeekStarts)
+        add({.kind = Lex::weekdayPhrase, .languages = bit, .number = kMonday, .mode = WeekdayMode::followingWeek},
+            word);
 }
 
 void Lexicon::add(LexiconEntry entry, const QString& written) {
@@ -544,16 +558,19 @@ void Lexicon::index() {
         byFirstToken_[held - 1].ids.push_back(id);
         if (entry.kind == Lex::dayTrail) dayTrailLanguages_ |= entry.languages;
         if (entry.kind == Lex::dayLead) dayLeadLanguages_ |= entry.languages;
+        if (entry.kind == Lex::weekdayOrdinal) weekdayOrdinalLanguages_ |= entry.languages;
         if (entry.kind == Lex::hourWord) hourWordLanguages_ |= entry.languages;
     }
     for (FirstToken& first : byFirstToken_) {
-        if (first.ids.size() < 2) continue;  // most words start one entry: no sort, and no buffer for it
-        std::stable_sort(first.ids.begin(), first.ids.end(), [this](std::uint32_t a, std::uint32_t b) {
-            const LexiconEntry& x = parts_.entries[a];
-            const LexiconEntry& y = parts_.entries[b];
-            if (x.tokens.size() != y.tokens.size()) return x.tokens.size() > y.tokens.size();
-            return x.trailing.size() > y.trailing.size();
-        });
+        if (first.ids.size() >= 2)  // most words start one entry: no sort, and no buffer for it
+            std::stable_sort(first.ids.begin(), first.ids.end(), [this](std::uint32_t a, std::uint32_t b) {
+                const LexiconEntry& x = parts_.entries[a];
+                const LexiconEntry& y = parts_.entries[b];
+                if (x.tokens.size() != y.tokens.size()) return x.tokens.size() > y.tokens.size();
+                return x.trailing.size() > y.trailing.size();
+            });
+        first.languages.reserve(first.ids.size());
+        for (const std::uint32_t id : first.ids) first.languages.push_back(parts_.entries[id].languages);
     }
 }
 
@@ -601,11 +618,11 @@ std::vector<LexiconMatch> Lexicon::matchesAt(const TokenizedText& text, int toke
 void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& text, int tokenIndex, QStringView first,
                       LanguageMask active) const {
     const std::vector<Token>& tokens = text.tokens();
-    const std::vector<std::uint32_t>* ids = entriesStartingWith(first);
-    if (!ids) return;
-    for (const std::uint32_t id : *ids) {
-        const LexiconEntry& entry = parts_.entries[id];
-        if (!(entry.languages & active)) continue;
+    const FirstToken* starting = entriesStartingWith(first);
+    if (!starting) return;
+    for (std::size_t index = 0, count = starting->ids.size(); index < count; ++index) {
+        if (!(starting->languages[index] & active)) continue;
+        const LexiconEntry& entry = parts_.entries[starting->ids[index]];
         if (entry.marked) {  // written without its marks, it is another word
             const Token& written = tokens[static_cast<size_t>(tokenIndex)];
             if (QStringView(text.text()).mid(written.start, written.length()).toString().toLower() == written.folded)
@@ -637,10 +654,10 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
     }
 }
 
-const std::vector<std::uint32_t>* Lexicon::entriesStartingWith(QStringView first) const {
+const Lexicon::FirstToken* Lexicon::entriesStartingWith(QStringView first) const {
     if (firstTokenSlots_.empty()) return nullptr;
     const std::uint32_t held = firstTokenSlots_[firstTokenSlot(first)];
-    return held == 0 ? nullptr : &byFirstToken_[held - 1].ids;
+    return held == 0 ? nullptr : &byFirstToken_[held - 1];
 }
 
 std::optional<EndingMatch> Lexicon::endingAt(const TokenizedText& text, qsizetype position, LanguageMask active) const {

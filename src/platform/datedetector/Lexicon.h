@@ -41,32 +41,36 @@ enum class Lex : std::uint8_t {
     weekdayDateJoiner,
     ordinalSuffix,
     ordinalConnector,
-    numberWord,       // number: 1 to 12, as an hour or a count
-    oneWord,          // a count of one that is no hour: "a", "an"
-    oneAndAHalf,      // a count of one and a half: "anderthalb"
-    spanHalf,         // a half more of a span: "and a half"; minute: a quarter's 15 ("i kwadrans")
-    dialBefore,       // minute: added to the hour after it ("quarter past" 3); rules
-    dialAfter,        // minute: added to the hour before it (4 "y media"); rules
-    relativeMonth,    // number: months ahead ("next month" 1)
-    weekend,          // number: weekends ahead ("this weekend" 0)
-    durationLead,     // "in" 3 days
-    durationTrail,    // 3 gün "sonra"
-    spanWord,         // number: Span; minute: a count it holds; beforeCount, singular
-    dayNumberLead,    // "am" 15.
-    dayNumberWord,    // "dia" 15
-    weekdayWithPart,  // number: weekday; minute: the part's hour ("zondagmiddag")
-    periodEnd,        // number: Period; minute: periods ahead ("the end of next month" 1)
-    monthEndLead,     // "end of" March
-    monthEndTrail,    // Turkish "Mart sonu"
-    dayTrail,         // Turkish "cumaya kadar"
-    hourWord,         // number: the hour on the dial ("yhdeksältä" 9); minute: past it ("πεντέμισι" 30)
-    numberNoun,       // "version" 3.21
-    streetWord,       // 14 Mill "Lane"
-    numberNounAfter,  // 4.12 "sürümüne"
-    amountWord,       // 12.50 "kr", "zł", "euros"
-    dayLead,          // "d'ici" samedi, "μέχρι την" Τρίτη
-    periodEndLead,    // "aan het" eind van de maand
-    hourMarker,       // "a la" una, "alle" diciassette
+    numberWord,        // number: 1 to 12, as an hour or a count
+    oneWord,           // a count of one that is no hour: "a", "an"
+    oneAndAHalf,       // a count of one and a half: "anderthalb"
+    spanHalf,          // a half more of a span: "and a half"; minute: a quarter's 15 ("i kwadrans")
+    dialBefore,        // minute: added to the hour after it ("quarter past" 3); rules
+    dialAfter,         // minute: added to the hour before it (4 "y media"); rules
+    relativeMonth,     // number: months ahead ("next month" 1)
+    weekend,           // number: weekends ahead ("this weekend" 0)
+    durationLead,      // "in" 3 days
+    durationTrail,     // 3 gün "sonra"
+    spanWord,          // number: Span; minute: a count it holds; beforeCount, singular
+    dayNumberLead,     // "am" 15.
+    dayNumberWord,     // "dia" 15
+    weekdayWithPart,   // number: weekday; minute: the part's hour ("zondagmiddag")
+    periodEnd,         // number: Period; minute: periods ahead ("the end of next month" 1)
+    monthEndLead,      // "end of" March
+    monthEndTrail,     // Turkish "Mart sonu"
+    dayTrail,          // Turkish "cumaya kadar"
+    hourWord,          // number: the hour on the dial ("yhdeksältä" 9); minute: past it ("πεντέμισι" 30)
+    numberNoun,        // "version" 3.21
+    streetWord,        // 14 Mill "Lane"
+    numberNounAfter,   // 4.12 "sürümüne"
+    amountWord,        // 12.50 "kr", "zł", "euros"
+    dayLead,           // "d'ici" samedi, "μέχρι την" Τρίτη
+    periodEndLead,     // "aan het" eind van de maand
+    hourMarker,        // "a la" una, "alle" diciassette
+    weekdayOrdinal,    // number: which weekday of a month, -1 the last; followsWeekday: after it
+    weekdayMonth,      // number: months ahead; followsWeekday: after the weekday, else before its ordinal
+    spanTimeTrail,     // three weeks' "time"
+    weekdayMonthLead,  // between a weekday of a month and the month's name: the first Monday "of" April
 };
 
 struct LexiconEntry {
@@ -165,6 +169,7 @@ public:
     LanguageMask closesDays() const { return dayTrailLanguages_; }
     LanguageMask saysHoursAsTimes() const { return hourWordLanguages_; }
     LanguageMask leadsDays() const { return dayLeadLanguages_; }
+    LanguageMask countsWeekdaysOfMonths() const { return weekdayOrdinalLanguages_; }
 
     // The entries of the active languages that start with `tokenIndex` and
     // end where a phrase may end, longest first.
@@ -193,8 +198,9 @@ private:
     void addSpans(const DetectorLanguage& language, LanguageMask bit, const RelativeWords& words);
     void addGlued(const DetectorLanguage& language, LanguageMask bit);
     void index();
+    struct FirstToken;
     // The entries whose first token is `first`, or none.
-    const std::vector<std::uint32_t>* entriesStartingWith(QStringView first) const;
+    const FirstToken* entriesStartingWith(QStringView first) const;
     // The slot of firstTokenSlots_ that holds the token, or the empty one
     // where it would go.
     std::size_t firstTokenSlot(QStringView token) const;
@@ -210,6 +216,9 @@ private:
     struct FirstToken {
         QString token;
         std::vector<std::uint32_t> ids;
+        // Each one's languages, beside it: common words ("a", "de") start
+        // entries of many languages, most of them not read.
+        std::vector<LanguageMask> languages;
     };
     std::vector<FirstToken> byFirstToken_;
     std::vector<std::uint32_t> firstTokenSlots_;  // 1 + the index into byFirstToken_, 0 where empty
@@ -219,6 +228,7 @@ private:
     std::array<LanguageMask, 26 * 26> bitOfLetters_{};
     LanguageMask dayTrailLanguages_ = 0;
     LanguageMask dayLeadLanguages_ = 0;
+    LanguageMask weekdayOrdinalLanguages_ = 0;
     LanguageMask hourWordLanguages_ = 0;
 };
 

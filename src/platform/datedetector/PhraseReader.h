@@ -143,6 +143,7 @@ private:
     std::optional<Atom> dayOfMonthAt(qsizetype position) const;
     std::optional<Atom> weekdayAt(qsizetype position) const;
     std::optional<Atom> namedWeekdayAt(qsizetype position) const;
+    std::optional<Atom> weekdayOfMonthAt(qsizetype position) const;
     std::optional<LexiconMatch> weekdayModifierAt(qsizetype position, bool followsWeekday) const;
     std::optional<Atom> calendarDateAt(qsizetype position) const;
     std::optional<Atom> spacedDateAt(qsizetype position, int day, qsizetype dotAt) const;

@@ -28,6 +28,9 @@ bool takesATime(const PhraseReader& reader, const Atom& ordinal) {
 // is looked for after it.
 std::vector<Atom> leftmostLongestAtoms(const PhraseReader& reader) {
     std::vector<Atom> atoms;
+    // A number read alike as a day of the month and as a time ("ב-9"),
+    // taken as the day: its place among the atoms and its time.
+    std::vector<std::pair<size_t, Atom>> eitherWay;
     qsizetype coveredUntil = 0;
     const std::vector<Token>& tokens = reader.text().tokens();
     for (int index = 0; index < static_cast<int>(tokens.size()); ++index) {
@@ -44,12 +47,25 @@ std::vector<Atom> leftmostLongestAtoms(const PhraseReader& reader) {
             atoms.back().day->kind != WrittenDay::Kind::dayOfMonth && dayTakesTime(atoms.back(), *time) &&
             joinableGap(reader, atoms.back().end, token.start))
             best.reset();
+        if (best && best->day && best->day->kind == WrittenDay::Kind::dayOfMonth && time && time->end == best->end)
+            eitherWay.emplace_back(atoms.size(), *time);
         keepLonger(best, std::move(time));
         keepLonger(best, reader.spanAt(token.start));
         keepLonger(best, std::move(ordinal));
         if (!best) continue;
         coveredUntil = best->end;
         atoms.push_back(std::move(*best));
+    }
+    // With a day elsewhere in the line, such a number is that day's time,
+    // a title between them: "ביום שישי ישיבה ב-9" is Friday at 9, not the 9th.
+    for (auto& [index, time] : eitherWay) {
+        const Atom& atom = atoms[index];
+        if (!atom.day || atom.day->kind != WrittenDay::Kind::dayOfMonth || atom.end != time.end) continue;
+        const bool dayElsewhere = std::any_of(atoms.begin(), atoms.end(), [&](const Atom& other) {
+            return &other != &atom && other.kind == Atom::Kind::day && other.day && !other.past &&
+                   other.day->kind != WrittenDay::Kind::dayOfMonth && (!other.time || other.partOfDay);
+        });
+        if (dayElsewhere) atoms[index] = std::move(time);
     }
     return atoms;
 }
@@ -159,7 +175,7 @@ bool PhraseReader::mayStartAtom(int tokenIndex) const {
     });
 }
 
-static_assert(static_cast<int>(Lex::hourMarker) < 64, "a token's kinds are the bits of 64");
+static_assert(static_cast<int>(Lex::weekdayMonthLead) < 64, "a token's kinds are the bits of 64");
 
 std::optional<LexiconMatch> PhraseReader::word(qsizetype position, Lex kind) const {
     const int token = text_.tokenStartingAt(position);

@@ -15,15 +15,18 @@ namespace tavlin::platform::datedetector {
 
 // The day a phrase names, before it is placed against the reference.
 struct WrittenDay {
-    enum class Kind { relative, weekday, calendarDate, dayOfMonth, monthsAhead, weekend, periodEnd };
+    enum class Kind { relative, weekday, calendarDate, dayOfMonth, monthsAhead, weekend, periodEnd, weekdayOfMonth };
     Kind kind = Kind::relative;
-    int offset = 0;   // relative: days from today; monthsAhead; weekend: weekends ahead
-    int weekday = 0;  // weekday: 1 = Sunday … 7 = Saturday; dayOfMonth: the one it must fall on
+    // relative: days from today; monthsAhead; weekend: weekends ahead;
+    // weekday: weeks after the one named; weekdayOfMonth: months ahead
+    int offset = 0;
+    // weekday, weekdayOfMonth: 1 = Sunday … 7 = Saturday; dayOfMonth: the one it must fall on
+    int weekday = 0;
     WeekdayMode mode = WeekdayMode::fromToday;  // weekday
     std::optional<int> year;                    // calendarDate
-    int month = 0;                              // calendarDate; periodEnd: the month named, or 0
+    int month = 0;                              // calendarDate; periodEnd, weekdayOfMonth: the month named, or 0
     Period period = Period::month;              // periodEnd
-    int day = 0;                                // calendarDate, dayOfMonth
+    int day = 0;                                // calendarDate, dayOfMonth; weekdayOfMonth: 1 the first … -1 the last
     qsizetype weekdayEnd = 0;                   // dayOfMonth: where the weekday before the number ends
 };
 

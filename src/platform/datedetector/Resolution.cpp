@@ -186,7 +186,8 @@ private:
     std::optional<CivilDate> dayOf(const WrittenDay& written) const {
         switch (written.kind) {
         case WrittenDay::Kind::relative: return today_.addingDays(written.offset);
-        case WrittenDay::Kind::weekday: return weekday(written.weekday, written.mode);
+        case WrittenDay::Kind::weekday:
+            return weekday(written.weekday, written.mode).addingDays(kDaysPerWeek * written.offset);
         case WrittenDay::Kind::calendarDate: return calendarDate(written.year, written.month, written.day);
         case WrittenDay::Kind::dayOfMonth: {
             const std::optional<CivilDate> day = dayOfMonth(written.day, today_);
@@ -196,6 +197,8 @@ private:
         case WrittenDay::Kind::monthsAhead: return monthsAhead(written.offset);
         case WrittenDay::Kind::weekend: return weekend(written.offset);
         case WrittenDay::Kind::periodEnd: return periodEnd(written.period, written.month, written.year, written.offset);
+        case WrittenDay::Kind::weekdayOfMonth:
+            return weekdayOfMonth(written.weekday, written.day, written.offset, written.month);
         }
         return std::nullopt;
     }
@@ -226,6 +229,31 @@ private:
             return CivilDate{year, named, CivilDate::daysInMonth(year, named)};
         }
         case Period::year: return CivilDate{today_.year + ahead, 12, 31};
+        }
+        return std::nullopt;
+    }
+
+    // The first, second … (`which` from 1) or last (-1) `weekday` of the
+    // month so many months on, or of the month named (this year's, else
+    // next year's); this month's, once it is past, next month's.
+    std::optional<CivilDate> weekdayOfMonth(int weekday, int which, int monthsAhead, int named) const {
+        constexpr int kMonthsInAYear = 12;
+        if (named != 0) monthsAhead = (named - today_.month + kMonthsInAYear) % kMonthsInAYear;
+        for (int ahead = monthsAhead; ahead <= monthsAhead + kMonthsInAYear; ahead += named != 0 ? kMonthsInAYear : 1) {
+            const int index = today_.month - 1 + ahead;
+            const int year = today_.year + index / 12, month = index % 12 + 1;
+            const CivilDate first{year, month, 1};
+            const CivilDate last{year, month, CivilDate::daysInMonth(year, month)};
+            std::optional<CivilDate> day;
+            if (which < 0) {
+                day = last.addingDays(-((last.weekday() - weekday + kDaysPerWeek) % kDaysPerWeek));
+            } else {
+                const CivilDate found = first.addingDays((weekday - first.weekday() + kDaysPerWeek) % kDaysPerWeek +
+                                                         kDaysPerWeek * (which - 1));
+                if (found.month == month) day = found;
+            }
+            if (!day) return std::nullopt;
+            if (ahead > 0 || *day >= today_) return day;
         }
         return std::nullopt;
     }

@@ -170,6 +170,14 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
             end = dial->end;
         }
     }
+    // "in three weeks' time", "in a week's time": the word after a span its
+    // lead opens, an apostrophe between.
+    if (lead) {
+        const qsizetype at = isApostrophe(text_.at(end)) ? end + 1 : end;
+        if (const std::optional<LexiconMatch> time = word(text_.skipBlanks(at), Lex::spanTimeTrail);
+            time && (time->entry->languages & languages) && (at > end || text_.skipBlanks(at) > at))
+            end = time->end;
+    }
     bool trailed = false;
     if (const std::optional<qsizetype> next = afterBlanks(end)) {
         if (const std::optional<LexiconMatch> trail = word(*next, Lex::durationTrail);

@@ -44,6 +44,10 @@ const DetectorLanguage& czechDates() {
                          {u"čtvrtka"_s, 5},
                          {u"pátku"_s, 6},
                          {u"soboty"_s, 7}},
+        .weekdayModifiers = {{u"za týden"_s, WeekdayMode::fromToday, true, 1},
+                             {u"za dva týdny"_s, WeekdayMode::fromToday, true, 2},
+                             {u"příští týden"_s, WeekdayMode::followingWeek, true},
+                             {u"v příštím týdnu"_s, WeekdayMode::followingWeek, true}},
         .numberWords = czechNumberWords(),
         .dialWords = {{u"půl"_s, -30}, {u"čtvrt na"_s, -45}, {u"tři čtvrtě na"_s, -15}},
         // Half an hour and a quarter, said whole.
@@ -99,6 +103,21 @@ const DetectorLanguage& czechDates() {
                         u"kapitole"_s,  u"oddíl"_s,       u"číslo"_s,       u"cvičení"_s,   u"lekce"_s,
                         u"částka"_s,    u"cena"_s},
         .amountWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
+        .weekdayOrdinals = {{u"první"_s, 1},
+                            {u"druhý"_s, 2},
+                            {u"druhou"_s, 2},
+                            {u"třetí"_s, 3},
+                            {u"čtvrtý"_s, 4},
+                            {u"čtvrtou"_s, 4},
+                            {u"poslední"_s, -1}},
+        .weekdayMonths = {{u"v měsíci"_s, 0},
+                          {u"měsíce"_s, 0},
+                          {u"tohoto měsíce"_s, 0},
+                          {u"v tomto měsíci"_s, 0},
+                          {u"příštího měsíce"_s, 1},
+                          {u"následujícího měsíce"_s, 1},
+                          {u"v příštím měsíci"_s, 1}},
+        .nextWeekStarts = {u"začátkem příštího týdne"_s, u"na začátku příštího týdne"_s, u"začátek příštího týdne"_s},
     };
     return table;
 }

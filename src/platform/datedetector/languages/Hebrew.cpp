@@ -15,7 +15,10 @@ const DetectorLanguage& hebrewDates() {
         .tonightWords = {{u"הבוקר"_s, 9}, {u"הצהריים"_s, 12}, {u"הערב"_s, 20}, {u"הלילה"_s, 21}},
         .relativeDays = {{u"שבוע הבא"_s, 7}},
         .standaloneAbbreviations = {u"שבת"_s},
-        .weekdayModifiers = {{u"הקרוב"_s, WeekdayMode::fromToday, true},
+        .weekdayModifiers = {{u"בעוד שבוע"_s, WeekdayMode::fromToday, true, 1},
+                             {u"בשבוע הבא"_s, WeekdayMode::followingWeek, true},
+                             {u"של השבוע הבא"_s, WeekdayMode::followingWeek, true},
+                             {u"הקרוב"_s, WeekdayMode::fromToday, true},
                              {u"הבא"_s, WeekdayMode::afterToday, true},
                              {u"שעבר"_s, WeekdayMode::past, true},
                              // After "שבת", which is feminine.
@@ -76,6 +79,22 @@ const DetectorLanguage& hebrewDates() {
                         u"לקומה"_s, u"לעמוד"_s, u"ברציף"_s, u"מרציף"_s, u"לפרק"_s},
         // Shekels: "ש״ח" is read by its first letter, the mark between splitting it.
         .numberNounsAfter = {u"ש"_s, u"שקל"_s, u"שקלים"_s},
+        .weekdayOrdinalsAfter = {{u"הראשון"_s, 1},
+                                 {u"השני"_s, 2},
+                                 {u"השלישי"_s, 3},
+                                 {u"הרביעי"_s, 4},
+                                 {u"האחרון"_s, -1},
+                                 {u"הראשונה"_s, 1},
+                                 {u"השנייה"_s, 2},
+                                 {u"האחרונה"_s, -1}},
+        .weekdayMonths = {{u"של החודש"_s, 0},
+                          {u"בחודש"_s, 0},
+                          {u"של החודש הזה"_s, 0},
+                          {u"בחודש הזה"_s, 0},
+                          {u"של החודש הבא"_s, 1},
+                          {u"בחודש הבא"_s, 1}},
+        .weekdayMonthLeads = {u"של"_s},
+        .nextWeekStarts = {u"בתחילת השבוע הבא"_s, u"תחילת השבוע הבא"_s},
     };
     return table;
 }

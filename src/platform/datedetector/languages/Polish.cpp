@@ -35,7 +35,11 @@ const DetectorLanguage& polishDates() {
         // Hours are said as ordinals: "o piątej", "wpół do piątej", "za kwadrans piąta".
         // Beside ICU's whole phrases ("w przyszłą sobotę"), the other words for next and this, in the
         // accusative a weekday is said in after "w".
-        .weekdayModifiers = {{u"następny"_s, WeekdayMode::afterToday},
+        .weekdayModifiers = {{u"za tydzień"_s, WeekdayMode::fromToday, true, 1},
+                             {u"za dwa tygodnie"_s, WeekdayMode::fromToday, true, 2},
+                             {u"w przyszłym tygodniu"_s, WeekdayMode::followingWeek, true},
+                             {u"w następnym tygodniu"_s, WeekdayMode::followingWeek, true},
+                             {u"następny"_s, WeekdayMode::afterToday},
                              {u"następną"_s, WeekdayMode::afterToday},
                              {u"przyszły"_s, WeekdayMode::afterToday},
                              {u"przyszłą"_s, WeekdayMode::afterToday},
@@ -123,6 +127,28 @@ const DetectorLanguage& polishDates() {
                         u"rozdziale"_s,  u"sekcja"_s,     u"sekcji"_s,    u"numer"_s,    u"nr"_s,        u"ćwiczenie"_s,
                         u"lekcja"_s,     u"kwota"_s,      u"cena"_s},
         .amountWords = {u"zł"_s, u"złotych"_s, u"złote"_s, u"złoty"_s, u"PLN"_s, u"euro"_s},
+        .weekdayOrdinals = {{u"pierwszy"_s, 1},
+                            {u"pierwszą"_s, 1},
+                            {u"pierwsza"_s, 1},
+                            {u"drugi"_s, 2},
+                            {u"drugą"_s, 2},
+                            {u"trzeci"_s, 3},
+                            {u"trzecią"_s, 3},
+                            {u"czwarty"_s, 4},
+                            {u"czwartą"_s, 4},
+                            {u"ostatni"_s, -1},
+                            {u"ostatnią"_s, -1},
+                            {u"ostatnia"_s, -1}},
+        .weekdayMonths = {{u"miesiąca"_s, 0},
+                          {u"tego miesiąca"_s, 0},
+                          {u"w miesiącu"_s, 0},
+                          {u"w tym miesiącu"_s, 0},
+                          {u"przyszłego miesiąca"_s, 1},
+                          {u"następnego miesiąca"_s, 1},
+                          {u"w przyszłym miesiącu"_s, 1},
+                          {u"w następnym miesiącu"_s, 1}},
+        .nextWeekStarts = {u"na początku przyszłego tygodnia"_s, u"na początku następnego tygodnia"_s,
+                           u"początek przyszłego tygodnia"_s, u"z początkiem przyszłego tygodnia"_s},
     };
     return table;
 }

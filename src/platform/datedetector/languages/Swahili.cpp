@@ -19,7 +19,10 @@ const DetectorLanguage& swahiliDates() {
                      {u"jioni"_s, 19},
                      {u"usiku"_s, 21}},
         .relativeDays = {{u"keshokutwa"_s, 2}},
-        .weekdayModifiers = {{u"hii"_s, WeekdayMode::fromToday, true},
+        .weekdayModifiers = {{u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
+                             {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
+                             {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
+                             {u"hii"_s, WeekdayMode::fromToday, true},
                              {u"ijayo"_s, WeekdayMode::afterToday, true},
                              {u"iliyopita"_s, WeekdayMode::past, true}},
         // Counts of the ma- class, as hours are counted: "masaa mawili".
@@ -78,6 +81,16 @@ const DetectorLanguage& swahiliDates() {
                         u"sehemu"_s,   u"namba"_s,     u"nambari"_s, u"zoezi"_s,   u"somo"_s,   u"kiasi"_s,
                         u"bei"_s,      u"shilingi"_s,  u"sh"_s,      u"tsh"_s,     u"ksh"_s},
         .streetWords = {u"mtaa"_s, u"barabara"_s},
+        .weekdayOrdinalsAfter =
+            {{u"ya kwanza"_s, 1}, {u"ya pili"_s, 2}, {u"ya tatu"_s, 3}, {u"ya nne"_s, 4}, {u"ya mwisho"_s, -1}},
+        .weekdayMonths = {{u"ya mwezi"_s, 0},
+                          {u"ya mwezi huu"_s, 0},
+                          {u"wa mwezi"_s, 0},
+                          {u"ya mwezi ujao"_s, 1},
+                          {u"ya mwezi unaokuja"_s, 1},
+                          {u"wa mwezi ujao"_s, 1}},
+        .weekdayMonthLeads = {u"ya"_s},
+        .nextWeekStarts = {u"mwanzoni mwa wiki ijayo"_s, u"mwanzo wa wiki ijayo"_s, u"mapema wiki ijayo"_s},
     };
     return table;
 }

@@ -27,9 +27,28 @@ const DetectorLanguage& turkishDates() {
                          // "the day after tomorrow", said from tomorrow.
                          {u"yarından sonra"_s, 2},
                          {u"yarından sonraki gün"_s, 2},
-                         {u"öbür gün"_s, 2}},
-        // The dative of each weekday: "Cumaya kadar", by Friday.
-        .weekdayNames = {{u"pazara"_s, 1},
+                         {u"öbür gün"_s, 2},
+                         // The dative "by" asks for: "yarına kadar", by tomorrow.
+                         {u"bugüne"_s, 0},
+                         {u"yarına"_s, 1},
+                         {u"öbür güne"_s, 2}},
+        // The ablative before "bir hafta sonra" ("cumadan bir hafta sonra", a week after Friday),
+        // and the dative before "kadar" ("Cumaya kadar", by Friday).
+        .weekdayNames = {{u"pazardan"_s, 1},
+                         {u"pazartesiden"_s, 2},
+                         {u"salıdan"_s, 3},
+                         {u"çarşambadan"_s, 4},
+                         {u"perşembeden"_s, 5},
+                         {u"cumadan"_s, 6},
+                         {u"cumartesiden"_s, 7},
+                         {u"pazarı"_s, 1},
+                         {u"pazartesisi"_s, 2},
+                         {u"salısı"_s, 3},
+                         {u"çarşambası"_s, 4},
+                         {u"perşembesi"_s, 5},
+                         {u"cuması"_s, 6},
+                         {u"cumartesisi"_s, 7},
+                         {u"pazara"_s, 1},
                          {u"pazartesiye"_s, 2},
                          {u"salıya"_s, 3},
                          {u"çarşambaya"_s, 4},
@@ -44,7 +63,11 @@ const DetectorLanguage& turkishDates() {
                          {u"perşembeden önce"_s, 5},
                          {u"cumadan önce"_s, 6},
                          {u"cumartesiden önce"_s, 7}},
-        .weekdayModifiers = {{u"bu"_s, WeekdayMode::fromToday},
+        .weekdayModifiers = {{u"bir hafta sonra"_s, WeekdayMode::fromToday, true, 1},
+                             {u"iki hafta sonra"_s, WeekdayMode::fromToday, true, 2},
+                             {u"gelecek hafta"_s, WeekdayMode::followingWeek},
+                             {u"önümüzdeki hafta"_s, WeekdayMode::followingWeek},
+                             {u"bu"_s, WeekdayMode::fromToday},
                              {u"gelecek"_s, WeekdayMode::afterToday},
                              {u"önümüzdeki"_s, WeekdayMode::afterToday},
                              {u"haftaya"_s, WeekdayMode::followingWeek},
@@ -184,6 +207,12 @@ const DetectorLanguage& turkishDates() {
                              u"versiyonu"_s, u"versiyonuna"_s, u"numaralı"_s, u"nolu"_s, u"odada"_s, u"odası"_s,
                              u"salonda"_s, u"bölümü"_s, u"bölümünü"_s, u"sayfayı"_s, u"tl"_s, u"lira"_s},
         .amountWords = {u"tl"_s, u"lira"_s, u"liralık"_s, u"kuruş"_s, u"dolar"_s, u"euro"_s, u"avro"_s},
+        .weekdayOrdinals =
+            {{u"ilk"_s, 1}, {u"birinci"_s, 1}, {u"ikinci"_s, 2}, {u"üçüncü"_s, 3}, {u"dördüncü"_s, 4}, {u"son"_s, -1}},
+        .weekdayMonthsBefore = {{u"ayın"_s, 0}, {u"bu ayın"_s, 0}, {u"gelecek ayın"_s, 1}, {u"önümüzdeki ayın"_s, 1}},
+        .nextWeekStarts = {u"gelecek haftanın başında"_s, u"önümüzdeki haftanın başında"_s, u"haftaya başında"_s,
+                           u"gelecek hafta başında"_s, u"gelecek hafta başı"_s, u"önümüzdeki hafta başı"_s,
+                           u"haftaya başı"_s},
     };
     return table;
 }
