@@ -23,7 +23,12 @@ FieldActions::FieldActions(Sources sources) : sources_(std::move(sources)) {
 // The field's keys.
 
 void FieldActions::handleFieldSubmit() {
-    if (!refreshListSuggestions().isEmpty()) return pickListSuggestion();
+    switch (ListCompletion::returnTakes(sources_.line->query(), refreshListSuggestions(),
+                                        sources_.line->listSuggestionIndex())) {
+    case ListCompletion::ReturnTakes::offer: return pickListSuggestion();
+    case ListCompletion::ReturnTakes::nothing: return;
+    case ListCompletion::ReturnTakes::line: break;
+    }
     // Return creates only what matches nothing; Ctrl+Return creates anyway.
     if (sources_.list->showsCreateRow()) submit();
 }

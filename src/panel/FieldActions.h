@@ -44,8 +44,8 @@ public:
 
     explicit FieldActions(Sources sources);
 
-    // Return in the field: takes the highlighted list name while names are
-    // offered, else commits the line when it matches no reminder.
+    // Return in the field: takes the highlighted list name where it changes
+    // the line, else commits the line when it matches no reminder.
     void handleFieldSubmit();
     // Down moves in the list picker, else selects the first row and the
     // list takes the keyboard.

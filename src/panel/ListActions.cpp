@@ -3,7 +3,9 @@
 #include "panel/DragOrder.h"
 #include "panel/FieldActions.h"
 #include "panel/InlineEdit.h"
+#include "panel/ListCompletion.h"
 #include "panel/PanelList.h"
+#include "panel/PanelTexts.h"
 #include "panel/RowActions.h"
 #include "panel/RowSelection.h"
 #include "panel/TypedLine.h"
@@ -207,8 +209,13 @@ parsing::ParsedQuickAdd ListActions::buildEditedReminder() const {
 }
 
 void ListActions::editSave(const platform::Reminder& reminder) {
-    if (!sources_.edit->editListSuggestions().isEmpty()) return sources_.edit->pickEditListSuggestion();
-    saveEdit(reminder);
+    const InlineEdit& edit = *sources_.edit;
+    switch (
+        ListCompletion::returnTakes(edit.editingText(), edit.editListSuggestions(), edit.editListSuggestionIndex())) {
+    case ListCompletion::ReturnTakes::offer: return sources_.edit->pickEditListSuggestion();
+    case ListCompletion::ReturnTakes::nothing: return;
+    case ListCompletion::ReturnTakes::line: return saveEdit(reminder);
+    }
 }
 
 void ListActions::saveEdit(const platform::Reminder& reminder) {

@@ -88,8 +88,8 @@ public:
     void startEdit(const platform::Reminder& reminder);
     // The edited line read as it is saved.
     parsing::ParsedQuickAdd buildEditedReminder() const;
-    // Return in the edit: takes the highlighted list name while names are
-    // offered, else saves.
+    // Return in the edit: takes the highlighted list name where it changes
+    // the line, else saves.
     void editSave(const platform::Reminder& reminder);
     // Saves an open edit; nothing when its reminder is gone.
     void commitPendingEdit();
