@@ -219,11 +219,28 @@ void ListActions::editSave(const platform::Reminder& reminder) {
 }
 
 void ListActions::saveEdit(const platform::Reminder& reminder) {
+    InlineEdit& edit = *sources_.edit;
+    const QString original = edit.editingOriginalText(), typed = edit.editingText();
+    const std::optional<QString> dateText = edit.editingPreviousDateText();
     // The edit closes whatever comes of it.
-    const std::optional<parsing::ParsedQuickAdd> saved = sources_.edit->finish(sources_.line->readingContext());
+    const std::optional<parsing::ParsedQuickAdd> saved = edit.finish(sources_.line->readingContext());
     sources_.focus(FocusTarget::list);
+    if (!saved) return;
+    // Refused, the edit is said to have failed, and opens again as the user
+    // left it unless they have opened another: nothing typed is lost.
+    auto refused = [edit = QPointer(&edit), store = QPointer(sources_.store), announce = sources_.announce,
+                    id = reminder.identifier, title = displayTitle(reminder.title), original, typed,
+                    dateText](store::ReminderStore::UpdateOutcome outcome) {
+        const bool failed = outcome == store::ReminderStore::UpdateOutcome::failed;
+        if (failed && edit && !edit->editingID()) {
+            edit->open(id, original, dateText);
+            edit->setEditingText(typed);
+        }
+        if (announce)
+            announce(refusalAnnouncement(RefusedAction::save, 1, title, store ? store->lastError() : std::nullopt));
+    };
     // Where the edit took it, the reminder stays selected and in view.
-    if (saved) platform::detach(saveEditTask(*sources_.store, *saved, reminder, sources_.selectReminders));
+    platform::detach(saveEditTask(*sources_.store, *saved, reminder, sources_.selectReminders, std::move(refused)));
 }
 
 void ListActions::commitPendingEdit() {
@@ -234,12 +251,13 @@ void ListActions::commitPendingEdit() {
 }
 
 platform::Task<> ListActions::saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,
-                                           platform::Reminder reminder,
-                                           std::function<void(const QStringList&)> written) {
+                                           platform::Reminder reminder, std::function<void(const QStringList&)> written,
+                                           std::function<void(store::ReminderStore::UpdateOutcome)> refused) {
+    using Outcome = store::ReminderStore::UpdateOutcome;
     const QString identifier = reminder.identifier;
-    [[maybe_unused]] const store::ReminderStore::UpdateOutcome outcome =
-        co_await store.update(std::move(parsed), std::move(reminder));
-    if (written) written({identifier});
+    const Outcome outcome = co_await store.update(std::move(parsed), std::move(reminder));
+    if (outcome != Outcome::failed && written) written({identifier});
+    if ((outcome == Outcome::failed || outcome == Outcome::listMoveRefused) && refused) refused(outcome);
 }
 
 }  // namespace tavlin::panel

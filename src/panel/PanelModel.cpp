@@ -56,7 +56,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .showsCapture = [this] { return showsCapture(); },
               .focus = [this](FocusTarget target) { setFocus(target); },
               .selectReminders = rowSelector(selection_, list_),
-              .announce = announcer()}),
+              .announce = announcer(),
+              .refusalReason = refusalReason()}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -67,10 +68,12 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
                     .field = &field_,
                     .showsCapture = [this] { return showsCapture(); },
                     .focus = [this](FocusTarget target) { setFocus(target); },
-                    .selectReminders = rowSelector(selection_, list_)}) {
+                    .selectReminders = rowSelector(selection_, list_),
+                    .announce = announcer()}) {
     Q_ASSERT(inputs_.store && inputs_.settings && inputs_.locationProvider);
     wireParts();
     connect(&undo_, &UndoWindow::announced, this, &PanelModel::announced);
+    connect(&actions_, &RowActions::announced, this, &PanelModel::announced);
     connect(inputs_.store, &store::ReminderStore::authorizationChanged, this, &PanelModel::updateContentShown);
     updateContentShown();
 }
@@ -167,6 +170,12 @@ std::function<void(const QString&)> PanelModel::announcer() {
     // A commit outlives the panel that made it.
     return [self = QPointer<PanelModel>(this)](const QString& text) {
         if (self) emit self->announced(text);
+    };
+}
+
+std::function<std::optional<store::ReminderStore::Error>()> PanelModel::refusalReason() const {
+    return [store = QPointer<const store::ReminderStore>(inputs_.store)] {
+        return store ? store->lastError() : std::nullopt;
     };
 }
 

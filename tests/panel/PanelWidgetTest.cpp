@@ -762,6 +762,157 @@ TEST_F(PanelActionsTest, DeletingByKeyLeavesTheKeyboardWhereTheUserCanGoOn) {
     EXPECT_TRUE(field()->hasFocus()) << "no row left to take it";
 }
 
+// Completing the last reminder under the keyboard, or a search's only
+// match, gives the keyboard to the field: no empty list or filler keeps it.
+TEST_F(PanelActionsTest, CompletingTheLastRowLeftGivesTheKeyboardToTheField) {
+    struct Case {
+        const char* name;
+        std::vector<Reminder> reminders;
+        QString search;
+    };
+    const Case cases[] = {
+        {"the last open reminder", {reminder("call the bank")}, {}},
+        {"a search's only match", {reminder("call the bank"), reminder("pay rent")}, u"bank"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeWith(c.reminders, {list("L1", "Home")});
+        open();
+        tavlin::panel::PanelWindow::Callbacks callbacks;
+        callbacks.wantsListKeys = [] { return true; };
+        window->setCallbacks(std::move(callbacks));
+        show();
+        type(c.search);
+        key(Qt::Key_Down);
+        ASSERT_TRUE(reminders()->hasFocus());
+        key(Qt::Key_Space);
+        advance(1s);
+        settle();
+        ASSERT_EQ(store->reminders().size(), c.reminders.size() - 1);
+        EXPECT_EQ(model->focus(), FocusTarget::field);
+        EXPECT_TRUE(field()->hasFocus());
+        EXPECT_EQ(field()->text(), c.search);
+    }
+}
+
+// Whatever the store refuses (a read-only folder) is said as results are,
+// with the reason, and nothing the user typed or had is lost: a line goes
+// back into the field, an edit opens again as left, a reminder stays.
+TEST_F(PanelActionsTest, EveryRefusalOfTheStoreIsSaidAndNothingIsLost) {
+    const StoreError readOnly{.code = StoreError::writeFailed,
+                              .description = u"Couldn\u2019t write /srv/r/home/x.ics: Read-only file system"_s,
+                              .cause = u"Read-only file system"_s};
+    const StoreError notRemoved{.code = StoreError::removeFailed,
+                                .description = u"Couldn\u2019t remove /srv/r/home/x.ics: Read-only file system"_s,
+                                .cause = u"Read-only file system"_s};
+    const auto refuseWrites = [&] { backend.setSaveFailure(readOnly); };
+    const auto refuseRemovals = [&] { backend.setRemoveFailure(notRemoved); };
+    const auto refuseMoves = [&] { backend.setListMoveFailure(readOnly); };
+    const auto title = [&](int index) { return store->reminders().at(std::size_t(index)).title; };
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<void()> act;
+        QString said;
+        std::function<void()> kept;
+    };
+    const Case cases[] = {
+        {"a line added", refuseWrites,
+         [&] {
+             type(u"buy stamps"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t add buy stamps: read-only file system."_s,
+         [&] {
+             EXPECT_EQ(field()->text(), u"buy stamps"_s);
+             EXPECT_TRUE(field()->hasFocus());
+         }},
+        {"a line of two tasks", refuseWrites,
+         [&] {
+             type(u"buy stamps; post letter"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t add 2 reminders: read-only file system."_s,
+         [&] { EXPECT_EQ(field()->text(), u"buy stamps; post letter"_s); }},
+        {"a completion by Space", refuseWrites,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Space);
+             advance(1s);
+             settle();
+         },
+         u"Couldn\u2019t complete call the bank: read-only file system."_s,
+         [&] {
+             EXPECT_EQ(store->reminders().size(), 2u);
+             EXPECT_FALSE(model->undoWindow().undoItem()) << "nothing refused is offered for undo";
+         }},
+        {"a deletion, once its undo window ends", refuseRemovals,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Backspace, Qt::ControlModifier);
+             advance(5s);
+             settle();
+         },
+         u"Couldn\u2019t delete call the bank: read-only file system."_s,
+         [&] { EXPECT_EQ(store->reminders().size(), 2u); }},
+        {"an edit saved", refuseWrites,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Return);
+             key(Qt::Key_End);
+             type(u" today"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t save call the bank: read-only file system."_s,
+         [&] {
+             ASSERT_TRUE(editField()) << "the edit opens again";
+             EXPECT_EQ(editField()->text(), u"call the bank #home today"_s);
+             EXPECT_TRUE(editField()->hasFocus());
+             key(Qt::Key_Escape);
+         }},
+        {"an edit's move to another list", refuseMoves,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Return);
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(u"call the bank today #work"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t move call the bank to Work: read-only file system. The rest of the edit was saved."_s,
+         [&] { EXPECT_FALSE(editField()); }},
+        {"a rescheduling", refuseWrites,
+         [&] {
+             model->rowActions().rescheduleSelectionOrRow(tavlin::store::RescheduleTarget::tomorrow,
+                                                          store->reminders().at(0), false);
+             settle();
+         },
+         u"Couldn\u2019t reschedule call the bank: read-only file system."_s,
+         [&] { EXPECT_EQ(store->reminders().at(0).dueDateComponents, std::nullopt); }},
+        {"the undo of a completion", [] {},
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Space);
+             advance(1s);
+             settle();
+             refuseWrites();
+             key(Qt::Key_Z, Qt::ControlModifier);
+         },
+         u"Couldn\u2019t reopen call the bank: read-only file system."_s, [&] { EXPECT_EQ(title(0), u"pay rent"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.setSaveFailure(std::nullopt);
+        backend.setRemoveFailure(std::nullopt);
+        backend.setListMoveFailure(std::nullopt);
+        HeardAnnouncements heard;
+        openWithReminders();
+        c.refuse();
+        c.act();
+        EXPECT_TRUE(heard.announced.contains(c.said)) << heard.announced.join(u" | "_s).toStdString();
+        c.kept();
+    }
+}
+
 // The pointer over the undo bar holds its time as the keyboard on its
 // button does.
 TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
