@@ -1044,6 +1044,51 @@ TEST_F(PanelActionsTest, OpeningAnEditSaysSoAndTheChipsAreSaidOnlyAsTheUserTypes
     EXPECT_EQ(announced, QStringList{u"Deleted call the bank. Undo available."_s});
 }
 
+// Every edit opened takes the keyboard and is said, whatever ended the one
+// before: Escape, Return saving a change, Return on an unchanged line, with
+// or without a move in the list between them.
+TEST_F(PanelActionsTest, EveryEditOpensHeardWhateverEndedTheOneBefore) {
+    HeardAnnouncements heard;
+    openWithReminders();
+    key(Qt::Key_Down);
+    const auto nothing = [] {};
+    const auto moveAway = [&] {
+        key(Qt::Key_Down);
+        key(Qt::Key_Up);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> before;  // in the list, before Return opens the edit
+        std::function<void()> end;     // ends the edit
+    };
+    const Step steps[] = {
+        {"Escape", nothing, [&] { key(Qt::Key_Escape); }},
+        {"Escape again", nothing, [&] { key(Qt::Key_Escape); }},
+        {"Return on the line unchanged", nothing, [&] { key(Qt::Key_Return); }},
+        {"Escape after a move", moveAway, [&] { key(Qt::Key_Escape); }},
+        {"Return saving a change", nothing,
+         [&] {
+             key(Qt::Key_End);
+             type(u" today"_s);
+             key(Qt::Key_Return);
+         }},
+        {"Escape after the save", nothing, [&] { key(Qt::Key_Escape); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        heard.take();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(editField());
+        EXPECT_TRUE(editField()->hasFocus());
+        EXPECT_EQ(heard.take(), QStringList{u"Editing call the bank. Return saves, Escape cancels."_s});
+        step.end();
+        settle();
+        EXPECT_FALSE(editField());
+        EXPECT_TRUE(reminders()->hasFocus());
+    }
+}
+
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     openWithReminders();
     key(Qt::Key_Down);
