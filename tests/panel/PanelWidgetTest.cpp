@@ -22,6 +22,7 @@
 #include "rows/PermissionDeniedView.h"
 #include "rows/PermissionPromptView.h"
 #include "rows/ReminderRow.h"
+#include "rows/RowMenu.h"
 #include "rows/SearchField.h"
 #include "rows/SymbolButton.h"
 
@@ -344,6 +345,50 @@ TEST_F(PanelWidgetTest, TheGearMenuIsBuiltAsItOpens) {
     menu.actions().at(5)->trigger();
     EXPECT_EQ(take(), (QStringList{u"update"_s, u"quit"_s}));
     EXPECT_EQ(shown.footer()->gearButton()->popupMode(), QToolButton::InstantPopup);
+}
+
+// The gear's menu and a row's open on their first item and take every key
+// while open, also a key that comes through the panel's own window (as
+// under Wayland, where the panel keeps the keyboard): Escape closes the
+// menu alone, the arrows move, Return and Space choose.
+TEST_F(PanelWidgetTest, AnOpenMenuTakesItsKeysWhereverTheyCome) {
+    storeWith({reminder("call the bank")}, {list("L1", "Home")});
+    PanelWidget& shown = open();
+    show();
+    QToolButton& gear = *shown.footer()->gearButton();
+    // As the button opens it, without waiting in the menu's own loop.
+    const auto openMenu = [&] {
+        shown.footer()->gearMenu()->popup(gear.mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(runMainLoopUntil([] { return QApplication::activePopupWidget(); }));
+        settle();
+    };
+    const auto press = [&](int key) { QTest::keyClick(window->windowHandle(), Qt::Key(key)); };
+    openMenu();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), u"Settings…"_s) << "it opens on its first item";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(runMainLoopUntil([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(take(), QStringList()) << "the menu's Escape, not the panel's";
+    for (const std::vector<int>& keys : {std::vector<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, {Qt::Key_Space}}) {
+        openMenu();
+        for (const int key : keys) press(key);
+        EXPECT_TRUE(runMainLoopUntil([&] { return heard.contains(u"preferences"_s); }));
+        EXPECT_EQ(take(), QStringList{u"preferences"_s});
+    }
+
+    // A row's menu likewise.
+    QMenu* rowMenu = tavlin::rows::buildMenu(
+        tavlin::rows::menuEntries({}, {.toggleCompletion = [this] { heard << u"done"_s; }}), shown.reminderList());
+    rowMenu->popup(QPoint(120, 120));
+    ASSERT_TRUE(runMainLoopUntil([] { return QApplication::activePopupWidget(); }));
+    settle();
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu && menu->activeAction());
+    EXPECT_TRUE(menu->activeAction()->text().startsWith(u"Mark as Done"_s)) << "it opens on its first item";
+    press(Qt::Key_Space);
+    EXPECT_TRUE(runMainLoopUntil([&] { return heard.contains(u"done"_s); }));
 }
 
 TEST_F(PanelWidgetTest, TheRefusalsButtonOpensTheRemindersFolder) {
