@@ -48,6 +48,7 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesWindowController.h"
 #include "preferences/SettingsTabSelection.h"
+#include "rows/Announcer.h"
 #include "store/ContinuousObservation.h"
 #include "store/LocationProvider.h"
 #include "store/PlaceResolver.h"
@@ -563,13 +564,26 @@ bool AppDelegate::applicationShouldHandleReopen() {
 
 void AppDelegate::newRemindersFromSelection() {
     if (environment_.isRunningTests) return;
+    // Nobody waits for the action's answer: the user is told by a
+    // notification, which the desktop shows, and a screen reader hears it
+    // said (it reads few desktops' notifications).
+    const auto refuse = [this](const QString& why, const QString& whatToDo) {
+        qCWarning(lcApp).noquote() << u"No reminders from the selection: %1"_s.arg(why);
+        const QString title(ServiceProvider::noTextMessage);
+        if (notifications_)
+            platform::detach(notifications_->add(
+                {.identifier = QString(selectionRefusedIdentifier), .title = title, .body = whatToDo, .actions = {}}));
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        if (!announcer_) announcer_ = std::make_unique<rows::Announcer>(nullptr);
+        announcer_->announce(title + u". "_s + whatToDo);
+    };
     const std::optional<QString> selection = environment_.readSelection();
-    if (!selection) {
-        qCWarning(lcApp) << "No reminders from the selection: this desktop has no primary selection";
-        return;
-    }
+    if (!selection)
+        return refuse(
+            u"this desktop has no primary selection"_s,
+            u"This desktop gives programs no selection to read: copy the text into Tavlin’s field instead."_s);
     if (const std::optional<ApplicationService::Refusal> refusal = serviceProvider_.addToTavlin(*selection))
-        qCWarning(lcApp).noquote() << u"No reminders from the selection: %1"_s.arg(refusal->message);
+        refuse(refusal->message, u"Select the text of your reminders in any program, then try again."_s);
 }
 
 void AppDelegate::hideApplication() {

@@ -62,6 +62,10 @@ class PreferencesWindowController;
 class SettingsTabSelection;
 }  // namespace tavlin::preferences
 
+namespace tavlin::rows {
+class Announcer;
+}  // namespace tavlin::rows
+
 namespace tavlin::app {
 
 class PendingCapture;
@@ -191,8 +195,11 @@ public:
     bool applicationShouldHandleReopen();
     // The desktop entry's action: the primary selection, read now, as if it
     // were sent to AddToTavlin. Where there is none, or nothing in it,
-    // nothing opens and a warning is logged.
+    // nothing opens: a notification says why (the action has no caller to
+    // answer), and a warning is logged.
     void newRemindersFromSelection();
+    // The identifier of that notification; each replaces the one before.
+    static constexpr QLatin1StringView selectionRefusedIdentifier{"selection-refused"};
     // The main menu's commands.
     void hideApplication();
     void deleteSelectedReminder();
@@ -311,6 +318,9 @@ private:
     std::unique_ptr<mcp::MCPService> mcpService_;
     std::unique_ptr<mcp::MCPServer> mcpServer_;
     std::unique_ptr<PendingCapture> pendingCapture_;  // text from other programs on its way to the panel
+    // What a screen reader hears where no window of Tavlin's shows (a
+    // refused capture): a desktop's notification is not always read.
+    std::unique_ptr<rows::Announcer> announcer_;
     ServiceProvider serviceProvider_;
 };
 

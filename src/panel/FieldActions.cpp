@@ -10,8 +10,11 @@
 #include "panel/RowSelection.h"
 #include "panel/TypedLine.h"
 #include "parsing/TaskSplitter.h"
+#include "platform/core/Text.h"
 
 #include <QPointer>
+
+using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
 
@@ -23,7 +26,12 @@ FieldActions::FieldActions(Sources sources) : sources_(std::move(sources)) {
 // The field's keys.
 
 void FieldActions::handleFieldSubmit() {
-    if (!refreshListSuggestions().isEmpty()) return pickListSuggestion();
+    switch (ListCompletion::returnTakes(sources_.line->query(), refreshListSuggestions(),
+                                        sources_.line->listSuggestionIndex())) {
+    case ListCompletion::ReturnTakes::offer: return pickListSuggestion();
+    case ListCompletion::ReturnTakes::nothing: return;
+    case ListCompletion::ReturnTakes::line: break;
+    }
     // Return creates only what matches nothing; Ctrl+Return creates anyway.
     if (sources_.list->showsCreateRow()) submit();
 }
@@ -78,8 +86,8 @@ void FieldActions::submit() {
     // The field empties before the reminder is added; the task has copies
     // of all it needs.
     clearField();
-    platform::detach(createAndRefine(selectingCommitStore(), std::move(parsed), std::move(resolved), parsedByModel,
-                                     text, std::move(readingOut)));
+    platform::detach(createAndRefine(committingStore({text}, true), std::move(parsed), std::move(resolved),
+                                     parsedByModel, text, std::move(readingOut)));
 }
 
 void FieldActions::commitParts() {
@@ -98,19 +106,59 @@ void FieldActions::commitParts() {
     line.cancelSmartParse();
     line.setSmartPartsInFlight({});
     clearField();
+    QStringList texts;
+    for (const PreparedPart& part : parts) texts << part.text;
+    std::shared_ptr<CommitStore> store = committingStore(texts, true);
     if (!leftOver.isEmpty()) line.setQuery(leftOver);
-    platform::detach(createPartsAndRefine(selectingCommitStore(), std::move(parts), context.listTitles));
+    platform::detach(createPartsAndRefine(std::move(store), std::move(parts), context.listTitles));
 }
 
-std::shared_ptr<CommitStore> FieldActions::selectingCommitStore() const {
-    auto added = std::make_shared<QStringList>();
-    return reportingAdds(sources_.commitStore,
-                         [added, line = QPointer<const TypedLine>(sources_.line), select = sources_.selectReminders,
-                          announce = sources_.announce](const platform::Reminder& reminder) {
-                             added->append(reminder.identifier);
-                             if (announce) announce(addedAnnouncement(reminder.title));
-                             if (line && line->query().isEmpty() && select) select(*added);
-                         });
+namespace {
+
+// Lines the store refused go back into the field, ahead of anything typed
+// since: nothing typed is lost.
+void giveBack(TypedLine& line, const QStringList& refused) {
+    const QString typed = platform::trimmedWhitespaceAndNewlines(line.query());
+    const QString back = refused.join(u"; "_s);
+    line.setQuery(typed.isEmpty() ? back : back + u"; "_s + typed);
+}
+
+}  // namespace
+
+std::shared_ptr<CommitStore> FieldActions::committingStore(QStringList texts, bool reported) const {
+    struct Progress {
+        QStringList added;  // identifiers
+        QStringList refusedTexts;
+        QStringList refusedTitles;
+        qsizetype settled = 0;
+    };
+    const auto progress = std::make_shared<Progress>();
+    const QPointer<TypedLine> line(sources_.line);
+    const auto settled = [progress, line, count = texts.size(), announce = sources_.announce,
+                          reason = sources_.refusalReason] {
+        if (++progress->settled < count || progress->refusedTexts.isEmpty()) return;
+        if (line) giveBack(*line, progress->refusedTexts);
+        if (announce)
+            announce(refusalAnnouncement(RefusedAction::add, progress->refusedTitles.size(),
+                                         progress->refusedTitles.front(), reason ? reason() : std::nullopt));
+    };
+    return reportingAdds(
+        sources_.commitStore,
+        [progress, settled, line, reported, select = sources_.selectReminders,
+         announce = sources_.announce](const platform::Reminder& reminder) {
+            if (reported) {
+                progress->added.append(reminder.identifier);
+                if (announce) announce(addedAnnouncement(reminder.title));
+                if (line && line->query().isEmpty() && select) select(progress->added);
+            }
+            settled();
+        },
+        [progress, settled, texts](const parsing::ParsedQuickAdd& parsed) {
+            // The adds run one after the other: this is the next text's.
+            progress->refusedTexts << texts.value(progress->settled);
+            progress->refusedTitles << parsed.title;
+            settled();
+        });
 }
 
 void FieldActions::clearField() {
@@ -127,7 +175,8 @@ void FieldActions::addCaptureCandidate(const QUuid& id) {
     if (!added) return;
     const bool last = capture.captureCandidates()->empty();
     if (added->parsed.title.isEmpty()) return;
-    platform::detach(createPartsAndRefine(sources_.commitStore, titledParts({*added}), sources_.listTitles()));
+    std::shared_ptr<CommitStore> store = committingStore({added->text}, false);
+    platform::detach(createPartsAndRefine(std::move(store), titledParts({*added}), sources_.listTitles()));
     if (last) endCapture();
 }
 
@@ -137,7 +186,10 @@ void FieldActions::createCapturedReminders() {
     // The rows go at once; the adds follow, one after the other.
     std::vector<PreparedPart> parts = titledParts(capture.takeAll());
     endCapture();
-    platform::detach(createPartsAndRefine(sources_.commitStore, std::move(parts), sources_.listTitles()));
+    QStringList texts;
+    for (const PreparedPart& part : parts) texts << part.text;
+    std::shared_ptr<CommitStore> store = committingStore(texts, false);
+    platform::detach(createPartsAndRefine(std::move(store), std::move(parts), sources_.listTitles()));
 }
 
 void FieldActions::endCapture() {

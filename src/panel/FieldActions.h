@@ -40,12 +40,15 @@ public:
         std::function<void(const QStringList&)> selectReminders;
         // Says a result to a screen reader.
         std::function<void(const QString&)> announce;
+        // Why the store refused its last write; nothing when it gave no
+        // reason (or is gone).
+        std::function<std::optional<store::ReminderStore::Error>()> refusalReason;
     };
 
     explicit FieldActions(Sources sources);
 
-    // Return in the field: takes the highlighted list name while names are
-    // offered, else commits the line when it matches no reminder.
+    // Return in the field: takes the highlighted list name where it changes
+    // the line, else commits the line when it matches no reminder.
     void handleFieldSubmit();
     // Down moves in the list picker, else selects the first row and the
     // list takes the keyboard.
@@ -78,9 +81,11 @@ public:
 private:
     // A line of several tasks becomes one reminder each.
     void commitParts();
-    // The commit store, with each reminder added selected and in view as
-    // it comes, while no new line is typed.
-    std::shared_ptr<CommitStore> selectingCommitStore() const;
+    // The commit store for the adds of `texts`, in order. Once all are
+    // done, those it refused go back into the field, ahead of anything typed
+    // since, and are said. With `reported`, each reminder added is said, and
+    // selected and in view as it comes while no new line is typed.
+    std::shared_ptr<CommitStore> committingStore(QStringList texts, bool reported) const;
     bool listPickerOpen() const;
 
     Sources sources_;

@@ -8,14 +8,17 @@ namespace {
 
 class ReportingStore final : public CommitStore {
 public:
-    ReportingStore(std::shared_ptr<CommitStore> store, std::function<void(const platform::Reminder&)> added)
-        : store_(std::move(store)), added_(std::move(added)) {}
+    ReportingStore(std::shared_ptr<CommitStore> store, std::function<void(const platform::Reminder&)> added,
+                   std::function<void(const parsing::ParsedQuickAdd&)> refused)
+        : store_(std::move(store)), added_(std::move(added)), refused_(std::move(refused)) {}
 
     QStringList listTitles() const override { return store_->listTitles(); }
     platform::Task<std::optional<platform::Reminder>> add(parsing::ParsedQuickAdd parsed,
                                                           std::optional<store::ResolvedLocation> place) override {
+        const parsing::ParsedQuickAdd asked = parsed;
         std::optional<platform::Reminder> added = co_await store_->add(std::move(parsed), std::move(place));
         if (added && added_) added_(*added);
+        if (!added && refused_) refused_(asked);
         co_return added;
     }
     std::optional<platform::Reminder> saved(const QString& identifier) const override {
@@ -30,13 +33,15 @@ public:
 private:
     std::shared_ptr<CommitStore> store_;
     std::function<void(const platform::Reminder&)> added_;
+    std::function<void(const parsing::ParsedQuickAdd&)> refused_;
 };
 
 }  // namespace
 
 std::shared_ptr<CommitStore> reportingAdds(std::shared_ptr<CommitStore> store,
-                                           std::function<void(const platform::Reminder& reminder)> added) {
-    return std::make_shared<ReportingStore>(std::move(store), std::move(added));
+                                           std::function<void(const platform::Reminder& reminder)> added,
+                                           std::function<void(const parsing::ParsedQuickAdd& parsed)> refused) {
+    return std::make_shared<ReportingStore>(std::move(store), std::move(added), std::move(refused));
 }
 
 std::optional<store::ResolvedLocation> resolvedPlace(const parsing::ParsedQuickAdd& parsed,

@@ -30,9 +30,11 @@ using CommitStore = store::QuickAdd::Store;
 // nothing is added.
 std::shared_ptr<CommitStore> commitStoreOver(store::ReminderStore& store);
 
-// `store`, telling `added` each reminder it adds, as soon as it is added.
+// `store`, telling `added` each reminder it adds, as soon as it is added,
+// and `refused` the reading of each add it refused.
 std::shared_ptr<CommitStore> reportingAdds(std::shared_ptr<CommitStore> store,
-                                           std::function<void(const platform::Reminder& reminder)> added);
+                                           std::function<void(const platform::Reminder& reminder)> added,
+                                           std::function<void(const parsing::ParsedQuickAdd& parsed)> refused = {});
 
 // One task of a line of several, ready to be added.
 using PreparedPart = store::QuickAdd::Entry;

@@ -3,7 +3,9 @@
 #include "panel/DragOrder.h"
 #include "panel/FieldActions.h"
 #include "panel/InlineEdit.h"
+#include "panel/ListCompletion.h"
 #include "panel/PanelList.h"
+#include "panel/PanelTexts.h"
 #include "panel/RowActions.h"
 #include "panel/RowSelection.h"
 #include "panel/TypedLine.h"
@@ -207,16 +209,38 @@ parsing::ParsedQuickAdd ListActions::buildEditedReminder() const {
 }
 
 void ListActions::editSave(const platform::Reminder& reminder) {
-    if (!sources_.edit->editListSuggestions().isEmpty()) return sources_.edit->pickEditListSuggestion();
-    saveEdit(reminder);
+    const InlineEdit& edit = *sources_.edit;
+    switch (
+        ListCompletion::returnTakes(edit.editingText(), edit.editListSuggestions(), edit.editListSuggestionIndex())) {
+    case ListCompletion::ReturnTakes::offer: return sources_.edit->pickEditListSuggestion();
+    case ListCompletion::ReturnTakes::nothing: return;
+    case ListCompletion::ReturnTakes::line: return saveEdit(reminder);
+    }
 }
 
 void ListActions::saveEdit(const platform::Reminder& reminder) {
+    InlineEdit& edit = *sources_.edit;
+    const QString original = edit.editingOriginalText(), typed = edit.editingText();
+    const std::optional<QString> dateText = edit.editingPreviousDateText();
     // The edit closes whatever comes of it.
-    const std::optional<parsing::ParsedQuickAdd> saved = sources_.edit->finish(sources_.line->readingContext());
+    const std::optional<parsing::ParsedQuickAdd> saved = edit.finish(sources_.line->readingContext());
     sources_.focus(FocusTarget::list);
+    if (!saved) return;
+    // Refused, the edit is said to have failed, and opens again as the user
+    // left it unless they have opened another: nothing typed is lost.
+    auto refused = [edit = QPointer(&edit), store = QPointer(sources_.store), announce = sources_.announce,
+                    id = reminder.identifier, title = displayTitle(reminder.title), original, typed,
+                    dateText](store::ReminderStore::UpdateOutcome outcome) {
+        const bool failed = outcome == store::ReminderStore::UpdateOutcome::failed;
+        if (failed && edit && !edit->editingID()) {
+            edit->open(id, original, dateText);
+            edit->setEditingText(typed);
+        }
+        if (announce)
+            announce(refusalAnnouncement(RefusedAction::save, 1, title, store ? store->lastError() : std::nullopt));
+    };
     // Where the edit took it, the reminder stays selected and in view.
-    if (saved) platform::detach(saveEditTask(*sources_.store, *saved, reminder, sources_.selectReminders));
+    platform::detach(saveEditTask(*sources_.store, *saved, reminder, sources_.selectReminders, std::move(refused)));
 }
 
 void ListActions::commitPendingEdit() {
@@ -227,12 +251,13 @@ void ListActions::commitPendingEdit() {
 }
 
 platform::Task<> ListActions::saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,
-                                           platform::Reminder reminder,
-                                           std::function<void(const QStringList&)> written) {
+                                           platform::Reminder reminder, std::function<void(const QStringList&)> written,
+                                           std::function<void(store::ReminderStore::UpdateOutcome)> refused) {
+    using Outcome = store::ReminderStore::UpdateOutcome;
     const QString identifier = reminder.identifier;
-    [[maybe_unused]] const store::ReminderStore::UpdateOutcome outcome =
-        co_await store.update(std::move(parsed), std::move(reminder));
-    if (written) written({identifier});
+    const Outcome outcome = co_await store.update(std::move(parsed), std::move(reminder));
+    if (outcome != Outcome::failed && written) written({identifier});
+    if ((outcome == Outcome::failed || outcome == Outcome::listMoveRefused) && refused) refused(outcome);
 }
 
 }  // namespace tavlin::panel

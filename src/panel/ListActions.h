@@ -7,6 +7,7 @@
 #include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/PanelSection.h"
+#include "store/ReminderStore.h"
 
 #include <QStringList>
 #include <Qt>
@@ -16,7 +17,6 @@
 #include <set>
 
 namespace tavlin::store {
-class ReminderStore;
 class Settings;
 }  // namespace tavlin::store
 
@@ -54,6 +54,9 @@ public:
         // Selects the shown rows of some reminders, by identifier; it works
         // after the panel has gone too (then it does nothing).
         std::function<void(const QStringList&)> selectReminders;
+        // Says a result to a screen reader; it too works after the panel has
+        // gone.
+        std::function<void(const QString&)> announce;
     };
 
     explicit ListActions(Sources sources);
@@ -88,16 +91,18 @@ public:
     void startEdit(const platform::Reminder& reminder);
     // The edited line read as it is saved.
     parsing::ParsedQuickAdd buildEditedReminder() const;
-    // Return in the edit: takes the highlighted list name while names are
-    // offered, else saves.
+    // Return in the edit: takes the highlighted list name where it changes
+    // the line, else saves.
     void editSave(const platform::Reminder& reminder);
     // Saves an open edit; nothing when its reminder is gone.
     void commitPendingEdit();
     // Writes a parsed edit; a failure is the store's last error, shown in the
-    // footer. Once written, `written` hears the reminder's identifier.
+    // footer. Once written, `written` hears the reminder's identifier; an
+    // edit the store refused in whole or in part is told to `refused`.
     static platform::Task<> saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,
                                          platform::Reminder reminder,
-                                         std::function<void(const QStringList&)> written = {});
+                                         std::function<void(const QStringList&)> written = {},
+                                         std::function<void(store::ReminderStore::UpdateOutcome)> refused = {});
 
 private:
     // Closes the edit of `reminder`, the list takes the keyboard, and a

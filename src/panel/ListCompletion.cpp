@@ -4,15 +4,43 @@
 #include "parsing/TextHelpers.h"
 #include "store/ListToken.h"
 
+#include <algorithm>
+
 namespace tavlin::panel::ListCompletion {
 
 using parsing::QuickAddParser::ListTagChoice;
 
-QStringList suggestions(const QString& text, const QStringList& listTitles) {
+namespace {
+
+// What follows the ending "#", typed of a name so far; nothing without one.
+std::optional<QString> typedName(const QString& text) {
     const std::optional<platform::TextRange> token = store::ListToken::trailingToken(text);
-    if (!token) return {};
-    // What follows the "#" is what was typed of the name so far.
-    return store::ListToken::suggestions(text.mid(token->location + 1, token->length - 1), listTitles);
+    if (!token) return std::nullopt;
+    return text.mid(token->location + 1, token->length - 1);
+}
+
+}  // namespace
+
+QStringList suggestions(const QString& text, const QStringList& listTitles) {
+    const std::optional<QString> typed = typedName(text);
+    if (!typed) return {};
+    QStringList names = store::ListToken::suggestions(*typed, listTitles);
+    // The list named in full is the one highlighted first, so that Return
+    // keeps the line as typed.
+    const QString key = parsing::normalizedKey(*typed);
+    const auto named = std::find_if(names.begin(), names.end(),
+                                    [&](const QString& name) { return parsing::normalizedKey(name) == key; });
+    if (named != names.end()) std::rotate(names.begin(), named, named + 1);
+    return names;
+}
+
+ReturnTakes returnTakes(const QString& text, const QStringList& suggestions, int index) {
+    if (suggestions.isEmpty()) return ReturnTakes::line;
+    const std::optional<QString> name = highlighted(suggestions, index);
+    if (!name) return ReturnTakes::nothing;
+    const std::optional<QString> typed = typedName(text);
+    return typed && parsing::normalizedKey(*typed) == parsing::normalizedKey(*name) ? ReturnTakes::line
+                                                                                    : ReturnTakes::offer;
 }
 
 std::optional<QString> completed(const QString& text, const QString& listName, const QStringList& replacedLists) {

@@ -11,8 +11,17 @@
 namespace tavlin::panel::ListCompletion {
 
 // The titles of `listTitles` that the "#…" ending `text` may name, best
-// first; none when the text does not end in such a word.
+// first (a title the word names in full before all others); none when the
+// text does not end in such a word.
 QStringList suggestions(const QString& text, const QStringList& listTitles);
+
+// What Return does while `suggestions` are offered for `text` with the
+// name at `index` highlighted: takes that name only where it changes the
+// line; a line whose "#…" word already names it goes on as typed, so that
+// a line ending in its list is added by one Return. Nothing for a
+// highlight left over from a longer list.
+enum class ReturnTakes { offer, line, nothing };
+ReturnTakes returnTakes(const QString& text, const QStringList& suggestions, int index);
 
 // `text` with its ending "#…" word written as the key of `listName` ("#"
 // and the list's key, as typed tags are matched) and one blank after it;

@@ -56,7 +56,8 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
               .showsCapture = [this] { return showsCapture(); },
               .focus = [this](FocusTarget target) { setFocus(target); },
               .selectReminders = rowSelector(selection_, list_),
-              .announce = announcer()}),
+              .announce = announcer(),
+              .refusalReason = refusalReason()}),
       listActions_({.store = inputs_.store,
                     .settings = inputs_.settings,
                     .line = &line_,
@@ -67,10 +68,12 @@ PanelModel::PanelModel(PanelViewInputs inputs, Environment environment, QObject*
                     .field = &field_,
                     .showsCapture = [this] { return showsCapture(); },
                     .focus = [this](FocusTarget target) { setFocus(target); },
-                    .selectReminders = rowSelector(selection_, list_)}) {
+                    .selectReminders = rowSelector(selection_, list_),
+                    .announce = announcer()}) {
     Q_ASSERT(inputs_.store && inputs_.settings && inputs_.locationProvider);
     wireParts();
     connect(&undo_, &UndoWindow::announced, this, &PanelModel::announced);
+    connect(&actions_, &RowActions::announced, this, &PanelModel::announced);
     connect(inputs_.store, &store::ReminderStore::authorizationChanged, this, &PanelModel::updateContentShown);
     updateContentShown();
 }
@@ -117,9 +120,13 @@ void PanelModel::wireParts() {
 
 void PanelModel::followRows() {
     QStringList rowIDs;
+    bool reminderShown = false;
     store::ObservationTracking::track(
         [&] {
-            for (const RowItem& row : list_.flatRows()) rowIDs << row.id();
+            for (const RowItem& row : list_.flatRows()) {
+                rowIDs << row.id();
+                reminderShown = reminderShown || row.reminder();
+            }
         },
         [self = QPointer(this)] {
             if (self) self->followRows();
@@ -129,6 +136,10 @@ void PanelModel::followRows() {
     if (const std::optional<ListSelection> followed = panel::followRows(selection_.selection(), shownRowIDs_, rowIDs))
         selection_.setSelection(*followed);
     shownRowIDs_ = std::move(rowIDs);
+    // The last reminder gone from under the keyboard (the last one
+    // completed, a search's only match): the field takes it, where a screen
+    // reader has something to read and the next key something to do.
+    if (!reminderShown && focus_ == FocusTarget::list) setFocus(FocusTarget::field);
 }
 
 // What the panel shows.
@@ -167,6 +178,12 @@ std::function<void(const QString&)> PanelModel::announcer() {
     // A commit outlives the panel that made it.
     return [self = QPointer<PanelModel>(this)](const QString& text) {
         if (self) emit self->announced(text);
+    };
+}
+
+std::function<std::optional<store::ReminderStore::Error>()> PanelModel::refusalReason() const {
+    return [store = QPointer<const store::ReminderStore>(inputs_.store)] {
+        return store ? store->lastError() : std::nullopt;
     };
 }
 
@@ -211,7 +228,12 @@ void PanelModel::handleExitCommand() {
     };
     switch (exitAction(situation)) {
     case ExitAction::hideEditSuggestions: return edit_.setEditListPickerDismissedText(edit_.editingText());
-    case ExitAction::abandonEdit: edit_.setEditingID(std::nullopt); return setFocus(FocusTarget::list);
+    case ExitAction::abandonEdit:
+        edit_.setEditingID(std::nullopt);
+        setFocus(FocusTarget::list);
+        // The edit's field goes with its row: left marked as having the
+        // keyboard, the next edit would not take it, nor be said.
+        return edit_.setEditFieldFocused(false);
     case ExitAction::hideListSuggestions: return line_.setListPickerDismissedQuery(line_.query());
     case ExitAction::clearQuery: return field_.clearField();
     case ExitAction::close:

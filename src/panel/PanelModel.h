@@ -182,6 +182,8 @@ private:
     }
     // What the parts call to say a result (`announced`).
     std::function<void(const QString&)> announcer();
+    // Why the store refused its last write, for as long as it lives.
+    std::function<std::optional<store::ReminderStore::Error>()> refusalReason() const;
     // Fills in what `environment` leaves empty.
     static Environment completed(Environment environment, store::ReminderStore& store);
     // The model reacts to its parts.

@@ -4,6 +4,8 @@ using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
 
+QString displayTitle(const QString& title) { return title.isEmpty() ? u"Reminder"_s : title; }
+
 QString undoMessage(qsizetype count, const QString& title, UndoItem::Kind kind) {
     const QString verb = kind == UndoItem::Kind::completed ? u"Completed"_s : u"Deleted"_s;
     if (count == 1) return verb + u" “"_s + title + u"”"_s;
@@ -34,18 +36,61 @@ QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind
     return named(count, title) + (count == 1 ? u" is open again."_s : u" are open again."_s);
 }
 
+namespace {
+
+// A sentence's first letter made small to follow a colon, unless the word
+// is all capitals (an abbreviation).
+QString continuing(QString text) {
+    if (text.size() > 1 && text[0].isUpper() && text[1].isLower()) text[0] = text[0].toLower();
+    return text;
+}
+
+// Why the store refused, short: the cause of a file that could not be
+// written or removed (its path left out), else the store's description.
+QString shortReason(const platform::StoreError& failure) {
+    QString reason = continuing(failure.cause.isEmpty() ? failure.description : failure.cause);
+    while (reason.endsWith(u'.')) reason.chop(1);
+    return reason;
+}
+
+bool isFileFailure(const platform::StoreError& failure) {
+    return !failure.cause.isEmpty() &&
+           (failure.code == platform::StoreError::writeFailed || failure.code == platform::StoreError::removeFailed);
+}
+
+}  // namespace
+
+QString refusalAnnouncement(RefusedAction action, qsizetype count, const QString& title,
+                            const std::optional<store::ReminderStore::Error>& reason) {
+    const QString subject = named(count, title);
+    if (reason)
+        if (const auto* moveRefused = std::get_if<store::ReminderStore::ListMoveRefused>(&*reason))
+            return u"Couldn’t move "_s + subject + u" to "_s + moveRefused->listName + u": "_s +
+                   shortReason(moveRefused->underlying) + u". The rest of the edit was saved."_s;
+    QString verb;
+    switch (action) {
+    case RefusedAction::add: verb = u"add"_s; break;
+    case RefusedAction::complete: verb = u"complete"_s; break;
+    case RefusedAction::reopen: verb = u"reopen"_s; break;
+    case RefusedAction::delete_: verb = u"delete"_s; break;
+    case RefusedAction::save: verb = u"save"_s; break;
+    case RefusedAction::reschedule: verb = u"reschedule"_s; break;
+    }
+    QString sentence = u"Couldn’t "_s + verb + u' ' + subject;
+    if (reason)
+        if (const auto* failure = std::get_if<platform::StoreError>(&*reason))
+            if (const QString why = shortReason(*failure); !why.isEmpty()) sentence += u": "_s + why;
+    return sentence + u'.';
+}
+
 QString editFailureMessage(const store::ReminderStore::Error& error) {
     if (const auto* refused = std::get_if<store::ReminderStore::ListMoveRefused>(&error)) return refused->description();
     const platform::StoreError& failure = std::get<platform::StoreError>(error);
     // A file that could not be written or removed: the cause first, short
     // enough for the footer's line; the path is in the detail.
-    if (!failure.cause.isEmpty() &&
-        (failure.code == platform::StoreError::writeFailed || failure.code == platform::StoreError::removeFailed)) {
-        QString cause = failure.cause;
-        if (cause.size() > 1 && cause[0].isUpper() && cause[1].isLower()) cause[0] = cause[0].toLower();
+    if (isFileFailure(failure))
         return (failure.code == platform::StoreError::writeFailed ? u"Couldn’t save: "_s : u"Couldn’t delete: "_s) +
-               cause;
-    }
+               continuing(failure.cause);
     return u"Couldn’t talk to the reminders store — "_s + failure.description;
 }
 

@@ -10,6 +10,9 @@
 // The panel's own sentences.
 namespace tavlin::panel {
 
+// A reminder's title as the panel says it: "Reminder" for one without.
+QString displayTitle(const QString& title);
+
 // The undo bar's text: "Completed “Buy milk”" for one reminder, "Deleted 3
 // reminders" for any other count, none included.
 QString undoMessage(qsizetype count, const QString& title, UndoItem::Kind kind);
@@ -23,6 +26,15 @@ QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind
 QString editingAnnouncement(const QString& title);
 // What it says of a reminder the typed line added: "Added Buy milk."
 QString addedAnnouncement(const QString& title);
+
+// What the user asked of the reminders that the store refused.
+enum class RefusedAction { add, complete, reopen, delete_, save, reschedule };
+// What a screen reader says of it, with the store's reason when there is
+// one: "Couldn’t add buy stamps: read-only file system." A refused move to
+// another list (the rest of the edit saved) says so: "Couldn’t move call
+// the bank to Work: read-only file system. The rest of the edit was saved."
+QString refusalAnnouncement(RefusedAction action, qsizetype count, const QString& title,
+                            const std::optional<store::ReminderStore::Error>& reason);
 
 // The short text of a failure of the store, for one line of the footer.
 QString editFailureMessage(const store::ReminderStore::Error& error);

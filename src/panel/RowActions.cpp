@@ -74,14 +74,27 @@ void RowActions::completionFinished(const std::vector<platform::Reminder>& asked
     QSet<QString> completing = sources_.list->completingIDs();
     for (const platform::Reminder& reminder : asked) completing.remove(reminder.identifier);
     sources_.list->setCompletingIDs(std::move(completing));
-    // A refusal is the store's last error, which the footer shows: nothing
-    // refused is offered for undo, and a pending deletion keeps its window.
+    // A refusal is the store's last error, which the footer shows and the
+    // screen reader says: nothing refused is offered for undo, and a
+    // pending deletion keeps its window.
+    std::vector<platform::Reminder> refused;
+    for (const platform::Reminder& reminder : asked)
+        if (!platform::withIdentifier(saved, reminder.identifier)) refused.push_back(reminder);
+    if (!refused.empty()) sayRefused(RefusedAction::complete, refused);
     if (saved.empty()) return;
     if (saved.size() >= 2) sources_.selection->clear();
     sources_.undo->present(saved, UndoItem::Kind::completed);
 }
 
-void RowActions::doneRowToggled(const platform::Reminder& reminder) { sources_.store->setCompleted(reminder, false); }
+void RowActions::doneRowToggled(const platform::Reminder& reminder) {
+    if (!sources_.store->setCompleted(reminder, false)) sayRefused(RefusedAction::reopen, {reminder});
+}
+
+void RowActions::sayRefused(RefusedAction action, const std::vector<platform::Reminder>& reminders) {
+    if (reminders.empty()) return;
+    emit announced(refusalAnnouncement(action, qsizetype(reminders.size()), displayTitle(reminders.front().title),
+                                       sources_.store->lastError()));
+}
 
 int RowActions::completedTodayCount() const { return sources_.store->count(store::CountScope::completedToday); }
 
@@ -92,6 +105,7 @@ void RowActions::deleteReminders(const std::vector<platform::Reminder>& reminder
     // A copy: the caller may hand in the store's own list, which this changes.
     const std::vector<platform::Reminder> batch = reminders;
     // The earlier batch is carried out, and this one pends whole.
+    sources_.undo->carryOutDeletion();
     sources_.store->queueDeletions(batch);
     sources_.selection->clear();
     sources_.undo->present(batch, UndoItem::Kind::deleted);
@@ -110,6 +124,8 @@ void RowActions::rescheduleSelectionOrRow(store::RescheduleTarget target, const 
                                           bool rowIsSelected) {
     actOnSelectionOrRow(reminder, rowIsSelected, [this, target](const std::vector<platform::Reminder>& reminders) {
         sources_.store->reschedule(reminders, target);
+        // The store's last error is set anew by each rescheduling.
+        if (sources_.store->lastError()) sayRefused(RefusedAction::reschedule, reminders);
     });
 }
 

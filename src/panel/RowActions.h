@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/PanelTexts.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
@@ -82,10 +83,14 @@ public:
 
 signals:
     void unopenedFolderChanged();
+    // What a screen reader says of an action the store refused.
+    void announced(const QString& text);
 
 private:
     void folderOpened(const QString& folder, bool opened);
     void close();
+    // Says that the store refused `action` on `reminders`, with its reason.
+    void sayRefused(RefusedAction action, const std::vector<platform::Reminder>& reminders);
 
     Sources sources_;
     platform::Task<> folderTask_;  // Show in Folder, until the desktop answers

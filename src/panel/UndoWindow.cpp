@@ -41,10 +41,9 @@ void UndoWindow::present(const std::vector<platform::Reminder>& reminders, UndoI
     // The deletion that the bar offered back is carried out once a
     // completion takes its place.
     if (undoItem_ && undoItem_->kind == UndoItem::Kind::deleted && kind == UndoItem::Kind::completed)
-        store_.flushPendingDeletions();
-    const QString& title = reminders.front().title;
+        carryOutDeletion();
     undoBarTimedOut_ = false;
-    setUndoItem(UndoItem{.reminders = reminders, .title = title.isEmpty() ? u"Reminder"_s : title, .kind = kind});
+    setUndoItem(UndoItem{.reminders = reminders, .title = displayTitle(reminders.front().title), .kind = kind});
     undoDismissTask_.cancel();
     undoDismissTask_ = held_ ? platform::Task<>() : dismissLater(this, clock_);
     emit announced(undoAnnouncement(qsizetype(reminders.size()), undoItem_->title, kind));
@@ -58,9 +57,22 @@ void UndoWindow::setHeld(bool held) {
     if (!held && undoItem_) undoDismissTask_ = dismissLater(this, clock_);
 }
 
+void UndoWindow::carryOutDeletion() {
+    const std::vector<platform::Reminder> pending = store_.pendingDeletions();
+    if (pending.empty()) return;
+    store_.flushPendingDeletions();
+    // A reminder the store could not remove is back among the open ones.
+    std::vector<platform::Reminder> kept;
+    for (const platform::Reminder& reminder : pending)
+        if (platform::withIdentifier(store_.reminders(), reminder.identifier)) kept.push_back(reminder);
+    if (!kept.empty())
+        emit announced(refusalAnnouncement(RefusedAction::delete_, qsizetype(kept.size()),
+                                           displayTitle(kept.front().title), store_.lastError()));
+}
+
 void UndoWindow::timeUp() {
     undoDismissTask_ = {};
-    if (undoItem_ && undoItem_->kind == UndoItem::Kind::deleted) store_.flushPendingDeletions();
+    if (undoItem_ && undoItem_->kind == UndoItem::Kind::deleted) carryOutDeletion();
     undoBarTimedOut_ = true;
     setUndoItem(std::nullopt);
 }
@@ -70,16 +82,21 @@ void UndoWindow::undo() {
     undoDismissTask_.cancel();
     undoDismissTask_ = {};
     const std::optional<UndoItem> item = undoItem_;
+    std::vector<platform::Reminder> refused;
     if (item) {
         if (item->kind == UndoItem::Kind::deleted) {
             store_.cancelDeletion();
         } else {
-            for (const platform::Reminder& reminder : item->reminders) store_.setCompleted(reminder, false);
+            for (const platform::Reminder& reminder : item->reminders)
+                if (!store_.setCompleted(reminder, false)) refused.push_back(reminder);
         }
     }
     undoBarTimedOut_ = false;
     setUndoItem(std::nullopt);
-    if (item) emit announced(undoneAnnouncement(qsizetype(item->reminders.size()), item->title, item->kind));
+    if (!refused.empty())
+        emit announced(refusalAnnouncement(RefusedAction::reopen, qsizetype(refused.size()),
+                                           displayTitle(refused.front().title), store_.lastError()));
+    else if (item) emit announced(undoneAnnouncement(qsizetype(item->reminders.size()), item->title, item->kind));
 }
 
 }  // namespace tavlin::panel

@@ -41,6 +41,9 @@ public:
     void undo();
     // The bar's time is up: a pending deletion is carried out.
     void timeUp();
+    // The pending deletion, if any, is carried out; what the store refused
+    // to remove is back in the list, and said.
+    void carryOutDeletion();
     // The bar's time stops running.
     void stop() { undoDismissTask_.cancel(); }
     // While the user is on the bar (its button has the keyboard, or the

@@ -1,15 +1,18 @@
 #include "preferences/ListPreferenceRow.h"
 
 #include "preferences/Toggle.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -58,16 +61,17 @@ private:
 
 }  // namespace
 
-ListPreferenceRow::Accessory ListPreferenceRow::accessoryFor(bool isDefault, bool isIncluded, bool isHovering) {
+ListPreferenceRow::Accessory ListPreferenceRow::accessoryFor(bool isDefault, bool isIncluded, bool isNoticed) {
     if (isDefault) return Accessory::defaultBadge;
-    return isHovering && isIncluded ? Accessory::markAsDefault : Accessory::none;
+    return isNoticed && isIncluded ? Accessory::markAsDefault : Accessory::none;
 }
 
 ListPreferenceRow::ListPreferenceRow(const QString& title, bool isIncluded, bool isDefault, bool cannotExclude,
                                      QWidget* parent)
     : QWidget(parent),
       title_(new QLabel(title, this)),
-      accessories_(new QStackedWidget(this)),
+      accessories_(new QWidget(this)),
+      pages_(new QStackedLayout(accessories_)),
       nothing_(new QWidget(accessories_)),
       defaultBadge_(new QLabel(u"Default"_s, accessories_)),
       markAsDefault_(new LinkButton(u"Mark as default"_s, accessories_)),
@@ -75,16 +79,24 @@ ListPreferenceRow::ListPreferenceRow(const QString& title, bool isIncluded, bool
       isDefault_(isDefault) {
     rows::setTone(*defaultBadge_, rows::Tone::secondary);
     defaultBadge_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Reached by Tab where the switch is off limits, and read with its list.
+    defaultBadge_->setFocusPolicy(Qt::TabFocus);
+    defaultBadge_->setAccessibleName(title + u": default list"_s);
+    rows::showFocusRing(*defaultBadge_);
 
     markAsDefault_->setCursor(Qt::PointingHandCursor);
     markAsDefault_->setFont(smallControlFont(markAsDefault_->font()));
+    markAsDefault_->setAccessibleName(u"Mark "_s + title + u" as default"_s);
+    markAsDefault_->setFocusPolicy(Qt::TabFocus);
     connect(markAsDefault_, &QPushButton::clicked, this, &ListPreferenceRow::markAsDefaultRequested);
 
     // The one page shown at a time keeps the row's height and the switch's
     // place when the link comes and goes.
-    accessories_->addWidget(nothing_);
-    accessories_->addWidget(defaultBadge_);
-    accessories_->addWidget(markAsDefault_);
+    // (On a plain widget, not a stacked one, which a screen reader would
+    // name as a pane on the way to the link or the badge.)
+    pages_->addWidget(nothing_);
+    pages_->addWidget(defaultBadge_);
+    pages_->addWidget(markAsDefault_);
     accessories_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     // The switch's label is for accessibility alone.
@@ -104,8 +116,39 @@ ListPreferenceRow::ListPreferenceRow(const QString& title, bool isIncluded, bool
     layout->addWidget(accessories_, 0, Qt::AlignVCenter);
     layout->addWidget(switch_, 0, Qt::AlignVCenter);
 
+    // The link comes after the switch: it shows once the switch has the
+    // keyboard, and the next Tab reaches it.
+    const QList<QWidget*> order = keyboardOrder();
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (QWidget* control :
+         {static_cast<QWidget*>(defaultBadge_), static_cast<QWidget*>(markAsDefault_), static_cast<QWidget*>(switch_)})
+        control->installEventFilter(this);
+
     applyColors();
     showAccessory();
+}
+
+QList<QWidget*> ListPreferenceRow::keyboardOrder() const { return {defaultBadge_, switch_, markAsDefault_}; }
+
+QWidget* ListPreferenceRow::keyboardTarget() const {
+    if (isDefault_) return defaultBadge_;
+    return switch_->isEnabled() ? switch_ : nullptr;
+}
+
+bool ListPreferenceRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Leaving the window keeps the row as it is for the keyboard's return.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (event->type() == QEvent::FocusIn || reason != Qt::ActiveWindowFocusReason) {
+            const QWidget* focus = QApplication::focusWidget();
+            const bool inside = focus && (focus == this || isAncestorOf(focus));
+            if (inside != keyboardInside_) {
+                keyboardInside_ = inside;
+                showAccessory();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString ListPreferenceRow::title() const { return title_->text(); }
@@ -119,7 +162,11 @@ void ListPreferenceRow::setDefault(bool isDefault) {
     showAccessory();
 }
 
-void ListPreferenceRow::setCannotExclude(bool cannotExclude) { switch_->setEnabled(!cannotExclude); }
+void ListPreferenceRow::setCannotExclude(bool cannotExclude) {
+    // Put out of use under the keyboard, it hands it to the badge.
+    if (cannotExclude && switch_->hasFocus() && isDefault_) defaultBadge_->setFocus(Qt::OtherFocusReason);
+    switch_->setEnabled(!cannotExclude);
+}
 
 void ListPreferenceRow::enterEvent(QEnterEvent* event) {
     isHovering_ = true;
@@ -139,11 +186,17 @@ void ListPreferenceRow::changeEvent(QEvent* event) {
 }
 
 void ListPreferenceRow::showAccessory() {
+    // The link or the badge going from under the keyboard leaves it in the
+    // row: on the badge that takes the link's place, else on the switch.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool keyboardOnAccessory = focus && accessories_->isAncestorOf(focus);
     switch (accessory()) {
-    case Accessory::none: accessories_->setCurrentWidget(nothing_); break;
-    case Accessory::defaultBadge: accessories_->setCurrentWidget(defaultBadge_); break;
-    case Accessory::markAsDefault: accessories_->setCurrentWidget(markAsDefault_); break;
+    case Accessory::none: pages_->setCurrentWidget(nothing_); break;
+    case Accessory::defaultBadge: pages_->setCurrentWidget(defaultBadge_); break;
+    case Accessory::markAsDefault: pages_->setCurrentWidget(markAsDefault_); break;
     }
+    if (keyboardOnAccessory && !focus->isVisibleTo(this))
+        if (QWidget* target = keyboardTarget()) target->setFocus(Qt::OtherFocusReason);
 }
 
 void ListPreferenceRow::applyColors() {

@@ -7,6 +7,7 @@
 #include "store/SectionVisibility.h"
 #include "store/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 
@@ -65,6 +66,12 @@ void RemindersTab::renderLists() {
     const std::vector<platform::ReminderList> lists = model_.orderedLists();
     QStringList shown;
     for (const platform::ReminderList& list : lists) shown << list.identifier << list.title;
+    // The list whose row has the keyboard keeps it when the rows are made
+    // anew (marked as default, it moves to the top).
+    std::optional<QString> keyboardOn;
+    const QWidget* focus = QApplication::focusWidget();
+    for (std::size_t i = 0; i < listRows_.size() && focus; ++i)
+        if (listRows_[i]->isAncestorOf(focus)) keyboardOn = shownLists_.value(qsizetype(2 * i));  // its identifier
     if (shown != shownLists_) {
         // The note is the section's first row; the lists' rows follow it.
         lists_->removeRowsFrom(1);
@@ -82,6 +89,15 @@ void RemindersTab::renderLists() {
             listRows_.push_back(row);
         }
         shownLists_ = shown;
+        // Made after the sections below them, the rows come where they
+        // show in the keys' order too: after the sections' switches.
+        QWidget* before = sectionSwitches_.back();
+        for (ListPreferenceRow* row : listRows_)
+            for (QWidget* control : row->keyboardOrder()) {
+                QWidget::setTabOrder(before, control);
+                before = control;
+            }
+        QWidget::setTabOrder(before, groupNearby_);
     }
     FormSection::rowOf(noLists_)->setVisible(lists.empty());
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -91,6 +107,8 @@ void RemindersTab::renderLists() {
         row.setIncluded(model_.isListIncluded(id));
         row.setDefault(model_.isDefault(id));
         row.setCannotExclude(model_.cannotExclude(id));
+        if (keyboardOn == id && !row.isAncestorOf(QApplication::focusWidget()))
+            if (QWidget* target = row.keyboardTarget()) target->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "keybindings/KeyBindings.h"
 #include "keybindings/Texts.h"
+#include "rows/Announcer.h"
 #include "rows/Look.h"
 
 #include <QApplication>
@@ -11,8 +12,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -60,10 +64,15 @@ QString notBoundNote(const KeyBindings::NotBound& notBound) {
 
 ShortcutRecorderField::ShortcutRecorderField(KeyBindings::Name name, QWidget* parent)
     : QWidget(parent),
-      recorder_(std::move(name), [] { QApplication::beep(); }),
+      recorder_(std::move(name),
+                [this] {
+                    QApplication::beep();
+                    sayRefused();
+                }),
       record_(new QPushButton(this)),
       remove_(new QToolButton(this)),
-      taken_(new QLabel(this)) {
+      taken_(new QLabel(this)),
+      announcer_(new rows::Announcer(this)) {
     record_->setMinimumWidth(130);
     // Where the desktop chose the key itself, it is the desktop that changes it.
     connect(record_, &QPushButton::clicked, this, [this] {
@@ -75,7 +84,10 @@ ShortcutRecorderField::ShortcutRecorderField(KeyBindings::Name name, QWidget* pa
     remove_->setAccessibleName(u"Remove shortcut"_s);
     remove_->setToolTip(u"Remove shortcut"_s);
     remove_->setFocusPolicy(Qt::TabFocus);
-    connect(remove_, &QToolButton::clicked, &recorder_, &ShortcutRecorder::remove);
+    connect(remove_, &QToolButton::clicked, this, [this] {
+        recorder_.remove();
+        announcer_->announce(u"Shortcut removed."_s);
+    });
 
     taken_->setWordWrap(true);
     taken_->setFont(rows::font(rows::TextStyle::caption));
@@ -91,7 +103,10 @@ ShortcutRecorderField::ShortcutRecorderField(KeyBindings::Name name, QWidget* pa
     column->addLayout(layout);
     column->addWidget(taken_);
 
-    connect(&recorder_, &ShortcutRecorder::changed, this, &ShortcutRecorderField::render);
+    connect(&recorder_, &ShortcutRecorder::changed, this, [this] {
+        ++recorderChanges_;
+        render();
+    });
     connect(&KeyBindings::Module::instance(), &KeyBindings::Module::globalShortcutsDidChange, this,
             &ShortcutRecorderField::render);
     render();
@@ -115,6 +130,8 @@ void ShortcutRecorderField::changeEvent(QEvent* event) {
 }
 
 void ShortcutRecorderField::render() {
+    const bool wasRecording = std::exchange(wasRecording_, recorder_.isRecording());
+    const std::optional<KeyBindings::Shortcut> before = std::exchange(shown_, recorder_.current());
     const std::optional<KeyBindings::Shortcut>& current = recorder_.current();
     if (recorder_.isRecording()) record_->setText(u"Press keys… Esc cancels"_s);
     else if (const std::optional<QString> trigger =
@@ -150,6 +167,30 @@ void ShortcutRecorderField::render() {
     if (recorder_.isRecording() && !holdsKeyboard_) record_->grabKeyboard();
     else if (!recorder_.isRecording() && holdsKeyboard_) record_->releaseKeyboard();
     holdsKeyboard_ = recorder_.isRecording();
+    sayWhatChanged(wasRecording, before);
+}
+
+void ShortcutRecorderField::sayWhatChanged(bool wasRecording, const std::optional<KeyBindings::Shortcut>& before) {
+    // A recording cancelled as the field leaves the screen is nobody's news.
+    if (!isVisible()) return;
+    const bool recording = recorder_.isRecording();
+    if (recording && !wasRecording) return announcer_->announce(record_->text());
+    if (recording || !wasRecording) return;
+    const std::optional<KeyBindings::Shortcut>& current = recorder_.current();
+    if (current != before)
+        return announcer_->announce(current ? u"Shortcut set: "_s + record_->text() + u'.' : u"Shortcut removed."_s);
+    announcer_->announce(current ? u"Cancelled; the shortcut stays "_s + record_->text() + u'.'
+                                 : u"Cancelled; no shortcut is set."_s);
+}
+
+void ShortcutRecorderField::sayRefused() {
+    // Said at the next turn, once the recorder has told why: a combination
+    // another program holds has its own note, which it shows as it refuses.
+    QTimer::singleShot(0, this, [this, changes = recorderChanges_] {
+        if (!recorder_.isRecording()) return;
+        const bool noted = recorderChanges_ != changes && taken_->isVisibleTo(this);
+        announcer_->announce(noted ? taken_->text() : u"Not a shortcut: hold Ctrl, Alt or Super with a key."_s);
+    });
 }
 
 }  // namespace tavlin::preferences

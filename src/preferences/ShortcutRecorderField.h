@@ -9,6 +9,10 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace tavlin::rows {
+class Announcer;
+}
+
 namespace tavlin::preferences {
 
 // The settings' control for one Name's global shortcut: a button that shows
@@ -20,7 +24,8 @@ namespace tavlin::preferences {
 // settings, a key the desktop cannot bind) and what to do. Coming on screen
 // loads the stored shortcut; going off screen (a tab switch, the window
 // closed) cancels a recording. While recording, the field holds the keyboard,
-// so that a combination another program grabbed reaches it too.
+// so that a combination another program grabbed reaches it too; a screen
+// reader, which then hears no key, is told what each one did.
 class ShortcutRecorderField : public QWidget {
     Q_OBJECT
 
@@ -40,12 +45,20 @@ protected:
 
 private:
     void render();
+    // What a screen reader hears of a recording: its start, its end (the
+    // shortcut set, removed, or kept by a cancel) and a combination refused.
+    void sayWhatChanged(bool wasRecording, const std::optional<KeyBindings::Shortcut>& before);
+    void sayRefused();
 
     ShortcutRecorder recorder_;
     QPushButton* record_;
     QToolButton* remove_;
     QLabel* taken_;
+    rows::Announcer* announcer_;
     bool holdsKeyboard_ = false;
+    bool wasRecording_ = false;
+    std::optional<KeyBindings::Shortcut> shown_;  // the shortcut as last rendered
+    int recorderChanges_ = 0;
 };
 
 }  // namespace tavlin::preferences

@@ -32,6 +32,19 @@ QString priorityText(platform::Priority priority) {
     return {};
 }
 
+QString spokenPriority(const QString& mark) {
+    if (mark == u"!!!"_s) return u"high priority"_s;
+    if (mark == u"!!"_s) return u"medium priority"_s;
+    if (mark == u"!"_s) return u"low priority"_s;
+    return {};
+}
+
+QString spokenText(const ParseChip& chip) {
+    if (chip.symbol == Symbol::exclamationCircle)
+        if (QString words = spokenPriority(chip.text); !words.isEmpty()) return words;
+    return chip.text;
+}
+
 std::vector<ParseChip> parseChips(const parsing::ParsedQuickAdd& parsed, platform::Date now,
                                   const platform::Calendar& calendar) {
     std::vector<ParseChip> chips;

@@ -35,6 +35,11 @@ std::optional<QString> dateChipText(const parsing::ParsedQuickAdd& parsed, platf
 
 // "!!!" high, "!!" medium, "!" low; empty for none.
 QString priorityText(platform::Priority priority);
+// What a screen reader says for such a mark: "high priority", "medium
+// priority", "low priority"; empty for any other text.
+QString spokenPriority(const QString& mark);
+// What a screen reader says of a chip: its text, a priority in words.
+QString spokenText(const ParseChip& chip);
 
 // The chips of a reading, in this order, each only where the reading sets
 // it: due date, repetition ("Weekly", "Every 2 weeks"), place (its name

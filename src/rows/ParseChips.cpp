@@ -40,7 +40,7 @@ void ParseChips::setChips(std::vector<ParseChip> chips, Said said) {
     chips_ = std::move(chips);
     // Painted, so named for assistive technology by what they say.
     QStringList texts;
-    for (const ParseChip& chip : chips_) texts << chip.text;
+    for (const ParseChip& chip : chips_) texts << spokenText(chip);
     setAccessibleName(texts.join(u", "_s));
     setVisible(!chips_.empty());
     updateGeometry();

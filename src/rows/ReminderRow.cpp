@@ -6,6 +6,7 @@
 #include "platform/core/ShortDateFormats.h"
 #include "platform/eventstore/AlarmTrigger.h"
 #include "rows/Look.h"
+#include "rows/ParseChip.h"
 #include "rows/Symbol.h"
 #include "store/DueState.h"
 #include "store/ReminderLocation.h"
@@ -517,10 +518,8 @@ double ReminderRowPainter::paintSummary(QPainter& painter, const std::vector<Sum
 
 QString spokenSummary(const ReminderRowPresentation& presentation, bool isDone) {
     QStringList parts;
-    const QString& mark = presentation.text.priorityMark;
-    if (mark == u"!!!"_s) parts << u"high priority"_s;
-    else if (mark == u"!!"_s) parts << u"medium priority"_s;
-    else if (mark == u"!"_s) parts << u"low priority"_s;
+    if (QString priority = spokenPriority(presentation.text.priorityMark); !priority.isEmpty())
+        parts << std::move(priority);
     for (const SummaryElement& element : presentation.summary) {
         switch (element.kind) {
         case SummaryElement::Kind::separator: break;

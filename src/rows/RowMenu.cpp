@@ -1,5 +1,7 @@
 #include "rows/RowMenu.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -60,8 +62,44 @@ std::vector<RowMenuEntry> menuEntries(const RowMenuRow& row, const RowMenuAction
     };
 }
 
+namespace {
+
+// Space on a menu's active item chooses it, as Return does (the desktop's
+// own menus do; Qt's styles mostly leave Space unused there).
+class SpaceChooses final : public QObject {
+public:
+    explicit SpaceChooses(QMenu& menu) : QObject(&menu), menu_(menu) { menu.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier || !menu_.activeAction()) return false;
+        QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&menu_, &choose);
+        return true;
+    }
+
+private:
+    QMenu& menu_;
+};
+
+}  // namespace
+
+void readyForKeys(QMenu& menu) {
+    new SpaceChooses(menu);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [menu = &menu] {
+        // Once shown: an item made active before is forgotten as it shows.
+        QTimer::singleShot(0, menu, [menu] {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isEnabled()) return menu->setActiveAction(action);
+        });
+    });
+}
+
 QMenu* buildMenu(const std::vector<RowMenuEntry>& entries, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    readyForKeys(*menu);
     for (const RowMenuEntry& entry : entries) {
         if (entry.isSeparator) {
             menu->addSeparator();

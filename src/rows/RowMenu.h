@@ -58,7 +58,14 @@ std::vector<RowMenuEntry> menuEntries(const RowMenuRow& row, const RowMenuAction
 // separator and "Remove Due Date".
 std::vector<RowMenuEntry> rescheduleEntries(bool withRemoval, const RowMenuActions& actions);
 
-// A menu of the entries, each item enabled exactly as its entry says.
+// Makes `menu` one for the keyboard: each time it shows, its first item
+// that can be chosen is made the active one (a screen reader reads it, and
+// the first key moves from it), and Space chooses the active item as
+// Return does.
+void readyForKeys(QMenu& menu);
+
+// A menu of the entries, each item enabled exactly as its entry says,
+// ready for the keyboard.
 QMenu* buildMenu(const std::vector<RowMenuEntry>& entries, QWidget* parent);
 
 // Pops the menu up at `globalPosition` one turn later, so that whatever

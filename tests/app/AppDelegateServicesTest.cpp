@@ -13,6 +13,7 @@
 #include "panel/PanelFakes.h"
 #include "panel/PanelModel.h"
 #include "support/FakeNotificationServer.h"
+#include "support/HeardAnnouncements.h"
 #include "support/LogCapture.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
@@ -226,20 +227,38 @@ TEST_F(ServicesTest, AFloodOfTextsOpensThePanelOnceAndRefusesWhatItCannotShow) {
         << "every text taken is shown, in the order it came: " << candidateTexts().join(u", "_s).toStdString();
 }
 
-// The desktop entry's action reads the primary selection when it comes.
+// The desktop entry's action reads the primary selection when it comes;
+// nothing to take is told to the user in a notification, as nobody waits
+// for the action's answer.
 TEST_F(ServicesTest, TheSelectionActionTakesThePrimarySelectionAsItIsThen) {
+    FakeNotificationServer server(bus.connect());
+    ASSERT_TRUE(server.isRegistered());
+    HeardAnnouncements heard;
+    const QString toSelect = u"Select the text of your reminders in any program, then try again."_s;
     const struct {
         const char* what;
         std::optional<QString> selection;
         std::optional<QString> captured;  // nothing: no panel opens
         QString warning;
+        QString told;  // the notification's body; empty: none
     } cases[] = {
         {"a desktop without one", std::nullopt, std::nullopt,
-         u"No reminders from the selection: this desktop has no primary selection"_s},
-        {"nothing selected", u""_s, std::nullopt, u"No reminders from the selection: No text in the selection"_s},
-        {"only white space", u" \n "_s, std::nullopt, u"No reminders from the selection: No text in the selection"_s},
-        {"text", u"  pay rent friday\n"_s, u"  pay rent friday\n"_s, {}},
+         u"No reminders from the selection: this desktop has no primary selection"_s,
+         u"This desktop gives programs no selection to read: copy the text into Tavlin\u2019s field instead."_s},
+        {"nothing selected", u""_s, std::nullopt, u"No reminders from the selection: No text in the selection"_s,
+         toSelect},
+        {"only white space", u" \n "_s, std::nullopt, u"No reminders from the selection: No text in the selection"_s,
+         toSelect},
+        {"text", u"  pay rent friday\n"_s, u"  pay rent friday\n"_s, {}, {}},
     };
+    // Its notifications: others (the missing tray's) may come between.
+    const auto told = [&] {
+        std::vector<QVariantList> found;
+        for (const FakeNotificationServer::Call& call : server.calls(u"Notify"_s))
+            if (call.arguments.at(3).toString() == u"No text in the selection"_s) found.push_back(call.arguments);
+        return found;
+    };
+    std::size_t notified = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log("com.quorvandell.tavlin.app", QtWarningMsg);
@@ -254,8 +273,18 @@ TEST_F(ServicesTest, TheSelectionActionTakesThePrimarySelectionAsItIsThen) {
             EXPECT_EQ(windows.made.size(), openings);
         }
         EXPECT_EQ(log.take(), c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+        if (!c.told.isEmpty()) {
+            ASSERT_TRUE(runMainLoopUntil([&] { return told().size() == notified + 1; }));
+            ++notified;
+            EXPECT_EQ(told().back().at(4).toString(), c.told);
+            EXPECT_TRUE(told().back().at(5).toStringList().isEmpty()) << "it only informs";
+            // A screen reader, which reads few desktops' notifications, hears it.
+            EXPECT_EQ(heard.take(), QStringList{u"No text in the selection. "_s + c.told});
+        }
+        EXPECT_EQ(heard.take(), QStringList());
         panel().close();
     }
+    EXPECT_EQ(told().size(), notified) << "text taken is told nothing";
 }
 
 // Opening Tavlin again toggles the panel as the hot key does; Open does

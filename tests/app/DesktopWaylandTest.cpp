@@ -109,6 +109,53 @@ TEST_F(DesktopWaylandTest, ThePanelOpensOverTheBusTakesTheKeyboardFilesALineAndC
     EXPECT_TRUE(tavlin.process().isRunning());
 }
 
+// The gear's menu by keys alone, as on X11: Space opens it on its first
+// item, Escape closes the menu alone, Return takes the lit item, and the
+// arrows move the light. Under Wayland the keys reach the panel's window
+// while its menu is open, not the menu's.
+TEST_F(DesktopWaylandTest, TheGearMenuWorksByKeysAndItsEscapeClosesOnlyIt) {
+    HeadlessTavlin tavlin{
+        {.mcpEnabled = false, .environment = wayland.environment() + QStringList{bus.environmentEntry()}}};
+    ASSERT_TRUE(tavlin.start()) << state(tavlin);
+    const qint64 pid = tavlin.process().processId();
+    ASSERT_TRUE(wayland.addKeyboard());
+    const auto settingsShown = [&] {
+        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
+        return std::any_of(views.begin(), views.end(),
+                           [](const WaylandSession::View& view) { return view.title == u"Tavlin Settings"_s; });
+    };
+    const QStringList toTheGear{u"-M"_s, u"shift"_s, u"-k"_s, u"Tab"_s, u"-m"_s, u"shift"_s};
+    struct Case {
+        const char* name;
+        QStringList keys;  // on the gear
+    };
+    const Case cases[] = {
+        // Were Escape the panel's, the keys after it would reach no window.
+        {"Escape, then Space and Return",
+         {u"-k"_s, u"space"_s, u"-k"_s, u"Escape"_s, u"-k"_s, u"space"_s, u"-k"_s, u"Return"_s}},
+        {"Down and Up, then Return",
+         {u"-k"_s, u"Return"_s, u"-k"_s, u"Down"_s, u"-k"_s, u"Up"_s, u"-k"_s, u"Return"_s}},
+        {"Space on the lit item", {u"-k"_s, u"space"_s, u"-k"_s, u"space"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A panel of its own each time: opening Settings may close it.
+        if (wayland.viewsOf(pid).empty()) {
+            ASSERT_TRUE(activate());
+        }
+        ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);
+        ASSERT_TRUE(wayland.type(toTheGear + c.keys));
+        EXPECT_TRUE(waitUntil(settingsShown)) << state(tavlin);
+        // Settings goes by its own Escape, and the panel with a toggle.
+        ASSERT_TRUE(wayland.type({u"-k"_s, u"Escape"_s}));
+        ASSERT_TRUE(waitUntil([&] { return !settingsShown(); })) << state(tavlin);
+        if (!wayland.viewsOf(pid).empty()) {
+            ASSERT_TRUE(activate());
+        }
+        ASSERT_TRUE(waitUntil([&] { return wayland.viewsOf(pid).empty(); })) << state(tavlin);
+    }
+}
+
 TEST_F(DesktopWaylandTest, TheHotKeyIsTheDesktopsShortcutAndItsReleaseTogglesThePanel) {
     // The fake portal answers on this thread: the test runs the main loop
     // while it waits.

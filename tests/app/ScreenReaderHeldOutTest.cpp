@@ -44,6 +44,15 @@ struct Step {
 
 Step typing(const QString& text, const QStringList& hears) { return {text, hears, QString(), true}; }
 
+// Whether `words` were said other than as their negation: "selected" is
+// not heard in "not selected".
+bool saidAffirmed(const ScreenReader& reader, const QString& words) {
+    const QString spoken = reader.spoken().join(u' ').simplified();
+    for (qsizetype at = spoken.indexOf(words); at >= 0; at = spoken.indexOf(words, at + 1))
+        if (!spoken.left(at).endsWith(u"not "_s)) return true;
+    return false;
+}
+
 QString day(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(u"yyyyMMdd"_s); }
 
 // A reminder's file as a person's own lists hold it: a due day, and a
@@ -148,7 +157,7 @@ protected:
                 const bool heard = waitUntil(
                     [&] {
                         return std::any_of(either.begin(), either.end(),
-                                           [&](const QString& one) { return reader.said(one); });
+                                           [&](const QString& one) { return saidAffirmed(reader, one); });
                     },
                     tavlin::testing::kXWaitMs);
                 if (!heard) {

@@ -5,13 +5,23 @@
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/HeadlessTavlin.h"
 #include "support/ScreenReader.h"
+#include "support/TavlinProcess.h"
 #include "support/TestFiles.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <iostream>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using tavlin::testing::FakeStatusNotifierWatcher;
@@ -33,12 +43,51 @@ protected:
         addReminder(u"rent"_s, u"Pay the rent"_s, u"20200110"_s);
         addReminder(u"water"_s, u"Water plants"_s, u"20200120"_s);
         addReminder(u"anna"_s, u"Call Anna"_s, {});
+        writeTestFile(home.remindersFolder() + u"/home/displayname"_s, "Home");
+    }
+    void TearDown() override {
+        if (HasFailure() && tavlin) std::cerr << "Tavlin said:\n" << tavlin->standardError().toStdString() << '\n';
+        tavlin.reset();
+        // Writable again, for the folders' removal.
+        for (const QString& folder : readOnlyFolders)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Tavlin on the display and the screen reader's bus, running; with
+    // `readOnly`, its lists refuse every write, as lists shared read-only
+    // or on a read-only mount do: read-only bind mounts of its own where
+    // the test may mount (as root, whom no folder's permissions stop), else
+    // the folders made read-only.
+    void startTavlin(bool readOnly = false) {
+        QStringList launcher;
+        const QStringList lists{home.remindersFolder() + u"/inbox"_s, home.remindersFolder() + u"/home"_s};
+        if (readOnly && ::geteuid() == 0) {
+            launcher = QStringList{u"unshare"_s,
+                                   u"--mount"_s,
+                                   u"--propagation"_s,
+                                   u"private"_s,
+                                   u"sh"_s,
+                                   u"-c"_s,
+                                   u"for list in \"$0\" \"$1\"; do mount --bind -o ro \"$list\" \"$list\" || exit 1; "
+                                   u"done; shift; exec \"$@\""_s} +
+                       lists;
+        } else if (readOnly) {
+            readOnlyFolders = lists;
+            for (const QString& folder : readOnlyFolders)
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        // Tavlin's settings are its home's, not the screen reader's.
+        QStringList reader = orca.environmentEntries();
+        reader.removeIf([](const QString& entry) { return entry.startsWith(u"XDG_CONFIG_HOME="_s); });
         tavlin.emplace(
-            TavlinProcess::Options{.environment = home.environment() + orca.environmentEntries() +
+            TavlinProcess::Options{.environment = home.environment() + reader +
                                                   QStringList{u"DISPLAY="_s + x.display(), u"QT_QPA_PLATFORM=xcb"_s,
-                                                              u"TAVLIN_REMINDERS_DIR="_s + home.remindersFolder()}});
+                                                              u"TAVLIN_REMINDERS_DIR="_s + home.remindersFolder()},
+                                   .launcher = launcher});
         ASSERT_TRUE(tavlin->waitForError("Tavlin is running")) << tavlin->standardError().toStdString();
     }
+    // Why a write is refused, as the system words it.
+    static QString refusal() { return ::geteuid() == 0 ? u"read-only file system"_s : u"permission denied"_s; }
 
     void addReminder(const QString& uid, const QString& summary, const QString& due) {
         writeTestFile(home.remindersFolder() + u"/inbox/displayname"_s, "Inbox");
@@ -74,12 +123,13 @@ protected:
         std::vector<QString> said;
         QString unsaid = {};
     };
+    // Stops at the first step not heard, as every later step starts from it.
     void run(const std::vector<Step>& steps) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.keys);
             press(QString::fromLatin1(step.keys));
-            for (const QString& text : step.said) EXPECT_TRUE(orca.waitToSay(text)) << orca.heard();
-            EXPECT_TRUE(step.unsaid.isEmpty() || !orca.said(step.unsaid)) << orca.heard();
+            for (const QString& text : step.said) ASSERT_TRUE(orca.waitToSay(text)) << orca.heard();
+            ASSERT_TRUE(step.unsaid.isEmpty() || !orca.said(step.unsaid)) << orca.heard();
         }
     }
 
@@ -88,6 +138,7 @@ protected:
     std::unique_ptr<FakeStatusNotifierWatcher> tray;
     HeadlessTavlin home{{.mcpEnabled = false}};
     std::optional<TavlinProcess> tavlin;
+    QStringList readOnlyFolders;
 };
 
 }  // namespace
@@ -96,6 +147,7 @@ protected:
 // completing, undoing and deleting, the row the keyboard lands on, the undo
 // bar's button by Return, and the keys that keep the user's place.
 TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
+    startTavlin();
     ASSERT_TRUE(openPanel()) << orca.heard();
     run({
         {"Down", {u"Pay the rent"_s}},
@@ -141,6 +193,7 @@ TEST_F(ScreenReaderX11Test, ThePanelSaysEachResultAndWhereTheKeyboardIs) {
 // taking the keyboard to the next tab, and Escape in an open drop-down
 // closing the drop-down alone.
 TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
+    startTavlin();
     ASSERT_TRUE(openPanel()) << orca.heard();
     run({
         {"shift+Tab", {u"Tavlin menu"_s}},
@@ -166,4 +219,141 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
     EXPECT_TRUE(settingsShown()) << "the drop-down's Escape left the window open";
     press(u"Escape"_s);
     EXPECT_TRUE(waitUntil([&] { return !settingsShown(); }));
+}
+
+// Lines typed on without a pause, and a list named in full: each Return
+// adds its line. An edit opens heard after an Escape, again and again. The
+// chips say a priority in words; nothing empty is said while a list's name
+// is typed; the row's menu opens on its first item. Completing the last
+// row under the keyboard, a search's only match too, leaves the keyboard
+// in the field, which is read.
+TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
+    startTavlin();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    run({
+        {"b u y space s t a m p s space numbersign i n b o x Return", {u"Added buy stamps."_s}},
+        {"c a l l space m o m Return", {u"Added call mom."_s}},
+        {"f i x space exclam exclam", {u"medium priority"_s}},
+        {"ctrl+a BackSpace", {}},
+        {"x space numbersign h", {u"Lists: Home"_s}},
+        {"o m e space", {u"space"_s}},
+        {"Escape", {}},
+        {"Down", {u"Pay the rent"_s}},
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"End space numbersign h", {u"Lists: Home"_s}},
+        {"o m e", {u"e"_s}},
+        {"Escape Escape", {}},
+        {"shift+Tab", {u"Search or add a reminder"_s}},
+        {"Down", {u"Pay the rent"_s}},
+        {"shift+F10", {u"Mark as Done"_s}},
+        {"Escape", {u"Pay the rent"_s}},
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"Escape", {u"escape"_s}},
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"Escape", {u"escape"_s}},
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"Escape", {u"escape"_s}},
+        {"shift+Tab", {u"Search or add a reminder"_s}},
+        {"a n n a Down", {u"Call Anna"_s}},
+        {"space", {u"Completed Call Anna. Undo available."_s, u"Search or add a reminder"_s}},
+        {"ctrl+a BackSpace Down", {u"Pay the rent"_s}},
+        {"space", {u"Completed Pay the rent. Undo available."_s, u"Water plants"_s}},
+        {"space", {u"Completed Water plants. Undo available."_s, u"buy stamps"_s}},
+        {"space", {u"Completed buy stamps. Undo available."_s, u"call mom"_s}},
+        {"space", {u"Completed call mom. Undo available."_s, u"Search or add a reminder"_s}},
+    });
+    QString added;
+    QDirIterator files(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) added += QString::fromUtf8(readTestFile(files.next()));
+    EXPECT_TRUE(added.contains(u"SUMMARY:buy stamps"_s)) << "a line ending in its list, added by one Return";
+    EXPECT_TRUE(added.contains(u"SUMMARY:call mom"_s)) << "the next line, a reminder of its own";
+    // Orca reads a notification as "notification" and its words: one with
+    // none is a line of that word alone.
+    EXPECT_FALSE(orca.everSaidLine(u"notification"_s)) << "an empty notification was read";
+}
+
+// A reminders folder that refuses every write: each refusal is said as
+// results are, with the reason, and nothing typed is lost: the line stays
+// in the field, the edit opens again as left, the reminder stays.
+TEST_F(ScreenReaderX11Test, EveryRefusalOfAReadOnlyFolderIsSaidAndNothingTypedIsLost) {
+    startTavlin(true);
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    const QString because = u": "_s + refusal() + u'.';
+    run({
+        {"b u y space s t a m p s Return", {u"Couldn\u2019t add buy stamps"_s + because}},
+        // The line is still there: Return tries it again.
+        {"Return", {u"Couldn\u2019t add buy stamps"_s + because}},
+        {"ctrl+a BackSpace Down", {u"Pay the rent"_s}},
+        {"space", {u"Couldn\u2019t complete Pay the rent"_s + because}},
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"End space t o d a y Return", {u"Couldn\u2019t save Pay the rent"_s + because}},
+        // The edit is open again as it was left: Return tries it again.
+        {"Return", {u"Couldn\u2019t save Pay the rent"_s + because}},
+        {"Escape", {u"escape"_s}},
+        {"ctrl+BackSpace", {u"Deleted Pay the rent. Undo available."_s}},
+    });
+    // The undo bar's time ends, and the deletion with it.
+    EXPECT_TRUE(orca.waitToSay(u"Couldn\u2019t delete Pay the rent"_s + because)) << orca.heard();
+    EXPECT_TRUE(contents(u"rent"_s).contains("SUMMARY:Pay the rent\r\n")) << contents(u"rent"_s).toStdString();
+    EXPECT_TRUE(contents(u"rent"_s).contains("STATUS:NEEDS-ACTION"));
+    EXPECT_EQ(QDir(home.remindersFolder() + u"/inbox"_s).entryList({u"*.ics"_s}).size(), 3);
+}
+
+// Settings by keys: a list made the default by the link Tab reaches, the
+// default list read by its badge, and a recording of the hot key said step
+// by step (its keys go to the recording, not to the screen reader).
+TEST_F(ScreenReaderX11Test, TheDefaultListAndARecordingAreHeardInSettings) {
+    startTavlin();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    run({
+        {"shift+Tab", {u"Tavlin menu"_s}},
+        {"Return", {u"Settings"_s}},
+        {"Return", {u"General page tab"_s}},
+        {"Tab Tab Tab Tab Tab Tab Tab", {u"Open Tavlin: Record Shortcut"_s}},
+        // The speech gets the ellipsis as three dots.
+        {"space", {u"Press keys"_s, u"Esc cancels"_s}},
+        {"a", {u"Not a shortcut: hold Ctrl, Alt or Super with a key."_s}},
+        // Openbox holds Ctrl+Alt+Left.
+        {"ctrl+alt+Left", {u"Another program or the desktop already uses this shortcut."_s}},
+        {"Escape", {u"Cancelled; no shortcut is set."_s}},
+        {"space", {u"Press keys"_s, u"Esc cancels"_s}},
+        {"ctrl+alt+y", {u"Shortcut set: Ctrl+Alt+Y."_s}},
+        {"Tab", {u"Remove shortcut"_s}},
+        {"space", {u"Shortcut removed."_s}},
+        {"ctrl+Tab", {u"Reminders page tab"_s}},
+        // Past the last tab, the sections' switches.
+        {"Tab Tab Tab Tab Tab Tab Tab", {u"No due date"_s}},
+        // The default list first: its switch is off limits, its badge read.
+        {"Tab", {u"Home: default list"_s}, u"layered pane"_s},
+        {"Tab", {u"Show Inbox"_s}},
+        {"Tab", {u"Mark Inbox as default"_s}},
+        {"space", {u"Inbox: default list"_s}},
+    });
+    const QJsonObject stored =
+        QJsonDocument::fromJson(readTestFile(home.configHome() + u"/Tavlin/settings.json"_s)).object();
+    EXPECT_TRUE(stored.value(u"quickAddListID"_s).toString().endsWith(u"/inbox"_s))
+        << QJsonDocument(stored).toJson().toStdString();
+}
+
+// The capture from a selection of only blanks: nothing opens, and the
+// screen reader hears why (the action has no caller to answer, and Orca
+// reads few desktops' notifications), though no window of Tavlin's shows.
+TEST_F(ScreenReaderX11Test, ACaptureOfBlanksIsSaid) {
+    if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty()) GTEST_SKIP() << "xclip is not installed";
+    startTavlin();
+    // Blanks selected in another program.
+    const QString blanks = home.home() + u"/blanks"_s;
+    writeTestFile(blanks, " \n\t \n");
+    x.startClient(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"primary"_s, u"-i"_s, blanks});
+    // Blanks alone read back as nothing (no selection at all as an error).
+    ASSERT_TRUE(waitUntil([&] {
+        return x.runQuietly(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"primary"_s}).isEmpty();
+    }));
+    orca.forget();
+    QDBusMessage action = QDBusMessage::createMethodCall(u"com.quorvandell.tavlin"_s, u"/com/quorvandell/tavlin"_s,
+                                                         u"org.freedesktop.Application"_s, u"ActivateAction"_s);
+    action << u"new-reminders-from-selection"_s << QVariantList() << QVariantMap();
+    orca.bus().connect().call(action, QDBus::Block, 20000);
+    EXPECT_TRUE(orca.waitToSay(u"No text in the selection"_s)) << orca.heard();
+    EXPECT_FALSE(orca.said(u"Search or add a reminder"_s)) << "nothing opens";
 }

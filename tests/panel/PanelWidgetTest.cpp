@@ -22,6 +22,7 @@
 #include "rows/PermissionDeniedView.h"
 #include "rows/PermissionPromptView.h"
 #include "rows/ReminderRow.h"
+#include "rows/RowMenu.h"
 #include "rows/SearchField.h"
 #include "rows/SymbolButton.h"
 
@@ -344,6 +345,50 @@ TEST_F(PanelWidgetTest, TheGearMenuIsBuiltAsItOpens) {
     menu.actions().at(5)->trigger();
     EXPECT_EQ(take(), (QStringList{u"update"_s, u"quit"_s}));
     EXPECT_EQ(shown.footer()->gearButton()->popupMode(), QToolButton::InstantPopup);
+}
+
+// The gear's menu and a row's open on their first item and take every key
+// while open, also a key that comes through the panel's own window (as
+// under Wayland, where the panel keeps the keyboard): Escape closes the
+// menu alone, the arrows move, Return and Space choose.
+TEST_F(PanelWidgetTest, AnOpenMenuTakesItsKeysWhereverTheyCome) {
+    storeWith({reminder("call the bank")}, {list("L1", "Home")});
+    PanelWidget& shown = open();
+    show();
+    QToolButton& gear = *shown.footer()->gearButton();
+    // As the button opens it, without waiting in the menu's own loop.
+    const auto openMenu = [&] {
+        shown.footer()->gearMenu()->popup(gear.mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(runMainLoopUntil([] { return QApplication::activePopupWidget(); }));
+        settle();
+    };
+    const auto press = [&](int key) { QTest::keyClick(window->windowHandle(), Qt::Key(key)); };
+    openMenu();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), u"Settings…"_s) << "it opens on its first item";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(runMainLoopUntil([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(take(), QStringList()) << "the menu's Escape, not the panel's";
+    for (const std::vector<int>& keys : {std::vector<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, {Qt::Key_Space}}) {
+        openMenu();
+        for (const int key : keys) press(key);
+        EXPECT_TRUE(runMainLoopUntil([&] { return heard.contains(u"preferences"_s); }));
+        EXPECT_EQ(take(), QStringList{u"preferences"_s});
+    }
+
+    // A row's menu likewise.
+    QMenu* rowMenu = tavlin::rows::buildMenu(
+        tavlin::rows::menuEntries({}, {.toggleCompletion = [this] { heard << u"done"_s; }}), shown.reminderList());
+    rowMenu->popup(QPoint(120, 120));
+    ASSERT_TRUE(runMainLoopUntil([] { return QApplication::activePopupWidget(); }));
+    settle();
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu && menu->activeAction());
+    EXPECT_TRUE(menu->activeAction()->text().startsWith(u"Mark as Done"_s)) << "it opens on its first item";
+    press(Qt::Key_Space);
+    EXPECT_TRUE(runMainLoopUntil([&] { return heard.contains(u"done"_s); }));
 }
 
 TEST_F(PanelWidgetTest, TheRefusalsButtonOpensTheRemindersFolder) {
@@ -783,6 +828,157 @@ TEST_F(PanelActionsTest, DeletingByKeyLeavesTheKeyboardWhereTheUserCanGoOn) {
     EXPECT_TRUE(field()->hasFocus()) << "no row left to take it";
 }
 
+// Completing the last reminder under the keyboard, or a search's only
+// match, gives the keyboard to the field: no empty list or filler keeps it.
+TEST_F(PanelActionsTest, CompletingTheLastRowLeftGivesTheKeyboardToTheField) {
+    struct Case {
+        const char* name;
+        std::vector<Reminder> reminders;
+        QString search;
+    };
+    const Case cases[] = {
+        {"the last open reminder", {reminder("call the bank")}, {}},
+        {"a search's only match", {reminder("call the bank"), reminder("pay rent")}, u"bank"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeWith(c.reminders, {list("L1", "Home")});
+        open();
+        tavlin::panel::PanelWindow::Callbacks callbacks;
+        callbacks.wantsListKeys = [] { return true; };
+        window->setCallbacks(std::move(callbacks));
+        show();
+        type(c.search);
+        key(Qt::Key_Down);
+        ASSERT_TRUE(reminders()->hasFocus());
+        key(Qt::Key_Space);
+        advance(1s);
+        settle();
+        ASSERT_EQ(store->reminders().size(), c.reminders.size() - 1);
+        EXPECT_EQ(model->focus(), FocusTarget::field);
+        EXPECT_TRUE(field()->hasFocus());
+        EXPECT_EQ(field()->text(), c.search);
+    }
+}
+
+// Whatever the store refuses (a read-only folder) is said as results are,
+// with the reason, and nothing the user typed or had is lost: a line goes
+// back into the field, an edit opens again as left, a reminder stays.
+TEST_F(PanelActionsTest, EveryRefusalOfTheStoreIsSaidAndNothingIsLost) {
+    const StoreError readOnly{.code = StoreError::writeFailed,
+                              .description = u"Couldn\u2019t write /srv/r/home/x.ics: Read-only file system"_s,
+                              .cause = u"Read-only file system"_s};
+    const StoreError notRemoved{.code = StoreError::removeFailed,
+                                .description = u"Couldn\u2019t remove /srv/r/home/x.ics: Read-only file system"_s,
+                                .cause = u"Read-only file system"_s};
+    const auto refuseWrites = [&] { backend.setSaveFailure(readOnly); };
+    const auto refuseRemovals = [&] { backend.setRemoveFailure(notRemoved); };
+    const auto refuseMoves = [&] { backend.setListMoveFailure(readOnly); };
+    const auto title = [&](int index) { return store->reminders().at(std::size_t(index)).title; };
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<void()> act;
+        QString said;
+        std::function<void()> kept;
+    };
+    const Case cases[] = {
+        {"a line added", refuseWrites,
+         [&] {
+             type(u"buy stamps"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t add buy stamps: read-only file system."_s,
+         [&] {
+             EXPECT_EQ(field()->text(), u"buy stamps"_s);
+             EXPECT_TRUE(field()->hasFocus());
+         }},
+        {"a line of two tasks", refuseWrites,
+         [&] {
+             type(u"buy stamps; post letter"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t add 2 reminders: read-only file system."_s,
+         [&] { EXPECT_EQ(field()->text(), u"buy stamps; post letter"_s); }},
+        {"a completion by Space", refuseWrites,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Space);
+             advance(1s);
+             settle();
+         },
+         u"Couldn\u2019t complete call the bank: read-only file system."_s,
+         [&] {
+             EXPECT_EQ(store->reminders().size(), 2u);
+             EXPECT_FALSE(model->undoWindow().undoItem()) << "nothing refused is offered for undo";
+         }},
+        {"a deletion, once its undo window ends", refuseRemovals,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Backspace, Qt::ControlModifier);
+             advance(5s);
+             settle();
+         },
+         u"Couldn\u2019t delete call the bank: read-only file system."_s,
+         [&] { EXPECT_EQ(store->reminders().size(), 2u); }},
+        {"an edit saved", refuseWrites,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Return);
+             key(Qt::Key_End);
+             type(u" today"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t save call the bank: read-only file system."_s,
+         [&] {
+             ASSERT_TRUE(editField()) << "the edit opens again";
+             EXPECT_EQ(editField()->text(), u"call the bank #home today"_s);
+             EXPECT_TRUE(editField()->hasFocus());
+             key(Qt::Key_Escape);
+         }},
+        {"an edit's move to another list", refuseMoves,
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Return);
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(u"call the bank today #work"_s);
+             key(Qt::Key_Return);
+         },
+         u"Couldn\u2019t move call the bank to Work: read-only file system. The rest of the edit was saved."_s,
+         [&] { EXPECT_FALSE(editField()); }},
+        {"a rescheduling", refuseWrites,
+         [&] {
+             model->rowActions().rescheduleSelectionOrRow(tavlin::store::RescheduleTarget::tomorrow,
+                                                          store->reminders().at(0), false);
+             settle();
+         },
+         u"Couldn\u2019t reschedule call the bank: read-only file system."_s,
+         [&] { EXPECT_EQ(store->reminders().at(0).dueDateComponents, std::nullopt); }},
+        {"the undo of a completion", [] {},
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Space);
+             advance(1s);
+             settle();
+             refuseWrites();
+             key(Qt::Key_Z, Qt::ControlModifier);
+         },
+         u"Couldn\u2019t reopen call the bank: read-only file system."_s, [&] { EXPECT_EQ(title(0), u"pay rent"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.setSaveFailure(std::nullopt);
+        backend.setRemoveFailure(std::nullopt);
+        backend.setListMoveFailure(std::nullopt);
+        HeardAnnouncements heard;
+        openWithReminders();
+        c.refuse();
+        c.act();
+        EXPECT_TRUE(heard.announced.contains(c.said)) << heard.announced.join(u" | "_s).toStdString();
+        c.kept();
+    }
+}
+
 // The pointer over the undo bar holds its time as the keyboard on its
 // button does.
 TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
@@ -912,6 +1108,51 @@ TEST_F(PanelActionsTest, OpeningAnEditSaysSoAndTheChipsAreSaidOnlyAsTheUserTypes
     key(Qt::Key_Backspace, Qt::ControlModifier);
     settle();
     EXPECT_EQ(announced, QStringList{u"Deleted call the bank. Undo available."_s});
+}
+
+// Every edit opened takes the keyboard and is said, whatever ended the one
+// before: Escape, Return saving a change, Return on an unchanged line, with
+// or without a move in the list between them.
+TEST_F(PanelActionsTest, EveryEditOpensHeardWhateverEndedTheOneBefore) {
+    HeardAnnouncements heard;
+    openWithReminders();
+    key(Qt::Key_Down);
+    const auto nothing = [] {};
+    const auto moveAway = [&] {
+        key(Qt::Key_Down);
+        key(Qt::Key_Up);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> before;  // in the list, before Return opens the edit
+        std::function<void()> end;     // ends the edit
+    };
+    const Step steps[] = {
+        {"Escape", nothing, [&] { key(Qt::Key_Escape); }},
+        {"Escape again", nothing, [&] { key(Qt::Key_Escape); }},
+        {"Return on the line unchanged", nothing, [&] { key(Qt::Key_Return); }},
+        {"Escape after a move", moveAway, [&] { key(Qt::Key_Escape); }},
+        {"Return saving a change", nothing,
+         [&] {
+             key(Qt::Key_End);
+             type(u" today"_s);
+             key(Qt::Key_Return);
+         }},
+        {"Escape after the save", nothing, [&] { key(Qt::Key_Escape); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        heard.take();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(editField());
+        EXPECT_TRUE(editField()->hasFocus());
+        EXPECT_EQ(heard.take(), QStringList{u"Editing call the bank. Return saves, Escape cancels."_s});
+        step.end();
+        settle();
+        EXPECT_FALSE(editField());
+        EXPECT_TRUE(reminders()->hasFocus());
+    }
 }
 
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {

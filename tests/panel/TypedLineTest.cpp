@@ -185,6 +185,66 @@ TEST_F(TypedLineTest, TheFieldsKeysMoveThroughTheNamesOrIntoTheList) {
     EXPECT_EQ(panel.focus(), FocusTarget::list);
 }
 
+// Return on a line that ends in a list word takes the offered name only
+// where that changes the line: a line that names its list in full is added
+// by one Return, so that a fast typist's next line starts afresh.
+TEST_F(TypedLineTest, ReturnTakesTheOfferedListOnlyWhereItChangesTheLine) {
+    storeWith({}, {list("L1", "Groceries"), list("L2", "Workshop"), list("L3", "Work")});
+    struct Case {
+        const char* name;
+        QString line;
+        int highlight;
+        QString lineAfter;                   // empty: the line was added
+        std::optional<QString> addedToList;  // the reading's list, when added
+    };
+    const Case cases[] = {
+        {"the word names the list in full", u"buy milk tomorrow 9am #groceries"_s, 0, {}, u"Groceries"_s},
+        {"in other letters' case", u"buy milk #GroceRies"_s, 0, {}, u"Groceries"_s},
+        {"named in full among several offers", u"fix the lamp #work"_s, 0, {}, u"Work"_s},
+        {"a partial word, one offer", u"eggs #groc"_s, 0, u"eggs #groceries "_s, std::nullopt},
+        {"a partial word, several offers", u"fix #wor"_s, 0, u"fix #workshop "_s, std::nullopt},
+        {"another offer highlighted", u"fix the lamp #work"_s, 1, u"fix the lamp #workshop "_s, std::nullopt},
+        {"a word that names no list", u"eggs #gr0"_s, 0, {}, std::nullopt},
+        {"the list in the middle", u"#groceries buy milk"_s, 0, {}, u"Groceries"_s},
+    };
+    for (const Case& c : cases) {
+        fake->added.clear();
+        PanelModel& panel = typed(c.line);
+        panel.typedLine().setListSuggestionIndex(c.highlight);
+        panel.fieldActions().handleFieldSubmit();
+        if (c.lineAfter.isEmpty()) {
+            EXPECT_EQ(panel.typedLine().query(), u""_s) << c.name;
+            ASSERT_EQ(fake->added.size(), 1u) << c.name;
+            EXPECT_EQ(fake->added[0].listName, c.addedToList) << c.name;
+        } else {
+            EXPECT_EQ(panel.typedLine().query(), c.lineAfter) << c.name;
+            EXPECT_TRUE(fake->added.empty()) << c.name;
+        }
+    }
+
+    // Typed on at once, the next line is a reminder of its own.
+    fake->added.clear();
+    PanelModel& panel = typed(u"buy milk #groceries"_s);
+    panel.fieldActions().handleFieldSubmit();
+    panel.typedLine().setQuery(u"call mom friday 18:00"_s);
+    panel.fieldActions().handleFieldSubmit();
+    ASSERT_EQ(fake->added.size(), 2u);
+    EXPECT_EQ(fake->added[0].title, u"buy milk"_s);
+    EXPECT_EQ(fake->added[1].title, u"call mom"_s);
+    EXPECT_EQ(fake->added[1].listName, std::nullopt);
+
+    // A row's edit keeps to the same rule.
+    panel.inlineEdit().open(u"R1"_s, u"call Ann"_s, std::nullopt);
+    panel.inlineEdit().setEditingText(u"call Ann #WORK"_s);
+    EXPECT_EQ(ListCompletion::returnTakes(panel.inlineEdit().editingText(), panel.inlineEdit().editListSuggestions(),
+                                          panel.inlineEdit().editListSuggestionIndex()),
+              ListCompletion::ReturnTakes::line);
+    panel.inlineEdit().setEditingText(u"call Ann #wor"_s);
+    EXPECT_EQ(ListCompletion::returnTakes(panel.inlineEdit().editingText(), panel.inlineEdit().editListSuggestions(),
+                                          panel.inlineEdit().editListSuggestionIndex()),
+              ListCompletion::ReturnTakes::offer);
+}
+
 TEST_F(TypedLineTest, ReturnCreatesOnlyWhatMatchesNothingAndCtrlReturnAlways) {
     commits.reset();
     storeWith({reminder("milk")}, {list("L1", "Groceries")});

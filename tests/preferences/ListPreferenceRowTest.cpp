@@ -1,12 +1,17 @@
 #include "preferences/ListPreferenceRow.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
 using tavlin::preferences::ListPreferenceRow;
 using namespace Qt::StringLiterals;
@@ -90,4 +95,51 @@ TEST(ListPreferenceRowTest, TheSwitchIsNamedForAccessibilityAndBindsTheList) {
     EXPECT_FALSE(toggle->isEnabled());
     ListPreferenceRow locked(u"Home"_s, true, true, true);
     EXPECT_FALSE(locked.findChild<QCheckBox*>()->isEnabled());
+}
+
+// By keys alone: Tab reaches the switch, then the link to mark the list as
+// default, which Space presses; the default list's badge is reached where
+// its switch is off limits, and read with the list's name.
+TEST(ListPreferenceRowTest, TheKeyboardReachesTheLinkAndTheBadge) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* home = new ListPreferenceRow(u"Home"_s, true, true, true);
+    auto* work = new ListPreferenceRow(u"Work"_s, true, false, false);
+    auto* after = new QLineEdit;
+    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(home), static_cast<QWidget*>(work),
+                            static_cast<QWidget*>(after)})
+        layout->addWidget(widget);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QSignalSpy markAsDefault(work, &ListPreferenceRow::markAsDefaultRequested);
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+
+    EXPECT_EQ(tab(), badge(*home));
+    EXPECT_EQ(name(badge(*home)), u"Home: default list"_s);
+    EXPECT_FALSE(link(*work)->isVisible()) << "the pointer and the keyboard elsewhere";
+    EXPECT_EQ(tab(), work->findChild<QCheckBox*>());
+    EXPECT_TRUE(link(*work)->isVisible()) << "the keyboard in the row shows it";
+    EXPECT_EQ(tab(), link(*work));
+    EXPECT_EQ(name(link(*work)), u"Mark Work as default"_s);
+    QTest::keyClick(link(*work), Qt::Key_Space);
+    EXPECT_EQ(markAsDefault.count(), 1);
+    EXPECT_EQ(tab(), after);
+    EXPECT_FALSE(link(*work)->isVisible()) << "the keyboard gone, the link goes";
+
+    // Made the default under the keyboard, the row keeps it, on its badge.
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), work->findChild<QCheckBox*>()) << "back by Shift+Tab";
+    ASSERT_EQ(tab(), link(*work));
+    work->setDefault(true);
+    work->setCannotExclude(true);
+    EXPECT_EQ(QApplication::focusWidget(), badge(*work));
 }

@@ -17,13 +17,18 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -31,6 +36,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <ctime>
@@ -42,6 +48,7 @@ using tavlin::preferences::FormSection;
 using tavlin::preferences::ListPreferenceRow;
 using tavlin::preferences::PreferencesView;
 using tavlin::preferences::PreferencesViewModel;
+using tavlin::preferences::RemindersTab;
 using tavlin::preferences::SettingsTab;
 using tavlin::preferences::SettingsTabSelection;
 using tavlin::store::CountScope;
@@ -620,6 +627,77 @@ TEST_F(PreferencesViewTest, ATabTallerThanTheWindowScrollsAndKeepsItsControlsSiz
             if (!control->isVisibleTo(area.widget()) || control->sizeHint().height() <= 0) continue;
             EXPECT_GE(control->height(), control->minimumSizeHint().height())
                 << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+    }
+}
+
+// Every control of every tab is reached by Tab alone, a link that shows
+// only under the pointer or the keyboard included, and each is read by a
+// name; the default list, whose switch is off limits, by its badge.
+TEST_F(PreferencesViewTest, EveryControlOfEveryTabIsReachedByTabAndNamed) {
+    world.settings.setMcpEnabled(true);
+    PreferencesView& shown = makeView();
+    shown.show();
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    const auto isControl = [](QWidget* widget) {
+        // A box's own line is the box's.
+        if (qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) || qobject_cast<QComboBox*>(widget->parentWidget()))
+            return false;
+        return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+               qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QLineEdit*>(widget);
+    };
+    for (const SettingsTab tab : {SettingsTab::general, SettingsTab::reminders, SettingsTab::mcp}) {
+        SCOPED_TRACE(int(tab));
+        selection.setTab(tab);
+        QCoreApplication::processEvents();
+        QWidget& page = *shown.scrollArea(tab).widget();
+        QSet<QWidget*> wanted;
+        for (QWidget* widget : page.findChildren<QWidget*>())
+            if (widget->isVisibleTo(&shown) && widget->isEnabled() && isControl(widget)) wanted.insert(widget);
+        if (tab == SettingsTab::reminders)
+            for (ListPreferenceRow* row : shown.remindersTab().listRows())
+                if (row->isIncluded()) wanted.insert(row->isDefault() ? row->keyboardTarget() : &markAsDefaultOf(*row));
+
+        QSet<QWidget*> reached;
+        QList<QWidget*> order;  // as first reached
+        QWidget* first = page.nextInFocusChain();
+        for (int i = 0; i < 500 && !(first->isVisibleTo(&shown) && (first->focusPolicy() & Qt::TabFocus) &&
+                                     page.isAncestorOf(first));
+             ++i)
+            first = first->nextInFocusChain();
+        ASSERT_TRUE(page.isAncestorOf(first));
+        first->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 80; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && page.isAncestorOf(focus) && !reached.contains(focus)) {
+                reached.insert(focus);
+                order << focus;
+            }
+            QTest::keyClick(focus ? focus : &shown, Qt::Key_Tab);
+        }
+        // One choice of several is one stop, whose arrows move between them.
+        const auto reachedOrItsChoice = [&](QWidget* widget) {
+            if (reached.contains(widget)) return true;
+            if (!qobject_cast<QRadioButton*>(widget)) return false;
+            for (QWidget* other : reached)
+                if (qobject_cast<QRadioButton*>(other) && other->parentWidget() == widget->parentWidget()) return true;
+            return false;
+        };
+        for (QWidget* widget : wanted)
+            EXPECT_TRUE(reachedOrItsChoice(widget))
+                << widget->metaObject()->className() << " " << widget->accessibleName().toStdString();
+        for (QWidget* widget : reached)
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty())
+                << widget->metaObject()->className();
+        // The lists' rows, made after the sections below them, come in the
+        // keys' order where they show.
+        if (tab == SettingsTab::reminders) {
+            RemindersTab& reminders = shown.remindersTab();
+            EXPECT_LT(order.indexOf(reminders.sectionSwitches().back()),
+                      order.indexOf(reminders.listRows().front()->keyboardTarget()));
+            EXPECT_LT(order.indexOf(&markAsDefaultOf(*reminders.listRows().back())),
+                      order.indexOf(&reminders.groupNearby()));
         }
     }
 }

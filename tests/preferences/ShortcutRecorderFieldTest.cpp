@@ -5,6 +5,7 @@
 #include "rows/Contrast.h"
 #include "rows/Look.h"
 #include "support/FakeHotKeyBackend.h"
+#include "support/HeardAnnouncements.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -261,6 +262,53 @@ TEST_F(ShortcutRecorderFieldTest, AShortcutThatFiresNothingSaysWhyBesideTheField
     backend.giveBackLater(controlAltK);
     EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
     EXPECT_EQ(field->recordButton().accessibleDescription(), QString());
+}
+
+// A recording holds the keyboard, so a screen reader hears none of its
+// keys: each step is said instead, from its start to how it ended, and each
+// combination refused with the reason.
+TEST_F(ShortcutRecorderFieldTest, EachStepOfARecordingIsSaid) {
+    backend.heldByOthers.append(KeyChord{KEY_M + 8, X11::control | X11::alt});
+    // A field of its own, whose beep is the real one.
+    auto* heardField = new ShortcutRecorderField(Name::togglePanel);
+    window.layout()->addWidget(heardField);
+    heardField->show();
+    HeardAnnouncements heard;
+    const Press controlAltJ{KEY_J, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier};
+    struct Step {
+        const char* name;
+        std::optional<Press> key;  // none: the record button is clicked
+        QString said;
+    };
+    const Step steps[] = {
+        {"the start", std::nullopt, u"Press keys… Esc cancels"_s},
+        {"a key alone", Press{KEY_A, Qt::Key_A}, u"Not a shortcut: hold Ctrl, Alt or Super with a key."_s},
+        {"another program's", Press{KEY_M, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier},
+         u"Ctrl+Alt+M: Another program or the desktop already uses this shortcut."_s},
+        {"the same again", Press{KEY_M, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier},
+         u"Ctrl+Alt+M: Another program or the desktop already uses this shortcut."_s},
+        {"Escape", Press{KEY_ESC, Qt::Key_Escape}, u"Cancelled; the shortcut stays Ctrl+Alt+K."_s},
+        {"a new start", std::nullopt, u"Press keys… Esc cancels"_s},
+        {"a combination taken", controlAltJ, u"Shortcut set: Ctrl+Alt+J."_s},
+        {"the button again", std::nullopt, u"Press keys… Esc cancels"_s},
+        {"the button to cancel", std::nullopt, u"Cancelled; the shortcut stays Ctrl+Alt+J."_s},
+        {"the button once more", std::nullopt, u"Press keys… Esc cancels"_s},
+        {"Backspace", Press{KEY_BACKSPACE, Qt::Key_Backspace}, u"Shortcut removed."_s},
+        {"a start without one", std::nullopt, u"Press keys… Esc cancels"_s},
+        {"Escape without one", Press{KEY_ESC, Qt::Key_Escape}, u"Cancelled; no shortcut is set."_s},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.key) press(*lineEdit, *step.key);
+        else heardField->recordButton().click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard.take(), QStringList{step.said});
+    }
+    heardField->recordButton().click();
+    press(*lineEdit, controlAltJ);
+    heard.take();
+    heardField->removeButton().click();
+    EXPECT_EQ(heard.take(), QStringList{u"Shortcut removed."_s});
 }
 
 TEST_F(ShortcutRecorderFieldTest, NoKeyReachesTheWindowWhileRecording) {

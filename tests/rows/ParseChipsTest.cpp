@@ -145,11 +145,17 @@ TEST(ParseChips, WithoutChipsTheRowTakesNoRoom) {
     EXPECT_EQ(view.chipWidths(view.sizeHint().width()), std::vector<int>{view.sizeHint().width()});
 }
 
-// Painted chips are named by what they say.
+// Painted chips are named by what they say, a priority in words as a
+// reminder's row says it.
 TEST(ParseChips, AreNamedByTheirTexts) {
     ParseChips view;
     view.setChips({{Symbol::calendar, u"Tomorrow"_s}, {Symbol::listBullet, u"Groceries"_s}});
     EXPECT_EQ(view.accessibleName(), u"Tomorrow, Groceries"_s);
+    for (const auto& [mark, words] :
+         {std::pair{u"!!!"_s, u"high priority"_s}, {u"!!"_s, u"medium priority"_s}, {u"!"_s, u"low priority"_s}}) {
+        view.setChips({{Symbol::exclamationCircle, mark}, {Symbol::listBullet, u"!!"_s}});
+        EXPECT_EQ(view.accessibleName(), words + u", !!"_s) << "a list named !! is its name";
+    }
 }
 
 // New chips in a shown row are said to a screen reader, unless they only

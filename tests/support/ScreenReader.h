@@ -109,6 +109,16 @@ public:
     bool said(const QString& text) const { return spoken().join(QLatin1Char(' ')).simplified().contains(text); }
     // Whether `text` was spoken at any time since the start.
     bool everSaid(const QString& text) const { return allSpoken().join(QLatin1Char(' ')).simplified().contains(text); }
+    // Whether a line of `text` alone (a full stop after it or not) was
+    // spoken at any time since the start.
+    bool everSaidLine(const QString& text) const {
+        for (QString line : allSpoken()) {
+            line = line.simplified();
+            if (line.endsWith(QLatin1Char('.'))) line.chop(1);
+            if (line == text) return true;
+        }
+        return false;
+    }
     // The lines since the last `forget`, one string, for a failure's message.
     std::string heard() const { return spoken().join(QStringLiteral(" | ")).toStdString(); }
 

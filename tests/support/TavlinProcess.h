@@ -23,6 +23,10 @@ public:
         bool withoutDisplay = true;
         // Started with SIGHUP ignored, as nohup starts a program.
         bool ignoringHangUp = false;
+        // A program that runs Tavlin, with its arguments: Tavlin's path and
+        // arguments follow them. It must end by exec'ing Tavlin, so that
+        // signals and kills reach it. Empty: Tavlin itself.
+        QStringList launcher;
     };
 
     explicit TavlinProcess(const Options& options) {
@@ -45,8 +49,14 @@ public:
             environment.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + options.fakeTime);
         }
         process_.setProcessEnvironment(environment);
-        process_.setProgram(QStringLiteral(TAVLIN_BINARY));
-        process_.setArguments(options.arguments);
+        if (options.launcher.isEmpty()) {
+            process_.setProgram(QStringLiteral(TAVLIN_BINARY));
+            process_.setArguments(options.arguments);
+        } else {
+            process_.setProgram(options.launcher.first());
+            process_.setArguments(options.launcher.mid(1) + QStringList{QStringLiteral(TAVLIN_BINARY)} +
+                                  options.arguments);
+        }
         if (options.ignoringHangUp) process_.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
         process_.start();
     }

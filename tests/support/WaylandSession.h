@@ -41,6 +41,7 @@ public:
         qint64 pid = 0;
         bool focused = false;
         QString appId;
+        QString title;
         bool floating = false;
         QSize size;  // the window's own, without sway's borders
         QRect rect;  // where it is on screen, with them
@@ -209,12 +210,12 @@ private:
 
     static void collect(const QJsonObject& node, std::vector<View>& found) {
         if (node.contains(QStringLiteral("pid")) && node.value(QStringLiteral("pid")).toInteger() > 0)
-            found.push_back({node.value(QStringLiteral("pid")).toInteger(),
-                             node.value(QStringLiteral("focused")).toBool(),
-                             node.value(QStringLiteral("app_id")).toString(),
-                             node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con"),
-                             rectOf(node.value(QStringLiteral("window_rect")).toObject()).size(),
-                             rectOf(node.value(QStringLiteral("rect")).toObject())});
+            found.push_back(
+                {node.value(QStringLiteral("pid")).toInteger(), node.value(QStringLiteral("focused")).toBool(),
+                 node.value(QStringLiteral("app_id")).toString(), node.value(QStringLiteral("name")).toString(),
+                 node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con"),
+                 rectOf(node.value(QStringLiteral("window_rect")).toObject()).size(),
+                 rectOf(node.value(QStringLiteral("rect")).toObject())});
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue child : node.value(QLatin1StringView(children)).toArray())
                 collect(child.toObject(), found);

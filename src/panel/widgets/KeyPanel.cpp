@@ -293,6 +293,10 @@ bool KeyPanel::routeEvent(QEvent* event) {
 }
 
 bool KeyPanel::routeKey(QKeyEvent& event) {
+    // An open menu of the panel's (the gear's, a row's) takes every key.
+    // Under Wayland the keys still come through the panel's window, and Qt
+    // hands them on to the menu only after this.
+    if (QApplication::activePopupWidget()) return false;
     if (pressesFocusedButton(event)) return true;
     const bool wantsListKeys = callbacks_.wantsListKeys && callbacks_.wantsListKeys();
     // A field's own typing is undone before what the bar offers.

@@ -4,6 +4,7 @@
 #include "rows/ElidedLabel.h"
 #include "rows/FocusRing.h"
 #include "rows/Look.h"
+#include "rows/RowMenu.h"
 #include "rows/Symbol.h"
 #include "store/ContinuousObservation.h"
 
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -55,14 +55,7 @@ PanelFooter::PanelFooter(PanelModel& model, QWidget* parent)
     gear_->setAccessibleName(u"Tavlin menu"_s);
     paintGear();
     connect(menu_, &QMenu::aboutToShow, this, &PanelFooter::rebuildMenu);
-    // It opens on its first item, which a screen reader then reads and the
-    // first key moves from.
-    connect(menu_, &QMenu::aboutToShow, this, [this] {
-        QTimer::singleShot(0, menu_, [this] {
-            for (QAction* action : menu_->actions())
-                if (!action->isSeparator() && action->isEnabled()) return menu_->setActiveAction(action);
-        });
-    });
+    rows::readyForKeys(*menu_);
 
     store::ContinuousObservation::observe(*this, [this] { render(); });
 }
