@@ -157,7 +157,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     if (!terminateOtherInstances()) {
         givesWay_ = true;
-        return platform::quitApplication(platform::TerminationSignals::received()
+        return platform::quitApplication(startFailure_ ? u"it cannot keep its files"_s
+                                         : platform::TerminationSignals::received()
                                              ? u"ended while it waited for the running Tavlin"_s
                                              : u"another Tavlin serves"_s);
     }
