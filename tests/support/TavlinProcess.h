@@ -21,6 +21,7 @@ public:
         QStringList environment;  // "NAME=value" entries added to (or replacing) the inherited ones
         QString fakeTime;         // e.g. "2026-03-04 10:00:00"; empty for the real clock
         bool withoutDisplay = true;
+        QStringList launcher;  // a command the program runs under (e.g. unshare -m), with its arguments
     };
 
     explicit TavlinProcess(const Options& options) {
@@ -43,8 +44,13 @@ public:
             environment.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + options.fakeTime);
         }
         process_.setProcessEnvironment(environment);
-        process_.setProgram(QStringLiteral(TAVLIN_BINARY));
-        process_.setArguments(options.arguments);
+        if (options.launcher.isEmpty()) {
+            process_.setProgram(QStringLiteral(TAVLIN_BINARY));
+            process_.setArguments(options.arguments);
+        } else {
+            process_.setProgram(options.launcher.first());
+            process_.setArguments(options.launcher.mid(1) << QStringLiteral(TAVLIN_BINARY) << options.arguments);
+        }
         process_.start();
     }
     ~TavlinProcess() {
