@@ -124,18 +124,7 @@ protected:
     }
     // Another program (xclip) owns the primary selection with `text`, as
     // if the user had selected it there. Whether it does.
-    bool selectPrimary(const QByteArray& text) {
-        QProcess& owner = x.startClient(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"primary"_s});
-        // It takes the selection once its input ends.
-        if (!owner.waitForStarted()) return false;
-        owner.write(text);
-        owner.waitForBytesWritten();
-        owner.closeWriteChannel();
-        return waitUntil([&] {
-            return x.runQuietly(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"primary"_s}) ==
-                   QString::fromUtf8(text).trimmed();
-        });
-    }
+    bool selectPrimary(const QByteArray& text) { return x.selectPrimary(text); }
     // For a failure's message.
     std::string state(TavlinProcess& tavlin) const {
         tavlin.waitForError("\x01", 0);

@@ -170,6 +170,27 @@ public:
         return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
     }
 
+    // Another program (xclip) owns the primary selection with `text`, as if
+    // the user had selected it there; it ends with the session. Whether it
+    // does: the selection offers text (a selection nobody owns answers with
+    // an error) and that text is `text`, as far as a trimmed reading tells.
+    bool selectPrimary(const QByteArray& text) {
+        QProcess& owner = startClient(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                                QStringLiteral("primary")});
+        // It takes the selection once its input ends.
+        if (!owner.waitForStarted()) return false;
+        owner.write(text);
+        owner.waitForBytesWritten();
+        owner.closeWriteChannel();
+        const QStringList primary{QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")};
+        return waitUntil([&] {
+            return runQuietly(QStringLiteral("xclip"),
+                              primary + QStringList{QStringLiteral("-t"), QStringLiteral("TARGETS")})
+                       .contains(QStringLiteral("STRING")) &&
+                   runQuietly(QStringLiteral("xclip"), primary) == QString::fromUtf8(text).trimmed();
+        });
+    }
+
     // The title of the window manager's active window (or xdotool's words
     // when there is none).
     QString activeWindowName() const {
