@@ -1,5 +1,7 @@
 #include "rows/RowMenu.h"
 
+#include "rows/MenuStyle.h"
+
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +64,7 @@ std::vector<RowMenuEntry> menuEntries(const RowMenuRow& row, const RowMenuAction
 
 QMenu* buildMenu(const std::vector<RowMenuEntry>& entries, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    styleMenu(*menu);
     for (const RowMenuEntry& entry : entries) {
         if (entry.isSeparator) {
             menu->addSeparator();

@@ -1,20 +1,25 @@
 #include "rows/Contrast.h"
 #include "rows/FocusRing.h"
 #include "rows/ListSuggestions.h"
+#include "rows/LocationPreviewCard.h"
 #include "rows/Look.h"
+#include "rows/MenuStyle.h"
 #include "rows/ParseChips.h"
 #include "rows/PlainField.h"
 #include "rows/ReminderRow.h"
+#include "rows/RowMenu.h"
 #include "rows/SectionHeader.h"
 #include "rows/Symbol.h"
 #include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -364,6 +369,88 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
                             << background.name().toStdString();
                     }
         }
+}
+
+// What a menu draws beside an item's text stands out 3:1 on screen, on the
+// item's highlight and on the menu, in every look: the arrow of the row
+// menu's "Reschedule", the check of the chosen radius, and in Tavlin's menus
+// the check of a checked item and the mark of a group's chosen one. And a
+// menu's edge shows against its fill and the panel around it.
+TEST(Look, WhatAMenuDrawsBesideItsItemsStandsOutInEveryLook) {
+    struct Mark {
+        const char* what;
+        std::function<QMenu&(const QPalette&)> menu;  // shown, no item highlighted
+        int item;
+        bool trailing;  // the mark at the item's trailing end, else its leading one
+    };
+    std::unique_ptr<QMenu> rowMenu;
+    std::unique_ptr<LocationPreviewCard> card;
+    std::unique_ptr<QMenu> checks;
+    const auto checksMenu = [&](const QPalette& palette) -> QMenu& {
+        checks = std::make_unique<QMenu>();
+        styleMenu(*checks);
+        checks->setPalette(palette);
+        for (const bool checked : {false, true}) {
+            QAction* item = checks->addAction(checked ? u"Checked"_s : u"Not checked"_s);
+            item->setCheckable(true);
+            item->setChecked(checked);
+        }
+        auto* group = new QActionGroup(checks.get());
+        for (const bool chosen : {false, true}) {
+            QAction* item = checks->addAction(chosen ? u"Chosen"_s : u"Not chosen"_s);
+            item->setCheckable(true);
+            item->setChecked(chosen);
+            group->addAction(item);
+        }
+        return *checks;
+    };
+    const Mark marks[]{
+        {"the arrow of the row menu's \"Reschedule\"",
+         [&](const QPalette& palette) -> QMenu& {
+             rowMenu.reset(buildMenu(menuEntries({.selectedCount = 1, .hasDueDate = true}, {}), nullptr));
+             rowMenu->setPalette(palette);
+             return *rowMenu;
+         },
+         2, true},
+        {"the check of the chosen radius",
+         [&](const QPalette& palette) -> QMenu& {
+             card = std::make_unique<LocationPreviewCard>(LocationPreviewCard::Inputs{
+                 .requestedName = u"gym"_s, .resolved = tavlin::store::ResolvedLocation{u"Gym"_s, 52.37, 4.9, 300}});
+             card->setPalette(palette);
+             return *card->radiusMenu();
+         },
+         2, false},
+        {"the check of a checked item", checksMenu, 1, false},
+        {"the mark of a group's chosen item", checksMenu, 3, false},
+    };
+    for (const auto& [look, palette] : looks())
+        for (const Mark& mark : marks)
+            for (const bool highlighted : {true, false}) {
+                SCOPED_TRACE(std::string(mark.what) + (highlighted ? ", highlighted," : "") + " in " + look);
+                QMenu& menu = mark.menu(palette);
+                menu.popup(QPoint(0, 0));
+                QCoreApplication::processEvents();
+                QAction* action = menu.actions().at(mark.item);
+                if (highlighted) menu.setActiveAction(action);
+                const QImage image = menu.grab().toImage();
+                menu.hide();
+                const QRect item = menu.actionGeometry(action);
+                const QColor under = image.pixelColor(item.left() + 3, item.center().y());
+                const int side = item.height();
+                const QRect at = mark.trailing ? QRect(item.right() - side, item.top() + 2, side - 2, side - 4)
+                                               : QRect(item.left() + 2, item.top() + 2, side - 2, side - 4);
+                EXPECT_GE(tavlin::testing::strokeContrast(image, at, under), kControlContrast)
+                    << "on " << under.name().toStdString();
+                // The edge, beside an item not highlighted, against the
+                // menu's fill and against the panel.
+                const QRect first = menu.actionGeometry(menu.actions().at(0));
+                const QColor edge = image.pixelColor(0, first.center().y());
+                const QColor fill = image.pixelColor(first.left() + 3, first.center().y());
+                EXPECT_GE(contrastRatio(edge, fill), kEdgeContrast)
+                    << "the edge " << edge.name().toStdString() << " on the menu's " << fill.name().toStdString();
+                EXPECT_GE(contrastRatio(edge, palette.color(QPalette::Window)), kEdgeContrast)
+                    << "the edge " << edge.name().toStdString() << " on the panel";
+            }
 }
 
 // Whatever accent the desktop gives, the highlight stays near it: darkened
