@@ -246,48 +246,40 @@ bool place(std::vector<Reminder>& reminders, const QString& identifier, const st
 
 }  // namespace
 
-ReminderStore::Positions& ReminderStore::positions() {
+platform::IdentifierIndex& ReminderStore::positions() {
     if (positions_) return *positions_;
-    // Assigned rather than emplaced: clang takes the nested struct, whose
-    // members have initializers, as not default-constructible inside optional.
-    positions_ = Positions{};
-    Positions& made = *positions_;
-    made.byIdentifier.reserve(qsizetype(reminders_.size()));
-    for (Reminder& reminder : reminders_) made.note(reminder);
+    platform::IdentifierIndex& made = positions_.emplace(reminders_.size());
+    for (Reminder& reminder : reminders_) made.insert(&reminder);
     return made;
-}
-
-void ReminderStore::Positions::note(Reminder& reminder) {
-    Noted& noted = byIdentifier[reminder.identifier];
-    if (noted.holders++ == 0) noted.first = &reminder;
 }
 
 void ReminderStore::noteAppended(Reminder& appended) {
     if (!positions_) return;
-    positions_->note(appended);
+    positions_->insert(&appended);
     positionsFollowed_ = true;
 }
 
 bool ReminderStore::placeFollowed(const QString& identifier, const std::optional<Reminder>& saved) {
-    const auto entry = positions().byIdentifier.constFind(identifier);
-    const Positions::Noted noted = entry != positions_->byIdentifier.constEnd() ? *entry : Positions::Noted{};
-    Reminder* const found = noted.first;
     // Of two with one identifier the visible reminders show the first: which
     // that is after the change is worked out with the others.
-    const bool twice = noted.holders > 1;
+    Reminder* found = nullptr;
+    std::size_t holders = 0;
+    positions().forEach(identifier, [&](Reminder* holder) {
+        ++holders;
+        if (!found || platform::HeldReminders::precedes(holder, found)) found = holder;
+    });
+    const bool twice = holders > 1;
     visibleFollowed_ = true;
     positionsFollowed_ = true;
     if (!saved) {
         if (!found) return false;
         const std::size_t at = reminders_.indexOf(found);
+        positions_->erase(found);
         if (twice) {
             dropVisible();
-            // Where the next holder stands is not noted.
-            positions_.reset();
             reminders_.erase(at);
             return true;
         }
-        positions_->byIdentifier.remove(identifier);
         eraseFollowed(at);
         return true;
     }

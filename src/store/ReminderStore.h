@@ -9,6 +9,7 @@
 #include "platform/core/Task.h"
 #include "platform/eventstore/EventStore.h"
 #include "platform/eventstore/HeldReminders.h"
+#include "platform/eventstore/IdentifierIndex.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"
 #include "store/Debouncer.h"
@@ -305,18 +306,8 @@ private:
     bool placeFollowed(const QString& identifier, const std::optional<platform::Reminder>& saved);
     // Each open reminder of reminders_ by identifier: so that a change
     // another program names finds its reminder without comparing every
-    // identifier.
-    struct Positions {
-        struct Noted {
-            platform::Reminder* first = nullptr;  // the first reminder with the identifier
-            std::uint32_t holders = 0;            // how many open reminders have it
-        };
-        QHash<QString, Noted> byIdentifier;
-        // One more reminder with its identifier.
-        void note(platform::Reminder& reminder);
-    };
-    // The positions, noted afresh when they were dropped.
-    Positions& positions();
+    // identifier. Noted afresh when they were dropped.
+    platform::IdentifierIndex& positions();
     // Notes a reminder just appended to reminders_.
     void noteAppended(platform::Reminder& appended);
     void dropVisible() const;
@@ -379,7 +370,7 @@ private:
     mutable std::optional<Counts> counts_;
     bool visibleFollowed_ = false;  // the visible reminders already follow the change being told
     // Dropped by every change of reminders_ but those that follow them.
-    std::optional<Positions> positions_;
+    std::optional<platform::IdentifierIndex> positions_;
     bool positionsFollowed_ = false;  // the positions already follow the change being told
     // The identifiers of completedToday_, so that a change of an open
     // reminder is known to leave it alone without comparing every one.
