@@ -196,6 +196,10 @@ public:
     // "<list id>|<title trimmed, lowercased>|<frequency>x<interval>" of the
     // first recurrence rule; nothing for a reminder that does not repeat.
     static std::optional<QString> recurrenceSeriesKey(const platform::Reminder& reminder);
+    // A hash of a series key; of a repeating reminder's, made without the
+    // key where its title is ASCII.
+    static std::size_t seriesHash(QStringView key);
+    static std::size_t seriesHash(const platform::Reminder& repeating);
     // The instant of the reminder's due date in the user's calendar.
     std::optional<platform::Date> dueDate(const platform::Reminder& reminder) const;
     // The same, read through the store's cache of due instants: for reading
@@ -318,9 +322,13 @@ private:
     struct Visible {
         QSet<QString> includedLists;  // the setting it was made with
         std::vector<VisibleReminder> reminders;
+        struct Repeating {
+            const platform::Reminder* reminder = nullptr;
+            std::size_t series = 0;  // the hash of its series key
+        };
         // The reminders that repeat, in the order of reminders_: what a
-        // series is chosen among.
-        std::vector<const platform::Reminder*> repeating;
+        // series is chosen among, its members told by their hash.
+        std::vector<Repeating> repeating;
     };
     // The count of every scope, kept in step with the visible reminders
     // that follow a change, and with now while no due state changes.
@@ -336,6 +344,9 @@ private:
     // The counts hold at the new now, or are dropped.
     void followNow();
     const Visible& visible() const;
+    // The entry of `reminder` (one of reminders_) among the repeating
+    // reminders, or where it would stand.
+    std::vector<Visible::Repeating>::iterator repeatingEntryOf(const platform::Reminder* reminder) const;
 
     platform::EventStore& eventStore_;
     Settings& settings_;
