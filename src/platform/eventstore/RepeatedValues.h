@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateCache.h"
 #include "platform/core/DateComponents.h"
 #include "platform/core/SharedOptional.h"
 #include "platform/eventstore/Reminder.h"
@@ -8,8 +9,8 @@
 #include <QString>
 
 #include <cstddef>
-#include <functional>
-#include <unordered_set>
+#include <optional>
+#include <unordered_map>
 
 namespace tavlin::platform {
 
@@ -21,6 +22,14 @@ namespace tavlin::platform {
 // shared without it. One thread at a time.
 class RepeatedValues {
 public:
+    RepeatedValues() = default;
+    // With room for the values of `reminders`, so that the tables do not
+    // grow by steps while they are read.
+    explicit RepeatedValues(std::size_t reminders) {
+        texts_.reserve(qsizetype(reminders));
+        dates_.reserve(reminders);
+    }
+
     void share(Reminder& reminder) {
         shareText(reminder.title);
         shareText(reminder.notes);
@@ -30,38 +39,20 @@ public:
 
 private:
     void shareText(QString& text) {
-        if (text.isEmpty()) return;
-        const auto seen = texts_.constFind(text);
-        if (seen != texts_.cend()) text = *seen;
-        else texts_.insert(text);
+        // An equal text already there stays, and this one takes it.
+        if (!text.isEmpty()) text = *texts_.insert(text);
     }
     void shareDate(SharedOptional<DateComponents>& date) {
-        // A date in a calendar of its own is rare enough to keep as it is.
-        if (!date || date->calendar) return;
-        const auto [seen, added] = dates_.insert(date);
-        if (!added) date = *seen;
+        // A date of other fields or in a calendar of its own is rare enough
+        // to keep as it is.
+        const std::optional<PackedDate> key = date ? PackedDate::of(*date) : std::nullopt;
+        if (!key) return;
+        const auto [seen, added] = dates_.try_emplace(*key, date);
+        if (!added) date = seen->second;
     }
 
-    // The date's fields; its zone is told apart by equality alone.
-    struct DateHash {
-        std::size_t operator()(const SharedOptional<DateComponents>& date) const {
-            const DateComponents& c = *date;
-            std::size_t hash = 0;
-            for (const ComponentValue value :
-                 {c.era, c.year, c.month, c.day, c.hour, c.minute, c.second, c.nanosecond, c.weekday, c.weekdayOrdinal,
-                  c.weekOfMonth, c.weekOfYear, c.yearForWeekOfYear})
-                hash = hash * 1000003 ^ std::hash<int>()(*value);
-            return hash ^ std::size_t(c.timeZone.has_value());
-        }
-    };
-    struct DateEqual {
-        bool operator()(const SharedOptional<DateComponents>& a, const SharedOptional<DateComponents>& b) const {
-            return *a == *b;
-        }
-    };
-
     QSet<QString> texts_;
-    std::unordered_set<SharedOptional<DateComponents>, DateHash, DateEqual> dates_;
+    std::unordered_map<PackedDate, SharedOptional<DateComponents>, PackedDate::Hash> dates_;
 };
 
 }  // namespace tavlin::platform

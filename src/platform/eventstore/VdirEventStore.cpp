@@ -652,7 +652,7 @@ std::vector<VdirEventStore::Item> VdirEventStore::readItems(const std::vector<Un
     const auto work = [&] {
         // Equal values share one instance from the start: the copy just read
         // goes at once, and the next reading takes its place.
-        RepeatedValues repeated;
+        RepeatedValues repeated(files.size() / kMostThreads);
         for (std::size_t i = next++; i < files.size(); i = next++) {
             read[i] = readItem(files[i].folder, files[i].path, files[i].stamp);
             if (read[i].reminder) repeated.share(*read[i].reminder);
