@@ -14,7 +14,19 @@
 #include <utility>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 namespace tavlin::platform {
+
+namespace detail {
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+inline constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+}  // namespace detail
 
 // Reminders in an order, each in a place of its own that stays where it is
 // while the reminder is held: one taken out of the middle moves the handles
@@ -37,11 +49,13 @@ class HeldReminders {
         Places() = default;
         Places(Places&& other) noexcept { *this = std::move(other); }
         Places& operator=(Places&& other) noexcept {
+            readable();
             slabs_ = std::exchange(other.slabs_, {});
             used_ = std::exchange(other.used_, kPerSlab);
             free_ = std::exchange(other.free_, nullptr);
             return *this;
         }
+        ~Places() { readable(); }
 
         Held* make(Reminder&& reminder, std::uint64_t rank) {
             void* place = free_;
@@ -54,10 +68,18 @@ class HeldReminders {
                 }
                 place = slabs_.back()->room + sizeof(Held) * used_++;
             }
+            ASAN_UNPOISON_MEMORY_REGION(place, sizeof(Held));
             return new (place) Held{std::move(reminder), rank};
         }
+        // Under AddressSanitizer a place left is not used again and reads as
+        // a freed heap block would, so that a pointer kept past its
+        // reminder's leaving is caught.
         void release(Held* held) {
             held->~Held();
+            if constexpr (detail::kUnderAddressSanitizer) {
+                ASAN_POISON_MEMORY_REGION(held, sizeof(Held));
+                return;
+            }
             free_ = new (held) Free{free_};
         }
 
@@ -70,6 +92,12 @@ class HeldReminders {
         struct Free {
             Free* next;
         };
+        // Every place readable again, before the slabs go back to the heap.
+        void readable() {
+            for (const std::unique_ptr<Slab>& slab : slabs_)
+                ASAN_UNPOISON_MEMORY_REGION(slab->room, sizeof(slab->room));
+        }
+
         std::vector<std::unique_ptr<Slab>> slabs_;
         std::size_t used_ = kPerSlab;  // of the last slab
         Free* free_ = nullptr;
