@@ -423,6 +423,11 @@ void AlarmScheduler::locationsUpdated(const std::vector<Location>& fixes) {
 
 void AlarmScheduler::respond(const QString& identifier, const QString& actionKey) {
     if (identifier != moreNotificationIdentifier && !identifier.startsWith(notificationPrefix)) return;
+    // Answered once: a press again would open one of two stacked alarms
+    // alone, or the panel on nothing, or put the alarm off twice.
+    const uint number = notifications_.serverId(identifier);
+    if (const auto done = answered_.constFind(identifier); done != answered_.constEnd() && *done == number) return;
+    answered_.insert(identifier, number);
     // Acted on, it has done its work; a server that keeps it leaves that to us.
     detach(notifications_.remove(identifier));
     if (identifier == moreNotificationIdentifier) {
@@ -514,6 +519,7 @@ void AlarmScheduler::serverChanged(bool serves) {
     }
     counted_.clear();
     toClose_.clear();
+    answered_.clear();
     if (serves && lookedUpTo_) settle();
 }
 
@@ -738,6 +744,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 continue;
             }
             item->alone = true;
+            self->answered_.remove(QString(notificationPrefix) + reminder);
             // Noted before it is marked as shown: a Tavlin that ends in
             // between leaves it to the next, which takes it over in place.
             self->writeRecord(false);
@@ -757,7 +764,10 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             const Task<bool> posting = self->showMore(counted);
             const bool posted = co_await posting;
             if (!self) co_return;
-            if (posted) self->writeRecord(false);
+            if (posted) {
+                self->answered_.remove(QString(moreNotificationIdentifier));
+                self->writeRecord(false);
+            }
             for (const QString& reminder : counted) {
                 Standing* item = self->standing(reminder);
                 if (!item) continue;

@@ -89,6 +89,15 @@ protected:
         return *scheduler;
     }
 
+    // The next case of a table: no Tavlin, no server, no record and no reminders.
+    void beginAgain() {
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+    }
+
     // Moves the wall clock (and the timer's clock) to `date`.
     void runTo(Date date) {
         clock.advance(std::chrono::ceil<std::chrono::milliseconds>(
@@ -524,11 +533,7 @@ TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         for (const QString& title : c.titles)
             add({.identifier = title,
                  .title = title,
@@ -569,11 +574,7 @@ TEST_F(AlarmSchedulerTest, AlarmsOnScreenWorkAfterARestart) {
     const Case cases[] = {{"quits", true, 0, 0}, {"crashes", false, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
         add({.identifier = u"S"_s, .title = u"Water"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
         startAt(march(4, 11, 18));
@@ -1280,11 +1281,7 @@ TEST_F(AlarmSchedulerTest, ANotificationFollowsItsReminder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         add({.identifier = u"R"_s,
              .title = u"Stretch"_s,
              .dueDateComponents = floating(4, 11, 19),
@@ -1371,11 +1368,7 @@ TEST_F(AlarmSchedulerTest, AnAlarmStackedUnderAnAlikeOneStaysToBeAnswered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         for (const QString& id : {u"A1"_s, u"A2"_s})
             add({.identifier = id, .title = u"Call mom"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
         startAt(march(4, 11, 18));
@@ -1401,5 +1394,73 @@ TEST_F(AlarmSchedulerTest, AnAlarmStackedUnderAnAlikeOneStaysToBeAnswered) {
             EXPECT_EQ(server->calls(u"Notify"_s).size(), 2u);
         }
         EXPECT_EQ(opened, c.opened);
+    }
+}
+
+// A notification pressed again before Tavlin has closed it (a double click,
+// or a server slow to close) is answered once: the second press neither
+// opens one of two stacked alarms alone nor the panel on nothing, and puts
+// the alarm off once. The alarm put off comes back in a new notification,
+// whose press is heard.
+TEST_F(AlarmSchedulerTest, ANotificationPressedTwiceIsAnsweredOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> reminders;  // identifier and title
+        bool stacked;                                        // the server stacks the first under the second
+        uint pressed;                                        // the server's number
+        QString identifier;                                  // ours for it
+        QString action;
+        std::vector<QStringList> opened;
+        QStringList completed;
+        std::size_t alarmsOfFirst;  // afterwards: one more when put off
+    };
+    const std::vector<std::pair<QString, QString>> one{{u"R"_s, u"Call mom"_s}};
+    const std::vector<std::pair<QString, QString>> alike{{u"A1"_s, u"Call mom"_s}, {u"A2"_s, u"Call mom"_s}};
+    std::vector<std::pair<QString, QString>> five;
+    for (const QString& id : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}) five.emplace_back(id, id);
+    const Case cases[] = {
+        {"opened", one, false, 1, u"alarm-R"_s, u"default"_s, {{u"R"_s}}, {}, 1},
+        {"completed", one, false, 1, u"alarm-R"_s, u"complete"_s, {}, {u"R"_s}, 1},
+        {"put off", one, false, 1, u"alarm-R"_s, u"snooze"_s, {}, {}, 2},
+        {"stacked, opened", alike, true, 2, u"alarm-A2"_s, u"default"_s, {{u"A2"_s, u"A1"_s}}, {}, 1},
+        {"the count opened", five, false, 4, u"alarms-more"_s, u"default"_s, {{u"D"_s, u"E"_s}}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginAgain();
+        for (const auto& [id, title] : c.reminders)
+            add({.identifier = id, .title = title, .alarms = {Alarm::at(march(4, 11, 19))}});
+        startAt(march(4, 11, 18));
+        std::vector<QStringList> opened;
+        QStringList completed;
+        QObject::connect(&*scheduler, &AlarmScheduler::showRequested,
+                         [&](const QStringList& ids) { opened.push_back(ids); });
+        QObject::connect(&*scheduler, &AlarmScheduler::completionRequested,
+                         [&](const QString& id) { completed << id; });
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            return notifications->isShown(c.identifier) && std::ranges::all_of(c.reminders, [&](const auto& each) {
+                       return acknowledgedOf(each.first).has_value();
+                   });
+        }));
+        if (c.stacked) {
+            server->closeUnasked(1, 1);
+            ASSERT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath)[c.reminders.front().first] == 0; }));
+        }
+
+        server->invokeAction(c.pressed, c.action);
+        server->invokeAction(c.pressed, c.action);
+        // Both presses come before the answer to Tavlin's close.
+        ASSERT_TRUE(runMainLoopUntil([&] { return !notifications->isShown(c.identifier); }));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(store.reminder(c.reminders.front().first)->alarms.size(), c.alarmsOfFirst);
+        if (c.action == u"snooze"_s) {
+            runTo(march(4, 12, 19));
+            ASSERT_TRUE(runMainLoopUntil([&] { return notifications->isShown(c.identifier); }));
+            server->invokeAction(notifications->serverId(c.identifier), u"default"_s);
+            ASSERT_TRUE(runMainLoopUntil([&] { return !opened.empty(); }));
+            EXPECT_EQ(opened, std::vector<QStringList>{{u"R"_s}});
+        }
     }
 }
