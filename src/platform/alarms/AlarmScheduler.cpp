@@ -577,7 +577,7 @@ void AlarmScheduler::reviseShown() {
 
 bool AlarmScheduler::stillDue(const Reminder& reminder, Date now) {
     if (waitsAtAPlace(reminder)) return true;
-    if (reminder.alarms.size() > alarmLimit) return false;
+    // Of more alarms than go off, the earliest go off: one of them has when any has.
     return std::ranges::any_of(reminder.alarms, [&](const Alarm& alarm) {
         const std::optional<Date> trigger = alarm.structuredLocation ? std::nullopt : triggers_.of(reminder, alarm);
         return trigger && *trigger <= now;

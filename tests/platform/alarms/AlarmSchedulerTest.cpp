@@ -1464,3 +1464,36 @@ TEST_F(AlarmSchedulerTest, ANotificationPressedTwiceIsAnsweredOnce) {
         }
     }
 }
+
+// A reminder with more alarms than go off (a client that writes one per
+// nag) rings with its earliest, and its notification then stands as any
+// other does: through the next look, and taken over in place after a crash.
+TEST_F(AlarmSchedulerTest, TheNotificationOfAReminderWithMoreAlarmsThanGoOffStands) {
+    for (const bool crashes : {false, true}) {
+        SCOPED_TRACE(crashes ? "after a crash" : "through a look");
+        beginAgain();
+        Reminder nagging{.identifier = u"N"_s, .title = u"Nagging"_s};
+        for (std::size_t minute = 0; minute <= AlarmScheduler::alarmLimit; ++minute)
+            nagging.alarms.push_back(Alarm::at(march(4, 11, 19).addingTimeInterval(60.0 * double(minute))));
+        add(nagging);
+        startAt(march(4, 11, 18));
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(waitForAcknowledgement(u"N"_s));
+        ASSERT_EQ(recordedIn(recordPath), (std::map<QString, uint>{{u"N"_s, 1}}));
+
+        if (crashes) {
+            restart();
+            // Posted again in place, or closed.
+            ASSERT_TRUE(runMainLoopUntil([&] {
+                return server->calls(u"Notify"_s).size() == 2 || !server->calls(u"CloseNotification"_s).empty();
+            }));
+            EXPECT_EQ(server->calls(u"Notify"_s).back().arguments.at(1), 1u);
+        } else {
+            // A look, which shows one that arrived after its minute.
+            add({.identifier = u"S"_s, .title = u"Sentinel"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+            ASSERT_TRUE(waitForAcknowledgement(u"S"_s));
+        }
+        EXPECT_TRUE(server->calls(u"CloseNotification"_s).empty());
+        EXPECT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath)[u"N"_s] == 1; }));
+    }
+}
