@@ -727,6 +727,9 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             // What it says from now on: a look while the post is under way
             // compares the reminder with it.
             toPost->shown = texts;
+            // The alarms it shows: one that goes off again while it is under
+            // way is acknowledged by the post that shows it.
+            const std::optional<Date> showsUpTo = toPost->acknowledgeAt;
             self->posting_ = Posting{reminder, texts};
             const Task<bool> posting = self->show(reminder, texts, sound);
             const bool posted = co_await posting;
@@ -748,7 +751,7 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             // Noted before it is marked as shown: a Tavlin that ends in
             // between leaves it to the next, which takes it over in place.
             self->writeRecord(false);
-            self->acknowledgeShown(*item);
+            self->acknowledgeShown(*item, showsUpTo);
             continue;
         }
         QStringList counted;
@@ -761,6 +764,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 if (self) self->writeRecord(false);
                 continue;
             }
+            std::vector<std::optional<Date>> countsUpTo;
+            for (const QString& reminder : counted) countsUpTo.push_back(self->standing(reminder)->acknowledgeAt);
             const Task<bool> posting = self->showMore(counted);
             const bool posted = co_await posting;
             if (!self) co_return;
@@ -768,14 +773,14 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 self->answered_.remove(QString(moreNotificationIdentifier));
                 self->writeRecord(false);
             }
-            for (const QString& reminder : counted) {
-                Standing* item = self->standing(reminder);
+            for (qsizetype i = 0; i < counted.size(); ++i) {
+                Standing* item = self->standing(counted[i]);
                 if (!item) continue;
                 if (!posted) {
                     ++missing;
-                    self->leave(reminder, false);
+                    self->leave(counted[i], false);
                 } else {
-                    self->acknowledgeShown(*item);
+                    self->acknowledgeShown(*item, countsUpTo[std::size_t(i)]);
                 }
             }
             if (!posted) self->counted_.clear();
@@ -793,8 +798,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     self->settling_ = false;
 }
 
-void AlarmScheduler::acknowledgeShown(Standing& item) {
-    const std::optional<Date> at = std::exchange(item.acknowledgeAt, std::nullopt);
+void AlarmScheduler::acknowledgeShown(Standing& item, std::optional<Date> at) {
+    if (item.acknowledgeAt == at) item.acknowledgeAt.reset();
     if (!at) return;
     // A copy: the save may tell of a change, which may move what stands.
     const QString identifier = item.reminder.identifier;

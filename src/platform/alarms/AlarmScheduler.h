@@ -308,8 +308,10 @@ private:
     };
     std::optional<Posting> posting_;
     Standing* standing(const QString& identifier);
-    // Marks the alarm of one just shown, alone or counted, as shown: once.
-    void acknowledgeShown(Standing& item);
+    // Marks the alarms of one just shown, alone or counted, as shown, once:
+    // those that went off up to `at`, when it was posted. One that went off
+    // since waits for the post that shows it.
+    void acknowledgeShown(Standing& item, std::optional<Date> at);
     // In the order they are shown: the newest group first, each by rank.
     std::vector<Standing*> byNewest();
     std::uint64_t lastGroup_ = 0;

@@ -1497,3 +1497,57 @@ TEST_F(AlarmSchedulerTest, TheNotificationOfAReminderWithMoreAlarmsThanGoOffStan
         EXPECT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath)[u"N"_s] == 1; }));
     }
 }
+
+// An alarm of a reminder goes off again while a notification that shows
+// it is being posted (alone, or counted by "more"): that post marks as
+// shown what went off before it, and the newer alarm is marked once the
+// post that shows it is answered.
+TEST_F(AlarmSchedulerTest, AnAlarmThatGoesOffDuringAPostIsMarkedShownByThePostThatShowsIt) {
+    struct Case {
+        const char* name;
+        QStringList others;  // at 11:19 only
+        std::size_t heldPost;
+        std::size_t postOfTheNewer;
+    };
+    const Case cases[] = {
+        {"alone", {}, 1, 2},
+        // A, B and C alone, and "more" counts D and R; from 11:20 R is alone
+        // and C is folded into the count.
+        {"counted", {u"A"_s, u"B"_s, u"C"_s, u"D"_s}, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginAgain();
+        for (const QString& id : c.others)
+            add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+        add({.identifier = u"R"_s,
+             .title = u"R"_s,
+             .alarms = {Alarm::at(march(4, 11, 19)), Alarm::at(march(4, 11, 20))}});
+        server.emplace(bus.connect(), FakeNotificationServer::Answers::whenReleased);
+        startAt(march(4, 11, 18), false);
+        // Every call answered until the `count`th post, whose answer is held.
+        std::size_t answered = 0;
+        const auto answerUntilPost = [&](std::size_t count) {
+            return runMainLoopUntil([&] {
+                const std::vector<FakeNotificationServer::Call> calls = server->calls();
+                const bool held =
+                    !calls.empty() && calls.back().method == u"Notify"_s && server->calls(u"Notify"_s).size() == count;
+                if (!held && calls.size() > answered) {
+                    answered = calls.size();
+                    server->release();
+                }
+                return held;
+            });
+        };
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(answerUntilPost(c.heldPost));
+        runTo(march(4, 11, 20));
+
+        ASSERT_TRUE(answerUntilPost(c.postOfTheNewer));
+        EXPECT_EQ(server->calls(u"Notify"_s).back().arguments.at(3), u"R"_s);
+        EXPECT_EQ(acknowledgedOf(u"R"_s, 0), march(4, 11, 19));
+        EXPECT_EQ(acknowledgedOf(u"R"_s, 1), std::nullopt) << "marked before it is shown";
+        server->release();
+        EXPECT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"R"_s, 1) == march(4, 11, 20); }));
+    }
+}
