@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <ranges>
@@ -190,10 +191,16 @@ bool isGregorian(const struct icalrecurrencetype& recurrence) {
 
 std::optional<RecurrenceRule> readRule(const QByteArray& value) {
     struct icalrecurrencetype recurrence = icalrecurrencetype_from_string(value.constData());
+    // The calendar's name is the caller's to free: clearing the rule leaves it.
+    const auto release = [&recurrence] {
+        std::free(recurrence.rscale);
+        recurrence.rscale = nullptr;
+        icalrecurrencetype_clear(&recurrence);
+    };
     const auto frequency = std::find_if(std::begin(kFrequencies), std::end(kFrequencies),
                                         [&](const auto& pair) { return pair.first == recurrence.freq; });
     if (frequency == std::end(kFrequencies) || !isGregorian(recurrence)) {
-        icalrecurrencetype_clear(&recurrence);
+        release();
         return std::nullopt;
     }
     RecurrenceRule rule{.frequency = frequency->second, .interval = std::max<int>(recurrence.interval, 1)};
@@ -216,7 +223,7 @@ std::optional<RecurrenceRule> readRule(const QByteArray& value) {
     rule.seconds = numbers(recurrence.by_second, ICAL_BY_SECOND_SIZE);
     // libical gives Monday where none is written.
     if (value.toUpper().contains("WKST=")) rule.weekStart = recurrence.week_start;
-    icalrecurrencetype_clear(&recurrence);  // frees its rscale
+    release();
     return rule;
 }
 
