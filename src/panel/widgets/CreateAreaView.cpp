@@ -95,13 +95,16 @@ void CreateAreaView::render() {
 }
 
 void CreateAreaView::reportHeight() {
+    // A closed panel's view waits for its deletion; what its model reads
+    // (the settings) may have gone with the program already.
+    if (model_ && model_->isClosed()) return;
     const int content = contentHeight();
     // A scroll bar only while the content is higher than the frame: one
     // shown for a moment would keep itself, the content being measured
     // narrower beside it.
     setVerticalScrollBarPolicy(content > frameHeight() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     updateGeometry();
-    if (model_ && !model_->isClosed()) model_->list().setListContentHeight(content);
+    if (model_) model_->list().setListContentHeight(content);
 }
 
 bool CreateAreaView::eventFilter(QObject* watched, QEvent* event) {
