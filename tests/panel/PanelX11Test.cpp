@@ -389,6 +389,29 @@ TEST_F(PanelTypingTest, TabTakesTheListOfferedAndReturnFilesTheLineThere) {
     EXPECT_TRUE(state().line.endsWith(u" query="_s));
 }
 
+// A fast typist: lines that end in their list's full name, each ended before
+// the names offered for it are even drawn, and the next line typed on at
+// once. Each line is a reminder of its own, in its list, whether it was
+// ended by the line break a typing tool types for "\n" (the Linefeed key)
+// or by Return.
+TEST_F(PanelTypingTest, LinesEndingInTheirListAreAddedOneByOneHoweverFastTheKeysCome) {
+    openForTyping();
+    const auto type = [&](const QString& text) { session.xdotool({u"type"_s, u"--delay"_s, u"10"_s, text}); };
+    type(u"eggs tomorrow 9am #groceries\nmilk #work\n"_s);
+    type(u"bread #groceries"_s);
+    xdotool(u"key Return"_s);
+    type(u"tea #work"_s);
+    xdotool(u"key Return"_s);
+    const QString work = folder.filePath(u"reminders/work"_s);
+    EXPECT_TRUE(waitFor([&] {
+        return summaries(groceries()) == QStringList{u"bread"_s, u"eggs"_s};
+    })) << everySummary().join(u", "_s).toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return summaries(work) == QStringList{u"Standup"_s, u"milk"_s, u"tea"_s};
+    })) << everySummary().join(u", "_s).toStdString();
+    EXPECT_TRUE(state().line.endsWith(u" query="_s));
+}
+
 TEST_F(PanelTypingTest, ALineOfTwoTasksBecomesTwoRemindersInOrder) {
     openForTyping();
     typeLine(u"milk; bread"_s);
