@@ -636,6 +636,52 @@ TEST_F(PanelListX11Test, ADragToTheTopOfASectionIsStoredAndKept) {
     EXPECT_EQ(rows(opened()), expected);
 }
 
+// Each way of opening a row's menu, each time, opens one menu: one Escape
+// closes it, and the next key typed is not lost to a second menu under it.
+TEST_F(PanelListX11Test, EachWayOfOpeningARowsMenuOpensOneMenu) {
+    const QStringList ids = rows(opened());
+    ASSERT_EQ(ids.size(), 8);
+    // The probe's windows the window manager does not manage: its menus.
+    const auto menuWindows = [&] {
+        int menus = 0;
+        const QString windows = session.runQuietly(
+            u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(probe->processId())});
+        for (const QString& window : windows.split(u'\n', Qt::SkipEmptyParts))
+            if (session.runQuietly(u"xwininfo"_s, {u"-id"_s, window}).contains(u"Override Redirect State: yes"_s))
+                ++menus;
+        return menus;
+    };
+    const QPoint onARow = where(ids[1]).first;
+    const struct {
+        const char* name;
+        QString open;
+    } ways[] = {
+        {"the Menu key", u"key Menu"_s},
+        {"Shift+F10", u"key shift+F10"_s},
+        {"a right click", u"mousemove %1 %2 click 3"_s.arg(onARow.x()).arg(onARow.y())},
+    };
+    for (const auto& way : ways)
+        for (const char* time : {"once", "again"}) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << time);
+            // From the field, the cursor on the first row.
+            xdotool(u"key Down"_s);
+            ASSERT_EQ(stateWhen([](const ProbeState& s) { return s.field(u"focus"_s) == u"list"_s; }).field(u"focus"_s),
+                      u"list"_s);
+            xdotool(way.open);
+            EXPECT_TRUE(waitFor([&] { return menuWindows() > 0; })) << "no menu opened";
+            state();
+            EXPECT_EQ(menuWindows(), 1);
+            xdotool(u"key Escape"_s);
+            EXPECT_TRUE(waitFor([&] { return menuWindows() == 0; })) << menuWindows() << " menus after one Escape";
+            // Typed on the list, a letter goes on in the field.
+            xdotool(u"key z"_s);
+            const ProbeState typed = stateWhen([](const ProbeState& s) { return s.line.endsWith(u" query=z"_s); });
+            EXPECT_TRUE(typed.line.endsWith(u" query=z"_s)) << typed.line.toStdString();
+            xdotool(u"key Escape"_s);
+            stateWhen([](const ProbeState& s) { return s.line.endsWith(u" query="_s); });
+        }
+}
+
 // The list as a screen reader reads it over AT-SPI, on a bus of the test's
 // own that starts the accessibility bus: the rows, the headings, and the
 // row the cursor moved to, focused and selected.
