@@ -7,7 +7,9 @@
 # counts it, retitles it the same way, removes it and waits until the tooltip
 # no longer counts it; then removes a reminder of the store due today (from
 # the middle of the list, so that the reminders after it move) and writes it
-# back, each until the tooltip follows. For each kind of change it prints the
+# back, each until the tooltip follows; then retitles a repeating reminder of
+# the store (out of its series) and gives it its title back. For each kind
+# of change it prints the
 # program's processor time (every thread's, from /proc/PID/task/*/schedstat)
 # from the write until a second after it, less the same second of an idle
 # program (measured between the rounds), and the wall time until the tooltip
@@ -83,10 +85,20 @@ try:
         sys.exit("too few reminders due today")
     # Spread over the folder, so that most stand in the middle of the store.
     due_today = due_today[::len(due_today) // rounds][:rounds]
+    # Open reminders of the store that repeat and have a due date, spread the same way.
+    repeating = []
+    for name in sorted(os.listdir(folder)):
+        text = open(os.path.join(folder, name), newline="").read() if name.endswith(".ics") else ""
+        if "RRULE" in text and "\r\nDUE" in text and "STATUS:COMPLETED" not in text:
+            repeating.append((name, text))
+    if len(repeating) < rounds:
+        sys.exit("too few repeating reminders")
+    repeating = repeating[::len(repeating) // rounds][:rounds]
 
-    kinds = ("added", "retitled", "removed", "one of the store removed", "written back")
+    kinds = ("added", "retitled", "removed", "one of the store removed", "written back",
+             "a repeating one retitled", "its title back")
     costs = {kind: [] for kind in kinds + ("idle",)}
-    reaches = {kind: [] for kind in kinds if kind != "retitled"}
+    reaches = {kind: [] for kind in ("added", "removed", "one of the store removed", "written back")}
 
     def measure(kind, change, counted):
         seen = len(tooltips)
@@ -115,6 +127,10 @@ try:
         measure("removed", lambda: os.remove(os.path.join(folder, uid + ".ics")), True)
         measure("one of the store removed", lambda: os.remove(os.path.join(folder, name)), True)
         measure("written back", lambda: write_back(name, text), True)
+        name, text = repeating[run]
+        measure("a repeating one retitled",
+                lambda: write_back(name, text.replace("SUMMARY:", "SUMMARY:retitled elsewhere ")), False)
+        measure("its title back", lambda: write_back(name, text), False)
     idle = statistics.median(costs["idle"])
     print(f"idle second: median {idle:.2f} ms of processor (min {min(costs['idle']):.2f}, "
           f"max {max(costs['idle']):.2f})")

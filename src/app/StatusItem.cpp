@@ -5,6 +5,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/LaunchCommandBinding.h"
 #include "platform/desktop/SwayIpc.h"
+#include "rows/MenuStyle.h"
 #include "store/ContinuousObservation.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,7 @@ StatusItem::StatusItem(Painter painter, Action togglePanel, Action openPreferenc
       checkForUpdates_(std::move(checkForUpdates)),
       pendingUpdateVersion_(std::move(pendingUpdateVersion)),
       menu_(std::make_unique<QMenu>()) {
+    rows::styleMenu(*menu_);
     connect(menu_.get(), &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
     store::ContinuousObservation::observe([self = QPointer(this)] {
         if (self) self->rebuildMenu();

@@ -18,6 +18,11 @@ inline constexpr double kControlContrast = 3.0;
 // symbol's fine lines) never show their whole colour on screen.
 inline constexpr double kTextAim = kTextContrast * 1.1;
 inline constexpr double kControlAim = kControlContrast * 1.1;
+// What the colours of symbols aim at: a quarter above the least. A
+// symbol's finest strokes are about a pixel wide (0.08 of a 14 px symbol);
+// one that falls across two pixels shows no more than about 85 % of its
+// contrast in any of them.
+inline constexpr double kSymbolAim = kControlContrast * 1.25;
 
 // The relative luminance of an sRGB colour, its alpha left out.
 double relativeLuminance(const QColor& colour);

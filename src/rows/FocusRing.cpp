@@ -1,5 +1,7 @@
 #include "rows/FocusRing.h"
 
+#include "rows/Look.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -36,7 +38,8 @@ void paintFocusRing(QWidget& widget) {
 void paintRing(QWidget& widget) {
     QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(widget.palette().color(QPalette::Highlight), ringWidth));
+    // The accent, made to stand out from the window as a control's part must.
+    painter.setPen(QPen(symbolColor(widget.palette(), Tone::accent), ringWidth));
     painter.setBrush(Qt::NoBrush);
     const double inset = ringWidth / 2;
     painter.drawRoundedRect(QRectF(widget.rect()).adjusted(inset, inset, -inset, -inset), ringRadius, ringRadius);

@@ -3,8 +3,8 @@
 class QWidget;
 
 // The ring that shows which control has the keyboard, painted in the
-// palette's selection colour, as Qt's styles leave frameless buttons
-// without one.
+// palette's selection colour (made to stand out 3:1 from the window), as
+// Qt's styles leave frameless buttons without one.
 namespace tavlin::rows {
 
 // Paints the ring just inside `widget`'s rectangle; nothing unless the

@@ -4,6 +4,7 @@
 
 #include "platform/desktop/ReduceMotion.h"
 #include "rows/Look.h"
+#include "rows/MenuStyle.h"
 #include "rows/Spinner.h"
 #include "rows/Symbol.h"
 
@@ -158,6 +159,7 @@ LocationPreviewCard::LocationPreviewCard(Inputs inputs, QWidget* parent)
     setFont(captionFont());
     setTone(*menuButton_, Tone::secondary);
     menuButton_->setMenu(menu_);
+    styleMenu(*menu_);
     // The menu is a window of its own: it takes the card's colours when it opens.
     connect(menu_, &QMenu::aboutToShow, this, [this] { menu_->setPalette(palette()); });
     spin_->setInterval(spinnerStep);
@@ -292,11 +294,11 @@ void LocationPreviewCard::rebuildMenu() {
     menu_->clear();
     if (!inputs_.resolved) return;
     const double chosen = inputs_.resolved->radius;
-    const QColor text = palette().color(QPalette::WindowText);
+    const QIcon check = menuSymbolIcon(Symbol::checkmark, palette(), 14);
     for (const double option : radiusOptions(chosen)) {
         QAction* action = menu_->addAction(distanceText(option));
         // The mark follows the radius handed in, not one being dragged.
-        if (option == chosen) action->setIcon(symbolIcon(Symbol::checkmark, text, 14));
+        if (option == chosen) action->setIcon(check);
         connect(action, &QAction::triggered, this, [this, option] {
             if (onRadiusChange) onRadiusChange(option);
         });

@@ -251,7 +251,7 @@ QPalette tinted(const QPalette& palette, double opacity) {
 }
 
 QColor symbolColor(const QPalette& palette, Tone tone, double tint) {
-    return readableOn(color(palette, tone), accentTint(palette, tint), kControlAim);
+    return readableOn(color(palette, tone), accentTint(palette, tint), kSymbolAim);
 }
 
 QColor controlRing(const QPalette& palette) {

@@ -395,7 +395,7 @@ void ReminderRowPainter::paint(QPainter& painter, const QRectF& row, const Remin
     if (state.isSelected && state.listHasFocus) {
         // Where the keyboard is: the highlight alone looks the same unfocused.
         constexpr double ring = 2;
-        painter.setPen(QPen(color(palette, Tone::accent), ring));
+        painter.setPen(QPen(symbolColor(palette, Tone::accent), ring));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(row.adjusted(inset + ring / 2, ring / 2, -inset - ring / 2, -ring / 2), cornerRadius,
                                 cornerRadius);

@@ -1,5 +1,7 @@
 #include "rows/RowMenu.h"
 
+#include "rows/MenuStyle.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -100,6 +102,7 @@ void readyForKeys(QMenu& menu) {
 QMenu* buildMenu(const std::vector<RowMenuEntry>& entries, QWidget* parent) {
     auto* menu = new QMenu(parent);
     readyForKeys(*menu);
+    styleMenu(*menu);
     for (const RowMenuEntry& entry : entries) {
         if (entry.isSeparator) {
             menu->addSeparator();

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -246,48 +248,40 @@ bool place(std::vector<Reminder>& reminders, const QString& identifier, const st
 
 }  // namespace
 
-ReminderStore::Positions& ReminderStore::positions() {
+platform::IdentifierIndex& ReminderStore::positions() {
     if (positions_) return *positions_;
-    // Assigned rather than emplaced: clang takes the nested struct, whose
-    // members have initializers, as not default-constructible inside optional.
-    positions_ = Positions{};
-    Positions& made = *positions_;
-    made.byIdentifier.reserve(qsizetype(reminders_.size()));
-    for (Reminder& reminder : reminders_) made.note(reminder);
+    platform::IdentifierIndex& made = positions_.emplace(reminders_.size());
+    for (Reminder& reminder : reminders_) made.insert(&reminder);
     return made;
-}
-
-void ReminderStore::Positions::note(Reminder& reminder) {
-    Noted& noted = byIdentifier[reminder.identifier];
-    if (noted.holders++ == 0) noted.first = &reminder;
 }
 
 void ReminderStore::noteAppended(Reminder& appended) {
     if (!positions_) return;
-    positions_->note(appended);
+    positions_->insert(&appended);
     positionsFollowed_ = true;
 }
 
 bool ReminderStore::placeFollowed(const QString& identifier, const std::optional<Reminder>& saved) {
-    const auto entry = positions().byIdentifier.constFind(identifier);
-    const Positions::Noted noted = entry != positions_->byIdentifier.constEnd() ? *entry : Positions::Noted{};
-    Reminder* const found = noted.first;
     // Of two with one identifier the visible reminders show the first: which
     // that is after the change is worked out with the others.
-    const bool twice = noted.holders > 1;
+    Reminder* found = nullptr;
+    std::size_t holders = 0;
+    positions().forEach(identifier, [&](Reminder* holder) {
+        ++holders;
+        if (!found || platform::HeldReminders::precedes(holder, found)) found = holder;
+    });
+    const bool twice = holders > 1;
     visibleFollowed_ = true;
     positionsFollowed_ = true;
     if (!saved) {
         if (!found) return false;
         const std::size_t at = reminders_.indexOf(found);
+        positions_->erase(found);
         if (twice) {
             dropVisible();
-            // Where the next holder stands is not noted.
-            positions_.reset();
             reminders_.erase(at);
             return true;
         }
-        positions_->byIdentifier.remove(identifier);
         eraseFollowed(at);
         return true;
     }
@@ -411,27 +405,6 @@ bool ReminderStore::isInIncludedLists(const Reminder& reminder, const QSet<QStri
 
 namespace {
 
-// Whether a repeating reminder of the key's list is surely of another series,
-// told without making its key (list|title|cadence): a title of ASCII is
-// trimmed of ASCII white space alone and lowercased letter for letter.
-bool surelyOfAnotherSeries(const Reminder& reminder, QStringView key) {
-    const QStringView title = reminder.title;
-    if (!platform::isAscii(title)) return false;
-    qsizetype begin = 0;
-    qsizetype end = title.size();
-    while (begin < end && platform::isAsciiWhitespace(title[begin].unicode())) ++begin;
-    while (end > begin && platform::isAsciiWhitespace(title[end - 1].unicode())) --end;
-    const qsizetype from = reminder.listIdentifier.size() + 1;
-    const qsizetype to = key.lastIndexOf(u'|');
-    if (to < from || to - from != end - begin) return true;
-    for (qsizetype i = 0; i < end - begin; ++i) {
-        char16_t c = title[begin + i].unicode();
-        if (c >= u'A' && c <= u'Z') c = char16_t(c + (u'a' - u'A'));
-        if (key[from + i].unicode() != c) return true;
-    }
-    return false;
-}
-
 ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optional<platform::Date> dueDate) {
     return {&reminder, dueDate, reminder.dueDateComponents && reminder.dueDateComponents->hasTime()};
 }
@@ -453,7 +426,7 @@ const ReminderStore::Visible& ReminderStore::visible() const {
     kept.reserve(all.size());
     Visible made{.includedLists = included};
     for (const Reminder& reminder : all) {
-        if (!reminder.recurrenceRules.empty()) made.repeating.push_back(&reminder);
+        if (!reminder.recurrenceRules.empty()) made.repeating.push_back({&reminder, seriesHash(reminder)});
         if (isShown(reminder, excluded, included)) kept.push_back(&reminder);
     }
     // Asked for those that repeat, then for each one shown.
@@ -477,6 +450,15 @@ std::vector<ReminderStore::VisibleReminder>::iterator ReminderStore::visibleEntr
     });
 }
 
+std::vector<ReminderStore::Visible::Repeating>::iterator ReminderStore::repeatingEntryOf(
+    const Reminder* reminder) const {
+    std::vector<Visible::Repeating>& repeating = visible_->repeating;
+    return std::lower_bound(repeating.begin(), repeating.end(), reminder,
+                            [](const Visible::Repeating& entry, const Reminder* r) {
+                                return platform::HeldReminders::precedes(entry.reminder, r);
+                            });
+}
+
 // A change of one reminder moves its own entry, and where it repeats (or
 // did) the entries of its series: instead of all of them being made anew,
 // which at fifty thousand reminders costs tens of milliseconds at every
@@ -487,16 +469,19 @@ void ReminderStore::followInVisible(const Reminder* changed, const std::optional
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
     const std::optional<QString> series = recurrenceSeriesKey(*changed);
-    std::vector<const Reminder*>& repeating = visible_->repeating;
-    const auto place = std::lower_bound(repeating.begin(), repeating.end(), changed, platform::HeldReminders::precedes);
-    const bool listed = place != repeating.end() && *place == changed;
-    if (series && !listed) repeating.insert(place, changed);
-    else if (!series && listed) repeating.erase(place);
+    const auto place = repeatingEntryOf(changed);
+    const bool listed = place != visible_->repeating.end() && place->reminder == changed;
+    if (series && listed) place->series = seriesHash(*series);
+    else if (series) visible_->repeating.insert(place, {changed, seriesHash(*series)});
+    else if (listed) visible_->repeating.erase(place);
     std::vector<VisibleReminder>& shown = visible_->reminders;
     auto entry = visibleEntryOf(changed);
     const bool had = entry != shown.end() && entry->reminder == changed;
     if (had && counts_) tally(*counts_, *entry, -1);
-    if (!series && isShown(*changed, excluded, visible_->includedLists)) {
+    // One of a series that was shown keeps its entry until its series is
+    // chosen among below: taken out and put back, every entry after it
+    // would move twice.
+    if (isShown(*changed, excluded, visible_->includedLists) && (!series || had)) {
         const VisibleReminder made = visibleEntry(*changed, keptDueDate(*changed));
         if (had) *entry = made;
         else entry = shown.insert(entry, made);
@@ -522,29 +507,27 @@ void ReminderStore::eraseFollowed(std::size_t at) {
         if (counts_) tally(*counts_, *entry, -1);
         shown.erase(entry);
     }
-    std::vector<const Reminder*>& repeating = visible_->repeating;
-    const auto place = std::lower_bound(repeating.begin(), repeating.end(), leaving, platform::HeldReminders::precedes);
-    if (place != repeating.end() && *place == leaving) repeating.erase(place);
+    const auto place = repeatingEntryOf(leaving);
+    if (place != visible_->repeating.end() && place->reminder == leaving) visible_->repeating.erase(place);
     // The others stay where they are: only the handles after it move.
     reminders_.erase(at);
     if (series) reseatSeries(*series);
 }
 
 // As collapseRecurringSeries chooses: the one due first, undated ones last,
-// the earlier in the list on a tie.
+// the earlier in the list on a tie. Its members are found by the hash of
+// their key among all that repeat, and only those with the hash make theirs.
 void ReminderStore::reseatSeries(const QString& key) {
+    const std::size_t hash = seriesHash(key);
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
     std::vector<const Reminder*> members;
     const Reminder* chosen = nullptr;
     platform::Date chosenDue;
-    for (const Reminder* repeating : visible_->repeating) {
-        const Reminder& reminder = *repeating;
-        // The key begins with the list: most reminders are told apart without making theirs.
-        if (!key.startsWith(reminder.listIdentifier) || key.size() <= reminder.listIdentifier.size() ||
-            key[reminder.listIdentifier.size()] != u'|' || surelyOfAnotherSeries(reminder, key) ||
-            !isShown(reminder, excluded, visible_->includedLists) || recurrenceSeriesKey(reminder) != key)
-            continue;
+    for (const Visible::Repeating& repeating : visible_->repeating) {
+        if (repeating.series != hash) continue;
+        const Reminder& reminder = *repeating.reminder;
+        if (!isShown(reminder, excluded, visible_->includedLists) || recurrenceSeriesKey(reminder) != key) continue;
         members.push_back(&reminder);
         const platform::Date due =
             keptDueDate(reminder).value_or(platform::Date::fromSecondsSince1970(std::numeric_limits<double>::max()));
@@ -631,6 +614,39 @@ std::optional<QString> ReminderStore::recurrenceSeriesKey(const Reminder& remind
     return reminder.listIdentifier + u'|' +
            platform::lowercasedPosix(platform::trimmedWhitespaceAndNewlines(reminder.title)) + u'|' +
            QString::number(int(rule.frequency)) + u'x' + QString::number(rule.interval);
+}
+
+std::size_t ReminderStore::seriesHash(QStringView key) { return qHash(key); }
+
+// A title of ASCII is trimmed of ASCII white space alone and lowercased
+// letter for letter, so its key is written out on the stack: making every
+// repeating reminder's key was most of choosing among them.
+std::size_t ReminderStore::seriesHash(const Reminder& repeating) {
+    const QStringView title = repeating.title;
+    if (!platform::isAscii(title)) return seriesHash(*recurrenceSeriesKey(repeating));
+    qsizetype begin = 0;
+    qsizetype end = title.size();
+    while (begin < end && platform::isAsciiWhitespace(title[begin].unicode())) ++begin;
+    while (end > begin && platform::isAsciiWhitespace(title[end - 1].unicode())) --end;
+    QVarLengthArray<char16_t, 160> key;
+    key.append(reinterpret_cast<const char16_t*>(repeating.listIdentifier.constData()),
+               repeating.listIdentifier.size());
+    key.append(u'|');
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = title[i].unicode();
+        key.append(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    const auto appendNumber = [&](int number) {
+        std::array<char, 12> digits{};
+        const char* const last = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        for (const char* digit = digits.data(); digit != last; ++digit) key.append(char16_t(*digit));
+    };
+    const platform::RecurrenceRule& rule = repeating.recurrenceRules.front();
+    key.append(u'|');
+    appendNumber(int(rule.frequency));
+    key.append(u'x');
+    appendNumber(rule.interval);
+    return seriesHash(QStringView(key.data(), key.size()));
 }
 
 }  // namespace tavlin::store

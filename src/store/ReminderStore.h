@@ -9,6 +9,7 @@
 #include "platform/core/Task.h"
 #include "platform/eventstore/EventStore.h"
 #include "platform/eventstore/HeldReminders.h"
+#include "platform/eventstore/IdentifierIndex.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"
 #include "store/Debouncer.h"
@@ -195,6 +196,10 @@ public:
     // "<list id>|<title trimmed, lowercased>|<frequency>x<interval>" of the
     // first recurrence rule; nothing for a reminder that does not repeat.
     static std::optional<QString> recurrenceSeriesKey(const platform::Reminder& reminder);
+    // A hash of a series key; of a repeating reminder's, made without the
+    // key where its title is ASCII.
+    static std::size_t seriesHash(QStringView key);
+    static std::size_t seriesHash(const platform::Reminder& repeating);
     // The instant of the reminder's due date in the user's calendar.
     std::optional<platform::Date> dueDate(const platform::Reminder& reminder) const;
     // The same, read through the store's cache of due instants: for reading
@@ -306,18 +311,8 @@ private:
     bool placeFollowed(const QString& identifier, const std::optional<platform::Reminder>& saved);
     // Each open reminder of reminders_ by identifier: so that a change
     // another program names finds its reminder without comparing every
-    // identifier.
-    struct Positions {
-        struct Noted {
-            platform::Reminder* first = nullptr;  // the first reminder with the identifier
-            std::uint32_t holders = 0;            // how many open reminders have it
-        };
-        QHash<QString, Noted> byIdentifier;
-        // One more reminder with its identifier.
-        void note(platform::Reminder& reminder);
-    };
-    // The positions, noted afresh when they were dropped.
-    Positions& positions();
+    // identifier. Noted afresh when they were dropped.
+    platform::IdentifierIndex& positions();
     // Notes a reminder just appended to reminders_.
     void noteAppended(platform::Reminder& appended);
     void dropVisible() const;
@@ -328,9 +323,13 @@ private:
     struct Visible {
         QSet<QString> includedLists;  // the setting it was made with
         std::vector<VisibleReminder> reminders;
+        struct Repeating {
+            const platform::Reminder* reminder = nullptr;
+            std::size_t series = 0;  // the hash of its series key
+        };
         // The reminders that repeat, in the order of reminders_: what a
-        // series is chosen among.
-        std::vector<const platform::Reminder*> repeating;
+        // series is chosen among, its members told by their hash.
+        std::vector<Repeating> repeating;
     };
     // The count of every scope, kept in step with the visible reminders
     // that follow a change, and with now while no due state changes.
@@ -346,6 +345,9 @@ private:
     // The counts hold at the new now, or are dropped.
     void followNow();
     const Visible& visible() const;
+    // The entry of `reminder` (one of reminders_) among the repeating
+    // reminders, or where it would stand.
+    std::vector<Visible::Repeating>::iterator repeatingEntryOf(const platform::Reminder* reminder) const;
 
     platform::EventStore& eventStore_;
     Settings& settings_;
@@ -380,7 +382,7 @@ private:
     mutable std::optional<Counts> counts_;
     bool visibleFollowed_ = false;  // the visible reminders already follow the change being told
     // Dropped by every change of reminders_ but those that follow them.
-    std::optional<Positions> positions_;
+    std::optional<platform::IdentifierIndex> positions_;
     bool positionsFollowed_ = false;  // the positions already follow the change being told
     // The identifiers of completedToday_, so that a change of an open
     // reminder is known to leave it alone without comparing every one.

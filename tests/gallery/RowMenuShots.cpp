@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QStringList>
 
 #include <memory>
@@ -54,24 +55,34 @@ QString menus() {
 
 const Pages pages{{{u"row-menus.txt"_s, menus}}};
 
-// The menu of a reminder with a due date, its first line highlighted (the
-// one the keyboard is on when it opens), in the scheme's palette.
-QImage highlighted(Scheme scheme) {
+// The menu of a reminder with a due date, its line `line` highlighted (the
+// first is the one the keyboard is on when it opens), in the scheme's
+// palette, over the panel's window as it opens there.
+QImage highlighted(Scheme scheme, int line = 0) {
     QApplication::setPalette(palette(scheme));
     const std::unique_ptr<QMenu> menu(
         rows::buildMenu(rows::menuEntries({.selectedCount = 1, .hasDueDate = true}, {}), nullptr));
     menu->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
-    menu->setActiveAction(menu->actions().constFirst());
-    QImage image = menu->grab().toImage();
+    menu->setActiveAction(menu->actions().at(line));
+    const QImage shown = menu->grab().toImage();
     menu->hide();
+    constexpr int margin = 12;
+    QImage image(shown.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette(scheme).color(QPalette::Window));
+    QPainter painter(&image);
+    painter.drawImage(margin, margin, shown);
+    painter.end();
     QApplication::setPalette(palette(Scheme::light));
     return image;
 }
 
 const Shots shots{[] {
     return std::vector<Shot>{{u"row-menu-highlighted-light"_s, [] { return highlighted(Scheme::light); }},
-                             {u"row-menu-highlighted-dark"_s, [] { return highlighted(Scheme::dark); }}};
+                             {u"row-menu-highlighted-dark"_s, [] { return highlighted(Scheme::dark); }},
+                             // The submenu's arrow on the highlight.
+                             {u"row-menu-reschedule-highlighted-light"_s, [] { return highlighted(Scheme::light, 2); }},
+                             {u"row-menu-reschedule-highlighted-dark"_s, [] { return highlighted(Scheme::dark, 2); }}};
 }};
 
 }  // namespace

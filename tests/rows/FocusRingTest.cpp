@@ -19,7 +19,9 @@ using namespace tavlin::rows;
 
 namespace {
 
-const QColor ring(255, 0, 255);
+// A selection colour that stands out from the window as it is: the ring
+// keeps it.
+const QColor ring(160, 0, 160);
 
 int ringPixels(const QImage& image) {
     int count = 0;

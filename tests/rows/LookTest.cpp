@@ -1,23 +1,33 @@
 #include "rows/Contrast.h"
+#include "rows/FocusRing.h"
 #include "rows/ListSuggestions.h"
+#include "rows/LocationPreviewCard.h"
 #include "rows/Look.h"
+#include "rows/MenuStyle.h"
 #include "rows/ParseChips.h"
 #include "rows/PlainField.h"
+#include "rows/ReminderRow.h"
+#include "rows/RowMenu.h"
 #include "rows/SectionHeader.h"
+#include "rows/Symbol.h"
 #include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +130,57 @@ std::vector<std::pair<std::string, QPalette>> looks() {
     return looks;
 }
 
+// What a suggested list lies on, as a palette whose window is it: the panel,
+// or the edit row's tint `under`, and on that the selection's tint or the
+// pointer's shade.
+QPalette suggestionRow(const QPalette& palette, double under, bool isSelected) {
+    const QPalette row = tinted(palette, under);
+    QColor hover = color(row, Tone::primary);
+    hover.setAlphaF(0.06f);
+    return isSelected ? tinted(row, kSelectionOpacity) : onFill(row, hover);
+}
+
+// `symbol` drawn in `colour` on `ground` at 1×, `side` pixels, its box
+// `offset` off the pixel grid; measured as a viewer reads its strokes.
+double drawnContrast(Symbol symbol, int side, double offset, const QColor& colour, const QColor& ground) {
+    QImage image(side + 4, side + 4, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter painter(&image);
+    paintSymbol(painter, symbol, QRectF(2 + offset, 2 + offset, side, side), colour);
+    painter.end();
+    return tavlin::testing::strokeContrast(image, image.rect(), ground);
+}
+
+// A widget that wears the focus ring.
+class Ringed final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { paintRing(*this); }
+};
+
+// The colour of the focus ring as it is drawn on the window.
+QColor drawnFocusRing(const QPalette& palette) {
+    Ringed widget;
+    widget.setPalette(palette);
+    widget.resize(40, 24);
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(palette.color(QPalette::Window));
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image.pixelColor(0, 12);  // the ring is 2 px wide along the edge
+}
+
+// The colour of the ring that a selected row wears while the list has the
+// keyboard, as it is drawn.
+QColor drawnRowRing(const QPalette& palette) {
+    const ReminderRowPainter painter(QApplication::font());
+    QImage image(320, 48, QImage::Format_RGB32);
+    image.fill(palette.color(QPalette::Window));
+    QPainter canvas(&image);
+    painter.paint(canvas, QRectF(image.rect()), {.text = {.title = u"Water the hall"_s}},
+                  {.isSelected = true, .listHasFocus = true}, palette);
+    canvas.end();
+    return image.pixelColor(int(ReminderRowPainter::inset), 24);
+}
+
 }  // namespace
 
 // Every text the views draw, against what it is drawn on, in Tavlin's light
@@ -204,18 +265,10 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
     };
     // A list's name and key on a suggestion, on the panel or in an edited
     // row, selected or under the pointer.
-    const auto suggestion = [](double under, bool isSelected) {
-        return [under, isSelected](const QPalette& palette) {
-            const QPalette row = tinted(palette, under);
-            QColor hover = color(row, Tone::primary);
-            hover.setAlphaF(0.06f);
-            return isSelected ? tinted(row, kSelectionOpacity) : onFill(row, hover);
-        };
-    };
     std::vector<Pair> suggestions;
     for (const double under : {0.0, kEditTintOpacity})
         for (const bool isSelected : {true, false}) {
-            const auto on = suggestion(under, isSelected);
+            const auto on = [under, isSelected](const QPalette& p) { return suggestionRow(p, under, isSelected); };
             const auto window = [on](const QPalette& palette) { return on(palette).color(QPalette::Window); };
             suggestions.push_back(
                 {"a suggestion's name", [on](const QPalette& p) { return color(on(p), Tone::primary); }, window});
@@ -232,31 +285,55 @@ TEST(Look, EveryTextReadsOnItsBackgroundInTheLightAndTheDarkLook) {
 }
 
 // What shows that a control or a symbol is there, against what it is drawn
-// on, in every look: 3:1.
+// on, in every look: 3:1. Each symbol is also drawn as the views draw it, at
+// 1×, as large as the text it stands beside, on the pixel grid and half a
+// pixel off it, and measured on screen: an antialiased stroke narrower than
+// a pixel shows less than its colour.
 TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
     struct Pair {
         std::string what;
         std::function<QColor(const QPalette&)> foreground;
         std::function<QColor(const QPalette&)> background;
+        std::vector<Symbol> drawn{};  // the symbols drawn in the foreground
+        int inset = 0;                // how far inside the text's square they are drawn
     };
     const auto window = [](const QPalette& palette) { return palette.color(QPalette::Window); };
     const auto tint = [](double opacity) {
         return [opacity](const QPalette& palette) { return accentTint(palette, opacity); };
     };
+    std::vector<Symbol> everySymbol;
+    for (int symbol = 0; symbol <= int(Symbol::trash); ++symbol) everySymbol.push_back(Symbol(symbol));
     std::vector<Pair> pairs{
         {"an unticked checkbox on the window", controlRing, window},
         {"an unticked checkbox on a settings section", controlRing, sectionFill},
         {"an empty completion circle on a selected row",
          [](const QPalette& palette) { return controlRing(tinted(palette, kSelectionOpacity)); },
          tint(kSelectionOpacity)},
-        {"a list's symbol on a selected suggestion in an edited row",
-         [](const QPalette& palette) {
-             return symbolColor(tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity), Tone::accent);
-         },
-         [](const QPalette& palette) {
-             return tinted(tinted(palette, kEditTintOpacity), kSelectionOpacity).color(QPalette::Window);
-         }},
+        {"the focus ring of a control on the window", drawnFocusRing, window},
+        {"the ring of the selected row while the list has the keyboard, on its tint", drawnRowRing,
+         tint(kSelectionOpacity)},
+        {"the ring of the selected row while the list has the keyboard, on the window", drawnRowRing, window},
     };
+    // A suggested list's symbol, on the panel or in an edited row, selected
+    // or under the pointer.
+    for (const double under : {0.0, kEditTintOpacity})
+        for (const bool isSelected : {true, false})
+            pairs.push_back({std::string("a list's symbol on a ") + (isSelected ? "selected" : "pointed-at") +
+                                 " suggestion" + (under > 0 ? " in an edited row" : ""),
+                             [under, isSelected](const QPalette& palette) {
+                                 return symbolColor(suggestionRow(palette, under, isSelected), Tone::accent);
+                             },
+                             [under, isSelected](const QPalette& palette) {
+                                 return suggestionRow(palette, under, isSelected).color(QPalette::Window);
+                             },
+                             {Symbol::listBullet}});
+    // A chip draws its symbol a pixel inside the text's square.
+    pairs.push_back(
+        {"a chip's symbol",
+         [](const QPalette& palette) { return ParseChips::colours(palette).text; },
+         [](const QPalette& palette) { return ParseChips::colours(palette).fill; },
+         {Symbol::calendar, Symbol::repeat, Symbol::location, Symbol::exclamationCircle, Symbol::listBullet},
+         1});
     const struct {
         const char* name;
         double opacity;
@@ -268,13 +345,118 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
                              [tone, opacity = ground.opacity](const QPalette& palette) {
                                  return symbolColor(palette, tone, opacity);
                              },
-                             tint(ground.opacity)});
+                             tint(ground.opacity), everySymbol});
+    // As large as the text beside them, in a desktop font of 9 to 12 pt.
+    std::set<int> sides;
+    for (const double points : {9, 10, 11, 12})
+        for (const TextStyle style : {TextStyle::body, TextStyle::callout, TextStyle::caption}) {
+            QFont desktop(u"DejaVu Sans"_s);
+            desktop.setPointSizeF(points);
+            sides.insert(symbolSide(font(desktop, style)));
+        }
     for (const auto& [look, palette] : looks())
         for (const Pair& pair : pairs) {
             const QColor background = pair.background(palette);
-            EXPECT_GE(contrastRatio(over(pair.foreground(palette), background), background), kControlContrast)
-                << pair.what << " in " << look;
+            const QColor foreground = over(pair.foreground(palette), background);
+            EXPECT_GE(contrastRatio(foreground, background), kControlContrast) << pair.what << " in " << look;
+            for (const Symbol symbol : pair.drawn)
+                for (const int text : sides)
+                    for (const double offset : {0.0, 0.5}) {
+                        const int side = text - 2 * pair.inset;
+                        EXPECT_GE(drawnContrast(symbol, side, offset, foreground, background), kControlContrast)
+                            << pair.what << " in " << look << ": symbol " << int(symbol) << ", " << side << " px, "
+                            << offset << " off the grid, drawn in " << foreground.name().toStdString() << " on "
+                            << background.name().toStdString();
+                    }
         }
+}
+
+// What a menu draws beside an item's text stands out 3:1 on screen, on the
+// item's highlight and on the menu, in every look: the arrow of the row
+// menu's "Reschedule", the check of the chosen radius, and in Tavlin's menus
+// the check of a checked item and the mark of a group's chosen one. And a
+// menu's edge shows against its fill and the panel around it.
+TEST(Look, WhatAMenuDrawsBesideItsItemsStandsOutInEveryLook) {
+    struct Mark {
+        const char* what;
+        std::function<QMenu&(const QPalette&)> menu;  // shown, no item highlighted
+        int item;
+        bool trailing;  // the mark at the item's trailing end, else its leading one
+    };
+    std::unique_ptr<QMenu> rowMenu;
+    std::unique_ptr<LocationPreviewCard> card;
+    std::unique_ptr<QMenu> checks;
+    const auto checksMenu = [&](const QPalette& palette) -> QMenu& {
+        checks = std::make_unique<QMenu>();
+        styleMenu(*checks);
+        checks->setPalette(palette);
+        for (const bool checked : {false, true}) {
+            QAction* item = checks->addAction(checked ? u"Checked"_s : u"Not checked"_s);
+            item->setCheckable(true);
+            item->setChecked(checked);
+        }
+        auto* group = new QActionGroup(checks.get());
+        for (const bool chosen : {false, true}) {
+            QAction* item = checks->addAction(chosen ? u"Chosen"_s : u"Not chosen"_s);
+            item->setCheckable(true);
+            item->setChecked(chosen);
+            group->addAction(item);
+        }
+        return *checks;
+    };
+    const Mark marks[]{
+        {"the arrow of the row menu's \"Reschedule\"",
+         [&](const QPalette& palette) -> QMenu& {
+             rowMenu.reset(buildMenu(menuEntries({.selectedCount = 1, .hasDueDate = true}, {}), nullptr));
+             rowMenu->setPalette(palette);
+             return *rowMenu;
+         },
+         2, true},
+        {"the check of the chosen radius",
+         [&](const QPalette& palette) -> QMenu& {
+             card = std::make_unique<LocationPreviewCard>(LocationPreviewCard::Inputs{
+                 .requestedName = u"gym"_s, .resolved = tavlin::store::ResolvedLocation{u"Gym"_s, 52.37, 4.9, 300}});
+             card->setPalette(palette);
+             return *card->radiusMenu();
+         },
+         2, false},
+        {"the check of a checked item", checksMenu, 1, false},
+        {"the mark of a group's chosen item", checksMenu, 3, false},
+    };
+    for (const auto& [look, palette] : looks())
+        for (const Mark& mark : marks)
+            for (const bool highlighted : {true, false}) {
+                SCOPED_TRACE(std::string(mark.what) + (highlighted ? ", highlighted," : "") + " in " + look);
+                QMenu& menu = mark.menu(palette);
+                menu.popup(QPoint(0, 0));
+                QCoreApplication::processEvents();
+                QAction* action = menu.actions().at(mark.item);
+                if (highlighted) menu.setActiveAction(action);
+                // A menu opened for keys has its first item active.
+                const QAction* active = menu.activeAction();
+                const QImage image = menu.grab().toImage();
+                menu.hide();
+                const QRect item = menu.actionGeometry(action);
+                const QColor under = image.pixelColor(item.left() + 3, item.center().y());
+                const int side = item.height();
+                const QRect at = mark.trailing ? QRect(item.right() - side, item.top() + 2, side - 2, side - 4)
+                                               : QRect(item.left() + 2, item.top() + 2, side - 2, side - 4);
+                EXPECT_GE(tavlin::testing::strokeContrast(image, at, under), kControlContrast)
+                    << "on " << under.name().toStdString();
+                // The edge, beside an item not highlighted, against the
+                // menu's fill and against the panel.
+                const QList<QAction*> actions = menu.actions();
+                const auto plain = std::find_if(actions.begin(), actions.end(),
+                                                [&](const QAction* a) { return !a->isSeparator() && a != active; });
+                ASSERT_NE(plain, actions.end());
+                const QRect first = menu.actionGeometry(*plain);
+                const QColor edge = image.pixelColor(0, first.center().y());
+                const QColor fill = image.pixelColor(first.left() + 3, first.center().y());
+                EXPECT_GE(contrastRatio(edge, fill), kEdgeContrast)
+                    << "the edge " << edge.name().toStdString() << " on the menu's " << fill.name().toStdString();
+                EXPECT_GE(contrastRatio(edge, palette.color(QPalette::Window)), kEdgeContrast)
+                    << "the edge " << edge.name().toStdString() << " on the panel";
+            }
 }
 
 // Whatever accent the desktop gives, the highlight stays near it: darkened

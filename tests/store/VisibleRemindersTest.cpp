@@ -171,6 +171,24 @@ TEST(RecurrenceSeriesKey, ListTitleFrequencyAndIntervalOfTheFirstRule) {
     EXPECT_EQ(ReminderStore::recurrenceSeriesKey(plants), u"||1x2"_s);
 }
 
+// A series' members are told by the hash of their key, which is made
+// without the key for titles of ASCII: it must be the key's hash all the same.
+TEST(RecurrenceSeriesKey, AReminderHashesAsItsKey) {
+    const char* const titles[] = {"Water plants", "  WATER Plants\t\n", "\v\fPay rent\r", "",       " \t ",       "a|b",
+                                  "Zz@[`{",       "Ärger MELDEN",       "İstanbul ",      "Ｗater", "Water\u00a0"};
+    for (const char* title : titles) {
+        for (const auto& [frequency, interval] : {std::pair{RecurrenceRule::Frequency::daily, 1},
+                                                  {RecurrenceRule::Frequency::yearly, 12},
+                                                  {RecurrenceRule::Frequency::secondly, -3}}) {
+            const Reminder r{.title = QString::fromUtf8(title),
+                             .listIdentifier = u"/home/ü/list"_s,
+                             .recurrenceRules = {{.frequency = frequency, .interval = interval}}};
+            EXPECT_EQ(ReminderStore::seriesHash(r), ReminderStore::seriesHash(*ReminderStore::recurrenceSeriesKey(r)))
+                << title << " " << interval;
+        }
+    }
+}
+
 // The visible reminders and counts are kept between changes; after any
 // sequence of changes they must be what working them out afresh gives.
 class KeptCountsTest : public VisibleRemindersTest {
@@ -410,6 +428,9 @@ TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
              find(all, "a").title = u"Water plants"_s;
              find(all, "a").recurrenceRules = {{.frequency = RecurrenceRule::Frequency::weekly}};
          }},
+        {"of a series titled beyond ASCII, the shown one moved after the next",
+         [&](auto& all) { find(all, "u1").dueDateComponents = day(2026, 3, 20); }},
+        {"the other retitled out of that series", [&](auto& all) { find(all, "u2").title = u"Ärger gemeldet"_s; }},
         {"moved to a hidden list", [&](auto& all) { find(all, "b").listIdentifier = u"L3"_s; }},
         {"moved back from a hidden list", [&](auto& all) { find(all, "p").listIdentifier = u"L2"_s; }},
         {"undated", [&](auto& all) { find(all, "p").dueDateComponents.reset(); }},
@@ -428,7 +449,9 @@ TEST_F(KeptCountsTest, FollowATableOfChangesMadeElsewhere) {
     settings.setIncludedListIDs({u"L1"_s, u"L2"_s});
     storeWith({reminder("a", "L1", day(2026, 3, 5)), reminder("b", "L2", at(2026, 3, 4, 15)),
                reminder("c", "L1", day(2026, 3, 2)), series("w1", day(2026, 3, 2)), series("w2", day(2026, 3, 9)),
-               series("w3", day(2026, 3, 16)), reminder("p", "L3", day(2026, 3, 4))});
+               series("w3", day(2026, 3, 16)), reminder("p", "L3", day(2026, 3, 4)),
+               weekly("u1", "Ärger melden", day(2026, 3, 3), "L2"),
+               weekly("u2", " ärger MELDEN", day(2026, 3, 10), "L2")});
     expectKeptEqualsAfresh(-1);
     int step = 0;
     for (const auto& c : changes) {

@@ -10,6 +10,9 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace tavlin::testing {
 
@@ -20,6 +23,38 @@ inline double mostContrast(const QImage& image, const QRect& area, const QColor&
         for (int x = area.left(); x <= area.right(); ++x)
             most = std::max(most, rows::contrastRatio(image.pixelColor(x, y), background));
     return most;
+}
+
+// The contrast a viewer reads from the strokes in `area`: the least of the
+// pixels within 5 % of the most, so that a pixel that happens to lie whole
+// under a stroke does not speak for the others. A stroke narrower than a
+// pixel, or across two, shows its colour nowhere whole.
+inline double strokeContrast(const QImage& image, const QRect& area, const QColor& background) {
+    // The luminance of each 8-bit channel value, worked out once: tests
+    // measure many small pictures.
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table{};
+        for (int value = 0; value < 256; ++value) {
+            const double channel = value / 255.0;
+            table[value] = channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    const double ground = rows::relativeLuminance(background) + 0.05;
+    std::vector<double> ratios;
+    ratios.reserve(size_t(area.width() * area.height()));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const double seen =
+                0.2126 * linear[qRed(pixel)] + 0.7152 * linear[qGreen(pixel)] + 0.0722 * linear[qBlue(pixel)] + 0.05;
+            ratios.push_back(std::max(seen, ground) / std::min(seen, ground));
+        }
+    const double most = ratios.empty() ? 1 : *std::max_element(ratios.begin(), ratios.end());
+    double least = most;
+    for (const double ratio : ratios)
+        if (ratio >= most / 1.05) least = std::min(least, ratio);
+    return least;
 }
 
 }  // namespace tavlin::testing

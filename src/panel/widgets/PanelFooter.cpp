@@ -4,6 +4,7 @@
 #include "rows/ElidedLabel.h"
 #include "rows/FocusRing.h"
 #include "rows/Look.h"
+#include "rows/MenuStyle.h"
 #include "rows/RowMenu.h"
 #include "rows/Symbol.h"
 #include "store/ContinuousObservation.h"
@@ -51,6 +52,7 @@ PanelFooter::PanelFooter(PanelModel& model, QWidget* parent)
     gear_->setPopupMode(QToolButton::InstantPopup);
     gear_->setStyleSheet(u"QToolButton { border: none; padding: 0px; } QToolButton::menu-indicator { image: none; }"_s);
     gear_->setMenu(menu_);
+    rows::styleMenu(*menu_);
     rows::showFocusRing(*gear_);
     gear_->setAccessibleName(u"Tavlin menu"_s);
     paintGear();

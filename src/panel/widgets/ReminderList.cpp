@@ -615,7 +615,7 @@ void ReminderList::paintEvent(QPaintEvent* event) {
     const int y = destination < count ? edge.top() : edge.bottom();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(rows::color(palette(), rows::Tone::accent), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(rows::symbolColor(palette(), rows::Tone::accent), 2, Qt::SolidLine, Qt::RoundCap));
     const double inset = rows::ReminderRowPainter::inset;
     painter.drawLine(QPointF(inset, y), QPointF(viewport()->width() - inset, y));
 }

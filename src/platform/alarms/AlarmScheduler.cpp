@@ -423,6 +423,11 @@ void AlarmScheduler::locationsUpdated(const std::vector<Location>& fixes) {
 
 void AlarmScheduler::respond(const QString& identifier, const QString& actionKey) {
     if (identifier != moreNotificationIdentifier && !identifier.startsWith(notificationPrefix)) return;
+    // Answered once: a press again would open one of two stacked alarms
+    // alone, or the panel on nothing, or put the alarm off twice.
+    const uint number = notifications_.serverId(identifier);
+    if (const auto done = answered_.constFind(identifier); done != answered_.constEnd() && *done == number) return;
+    answered_.insert(identifier, number);
     // Acted on, it has done its work; a server that keeps it leaves that to us.
     detach(notifications_.remove(identifier));
     if (identifier == moreNotificationIdentifier) {
@@ -514,6 +519,7 @@ void AlarmScheduler::serverChanged(bool serves) {
     }
     counted_.clear();
     toClose_.clear();
+    answered_.clear();
     if (serves && lookedUpTo_) settle();
 }
 
@@ -571,7 +577,7 @@ void AlarmScheduler::reviseShown() {
 
 bool AlarmScheduler::stillDue(const Reminder& reminder, Date now) {
     if (waitsAtAPlace(reminder)) return true;
-    if (reminder.alarms.size() > alarmLimit) return false;
+    // Of more alarms than go off, the earliest go off: one of them has when any has.
     return std::ranges::any_of(reminder.alarms, [&](const Alarm& alarm) {
         const std::optional<Date> trigger = alarm.structuredLocation ? std::nullopt : triggers_.of(reminder, alarm);
         return trigger && *trigger <= now;
@@ -721,6 +727,9 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             // What it says from now on: a look while the post is under way
             // compares the reminder with it.
             toPost->shown = texts;
+            // The alarms it shows: one that goes off again while it is under
+            // way is acknowledged by the post that shows it.
+            const std::optional<Date> showsUpTo = toPost->acknowledgeAt;
             self->posting_ = Posting{reminder, texts};
             const Task<bool> posting = self->show(reminder, texts, sound);
             const bool posted = co_await posting;
@@ -738,10 +747,11 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 continue;
             }
             item->alone = true;
+            self->answered_.remove(QString(notificationPrefix) + reminder);
             // Noted before it is marked as shown: a Tavlin that ends in
             // between leaves it to the next, which takes it over in place.
             self->writeRecord(false);
-            self->acknowledgeShown(*item);
+            self->acknowledgeShown(*item, showsUpTo);
             continue;
         }
         QStringList counted;
@@ -754,18 +764,23 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
                 if (self) self->writeRecord(false);
                 continue;
             }
+            std::vector<std::optional<Date>> countsUpTo;
+            for (const QString& reminder : counted) countsUpTo.push_back(self->standing(reminder)->acknowledgeAt);
             const Task<bool> posting = self->showMore(counted);
             const bool posted = co_await posting;
             if (!self) co_return;
-            if (posted) self->writeRecord(false);
-            for (const QString& reminder : counted) {
-                Standing* item = self->standing(reminder);
+            if (posted) {
+                self->answered_.remove(QString(moreNotificationIdentifier));
+                self->writeRecord(false);
+            }
+            for (qsizetype i = 0; i < counted.size(); ++i) {
+                Standing* item = self->standing(counted[i]);
                 if (!item) continue;
                 if (!posted) {
                     ++missing;
-                    self->leave(reminder, false);
+                    self->leave(counted[i], false);
                 } else {
-                    self->acknowledgeShown(*item);
+                    self->acknowledgeShown(*item, countsUpTo[std::size_t(i)]);
                 }
             }
             if (!posted) self->counted_.clear();
@@ -783,8 +798,8 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
     self->settling_ = false;
 }
 
-void AlarmScheduler::acknowledgeShown(Standing& item) {
-    const std::optional<Date> at = std::exchange(item.acknowledgeAt, std::nullopt);
+void AlarmScheduler::acknowledgeShown(Standing& item, std::optional<Date> at) {
+    if (item.acknowledgeAt == at) item.acknowledgeAt.reset();
     if (!at) return;
     // A copy: the save may tell of a change, which may move what stands.
     const QString identifier = item.reminder.identifier;

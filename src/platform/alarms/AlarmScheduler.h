@@ -70,7 +70,9 @@ struct AlarmWallTime {
 //
 // Responses: "complete" asks for the reminder to be completed (the shell
 // does it as the panel would), "snooze" adds an alarm an hour later, a
-// click asks for the reminder to be shown; each closes the notification.
+// click asks for the reminder to be shown; each closes the notification,
+// and a press again before the server has closed it (a double click) does
+// nothing.
 // Completed in Tavlin otherwise (`completedHere`), its notification closes
 // too; completed by another program, it stays, says so and loses its
 // buttons, and gets them back when the reminder is reopened. A notification
@@ -306,8 +308,10 @@ private:
     };
     std::optional<Posting> posting_;
     Standing* standing(const QString& identifier);
-    // Marks the alarm of one just shown, alone or counted, as shown: once.
-    void acknowledgeShown(Standing& item);
+    // Marks the alarms of one just shown, alone or counted, as shown, once:
+    // those that went off up to `at`, when it was posted. One that went off
+    // since waits for the post that shows it.
+    void acknowledgeShown(Standing& item, std::optional<Date> at);
     // In the order they are shown: the newest group first, each by rank.
     std::vector<Standing*> byNewest();
     std::uint64_t lastGroup_ = 0;
@@ -317,6 +321,10 @@ private:
     QStringList counted_;
     // Notifications to close: alarms answered while on screen.
     QStringList toClose_;
+    // The server's number of each notification answered, by identifier,
+    // until it is posted again: a second press that reaches us before the
+    // server has closed it (a double click) was made on what is done.
+    QHash<QString, uint> answered_;
     bool settling_ = false;
     bool settleAgain_ = false;
     bool serverKeepsNotifications_ = false;

@@ -8,14 +8,27 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 namespace tavlin::platform {
 
-// Reminders in an order, each in a block of its own that stays where it is
+namespace detail {
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+inline constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+}  // namespace detail
+
+// Reminders in an order, each in a place of its own that stays where it is
 // while the reminder is held: one taken out of the middle moves the handles
 // after it (8 bytes each), not the reminders (some 200 bytes each), and a
 // pointer to a held reminder stays good until it leaves. Read as a vector
@@ -28,7 +41,68 @@ class HeldReminders {
     struct Held : Reminder {
         std::uint64_t rank = 0;
     };
-    using Handles = std::vector<std::unique_ptr<Held>>;
+    // The places, made a slab of many at a time and each used again once
+    // its reminder leaves: a heap block of its own for each cost its
+    // bookkeeping and rounding beside it, 16 bytes a reminder.
+    class Places {
+    public:
+        Places() = default;
+        Places(Places&& other) noexcept { *this = std::move(other); }
+        Places& operator=(Places&& other) noexcept {
+            readable();
+            slabs_ = std::exchange(other.slabs_, {});
+            used_ = std::exchange(other.used_, kPerSlab);
+            free_ = std::exchange(other.free_, nullptr);
+            return *this;
+        }
+        ~Places() { readable(); }
+
+        Held* make(Reminder&& reminder, std::uint64_t rank) {
+            void* place = free_;
+            if (free_) {
+                free_ = free_->next;
+            } else {
+                if (used_ == kPerSlab) {
+                    slabs_.push_back(std::make_unique_for_overwrite<Slab>());
+                    used_ = 0;
+                }
+                place = slabs_.back()->room + sizeof(Held) * used_++;
+            }
+            ASAN_UNPOISON_MEMORY_REGION(place, sizeof(Held));
+            return new (place) Held{std::move(reminder), rank};
+        }
+        // Under AddressSanitizer a place left is not used again and reads as
+        // a freed heap block would, so that a pointer kept past its
+        // reminder's leaving is caught.
+        void release(Held* held) {
+            held->~Held();
+            if constexpr (detail::kUnderAddressSanitizer) {
+                ASAN_POISON_MEMORY_REGION(held, sizeof(Held));
+                return;
+            }
+            free_ = new (held) Free{free_};
+        }
+
+    private:
+        static constexpr std::size_t kPerSlab = 256;
+        struct Slab {
+            alignas(Held) std::byte room[sizeof(Held) * kPerSlab];
+        };
+        // A place left, until it is used again.
+        struct Free {
+            Free* next;
+        };
+        // Every place readable again, before the slabs go back to the heap.
+        void readable() {
+            for (const std::unique_ptr<Slab>& slab : slabs_)
+                ASAN_UNPOISON_MEMORY_REGION(slab->room, sizeof(slab->room));
+        }
+
+        std::vector<std::unique_ptr<Slab>> slabs_;
+        std::size_t used_ = kPerSlab;  // of the last slab
+        Free* free_ = nullptr;
+    };
+    using Handles = std::vector<Held*>;
 
     template <class Value>
     class Iterator {
@@ -49,7 +123,7 @@ class HeldReminders {
         }
 
         reference operator*() const { return **at_; }
-        pointer operator->() const { return at_->get(); }
+        pointer operator->() const { return *at_; }
         reference operator[](difference_type n) const { return *at_[n]; }
         Iterator& operator++() { return ++at_, *this; }
         Iterator operator++(int) { return Iterator(at_++); }
@@ -79,11 +153,19 @@ public:
         handles_.reserve(reminders.size());
         for (Reminder& reminder : reminders) push_back(std::move(reminder));
     }
-    HeldReminders(HeldReminders&&) noexcept = default;
-    HeldReminders& operator=(HeldReminders&&) noexcept = default;
+    HeldReminders(HeldReminders&& other) noexcept
+        : handles_(std::exchange(other.handles_, {})), places_(std::move(other.places_)) {}
+    HeldReminders& operator=(HeldReminders&& other) noexcept {
+        if (this == &other) return *this;
+        clear();
+        handles_ = std::exchange(other.handles_, {});
+        places_ = std::move(other.places_);
+        return *this;
+    }
     // A copy holds reminders of its own.
     HeldReminders(const HeldReminders& other) : HeldReminders(std::vector<Reminder>(other)) {}
     HeldReminders& operator=(const HeldReminders& other) { return *this = HeldReminders(other); }
+    ~HeldReminders() { clear(); }
 
     std::size_t size() const { return handles_.size(); }
     bool empty() const { return handles_.empty(); }
@@ -106,13 +188,20 @@ public:
     // Appends one; the reminder as held.
     Reminder& push_back(Reminder reminder) {
         const std::uint64_t rank = handles_.empty() ? 0 : handles_.back()->rank + 1;
-        handles_.push_back(std::make_unique<Held>(Held{std::move(reminder), rank}));
+        handles_.push_back(places_.make(std::move(reminder), rank));
         return *handles_.back();
     }
-    void erase(std::size_t at) { handles_.erase(handles_.begin() + std::ptrdiff_t(at)); }
+    void erase(std::size_t at) {
+        places_.release(handles_[at]);
+        handles_.erase(handles_.begin() + std::ptrdiff_t(at));
+    }
     template <class Predicate>
     friend std::size_t erase_if(HeldReminders& reminders, Predicate predicate) {
-        return std::erase_if(reminders.handles_, [&](const std::unique_ptr<Held>& held) { return predicate(*held); });
+        return std::erase_if(reminders.handles_, [&](Held* held) {
+            if (!predicate(std::as_const(*held))) return false;
+            reminders.places_.release(held);
+            return true;
+        });
     }
 
     // Whether `a` stands before `b`; both held here.
@@ -120,9 +209,8 @@ public:
     // Where a reminder held here stands.
     std::size_t indexOf(const Reminder* reminder) const {
         const std::uint64_t rank = rankOf(reminder);
-        const auto found =
-            std::lower_bound(handles_.begin(), handles_.end(), rank,
-                             [](const std::unique_ptr<Held>& held, std::uint64_t r) { return held->rank < r; });
+        const auto found = std::lower_bound(handles_.begin(), handles_.end(), rank,
+                                            [](const Held* held, std::uint64_t r) { return held->rank < r; });
         return std::size_t(found - handles_.begin());
     }
 
@@ -136,8 +224,13 @@ public:
 private:
     // Only reminders held here are asked about, and each is a Held.
     static std::uint64_t rankOf(const Reminder* reminder) { return static_cast<const Held*>(reminder)->rank; }
+    void clear() {
+        for (Held* held : handles_) held->~Held();
+        handles_.clear();
+    }
 
     Handles handles_;
+    Places places_;
 };
 
 }  // namespace tavlin::platform

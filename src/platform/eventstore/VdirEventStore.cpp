@@ -3,6 +3,7 @@
 #include "platform/core/FileWriting.h"
 #include "platform/core/Log.h"
 #include "platform/core/XdgPaths.h"
+#include "platform/eventstore/RepeatedValues.h"
 #include "platform/eventstore/TodomanConfiguration.h"
 
 #include <QCryptographicHash>
@@ -715,8 +716,13 @@ std::vector<VdirEventStore::Item> VdirEventStore::readItems(const std::vector<Un
     std::vector<Item> read(files.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++)
+        // Equal values share one instance from the start: the copy just read
+        // goes at once, and the next reading takes its place.
+        RepeatedValues repeated(files.size() / kMostThreads);
+        for (std::size_t i = next++; i < files.size(); i = next++) {
             read[i] = readItem(files[i].folder, files[i].path, files[i].stamp);
+            if (read[i].reminder) repeated.share(*read[i].reminder);
+        }
     };
     const auto helpers = static_cast<unsigned>(std::min<std::size_t>(
         {files.size() / kFilesPerThread, kMostThreads, std::max(1u, std::thread::hardware_concurrency())}));

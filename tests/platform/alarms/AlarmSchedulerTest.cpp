@@ -89,6 +89,15 @@ protected:
         return *scheduler;
     }
 
+    // The next case of a table: no Tavlin, no server, no record and no reminders.
+    void beginAgain() {
+        scheduler.reset();
+        notifications.reset();
+        server.reset();
+        QFile::remove(recordPath);
+        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+    }
+
     // Moves the wall clock (and the timer's clock) to `date`.
     void runTo(Date date) {
         clock.advance(std::chrono::ceil<std::chrono::milliseconds>(
@@ -524,11 +533,7 @@ TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         for (const QString& title : c.titles)
             add({.identifier = title,
                  .title = title,
@@ -569,11 +574,7 @@ TEST_F(AlarmSchedulerTest, AlarmsOnScreenWorkAfterARestart) {
     const Case cases[] = {{"quits", true, 0, 0}, {"crashes", false, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
         add({.identifier = u"S"_s, .title = u"Water"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
         startAt(march(4, 11, 18));
@@ -1280,11 +1281,7 @@ TEST_F(AlarmSchedulerTest, ANotificationFollowsItsReminder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         add({.identifier = u"R"_s,
              .title = u"Stretch"_s,
              .dueDateComponents = floating(4, 11, 19),
@@ -1371,11 +1368,7 @@ TEST_F(AlarmSchedulerTest, AnAlarmStackedUnderAnAlikeOneStaysToBeAnswered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scheduler.reset();
-        notifications.reset();
-        server.reset();
-        QFile::remove(recordPath);
-        store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+        beginAgain();
         for (const QString& id : {u"A1"_s, u"A2"_s})
             add({.identifier = id, .title = u"Call mom"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
         startAt(march(4, 11, 18));
@@ -1401,5 +1394,160 @@ TEST_F(AlarmSchedulerTest, AnAlarmStackedUnderAnAlikeOneStaysToBeAnswered) {
             EXPECT_EQ(server->calls(u"Notify"_s).size(), 2u);
         }
         EXPECT_EQ(opened, c.opened);
+    }
+}
+
+// A notification pressed again before Tavlin has closed it (a double click,
+// or a server slow to close) is answered once: the second press neither
+// opens one of two stacked alarms alone nor the panel on nothing, and puts
+// the alarm off once. The alarm put off comes back in a new notification,
+// whose press is heard.
+TEST_F(AlarmSchedulerTest, ANotificationPressedTwiceIsAnsweredOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> reminders;  // identifier and title
+        bool stacked;                                        // the server stacks the first under the second
+        uint pressed;                                        // the server's number
+        QString identifier;                                  // ours for it
+        QString action;
+        std::vector<QStringList> opened;
+        QStringList completed;
+        std::size_t alarmsOfFirst;  // afterwards: one more when put off
+    };
+    const std::vector<std::pair<QString, QString>> one{{u"R"_s, u"Call mom"_s}};
+    const std::vector<std::pair<QString, QString>> alike{{u"A1"_s, u"Call mom"_s}, {u"A2"_s, u"Call mom"_s}};
+    std::vector<std::pair<QString, QString>> five;
+    for (const QString& id : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}) five.emplace_back(id, id);
+    const Case cases[] = {
+        {"opened", one, false, 1, u"alarm-R"_s, u"default"_s, {{u"R"_s}}, {}, 1},
+        {"completed", one, false, 1, u"alarm-R"_s, u"complete"_s, {}, {u"R"_s}, 1},
+        {"put off", one, false, 1, u"alarm-R"_s, u"snooze"_s, {}, {}, 2},
+        {"stacked, opened", alike, true, 2, u"alarm-A2"_s, u"default"_s, {{u"A2"_s, u"A1"_s}}, {}, 1},
+        {"the count opened", five, false, 4, u"alarms-more"_s, u"default"_s, {{u"D"_s, u"E"_s}}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginAgain();
+        for (const auto& [id, title] : c.reminders)
+            add({.identifier = id, .title = title, .alarms = {Alarm::at(march(4, 11, 19))}});
+        startAt(march(4, 11, 18));
+        std::vector<QStringList> opened;
+        QStringList completed;
+        QObject::connect(&*scheduler, &AlarmScheduler::showRequested,
+                         [&](const QStringList& ids) { opened.push_back(ids); });
+        QObject::connect(&*scheduler, &AlarmScheduler::completionRequested,
+                         [&](const QString& id) { completed << id; });
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            return notifications->isShown(c.identifier) && std::ranges::all_of(c.reminders, [&](const auto& each) {
+                       return acknowledgedOf(each.first).has_value();
+                   });
+        }));
+        if (c.stacked) {
+            server->closeUnasked(1, 1);
+            ASSERT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath)[c.reminders.front().first] == 0; }));
+        }
+
+        server->invokeAction(c.pressed, c.action);
+        server->invokeAction(c.pressed, c.action);
+        // Both presses come before the answer to Tavlin's close.
+        ASSERT_TRUE(runMainLoopUntil([&] { return !notifications->isShown(c.identifier); }));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(store.reminder(c.reminders.front().first)->alarms.size(), c.alarmsOfFirst);
+        if (c.action == u"snooze"_s) {
+            runTo(march(4, 12, 19));
+            ASSERT_TRUE(runMainLoopUntil([&] { return notifications->isShown(c.identifier); }));
+            server->invokeAction(notifications->serverId(c.identifier), u"default"_s);
+            ASSERT_TRUE(runMainLoopUntil([&] { return !opened.empty(); }));
+            EXPECT_EQ(opened, std::vector<QStringList>{{u"R"_s}});
+        }
+    }
+}
+
+// A reminder with more alarms than go off (a client that writes one per
+// nag) rings with its earliest, and its notification then stands as any
+// other does: through the next look, and taken over in place after a crash.
+TEST_F(AlarmSchedulerTest, TheNotificationOfAReminderWithMoreAlarmsThanGoOffStands) {
+    for (const bool crashes : {false, true}) {
+        SCOPED_TRACE(crashes ? "after a crash" : "through a look");
+        beginAgain();
+        Reminder nagging{.identifier = u"N"_s, .title = u"Nagging"_s};
+        for (std::size_t minute = 0; minute <= AlarmScheduler::alarmLimit; ++minute)
+            nagging.alarms.push_back(Alarm::at(march(4, 11, 19).addingTimeInterval(60.0 * double(minute))));
+        add(nagging);
+        startAt(march(4, 11, 18));
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(waitForAcknowledgement(u"N"_s));
+        ASSERT_EQ(recordedIn(recordPath), (std::map<QString, uint>{{u"N"_s, 1}}));
+
+        if (crashes) {
+            restart();
+            // Posted again in place, or closed.
+            ASSERT_TRUE(runMainLoopUntil([&] {
+                return server->calls(u"Notify"_s).size() == 2 || !server->calls(u"CloseNotification"_s).empty();
+            }));
+            EXPECT_EQ(server->calls(u"Notify"_s).back().arguments.at(1), 1u);
+        } else {
+            // A look, which shows one that arrived after its minute.
+            add({.identifier = u"S"_s, .title = u"Sentinel"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+            ASSERT_TRUE(waitForAcknowledgement(u"S"_s));
+        }
+        EXPECT_TRUE(server->calls(u"CloseNotification"_s).empty());
+        EXPECT_TRUE(runMainLoopUntil([&] { return recordedIn(recordPath)[u"N"_s] == 1; }));
+    }
+}
+
+// An alarm of a reminder goes off again while a notification that shows
+// it is being posted (alone, or counted by "more"): that post marks as
+// shown what went off before it, and the newer alarm is marked once the
+// post that shows it is answered.
+TEST_F(AlarmSchedulerTest, AnAlarmThatGoesOffDuringAPostIsMarkedShownByThePostThatShowsIt) {
+    struct Case {
+        const char* name;
+        QStringList others;  // at 11:19 only
+        std::size_t heldPost;
+        std::size_t postOfTheNewer;
+    };
+    const Case cases[] = {
+        {"alone", {}, 1, 2},
+        // A, B and C alone, and "more" counts D and R; from 11:20 R is alone
+        // and C is folded into the count.
+        {"counted", {u"A"_s, u"B"_s, u"C"_s, u"D"_s}, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginAgain();
+        for (const QString& id : c.others)
+            add({.identifier = id, .title = id, .alarms = {Alarm::at(march(4, 11, 19))}});
+        add({.identifier = u"R"_s,
+             .title = u"R"_s,
+             .alarms = {Alarm::at(march(4, 11, 19)), Alarm::at(march(4, 11, 20))}});
+        server.emplace(bus.connect(), FakeNotificationServer::Answers::whenReleased);
+        startAt(march(4, 11, 18), false);
+        // Every call answered until the `count`th post, whose answer is held.
+        std::size_t answered = 0;
+        const auto answerUntilPost = [&](std::size_t count) {
+            return runMainLoopUntil([&] {
+                const std::vector<FakeNotificationServer::Call> calls = server->calls();
+                const bool held =
+                    !calls.empty() && calls.back().method == u"Notify"_s && server->calls(u"Notify"_s).size() == count;
+                if (!held && calls.size() > answered) {
+                    answered = calls.size();
+                    server->release();
+                }
+                return held;
+            });
+        };
+        runTo(march(4, 11, 19));
+        ASSERT_TRUE(answerUntilPost(c.heldPost));
+        runTo(march(4, 11, 20));
+
+        ASSERT_TRUE(answerUntilPost(c.postOfTheNewer));
+        EXPECT_EQ(server->calls(u"Notify"_s).back().arguments.at(3), u"R"_s);
+        EXPECT_EQ(acknowledgedOf(u"R"_s, 0), march(4, 11, 19));
+        EXPECT_EQ(acknowledgedOf(u"R"_s, 1), std::nullopt) << "marked before it is shown";
+        server->release();
+        EXPECT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"R"_s, 1) == march(4, 11, 20); }));
     }
 }

@@ -272,7 +272,16 @@ TEST_F(DunstAlarmsTest, SeventeenAlarmsOverThreeMinutesShowFour) {
     for (const Minute& m : minutes) {
         SCOPED_TRACE(m.minute);
         runTo(march(4, 11, m.minute));
-        ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(m.standing, 3); }, 20s));
+        // Once each of the minute's alarms is marked as shown (those counted,
+        // once the count is): what stands is noted as the last minute's
+        // count is answered too, before this minute's are shown.
+        ASSERT_TRUE(runMainLoopUntil(
+            [&] {
+                for (int i = 0; i < m.count; ++i)
+                    if (!acknowledged(u"M%1-%2"_s.arg(m.minute).arg(i))) return false;
+                return standing() == std::pair(m.standing, 3);
+            },
+            20s));
         // dunst moves what it is sent from its queue to the screen on its next round.
         EXPECT_TRUE(runMainLoopUntil([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"4"_s; }, 20s));
         EXPECT_EQ(dunstctl({u"count"_s, u"waiting"_s}), u"0"_s);

@@ -669,6 +669,42 @@ TEST_F(VdirEventStoreTest, ManyFilesReadTogetherAreReadAsEachAlone) {
     EXPECT_EQ(read, expected);
 }
 
+// Reminders read together hold a title or a date equal to another's in one
+// instance; values that differ, if only by their zone or a time, stay apart.
+TEST_F(VdirEventStoreTest, EqualTitlesAndDatesReadTogetherAreHeldOnce) {
+    const auto todo = [&](const char* uid, const char* summary, const char* due) {
+        write(u"home/"_s + QString::fromUtf8(uid) + u".ics"_s,
+              "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:" + QByteArray(uid) + "\r\nSUMMARY:" + summary + "\r\nDUE" + due +
+                  "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    };
+    todo("a", "Water plants", ";VALUE=DATE:20260304");
+    todo("b", "Water plants", ";VALUE=DATE:20260304");
+    todo("c", "Water Plants", ";TZID=Europe/Amsterdam:20260304T090000");
+    todo("d", "Pay rent", ";TZID=America/New_York:20260304T090000");
+    todo("e", "Pay rent", ";TZID=Europe/Amsterdam:20260304T090000");
+    todo("f", "Pay rent", ":20260304T090000");
+    auto store = open();
+    std::map<QString, Reminder> read;
+    for (Reminder& reminder : store->fetchIncompleteReminders()) read.emplace(reminder.identifier, std::move(reminder));
+    ASSERT_EQ(read.size(), 6u);
+    const auto sameTitle = [&](const char* a, const char* b) {
+        return read[QString::fromUtf8(a)].title.constData() == read[QString::fromUtf8(b)].title.constData();
+    };
+    const auto sameDue = [&](const char* a, const char* b) {
+        return &*read[QString::fromUtf8(a)].dueDateComponents == &*read[QString::fromUtf8(b)].dueDateComponents;
+    };
+    EXPECT_TRUE(sameTitle("a", "b"));
+    EXPECT_TRUE(sameTitle("d", "e") && sameTitle("e", "f"));
+    EXPECT_FALSE(sameTitle("a", "c")) << "another case is another title";
+    EXPECT_TRUE(sameDue("a", "b"));
+    EXPECT_TRUE(sameDue("c", "e"));
+    EXPECT_FALSE(sameDue("d", "e")) << "the same time in another zone";
+    EXPECT_FALSE(sameDue("e", "f")) << "the same time, floating";
+    EXPECT_FALSE(sameDue("a", "c")) << "the same day, timed";
+    EXPECT_EQ(read[u"d"_s].dueDateComponents->timeZone->identifier(), u"America/New_York"_s);
+    EXPECT_EQ(read[u"e"_s].dueDateComponents->timeZone->identifier(), u"Europe/Amsterdam"_s);
+}
+
 // A to-do another program gave a place, as todoman writes it.
 QByteArray placedTodo(const QByteArray& placeLines) {
     return crlf(
