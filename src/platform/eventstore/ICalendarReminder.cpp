@@ -753,13 +753,14 @@ bool apply(const Reminder& reminder, ICalendarComponent& calendar, Date now) {
     const bool placeChanged = !samePlace(placeOf(current.alarms), placeOf(reminder.alarms));
     // The same alarms, one marked as shown since they were read (an edit put
     // its firing in the past), are written too.
-    const bool acknowledgedSince =
-        current.alarms.size() == reminder.alarms.size() &&
-        std::ranges::any_of(std::views::iota(std::size_t(0), reminder.alarms.size()), [&](std::size_t i) {
+    bool acknowledgedSince = false;
+    if (current.alarms.size() == reminder.alarms.size()) {
+        for (std::size_t i = 0; i < reminder.alarms.size() && !acknowledgedSince; ++i) {
             const std::optional<Date>& is = reminder.alarms[i].acknowledged;
             const std::optional<Date>& was = current.alarms[i].acknowledged;
-            return is && (!was || *is > *was);
-        });
+            acknowledgedSince = is && (!was || *is > *was);
+        }
+    }
     update(current.alarms != reminder.alarms || acknowledgedSince, [&] {
         std::vector<Alarm> wanted = reminder.alarms;
         // The alarm that stands for the LOCATION left in place is that property, not a VALARM.
