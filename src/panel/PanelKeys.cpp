@@ -58,10 +58,11 @@ KeyRoute KeyRouter::route(QEvent::Type type, int key, Qt::KeyboardModifiers modi
         takenAtOverride_ = key;
         return isAutoRepeat ? KeyRoute::swallow : taken;
     }
-    if (type == QEvent::KeyRelease) return KeyRoute::none;
+    if (type == QEvent::KeyRelease) return key == lineFeedKey ? KeyRoute::asReturn : KeyRoute::none;
     if (type != QEvent::KeyPress) return KeyRoute::none;
 
     if (swallowsPressOfTaken(key)) return KeyRoute::swallow;
+    if (key == lineFeedKey) return KeyRoute::asReturn;
     if (deletes || undoes) return isAutoRepeat ? KeyRoute::swallow : taken;
     if (key == Qt::Key_Escape && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return KeyRoute::cancel;

@@ -35,7 +35,12 @@ enum class KeyRoute {
     commandReturn,    // Ctrl+Return: the view's, before the focused widget's
     undo,             // Ctrl+Z: take back what the undo bar offers
     editText,         // accept the shortcut override and keep it: the press goes to the field, no shortcut fires
+    asReturn,         // a line break typed: the window takes it as Return
 };
+
+// The key a typed line break comes as: the Linefeed key, which typing tools
+// and dictation press for "\n" (Qt has no name for it, only its character).
+inline constexpr int lineFeedKey = 0x0a;
 
 // Ctrl+Backspace and Ctrl+Delete outside a text input are taken at their
 // shortcut override, so that no menu shortcut sees them, and their key
@@ -45,8 +50,9 @@ enum class KeyRoute {
 // the view before a field could take it as a plain Return; its repeats are
 // swallowed. Ctrl+Z while `offersUndo` (the undo bar shows and the focused
 // field has no typing of its own to undo) is taken at its shortcut
-// override the same way, once a press. `wantsListKeys` says whether the
-// reminders may be used (full access).
+// override the same way, once a press. A line break typed is Return: a
+// one-line field would drop it, and the line with it. `wantsListKeys` says
+// whether the reminders may be used (full access).
 class KeyRouter {
 public:
     KeyRoute route(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool isAutoRepeat, bool wantsListKeys,

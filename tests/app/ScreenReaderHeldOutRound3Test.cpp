@@ -370,15 +370,16 @@ TEST_F(ScreenReaderHeldOutRound3, ACaptureOfASelectionOfOnlyBlanksIsSaid) {
     EXPECT_EQ(reminderCount(), 7);
 }
 
-// The row menu by Shift+F10: it opens on its first item, which is read;
-// the arrows move through it, and an item chosen with Return is done to
-// the row and said.
+// The row menu by Shift+F10: it opens on its first item, "Mark as Done",
+// which is read; the arrows move through it, and an item chosen with Return
+// is done to the row and said.
 TEST_F(ScreenReaderHeldOutRound3, TheRowMenuOpensOnItsFirstItemReadAndItsItemsWorkByKeys) {
     openPanel();
     EXPECT_TRUE(play({
         {u"Down Down"_s, {u"Call the dentist"_s}},
-        {u"shift+F10"_s, {u"Reschedule"_s}},
-        {u"Down"_s, {u"Mark as Done"_s}},
+        {u"shift+F10"_s, {u"Mark as Done"_s}},
+        {u"Down"_s, {u"Edit"_s}},
+        {u"Up"_s, {u"Mark as Done"_s}},
         {u"Return"_s, {u"Completed Call the dentist. Undo available."_s}},
     }));
     EXPECT_TRUE(waitUntil([&] { return reminderText(u"errands"_s, u"dentist"_s).contains(u"STATUS:COMPLETED"_s); }));

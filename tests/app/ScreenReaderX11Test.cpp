@@ -222,11 +222,11 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
 }
 
 // Lines typed on without a pause, and a list named in full: each Return
-// adds its line. An edit opens heard after an Escape, again and again. The
-// chips say a priority in words; nothing empty is said while a list's name
-// is typed; the row's menu opens on its first item. Completing the last
-// row under the keyboard, a search's only match too, leaves the keyboard
-// in the field, which is read.
+// (or line break typed) adds its line. An edit opens heard after an Escape,
+// again and again. The chips say a priority in words; nothing empty is said
+// while a list's name is typed; the row's menu opens on its first item, one
+// menu whatever opens it. Completing the last row under the keyboard, a
+// search's only match too, leaves the keyboard in the field, which is read.
 TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
     startTavlin();
     ASSERT_TRUE(openPanel()) << orca.heard();
@@ -247,6 +247,8 @@ TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
         {"Down", {u"Pay the rent"_s}},
         {"shift+F10", {u"Mark as Done"_s}},
         {"Escape", {u"Pay the rent"_s}},
+        {"Menu", {u"Mark as Done"_s}},
+        {"Escape", {u"Pay the rent"_s}},
         {"Return", {u"Editing Pay the rent."_s}},
         {"Escape", {u"escape"_s}},
         {"Return", {u"Editing Pay the rent."_s}},
@@ -262,11 +264,25 @@ TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
         {"space", {u"Completed buy stamps. Undo available."_s, u"call mom"_s}},
         {"space", {u"Completed call mom. Undo available."_s, u"Search or add a reminder"_s}},
     });
+    // Two lines typed on in one go, as a typing tool types them (its "\n" is
+    // the Linefeed key), each ending in its list's full name: each is added
+    // and said, once the keys pause.
+    orca.forget();
+    x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"tea #home\nbread #inbox\n"_s});
+    EXPECT_TRUE(orca.waitToSay(u"Added tea."_s)) << orca.heard();
+    EXPECT_TRUE(orca.waitToSay(u"Added bread."_s)) << orca.heard();
     QString added;
     QDirIterator files(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) added += QString::fromUtf8(readTestFile(files.next()));
     EXPECT_TRUE(added.contains(u"SUMMARY:buy stamps"_s)) << "a line ending in its list, added by one Return";
     EXPECT_TRUE(added.contains(u"SUMMARY:call mom"_s)) << "the next line, a reminder of its own";
+    for (const auto& [list, title] : {std::pair{u"home"_s, u"tea"_s}, std::pair{u"inbox"_s, u"bread"_s}}) {
+        QString inList;
+        QDirIterator listFiles(home.remindersFolder() + u'/' + list, {u"*.ics"_s}, QDir::Files);
+        while (listFiles.hasNext()) inList += QString::fromUtf8(readTestFile(listFiles.next()));
+        EXPECT_TRUE(inList.contains(u"SUMMARY:"_s + title + u"\r\n"_s))
+            << title.toStdString() << " not in " << list.toStdString();
+    }
     // Orca reads a notification as "notification" and its words: one with
     // none is a line of that word alone.
     EXPECT_FALSE(orca.everSaidLine(u"notification"_s)) << "an empty notification was read";

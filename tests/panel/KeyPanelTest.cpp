@@ -377,6 +377,32 @@ TEST_F(KeyPanelTest, CtrlReturnGoesToTheViewBeforeTheField) {
     EXPECT_EQ(submits, 2);
 }
 
+// A line break typed (the Linefeed key, as typing tools and dictation type
+// "\n") is Return wherever the keyboard is: the field's, with Ctrl the
+// view's, on the list a list key. A field alone would drop it.
+TEST_F(KeyPanelTest, ALineBreakTypedIsReturn) {
+    int submits = 0;
+    QObject::connect(root->field, &QLineEdit::returnPressed, [&] { ++submits; });
+    const auto typeLineBreak = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, lineFeedKey, modifiers, u"\n"_s);
+            QCoreApplication::sendEvent(window(), &event);
+        }
+    };
+    root->field->setFocus();
+    root->field->setText(u"milk"_s);
+    typeLineBreak();
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(root->field->text(), u"milk"_s);
+    typeLineBreak(Qt::ControlModifier);
+    EXPECT_EQ(root->commandReturns, 1);
+    EXPECT_EQ(submits, 1);
+
+    root->list->setFocus();
+    typeLineBreak();
+    EXPECT_EQ(take(), QStringList{listKeyHeard(PanelListKey::return_)});
+}
+
 // What the developer diagnostics read of the real window, and the keys they
 // hand it: typed text reaches the focused field, and Ctrl+A then Ctrl+V
 // take the path of menu shortcuts to it.

@@ -135,10 +135,17 @@ TEST(PanelKeys, RoutesOfKeyPresses) {
         {"Ctrl+Delete in a field", Qt::Key_Delete, ctrl, true, true, KeyRoute::none},
         {"a letter", Qt::Key_K, none, true, false, KeyRoute::none},
         {"Ctrl+Z with nothing offered", Qt::Key_Z, ctrl, true, true, KeyRoute::none},
+        {"a line break typed in a field", lineFeedKey, none, true, true, KeyRoute::asReturn},
+        {"a line break typed on a row", lineFeedKey, none, true, false, KeyRoute::asReturn},
+        {"a line break typed with Ctrl", lineFeedKey, ctrl, false, true, KeyRoute::asReturn},
     };
     for (const Case& c : cases) {
         KeyRouter router;
         EXPECT_EQ(router.route(QEvent::KeyPress, c.key, c.modifiers, false, c.wantsListKeys, c.textHasFocus), c.route)
             << c.name;
     }
+    // Its release goes the same way; its override is nobody's.
+    KeyRouter router;
+    EXPECT_EQ(router.route(QEvent::KeyRelease, lineFeedKey, none, false, true, true), KeyRoute::asReturn);
+    EXPECT_EQ(router.route(QEvent::ShortcutOverride, lineFeedKey, none, false, true, true), KeyRoute::none);
 }

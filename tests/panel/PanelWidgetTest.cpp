@@ -1157,6 +1157,61 @@ TEST_F(PanelActionsTest, EveryEditOpensHeardWhateverEndedTheOneBefore) {
     }
 }
 
+// A screen reader reads what was said from the widget that said it, a while
+// later (later still while it echoes fast typing): the words stay readable
+// however soon their widget goes, whichever way the names offered for a
+// "#list" word end (in the field and in a row's edit) and when an edit
+// closes on words its chips said.
+TEST_F(PanelActionsTest, WhatWasSaidStaysReadableAfterItsWidgetGoes) {
+    HeardAnnouncements heard;
+    openWithReminders();
+    struct Way {
+        const char* name;
+        std::function<void()> speak;  // says something
+        std::function<void()> end;    // and the widget that said it goes
+    };
+    const Way ways[] = {
+        {"a letter that names no list", [&] { type(u"x #wo"_s); }, [&] { type(u"x"_s); }},
+        {"Return adding the line", [&] { type(u"x #work"_s); }, [&] { key(Qt::Key_Return); }},
+        {"Backspace over the #", [&] { type(u"x #w"_s); },
+         [&] {
+             key(Qt::Key_Backspace);
+             key(Qt::Key_Backspace);
+         }},
+        {"Escape", [&] { type(u"x #w"_s); }, [&] { key(Qt::Key_Escape); }},
+        {"Return taking a list in an edit",
+         [&] {
+             key(Qt::Key_Down);
+             key(Qt::Key_Return);
+             key(Qt::Key_End);
+             type(u" #wo"_s);
+         },
+         [&] { key(Qt::Key_Return); }},
+        {"Return closing the edit", [&] { type(u"tomorrow"_s); }, [&] { key(Qt::Key_Return); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        heard.take();
+        heard.speakers.clear();
+        way.speak();
+        ASSERT_FALSE(heard.take().isEmpty()) << "nothing was said";
+        way.end();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QObject>& speaker : heard.speakers) {
+            EXPECT_TRUE(speaker) << "gone before a screen reader could read it";
+            if (speaker) {
+                EXPECT_FALSE(QAccessible::queryAccessibleInterface(speaker)->text(QAccessible::Name).isEmpty());
+            }
+        }
+        if (!editField()) {
+            field()->clear();
+            model->typedLine().setQuery(QString());
+            settle();
+        }
+    }
+}
+
 TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     openWithReminders();
     key(Qt::Key_Down);

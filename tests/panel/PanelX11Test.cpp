@@ -389,6 +389,29 @@ TEST_F(PanelTypingTest, TabTakesTheListOfferedAndReturnFilesTheLineThere) {
     EXPECT_TRUE(state().line.endsWith(u" query="_s));
 }
 
+// A fast typist: lines that end in their list's full name, each ended before
+// the names offered for it are even drawn, and the next line typed on at
+// once. Each line is a reminder of its own, in its list, whether it was
+// ended by the line break a typing tool types for "\n" (the Linefeed key)
+// or by Return.
+TEST_F(PanelTypingTest, LinesEndingInTheirListAreAddedOneByOneHoweverFastTheKeysCome) {
+    openForTyping();
+    const auto type = [&](const QString& text) { session.xdotool({u"type"_s, u"--delay"_s, u"10"_s, text}); };
+    type(u"eggs tomorrow 9am #groceries\nmilk #work\n"_s);
+    type(u"bread #groceries"_s);
+    xdotool(u"key Return"_s);
+    type(u"tea #work"_s);
+    xdotool(u"key Return"_s);
+    const QString work = folder.filePath(u"reminders/work"_s);
+    EXPECT_TRUE(waitFor([&] {
+        return summaries(groceries()) == QStringList{u"bread"_s, u"eggs"_s};
+    })) << everySummary().join(u", "_s).toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return summaries(work) == QStringList{u"Standup"_s, u"milk"_s, u"tea"_s};
+    })) << everySummary().join(u", "_s).toStdString();
+    EXPECT_TRUE(state().line.endsWith(u" query="_s));
+}
+
 TEST_F(PanelTypingTest, ALineOfTwoTasksBecomesTwoRemindersInOrder) {
     openForTyping();
     typeLine(u"milk; bread"_s);
@@ -611,6 +634,52 @@ TEST_F(PanelListX11Test, ADragToTheTopOfASectionIsStoredAndKept) {
 
     // A new probe shows the same order.
     EXPECT_EQ(rows(opened()), expected);
+}
+
+// Each way of opening a row's menu, each time, opens one menu: one Escape
+// closes it, and the next key typed is not lost to a second menu under it.
+TEST_F(PanelListX11Test, EachWayOfOpeningARowsMenuOpensOneMenu) {
+    const QStringList ids = rows(opened());
+    ASSERT_EQ(ids.size(), 8);
+    // The probe's windows the window manager does not manage: its menus.
+    const auto menuWindows = [&] {
+        int menus = 0;
+        const QString windows = session.runQuietly(
+            u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(probe->processId())});
+        for (const QString& window : windows.split(u'\n', Qt::SkipEmptyParts))
+            if (session.runQuietly(u"xwininfo"_s, {u"-id"_s, window}).contains(u"Override Redirect State: yes"_s))
+                ++menus;
+        return menus;
+    };
+    const QPoint onARow = where(ids[1]).first;
+    const struct {
+        const char* name;
+        QString open;
+    } ways[] = {
+        {"the Menu key", u"key Menu"_s},
+        {"Shift+F10", u"key shift+F10"_s},
+        {"a right click", u"mousemove %1 %2 click 3"_s.arg(onARow.x()).arg(onARow.y())},
+    };
+    for (const auto& way : ways)
+        for (const char* time : {"once", "again"}) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << time);
+            // From the field, the cursor on the first row.
+            xdotool(u"key Down"_s);
+            ASSERT_EQ(stateWhen([](const ProbeState& s) { return s.field(u"focus"_s) == u"list"_s; }).field(u"focus"_s),
+                      u"list"_s);
+            xdotool(way.open);
+            EXPECT_TRUE(waitFor([&] { return menuWindows() > 0; })) << "no menu opened";
+            state();
+            EXPECT_EQ(menuWindows(), 1);
+            xdotool(u"key Escape"_s);
+            EXPECT_TRUE(waitFor([&] { return menuWindows() == 0; })) << menuWindows() << " menus after one Escape";
+            // Typed on the list, a letter goes on in the field.
+            xdotool(u"key z"_s);
+            const ProbeState typed = stateWhen([](const ProbeState& s) { return s.line.endsWith(u" query=z"_s); });
+            EXPECT_TRUE(typed.line.endsWith(u" query=z"_s)) << typed.line.toStdString();
+            xdotool(u"key Escape"_s);
+            stateWhen([](const ProbeState& s) { return s.line.endsWith(u" query="_s); });
+        }
 }
 
 // The list as a screen reader reads it over AT-SPI, on a bus of the test's

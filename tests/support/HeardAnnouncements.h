@@ -3,6 +3,7 @@
 #include "rows/AccessibleEvents.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
             if (event.type() != QAccessible::ObjectShow || !source || source->role() != QAccessible::Notification)
                 return;
             announced << source->text(QAccessible::Name);
+            speakers.emplace_back(event.object());
             if (onAnnounced) onAnnounced(announced.last());
         });
     }
@@ -35,4 +37,7 @@ public:
 
     std::vector<std::pair<QAccessible::Event, int>> events;  // type and child, in turn
     QStringList announced;
+    // What made each announcement, for as long as it lives: a screen reader
+    // reads the words from it a while later.
+    std::vector<QPointer<QObject>> speakers;
 };

@@ -328,6 +328,14 @@ bool KeyPanel::routeKey(QKeyEvent& event) {
         if (!rootView_ || !rootView_->commandReturn(event.modifiers())) return false;
         event.accept();
         return true;
+    case KeyRoute::asReturn: {
+        event.accept();
+        QKeyEvent asReturn(event.type(), Qt::Key_Return, event.modifiers(), event.nativeScanCode(),
+                           event.nativeVirtualKey(), event.nativeModifiers(), u"\r"_s, event.isAutoRepeat(),
+                           event.count());
+        if (QWindow* window = windowHandle()) QCoreApplication::sendEvent(window, &asReturn);
+        return true;
+    }
     }
     return false;
 }

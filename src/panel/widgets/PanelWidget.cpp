@@ -22,6 +22,7 @@
 #include "rows/SearchField.h"
 #include "store/ContinuousObservation.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -134,6 +135,10 @@ QWidget* PanelWidget::makeOrdinaryContent() {
         if (PanelModel* model = live()) model->undoWindow().setHeld(held);
     });
     announcer_ = new rows::Announcer(ordinary_);
+    paced_ = std::make_unique<PacedAnnouncements>(model_->typedLine().clock(),
+                                                  [announcer = QPointer(announcer_)](const QString& text) {
+                                                      if (announcer) announcer->announce(text);
+                                                  });
     connect(model_, &PanelModel::announced, this, [this](const QString& text) {
         // An edit opening is said after its field has taken the keyboard. A
         // screen reader reads the move first and the words after it; said
@@ -145,7 +150,7 @@ QWidget* PanelWidget::makeOrdinaryContent() {
             heldAnnouncement_ = text;
             return;
         }
-        announcer_->announce(text);
+        paced_->announce(text);
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!heldAnnouncement_.isEmpty() && editHasKeyboard(now))
@@ -186,6 +191,7 @@ void PanelWidget::bindField() {
     QLineEdit* edit = field_->lineEdit();
     edit->setText(model_->typedLine().query());
     connect(edit, &QLineEdit::textEdited, &model_->typedLine(), &TypedLine::setQuery);
+    edit->installEventFilter(this);
     connect(&model_->typedLine(), &TypedLine::queryChanged, edit, [model = model_, edit] {
         if (edit->text() != model->typedLine().query()) edit->setText(model->typedLine().query());
     });
@@ -265,6 +271,15 @@ bool PanelWidget::event(QEvent* event) {
         reportHeight();
     }
     return handled;
+}
+
+bool PanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    // The keys a screen reader echoes as they are typed into the field (only
+    // one that listens stops its speech for them).
+    if (event->type() == QEvent::KeyPress && paced_ && field_ && watched == field_->lineEdit() &&
+        QAccessible::isActive())
+        paced_->typed();
+    return PanelRootView::eventFilter(watched, event);
 }
 
 void PanelWidget::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/PacedAnnouncements.h"
 #include "panel/PanelModel.h"
 #include "panel/widgets/PanelRootView.h"
 
@@ -90,6 +91,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -124,6 +126,8 @@ private:
     QWidget* undoSlot_ = nullptr;
     UndoBar* undoBar_ = nullptr;
     rows::Announcer* announcer_ = nullptr;
+    // What was done, said once the keys typed into the field pause.
+    std::unique_ptr<PacedAnnouncements> paced_;
     // What is said once the edit's field has the keyboard.
     QString heldAnnouncement_;
     PanelFooter* footer_ = nullptr;

@@ -327,7 +327,10 @@ void ReminderList::relayoutRows() {
 
 void ReminderList::showMenu(const ListRow& row, const QPoint& globalPosition) {
     PanelModel* model = live();
-    if (!model || !row.reminder) return;
+    // One menu at a time: on X11 the Menu key comes both as a key and as a
+    // request for a menu, and a screen reader's bridge may hand the key back
+    // once the request has opened one.
+    if (!model || !row.reminder || delegate_->menuRow()) return;
     const QPointer<PanelModel> panel(model);
     const auto open = [panel] { return panel && !panel->isClosed() ? panel.data() : nullptr; };
     const platform::Reminder reminder = *row.reminder;

@@ -33,9 +33,10 @@ class RowHeights;
 // keeps the cursor in view with the least scrolling, is as high as the
 // model says and reports its heights, plays the checkbox's completion, and
 // lets a reminder be dragged to another place in its own section. A row's
-// menu opens on a right click, a Meta+click, the Menu key or Shift+F10; a
-// sideways two-finger scroll on a row shows its Edit and Delete. The row
-// being edited is the one real widget in the list, an EditReminderRow.
+// menu opens on a right click, a Meta+click, the Menu key or Shift+F10, one
+// at a time; a sideways two-finger scroll on a row shows its Edit and
+// Delete. The row being edited is the one real widget in the list, an
+// EditReminderRow.
 class ReminderList : public QListView {
     Q_OBJECT
 
