@@ -3737,6 +3737,373 @@ TEST(GeneratedLines, SpansWithTheirTimeAndCadencesCountedInWords) {
     }
 }
 
+namespace {
+
+// How a generated cadence says its count.
+struct Counted {
+    enum class By { digits, icu, words, none };
+    By by = By::none;
+    QString ruleSet;    // icu: ICU's rule set ("%spellout-ordinal-n"), or its default
+    QStringList words;  // words: the counts from two on, as said
+    int interval = 0;   // none: the count the phrase holds ("every other week" 2)
+};
+
+Counted inDigits() { return {.by = Counted::By::digits}; }
+Counted byIcu(const QString& ruleSet = {}) { return {.by = Counted::By::icu, .ruleSet = ruleSet}; }
+Counted inWords(const QStringList& said) { return {.by = Counted::By::words, .words = said}; }
+Counted holding(int interval) { return {.interval = interval}; }
+
+// A cadence as a language says it: "{n}" where its count goes, "{w}"
+// where its weekday goes (the cadence is then weekly, due that weekday).
+struct CadenceForm {
+    QString phrase;
+    Counted count;
+    RecurrenceFrequency frequency = RecurrenceFrequency::weekly;
+    QStringList mondayToSunday = {};  // for "{w}"
+};
+
+struct CadenceLanguage {
+    QString code;
+    std::vector<CadenceForm> forms;
+    Title title;
+};
+
+// Each count a form is read with, and how it is written there.
+std::vector<std::pair<int, QString>> countsOf(const QString& code, const Counted& count) {
+    std::vector<std::pair<int, QString>> said;
+    switch (count.by) {
+    case Counted::By::digits:
+        for (const int n : {2, 3, 5, 10, 12}) said.emplace_back(n, QString::number(n));
+        break;
+    case Counted::By::icu:
+        for (int n = 2; n <= 6; ++n) said.emplace_back(n, spelled(code, n, count.ruleSet));
+        break;
+    case Counted::By::words:
+        for (qsizetype index = 0; index < count.words.size(); ++index)
+            said.emplace_back(static_cast<int>(index) + 2, count.words[index]);
+        break;
+    case Counted::By::none: said.emplace_back(count.interval, QString()); break;
+    }
+    return said;
+}
+
+// English "2nd", "3rd", "5th".
+QString englishOrdinal(int n) { return QString::number(n) + (n == 2 ? u"nd"_s : n == 3 ? u"rd"_s : u"th"_s); }
+
+}  // namespace
+
+// Cadences counted by an ordinal or a count in words or digits, before a
+// unit or a weekday ("every third day", "jeden zweiten Montag", "cada dos
+// lunes", "co drugą środę", "hver 3. dag"), and in each language's own
+// forms ("varannan vecka", "annenhver mandag", "din trei în trei zile",
+// "üç günde bir", "gün aşırı", "kolmen päivän välein", "háromnaponta",
+// "kila baada ya siku tatu", "כל שבועיים", "un lundi sur deux", "a
+// settimane alterne", "μέρα παρά μέρα", "tous les quinze jours", "tous les
+// lundis", "toda segunda"), in all twenty languages: each unit and
+// weekday, every count, the phrase first, in the middle and last. The
+// second weekday of the month stays a date.
+TEST(GeneratedLines, CadencesCountedAndSaidInEachLanguagesOwnForms) {
+    using enum RecurrenceFrequency;
+    const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
+    const QStringList sv = {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s};
+    const QStringList el = {u"Δευτέρα"_s,   u"Τρίτη"_s,   u"Τετάρτη"_s, u"Πέμπτη"_s,
+                            u"Παρασκευή"_s, u"Σάββατο"_s, u"Κυριακή"_s};
+    const QStringList fi = {u"maanantai"_s, u"tiistai"_s,  u"keskiviikko"_s, u"torstai"_s,
+                            u"perjantai"_s, u"lauantai"_s, u"sunnuntai"_s};
+    const QStringList hu = {u"hétfőn"_s,   u"kedden"_s,    u"szerdán"_s, u"csütörtökön"_s,
+                            u"pénteken"_s, u"szombaton"_s, u"vasárnap"_s};
+    const QStringList tr = {u"pazartesi"_s, u"salı"_s,      u"çarşamba"_s, u"perşembe"_s,
+                            u"cuma"_s,      u"cumartesi"_s, u"pazar"_s};
+    const QStringList he = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
+                            u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
+    // "every other" in the gender and case of each weekday.
+    const QStringList plOther = {u"drugi poniedziałek"_s, u"drugi wtorek"_s, u"drugą środę"_s,    u"drugi czwartek"_s,
+                                 u"drugi piątek"_s,       u"drugą sobotę"_s, u"drugą niedzielę"_s};
+    const QStringList csOther = {u"každé druhé pondělí"_s, u"každé druhé úterý"_s, u"každou druhou středu"_s,
+                                 u"každý druhý čtvrtek"_s, u"každý druhý pátek"_s, u"každou druhou sobotu"_s,
+                                 u"každou druhou neděli"_s};
+    const QStringList hrOther = {u"svaki drugi ponedjeljak"_s, u"svaki drugi utorak"_s, u"svaku drugu srijedu"_s,
+                                 u"svaki drugi četvrtak"_s,    u"svaki drugi petak"_s,  u"svaku drugu subotu"_s,
+                                 u"svaku drugu nedjelju"_s};
+    const QStringList elOther = {u"κάθε δεύτερη Δευτέρα"_s, u"κάθε δεύτερη Τρίτη"_s,     u"κάθε δεύτερη Τετάρτη"_s,
+                                 u"κάθε δεύτερη Πέμπτη"_s,  u"κάθε δεύτερη Παρασκευή"_s, u"κάθε δεύτερο Σάββατο"_s,
+                                 u"κάθε δεύτερη Κυριακή"_s};
+    // The weekdays in the plural, with the article where it shows the gender.
+    const QStringList frPlural = {u"lundis"_s,    u"mardis"_s,  u"mercredis"_s, u"jeudis"_s,
+                                  u"vendredis"_s, u"samedis"_s, u"dimanches"_s};
+    const QStringList esPlural = {u"lunes"_s,   u"martes"_s,  u"miércoles"_s, u"jueves"_s,
+                                  u"viernes"_s, u"sábados"_s, u"domingos"_s};
+    const QStringList itEvery = {u"tutti i lunedì"_s,    u"tutti i martedì"_s, u"tutti i mercoledì"_s,
+                                 u"tutti i giovedì"_s,   u"tutti i venerdì"_s, u"tutti i sabati"_s,
+                                 u"tutte le domeniche"_s};
+    const QStringList itAlternate = {u"a lunedì alterni"_s,   u"a martedì alterni"_s, u"a mercoledì alterni"_s,
+                                     u"a giovedì alterni"_s,  u"a venerdì alterni"_s, u"a sabati alterni"_s,
+                                     u"a domeniche alterne"_s};
+    const QStringList ptEvery = {u"toda segunda"_s, u"toda terça"_s,  u"toda quarta"_s, u"toda quinta"_s,
+                                 u"toda sexta"_s,   u"todo sábado"_s, u"todo domingo"_s};
+    const QStringList ptPlural = {u"todas as segundas"_s,       u"todas as terças-feiras"_s, u"todas as quartas"_s,
+                                  u"todas as quintas-feiras"_s, u"todas as sextas"_s,        u"todos os sábados"_s,
+                                  u"todos os domingos"_s};
+    const QStringList plEvery = {u"każdy poniedziałek"_s, u"każdy wtorek"_s, u"każdą środę"_s,    u"każdy czwartek"_s,
+                                 u"każdy piątek"_s,       u"każdą sobotę"_s, u"każdą niedzielę"_s};
+    const QStringList plOrdinals = {u"drugi"_s, u"trzeci"_s, u"czwarty"_s, u"piąty"_s};
+    const QStringList csOrdinals = {u"druhý"_s, u"třetí"_s, u"čtvrtý"_s, u"pátý"_s};
+    const QStringList hrGenitive = {u"drugog"_s, u"trećeg"_s, u"četvrtog"_s, u"petog"_s};
+    const QStringList roOrdinals = {u"a doua"_s, u"a treia"_s, u"a patra"_s, u"a cincea"_s};
+    const QStringList huGlued = {u"két"_s, u"három"_s, u"négy"_s, u"öt"_s, u"hat"_s};
+    const QStringList swClass = {u"miwili"_s, u"mitatu"_s, u"minne"_s, u"mitano"_s};
+    QStringList enOrdinals;
+    for (int n = 2; n <= 9; ++n) enOrdinals.append(englishOrdinal(n));
+
+    const CadenceLanguage languages[] = {
+        {u"en"_s,
+         {{u"every {n} days"_s, inDigits(), daily},
+          {u"every {n} weeks"_s, byIcu(), weekly},
+          {u"every {n} day"_s, byIcu(u"%spellout-ordinal"_s), daily},
+          {u"every {n} month"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"every {n} year"_s, inWords(enOrdinals), yearly},
+          {u"every {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, en},
+          {u"every {n} {w}"_s, inWords(enOrdinals), weekly, en},
+          {u"every other {w}"_s, holding(2), weekly, en}},
+         {u"put out"_s, u"the 3 bins"_s}},
+        {u"nl"_s,
+         {{u"om de {n} dagen"_s, byIcu(), daily},
+          {u"om de {n} weken"_s, inDigits(), weekly},
+          {u"om de week"_s, holding(2), weekly},
+          {u"elke {n} maand"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"iedere {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, nl}},
+         {u"vuilnis buiten zetten"_s, u"voor de 3 buren"_s}},
+        {u"de"_s,
+         {{u"alle {n} Tage"_s, byIcu(), daily},
+          {u"alle {n} Wochen"_s, inDigits(), weekly},
+          {u"jeden {n} Tag"_s, byIcu(u"%spellout-ordinal-n"_s), daily},
+          {u"jede {n} Woche"_s, byIcu(u"%spellout-ordinal"_s), weekly},
+          {u"jeden {n} Monat"_s, byIcu(u"%spellout-ordinal-n"_s), monthly},
+          {u"jedes {n} Jahr"_s, byIcu(u"%spellout-ordinal-s"_s), yearly},
+          {u"jeden {n} {w}"_s, byIcu(u"%spellout-ordinal-n"_s), weekly, de},
+          {u"jeden {n}. Tag"_s, inDigits(), daily},
+          {u"alle acht Tage"_s, holding(1), weekly}},
+         {u"Mülltonne rausstellen"_s, u"für 3 Nachbarn"_s}},
+        {u"fr"_s,
+         {{u"tous les {n} jours"_s, byIcu(), daily},
+          {u"toutes les {n} semaines"_s, inDigits(), weekly},
+          {u"tous les {n} mois"_s, byIcu(), monthly},
+          {u"tous les {w}"_s, holding(1), weekly, frPlural},
+          {u"un {w} sur {n}"_s, byIcu(), weekly, fr},
+          {u"une semaine sur {n}"_s, byIcu(), weekly},
+          {u"un jour sur {n}"_s, inDigits(), daily},
+          {u"tous les quinze jours"_s, holding(2), weekly},
+          {u"tous les huit jours"_s, holding(1), weekly}},
+         {u"sortir les poubelles"_s, u"des 3 voisins"_s}},
+        {u"es"_s,
+         {{u"cada {n} días"_s, byIcu(), daily},
+          {u"cada {n} semanas"_s, inDigits(), weekly},
+          {u"cada {n} meses"_s, byIcu(), monthly},
+          {u"cada {n} {w}"_s, byIcu(), weekly, es},
+          {u"todos los {w}"_s, holding(1), weekly, esPlural},
+          {u"un {w} sí y otro no"_s, holding(2), weekly, es},
+          {u"una semana sí y otra no"_s, holding(2), weekly},
+          {u"cada quince días"_s, holding(2), weekly}},
+         {u"sacar la basura"_s, u"de los 3 vecinos"_s}},
+        {u"it"_s,
+         {{u"ogni {n} giorni"_s, byIcu(), daily},
+          {u"ogni {n} settimane"_s, inDigits(), weekly},
+          {u"ogni {n} {w}"_s, byIcu(), weekly, it},
+          {u"{w}"_s, holding(1), weekly, itEvery},
+          {u"tutti i giorni"_s, holding(1), daily},
+          {u"tutte le settimane"_s, holding(1), weekly},
+          {u"{w}"_s, holding(2), weekly, itAlternate},
+          {u"a settimane alterne"_s, holding(2), weekly},
+          {u"a giorni alterni"_s, holding(2), daily},
+          {u"ogni quindici giorni"_s, holding(2), weekly}},
+         {u"portare fuori la spazzatura"_s, u"dei 3 vicini"_s}},
+        {u"pt"_s,
+         {{u"a cada {n} dias"_s, byIcu(), daily},
+          {u"a cada {n} semanas"_s, byIcu(u"%spellout-cardinal-feminine"_s), weekly},
+          {u"de {n} em {n} dias"_s, byIcu(), daily},
+          {u"de {n} em {n} semanas"_s, byIcu(u"%spellout-cardinal-feminine"_s), weekly},
+          {u"de {n} em {n} meses"_s, inDigits(), monthly},
+          {u"de quinze em quinze dias"_s, holding(2), weekly},
+          {u"{w}"_s, holding(1), weekly, ptEvery},
+          {u"{w}"_s, holding(1), weekly, ptPlural}},
+         {u"levar o lixo"_s, u"dos 3 vizinhos"_s}},
+        {u"pl"_s,
+         {{u"co {n} dni"_s, byIcu(), daily},
+          {u"co {n} dzień"_s, inWords(plOrdinals), daily},
+          {u"co {n} tydzień"_s, inWords(plOrdinals), weekly},
+          {u"co {n} miesiąc"_s, inWords(plOrdinals), monthly},
+          {u"co {n} rok"_s, inWords(plOrdinals), yearly},
+          {u"co {w}"_s, holding(2), weekly, plOther},
+          {u"w {w}"_s, holding(1), weekly, plEvery}},
+         {u"wystawić śmieci"_s, u"dla 3 sąsiadów"_s}},
+        {u"da"_s,
+         {{u"hver {n} dag"_s, byIcu(u"%spellout-ordinal-common"_s), daily},
+          {u"hver {n} uge"_s, byIcu(u"%spellout-ordinal-common"_s), weekly},
+          {u"hver {n} måned"_s, byIcu(u"%spellout-ordinal-common"_s), monthly},
+          {u"hvert {n} år"_s, byIcu(u"%spellout-ordinal-neuter"_s), yearly},
+          {u"hver {n} {w}"_s, byIcu(u"%spellout-ordinal-common"_s), weekly, scandinavian},
+          {u"hver {n}. dag"_s, inDigits(), daily}},
+         {u"sæt skraldespanden ud"_s, u"for 3 naboer"_s}},
+        {u"sv"_s,
+         {{u"var {n} dag"_s, inWords({u"andra"_s, u"tredje"_s, u"fjärde"_s, u"femte"_s}), daily},
+          {u"var {n} vecka"_s, byIcu(u"%spellout-ordinal-feminine"_s), weekly},
+          {u"var {n}:e dag"_s, inDigits(), daily},
+          {u"varannan {w}"_s, holding(2), weekly, sv},
+          {u"varannan vecka"_s, holding(2), weekly},
+          {u"varannan dag"_s, holding(2), daily},
+          {u"vartannat år"_s, holding(2), yearly}},
+         {u"ställ ut soporna"_s, u"för 3 grannar"_s}},
+        {u"nb"_s,
+         {{u"hver {n} dag"_s, byIcu(u"%spellout-ordinal-masculine"_s), daily},
+          {u"hver {n} uke"_s, byIcu(u"%spellout-ordinal-feminine"_s), weekly},
+          {u"hver {n}. dag"_s, inDigits(), daily},
+          {u"annenhver {w}"_s, holding(2), weekly, scandinavian},
+          {u"annenhver uke"_s, holding(2), weekly},
+          {u"annethvert år"_s, holding(2), yearly},
+          {u"hver annen uke"_s, holding(2), weekly}},
+         {u"sett ut søpla"_s, u"for 3 naboer"_s}},
+        {u"cs"_s,
+         {{u"každý {n} den"_s, inWords(csOrdinals), daily},
+          {u"každý {n} týden"_s, inWords(csOrdinals), weekly},
+          {u"každý {n} měsíc"_s, inWords(csOrdinals), monthly},
+          {u"každý {n} rok"_s, inWords(csOrdinals), yearly},
+          {u"{w}"_s, holding(2), weekly, csOther},
+          {u"každé {n} dny"_s, inWords({u"dva"_s, u"tři"_s, u"čtyři"_s}), daily}},
+         {u"vynést 3 koše"_s, u"ze dvora"_s}},
+        {u"ro"_s,
+         {{u"din {n} în {n} zile"_s, byIcu(u"%spellout-cardinal-feminine"_s), daily},
+          {u"din {n} în {n} săptămâni"_s, inDigits(), weekly},
+          {u"din {n} în {n} luni"_s, byIcu(u"%spellout-cardinal-feminine"_s), monthly},
+          {u"din {n} în {n} ani"_s, byIcu(u"%spellout-cardinal-masculine"_s), yearly},
+          {u"o dată la {n} săptămâni"_s, byIcu(u"%spellout-cardinal-feminine"_s), weekly},
+          {u"la fiecare {n} luni"_s, byIcu(u"%spellout-cardinal-feminine"_s), monthly},
+          {u"la fiecare {n} zi"_s, inWords(roOrdinals), daily},
+          {u"în fiecare {w}"_s, holding(1), weekly, ro}},
+         {u"scoate gunoiul"_s, u"pentru 3 vecini"_s}},
+        {u"hr"_s,
+         {{u"svaki {n} dan"_s, byIcu(u"%spellout-ordinal-masculine"_s), daily},
+          {u"svaki {n} tjedan"_s, byIcu(u"%spellout-ordinal-masculine"_s), weekly},
+          {u"svaki {n} mjesec"_s, byIcu(u"%spellout-ordinal-masculine"_s), monthly},
+          {u"svakog {n} dana"_s, inWords(hrGenitive), daily},
+          {u"{w}"_s, holding(2), weekly, hrOther}},
+         {u"iznijeti smeće"_s, u"za 3 susjeda"_s}},
+        {u"el"_s,
+         {{u"κάθε {n} μέρα"_s, byIcu(u"%spellout-ordinal-feminine"_s), daily},
+          {u"κάθε {n} εβδομάδα"_s, byIcu(u"%spellout-ordinal-feminine"_s), weekly},
+          {u"κάθε {n} μήνα"_s, byIcu(u"%spellout-ordinal-neuter"_s), monthly},
+          {u"κάθε {n} μέρες"_s, byIcu(u"%spellout-cardinal-feminine"_s), daily},
+          {u"ανά {n} εβδομάδες"_s, inDigits(), weekly},
+          {u"{w}"_s, holding(2), weekly, elOther},
+          {u"μέρα παρά μέρα"_s, holding(2), daily}},
+         {u"σκουπίδια έξω"_s, u"για 3 γείτονες"_s}},
+        {u"tr"_s,
+         {{u"{n} günde bir"_s, byIcu(), daily},
+          {u"her {n} haftada bir"_s, byIcu(), weekly},
+          {u"{n} ayda bir"_s, inDigits(), monthly},
+          {u"{n} yılda bir kez"_s, byIcu(), yearly},
+          {u"haftada bir"_s, holding(1), weekly},
+          {u"gün aşırı"_s, holding(2), daily},
+          {u"hafta aşırı"_s, holding(2), weekly},
+          {u"her {w}"_s, holding(1), weekly, tr}},
+         {u"çöpü çıkar"_s, u"3 komşuya yardım et"_s}},
+        {u"fi"_s,
+         {{u"joka {n} päivä"_s, byIcu(u"%spellout-ordinal"_s), daily},
+          {u"joka {n} viikko"_s, byIcu(u"%spellout-ordinal"_s), weekly},
+          {u"joka {n} kuukausi"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"joka {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, fi},
+          {u"{n} päivän välein"_s, byIcu(u"%spellout-cardinal-genitive"_s), daily},
+          {u"{n} viikon välein"_s, inDigits(), weekly},
+          {u"kuukauden välein"_s, holding(1), monthly}},
+         {u"vie roskat"_s, u"3 naapurille"_s}},
+        {u"hu"_s,
+         {{u"minden {n} nap"_s, byIcu(u"%spellout-ordinal"_s), daily},
+          {u"minden {n} héten"_s, byIcu(u"%spellout-ordinal"_s), weekly},
+          {u"minden {n} hónapban"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"minden {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, hu},
+          {u"minden {w}"_s, holding(1), weekly, hu},
+          {u"{n}naponta"_s, inWords(huGlued), daily},
+          {u"{n}hetente"_s, inWords(huGlued), weekly},
+          {u"{n} havonta"_s, inDigits(), monthly}},
+         {u"kivinni a szemetet"_s, u"a 3 szomszédnak"_s}},
+        {u"he"_s,
+         {{u"כל {n} ימים"_s, byIcu(u"%spellout-cardinal-masculine"_s), daily},
+          {u"כל {n} שבועות"_s, inDigits(), weekly},
+          {u"כל יומיים"_s, holding(2), daily},
+          {u"כל שבועיים"_s, holding(2), weekly},
+          {u"כל חודשיים"_s, holding(2), monthly},
+          {u"פעם בשבועיים"_s, holding(2), weekly},
+          {u"פעם בחודש"_s, holding(1), monthly},
+          {u"כל {w}"_s, holding(1), weekly, he}},
+         {u"להוציא את הזבל"_s, u"של 3 שכנים"_s}},
+        {u"sw"_s,
+         {{u"kila siku {n}"_s, byIcu(), daily},
+          {u"kila baada ya siku {n}"_s, byIcu(), daily},
+          {u"kila wiki {n}"_s, inDigits(), weekly},
+          {u"kila baada ya wiki {n}"_s, byIcu(), weekly},
+          {u"kila miezi {n}"_s, inWords(swClass), monthly},
+          {u"kila wiki {n}"_s, inWords({u"ya pili"_s, u"ya tatu"_s, u"ya nne"_s}), weekly},
+          {u"kila {w}"_s, holding(1), weekly, sw}},
+         {u"toa taka"_s, u"za majirani 3"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    const platform::Calendar calendar = berlin();
+    for (const CadenceLanguage& language : languages) {
+        SCOPED_TRACE(language.code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({language.code});
+        int lines = 0, failures = 0;
+        std::set<QString> failed;
+        for (const CadenceForm& form : language.forms) {
+            const int weekdays = form.mondayToSunday.isEmpty() ? 1 : 7;
+            for (const auto& [count, said] : countsOf(language.code, form.count)) {
+                for (int weekday = 0; weekday < weekdays; ++weekday) {
+                    QString phrase = QString(form.phrase).replace(u"{n}"_s, said);
+                    if (!form.mondayToSunday.isEmpty()) phrase.replace(u"{w}"_s, form.mondayToSunday[weekday]);
+                    const std::optional<DateComponents> due =
+                        form.mondayToSunday.isEmpty() ? std::nullopt : std::optional(comingWeekday(weekday, 0));
+                    for (const Line& line : placed(phrase, language.title)) {
+                        const ParsedQuickAdd parsed =
+                            QuickAddParser::parse(line.text, {.referenceDate = reference(),
+                                                              .calendar = calendar,
+                                                              .vocabulary = vocabulary,
+                                                              .uses24HourClock = language.code != u"en"_s});
+                        ++lines;
+                        if (parsed.recurrenceFrequency == form.frequency && parsed.recurrenceInterval == count &&
+                            parsed.title == line.title && parsed.dueDateComponents == due)
+                            continue;
+                        ++failures;
+                        if (failed.insert(form.phrase).second)
+                            ADD_FAILURE()
+                                << "[" << form.phrase.toStdString() << "] \"" << line.text.toStdString()
+                                << "\"\n  gives \"" << parsed.title.toStdString() << "\" "
+                                << testing::PrintToString(parsed.recurrenceFrequency) << "/"
+                                << parsed.recurrenceInterval << " " << testing::PrintToString(parsed.dueDateComponents)
+                                << "\n  wants \"" << line.title.toStdString() << "\" " << count;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(failures, 0) << "of " << lines << " lines";
+    }
+    // The second weekday of each month is no cadence that repeats here: the
+    // phrase stays the date of this month's, the every-word in the title.
+    const std::tuple<QString, QString, QStringList> weekdaysOfMonths[] = {
+        {u"en"_s, u"every second {w} of the month"_s, en}, {u"de"_s, u"jeden zweiten {w} im Monat"_s, de},
+        {u"es"_s, u"cada segundo {w} del mes"_s, es},      {u"it"_s, u"ogni secondo {w} del mese"_s, it},
+        {u"nl"_s, u"elke tweede {w} van de maand"_s, nl},  {u"da"_s, u"hver anden {w} i måneden"_s, scandinavian},
+    };
+    for (const auto& [code, phrase, names] : weekdaysOfMonths) {
+        SCOPED_TRACE(code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            const QString line = u"meeting "_s + QString(phrase).replace(u"{w}"_s, names[weekday]);
+            const ParsedQuickAdd parsed = QuickAddParser::parse(
+                line, {.referenceDate = reference(), .calendar = calendar, .vocabulary = vocabulary});
+            EXPECT_EQ(parsed.recurrenceFrequency, std::nullopt) << line.toStdString();
+            EXPECT_EQ(parsed.dueDateComponents, weekdayOfMonth(weekday, 2, 0)) << line.toStdString();
+        }
+    }
+}
+
 // A day with its part of the day and a time on the dial apart from it, in
 // both orders: the time in the part's half of the day ("tomorrow evening
 // call Tom … at 8" is 20:00), in all twenty languages.

@@ -76,7 +76,7 @@ const ParserVocabulary& ParserVocabulary::greek() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"κάθε"},
+                    .everyWords = {u"κάθε", u"ανά"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -84,6 +84,21 @@ const ParserVocabulary& ParserVocabulary::greek() {
                     .weekWords = {u"εβδομάδα", u"εβδομάδες"},
                     .monthWords = {u"μήνα", u"μήνες"},
                     .yearWords = {u"χρόνο", u"χρόνια", u"έτος", u"έτη"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
+                },
+                // "μέρα παρά μέρα", "εβδομάδα παρά εβδομάδα": every other day, week.
+                RecurrenceGrammar{
+                    .everyWords = {u"μέρα παρά", u"εβδομάδα παρά"},
+                    .alternateWords = {},
+                    .defaultInterval = 2,
+                    .nextWords = {},
+                    .dayWords = {u"μέρα"},
+                    .weekWords = {u"εβδομάδα"},
+                    .monthWords = {},
+                    .yearWords = {},
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},

@@ -55,7 +55,7 @@ const ParserVocabulary& ParserVocabulary::italian() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"ogni"},
+                    .everyWords = {u"ogni", u"tutti i", u"tutte le", u"tutti gli"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -66,6 +66,23 @@ const ParserVocabulary& ParserVocabulary::italian() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
+                },
+                // "a giorni alterni", "a settimane alterne", "a lunedì alterni": every other.
+                RecurrenceGrammar{
+                    .everyWords = {u"a"},
+                    .alternateWords = {},
+                    .defaultInterval = 2,
+                    .nextWords = {},
+                    .dayWords = {u"giorni"},
+                    .weekWords = {u"settimane"},
+                    .monthWords = {u"mesi"},
+                    .yearWords = {u"anni"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .shape = RecurrenceGrammar::Shape::unitFirst,
+                    .linkWords = {u"alterni", u"alterne"},
                 },
             },
         .dailyWords = {u"giornalmente"},
@@ -73,6 +90,8 @@ const ParserVocabulary& ParserVocabulary::italian() {
         .monthlyWords = {u"mensilmente"},
         .yearlyWords = {u"annualmente"},
         .cadenceAdverbRegex = {},
+        // "tutte le domeniche": the weekdays in the plural, where it differs.
+        .cadenceWeekdays = {{u"sabati"_s, 7}, {u"domeniche"_s, 1}},
         .languageCodes = {u"it"_s},
     };
     return table;

@@ -64,8 +64,8 @@ const ParserVocabulary& ParserVocabulary::norwegian() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"hver", u"hvert"},
-                    .alternateWords = {},
+                    .everyWords = {u"hver", u"hvert", u"annenhver", u"annethvert"},
+                    .alternateWords = {u"annen", u"annet"},
                     .defaultInterval = 1,
                     .nextWords = {},
                     .dayWords = {u"dag", u"dager"},
@@ -75,6 +75,8 @@ const ParserVocabulary& ParserVocabulary::norwegian() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    // "annenhver uke", "annethvert år": every other.
+                    .heldCounts = {{u"annenhver"_s, 2}, {u"annethvert"_s, 2}},
                 },
             },
         .dailyWords = {u"daglig"},

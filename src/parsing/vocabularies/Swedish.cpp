@@ -62,7 +62,7 @@ const ParserVocabulary& ParserVocabulary::swedish() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"varje"},
+                    .everyWords = {u"varje", u"var", u"varannan", u"vartannat"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -73,6 +73,8 @@ const ParserVocabulary& ParserVocabulary::swedish() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    // "varannan vecka", "vartannat år": every other.
+                    .heldCounts = {{u"varannan"_s, 2}, {u"vartannat"_s, 2}},
                 },
             },
         .dailyWords = {u"dagligen"},
