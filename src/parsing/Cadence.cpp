@@ -103,13 +103,14 @@ struct Opening {
     WordProbe keys;
     bool hasKeys = false;
     WordProbe::Standing keysStand = WordProbe::Standing::alone;
-    // A phrase that opens with no every-word is looked for from the words
-    // before the first of its units: so many of them (its every-word and
-    // count, or a count glued to the unit or before it).
+    // A phrase closed by a link is looked for from the words before the
+    // first of its units: its every-word and its count.
     std::optional<platform::Regex> units;
     int wordsBeforeUnit = 0;
-    QStringList unitWords;       // countGlued: read by hand
-    bool weekdaysCount = false;  // some weekday's name is also an ordinal: Greek "Τρίτη", "τρίτη"
+    QStringList unitWords;  // countGlued: read by hand
+    // The weekdays' names that are also ordinals, as written: Greek "Τρίτη",
+    // "τρίτη" (third).
+    QStringList countingWeekdays;
 };
 
 std::shared_ptr<const Opening> opening(const RecurrenceGrammar& grammar) {
@@ -128,15 +129,15 @@ std::shared_ptr<const Opening> opening(const RecurrenceGrammar& grammar) {
             made->hasKeys = !keys.isEmpty();
             if (made->hasKeys) made->keys = WordProbe(keys);
             if (grammar.shape == RecurrenceGrammar::Shape::countGlued) made->keysStand = WordProbe::Standing::anywhere;
-            if (!grammar.opensWithEveryWord()) {
+            if (grammar.shape == RecurrenceGrammar::Shape::closed) {
                 made->units = compileRegex(WordSet(grammar.dayWords.raw() + grammar.weekWords.raw() +
                                                    grammar.monthWords.raw() + grammar.yearWords.raw())
                                                .alternation(),
                                            platform::Regex::Option::CaseInsensitive);
-                made->wordsBeforeUnit = grammar.shape == RecurrenceGrammar::Shape::countGlued ? 1 : 2;
+                made->wordsBeforeUnit = 2;
             }
-            made->weekdaysCount = std::any_of(grammar.weekdayIndex.keyBegin(), grammar.weekdayIndex.keyEnd(),
-                                              [&](const QString& name) { return grammar.countIndex.contains(name); });
+            for (const QString& name : grammar.weekdayNames.raw())
+                if (grammar.countIndex.contains(WordSet::fold(name))) made->countingWeekdays.append(name);
             if (grammar.shape == RecurrenceGrammar::Shape::countGlued)
                 made->unitWords = grammar.dayWords.raw() + grammar.weekWords.raw() + grammar.monthWords.raw() +
                                   grammar.yearWords.raw();
@@ -184,9 +185,12 @@ std::vector<RegexMatch> gluedMatches(const QStringList& units, const QString& te
     const qsizetype size = text.size();
     const auto isBlank = [&](qsizetype at) { return platform::isWhitespaceUnit(text.at(at)); };
     const auto unitAt = [&](qsizetype at) -> qsizetype {
+        const QChar first = text.at(at).toCaseFolded();
         for (const QString& unit : units) {
             const qsizetype end = at + unit.size();
-            if (end > size || QStringView(text).mid(at, unit.size()).compare(unit, Qt::CaseInsensitive) != 0) continue;
+            if (end > size || unit.front().toCaseFolded() != first ||
+                QStringView(text).mid(at, unit.size()).compare(unit, Qt::CaseInsensitive) != 0)
+                continue;
             if (end == size || isBlank(end) || QStringView(u",;:.!?").contains(text.at(end))) return unit.size();
         }
         return 0;
@@ -250,7 +254,7 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     // which is at or after the first opening: the search starts at the
     // blank before that.
     const TextRange from = TextRange::fromBounds(blankAtOrAfter(text, firstOpening - 1), text.size());
-    if (!opening->unitWords.isEmpty()) return gluedMatches(opening->unitWords, text, from.location);
+    if (!opening->unitWords.isEmpty()) return gluedMatches(opening->unitWords, text, 0);
     const QStringView rest = QStringView(text).mid(from.location);
     // A phrase that must say its count says none in digits where the line
     // holds no digit: "de duas em duas semanas".
@@ -262,10 +266,13 @@ std::vector<RegexMatch> everyPhraseMatches(const RecurrenceGrammar& grammar, con
     if (grammar.shape == Shape::everyCountUnit) {
         // A weekday's name that is also an ordinal counts the unit after it:
         // Greek "κάθε τρίτη μέρα" is every third day, "κάθε Τρίτη" every Tuesday.
-        const bool weekdayCounts =
-            opening->weekdaysCount && std::any_of(matches.cbegin(), matches.cend(), [&](const RegexMatch& match) {
-                return grammar.countIndex.contains(WordSet::fold(match.captured(text, 3)));
-            });
+        const bool weekdayCounts = std::any_of(matches.cbegin(), matches.cend(), [&](const RegexMatch& match) {
+            const QStringView unit = QStringView(text).mid(match.range(3).location, match.range(3).length);
+            return std::any_of(opening->countingWeekdays.cbegin(), opening->countingWeekdays.cend(),
+                               [&](const QString& name) {
+                                   return name.size() == unit.size() && unit.compare(name, Qt::CaseInsensitive) == 0;
+                               });
+        });
         if (!matches.empty() && !weekdayCounts) return matches;
     }
     // A count in words ("cada tres días", "kila siku tatu") is looked for
@@ -297,9 +304,12 @@ namespace {
 // The count `said` holds, one of the grammar's few words that hold one,
 // compared as the pattern matched it.
 std::optional<int> heldCount(const RecurrenceGrammar& grammar, QStringView said) {
-    for (auto held = grammar.heldCounts.cbegin(); held != grammar.heldCounts.cend(); ++held)
-        if (held.key().size() == said.size() && said.compare(held.key(), Qt::CaseInsensitive) == 0) return held.value();
-    return std::nullopt;
+    if (grammar.heldCounts.isEmpty()) return std::nullopt;
+    // The tables write them in lower case, as they are mostly typed.
+    const QString written = said.toString();
+    auto held = grammar.heldCounts.constFind(written);
+    if (held == grammar.heldCounts.cend()) held = grammar.heldCounts.constFind(written.toLower());
+    return held == grammar.heldCounts.cend() ? std::nullopt : std::optional(*held);
 }
 
 // The count a word of the phrase holds itself: its every-word ("varannan
@@ -356,11 +366,12 @@ std::optional<RecurrenceMatch> extractRecurrence(QString& text, const QString& s
         const QString unit = match->captured(text, groups.unit);
         const QString foldedUnit = WordSet::fold(unit);
         const bool hasCount = match->range(groups.count).isFound();
-        const auto weekday = grammar.weekdayIndex.constFind(foldedUnit);
+        std::optional<RecurrenceFrequency> frequency = grammar.frequencyOfFolded(foldedUnit);
+        const auto weekday =
+            frequency && hasCount ? grammar.weekdayIndex.cend() : grammar.weekdayIndex.constFind(foldedUnit);
         // A word both a unit and a weekday is the unit after a count:
         // Romanian "la fiecare două luni" (months), "în fiecare luni" (Monday).
-        const std::optional<RecurrenceFrequency> frequency =
-            weekday == grammar.weekdayIndex.cend() || hasCount ? grammar.frequency(unit) : std::nullopt;
+        if (weekday != grammar.weekdayIndex.cend() && !hasCount) frequency.reset();
         if (frequency) {
             result.frequency = *frequency;
         } else {

@@ -116,6 +116,58 @@ void forEachWordSet(ParserVocabulary& out, const ParserVocabulary& self, const P
     for (WordSet ParserVocabulary::*field : fields) out.*field = merge(self.*field, other.*field);
 }
 
+// `words`' alternation with the words that start alike gathered behind
+// their first character, in the alternation's order: "s(?:egunda|exta)|…".
+// A long alternation of words is tried word by word at each place; so the
+// pattern looks at the first character once, case folded as ICU does.
+QString gatheredAlternation(const WordSet& words) {
+    // The alternation's words, each escaped, split where an unescaped "|" parts them.
+    QStringList alternatives;
+    const QString& pattern = words.alternation();
+    QString current;
+    for (qsizetype at = 0; at < pattern.size(); ++at) {
+        if (pattern.at(at) == u'\\' && at + 1 < pattern.size()) {
+            current += pattern.mid(at, 2);
+            ++at;
+        } else if (pattern.at(at) == u'|') {
+            alternatives.append(std::exchange(current, QString()));
+        } else {
+            current += pattern.at(at);
+        }
+    }
+    if (!pattern.isEmpty()) alternatives.append(current);
+    struct Gathered {
+        QChar first;
+        QStringList rests;
+    };
+    std::vector<Gathered> gathered;
+    QHash<QChar, size_t> byFirst;
+    for (const QString& alternative : alternatives) {
+        const QChar first = alternative.isEmpty() ? QChar() : alternative.front();
+        // Letters whose full folding differs from the simple one ("ß" is
+        // "ss", Turkish "İ" and "ı") start words of their own.
+        const char16_t unit = first.unicode();
+        const bool gathers =
+            first.isLetter() && !first.isSurrogate() && unit != 0xDF && unit != 0x130 && unit != 0x131 && unit != 0x149;
+        const auto found = gathers ? byFirst.constFind(first.toCaseFolded()) : byFirst.cend();
+        if (found == byFirst.cend()) {
+            if (gathers) byFirst.insert(first.toCaseFolded(), gathered.size());
+            gathered.push_back({gathers ? first : QChar(), {gathers ? alternative.mid(1) : alternative}});
+        } else {
+            gathered[*found].rests.append(alternative.mid(1));
+        }
+    }
+    QStringList parts;
+    for (const Gathered& group : gathered) {
+        if (group.first.isNull() || group.rests.size() == 1)
+            parts.append(group.first.isNull() ? group.rests.front() : group.first + group.rests.front());
+        else parts.append(group.first + u"(?:"_s + group.rests.join(u'|') + u")"_s);
+    }
+    return parts.join(u'|');
+}
+
+QString gatheredOrNever(const WordSet& words) { return words.isEmpty() ? u"(?!)"_s : gatheredAlternation(words); }
+
 }  // namespace
 
 RecurrenceGrammar::Groups RecurrenceGrammar::groups() const {
@@ -173,21 +225,21 @@ std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex(bool countedInWords
     const WordSet units(std::move(unitWords));
     if ((opensWithEveryWord() && everyWords.isEmpty()) || units.isEmpty()) return std::nullopt;
     const QString every = everyWords.alternationOrNever();
-    const QString unit = u"("_s + units.alternation() + u")(?=[\\s,;:.!?]|$)"_s;
+    const QString unit = u"("_s + gatheredAlternation(units) + u")(?=[\\s,;:.!?]|$)"_s;
     // A count in digits may carry the mark that makes it an ordinal: "jeden
     // 2. Montag", "var 3:e dag", "every 2nd week". Counts in words make a
     // long alternation, slow to match: the pattern takes them only when
     // asked to.
     const QString mark = u"(?:\\.|:e|st|nd|rd|th)?"_s;
     const QString either =
-        u"("_s + (countedInWords ? u"\\d{1,3}|"_s + countWords.alternationOrNever() : u"\\d{1,3}"_s) + u")"_s + mark;
+        u"("_s + (countedInWords ? u"\\d{1,3}|"_s + gatheredOrNever(countWords) : u"\\d{1,3}"_s) + u")"_s + mark;
     QString pattern;
     switch (shape) {
     case Shape::everyCountUnit:
         // Counted in words, the count is one of the words alone, as before
         // (a count in digits is the first pattern's).
         pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+(?:"_s +
-                  (countedInWords ? u"("_s + countWords.alternationOrNever() + u")"_s + mark : either) + u"\\s+|("_s +
+                  (countedInWords ? u"("_s + gatheredOrNever(countWords) + u")"_s + mark : either) + u"\\s+|("_s +
                   alternateWords.alternationOrNever() + u")\\s+)?"_s + unit;
         break;
     case Shape::countRepeated:
@@ -200,13 +252,13 @@ std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex(bool countedInWords
         const QString after = linkWords.isEmpty() ? u"(?:"_s + counted + u")?"_s
                                                   : u"\\s+(?:"_s + linkWords.alternation() + u")"_s +
                                                         (countRequired ? counted : u"(?:"_s + counted + u")?"_s);
-        pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+"_s + lead + u"("_s + units.alternation() + u")"_s + after +
+        pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+"_s + lead + u"("_s + gatheredAlternation(units) + u")"_s + after +
                   u"(?=[\\s,;:.!?]|$)"_s;
         break;
     }
     case Shape::closed:
-        pattern = u"(?:^|\\s)(?:(?:"_s + every + u")\\s+)?(?:"_s + either + u"\\s+)?"_s + u"("_s + units.alternation() +
-                  u")\\s+(?:"_s + linkWords.alternationOrNever() + u")(?=[\\s,;:.!?]|$)"_s;
+        pattern = u"(?:^|\\s)(?:(?:"_s + every + u")\\s+)?(?:"_s + either + u"\\s+)?"_s + u"("_s +
+                  gatheredAlternation(units) + u")\\s+(?:"_s + linkWords.alternationOrNever() + u")(?=[\\s,;:.!?]|$)"_s;
         break;
     case Shape::countGlued:
         // Any word before the unit, which the reading then takes as a count
@@ -219,7 +271,10 @@ std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex(bool countedInWords
 }
 
 std::optional<RecurrenceFrequency> RecurrenceGrammar::frequency(const QString& unitWord) const {
-    const QString folded = WordSet::fold(unitWord);
+    return frequencyOfFolded(WordSet::fold(unitWord));
+}
+
+std::optional<RecurrenceFrequency> RecurrenceGrammar::frequencyOfFolded(const QString& folded) const {
     if (dayWords.containsFolded(folded)) return RecurrenceFrequency::daily;
     if (weekWords.containsFolded(folded)) return RecurrenceFrequency::weekly;
     if (monthWords.containsFolded(folded)) return RecurrenceFrequency::monthly;

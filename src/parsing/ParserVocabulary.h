@@ -96,6 +96,7 @@ struct RecurrenceGrammar {
     // units.
     std::optional<platform::Regex> makeEveryPhraseRegex(bool countedInWords = false) const;
     std::optional<RecurrenceFrequency> frequency(const QString& unitWord) const;
+    std::optional<RecurrenceFrequency> frequencyOfFolded(const QString& foldedUnitWord) const;
 
     // The same words, counts and shape; the patterns made of them aside.
     friend bool operator==(const RecurrenceGrammar& a, const RecurrenceGrammar& b);

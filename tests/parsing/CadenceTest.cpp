@@ -46,7 +46,8 @@ void expectPatternsMatches(const RecurrenceGrammar& grammar, const platform::Reg
     std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);
     const std::vector<platform::RegexMatch> counted = inWords.matches(text);
     const bool weekdayCounts = std::any_of(expected.cbegin(), expected.cend(), [&](const platform::RegexMatch& match) {
-        return grammar.countIndex.contains(WordSet::fold(match.captured(text, grammar.groups().unit)));
+        const QString unit = WordSet::fold(match.captured(text, grammar.groups().unit));
+        return grammar.weekdayIndex.contains(unit) && grammar.countIndex.contains(unit);
     });
     if (grammar.shape != Shape::everyCountUnit && grammar.shape != Shape::countGlued) expected = counted;
     else if (grammar.shape == Shape::everyCountUnit && (expected.empty() || weekdayCounts) && !counted.empty())

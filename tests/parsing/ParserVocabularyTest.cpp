@@ -144,7 +144,7 @@ TEST(ParserVocabulary, MergeRules) {
 TEST(ParserVocabulary, EveryPhrasePattern) {
     const ParserVocabulary v = ParserVocabulary::forLocaleIdentifiers({u"nb-NO"_s, u"en-US"_s});
     const tavlin::platform::Regex& norwegian = *v.recurrenceGrammars[0].everyPhraseRegex.value;
-    const tavlin::platform::Regex& english = *v.recurrenceGrammars[1].everyPhraseRegex.value;
+    const tavlin::platform::Regex& english = *v.recurrenceGrammars.back().everyPhraseRegex.value;
     struct Case {
         const tavlin::platform::Regex* regex;
         QString text;
@@ -171,8 +171,8 @@ TEST(ParserVocabulary, EveryPhrasePattern) {
         EXPECT_EQ(match->captured(c.text, 3), c.unit);
     }
     EXPECT_FALSE(RecurrenceGrammar{.weekWords = {u"week"}}.makeEveryPhraseRegex().has_value());
-    EXPECT_EQ(v.recurrenceGrammars[1].frequency(u"Weeks"_s), RecurrenceFrequency::weekly);
-    EXPECT_EQ(v.recurrenceGrammars[1].frequency(u"fortnight"_s), std::nullopt);
+    EXPECT_EQ(v.recurrenceGrammars.back().frequency(u"Weeks"_s), RecurrenceFrequency::weekly);
+    EXPECT_EQ(v.recurrenceGrammars.back().frequency(u"fortnight"_s), std::nullopt);
 }
 
 TEST(ParserVocabulary, AnyLanguageChecksNeedOneLanguageForAllWords) {

@@ -55,7 +55,7 @@ const ParserVocabulary& ParserVocabulary::italian() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"ogni", u"tutti i", u"tutte le", u"tutti gli"},
+                    .everyWords = {u"ogni"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -67,6 +67,20 @@ const ParserVocabulary& ParserVocabulary::italian() {
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
                     .countsTheDayItself = true,
+                },
+                // "tutti i giorni", "tutte le domeniche".
+                RecurrenceGrammar{
+                    .everyWords = {u"tutti i", u"tutte le", u"tutti gli"},
+                    .alternateWords = {},
+                    .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"giorno", u"giorni"},
+                    .weekWords = {u"settimana", u"settimane"},
+                    .monthWords = {u"mese", u"mesi"},
+                    .yearWords = {u"anno", u"anni"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
                 },
                 // "a giorni alterni", "a settimane alterne", "a lunedì alterni": every other.
                 RecurrenceGrammar{

@@ -64,7 +64,7 @@ const ParserVocabulary& ParserVocabulary::norwegian() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"hver", u"hvert", u"annenhver", u"annethvert"},
+                    .everyWords = {u"hver", u"hvert"},
                     .alternateWords = {u"annen", u"annet"},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -75,8 +75,20 @@ const ParserVocabulary& ParserVocabulary::norwegian() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
-                    // "annenhver uke", "annethvert år": every other.
-                    .heldCounts = {{u"annenhver"_s, 2}, {u"annethvert"_s, 2}},
+                },
+                // "annenhver uke", "annethvert år": every other.
+                RecurrenceGrammar{
+                    .everyWords = {u"annenhver", u"annethvert"},
+                    .alternateWords = {},
+                    .defaultInterval = 2,
+                    .nextWords = {},
+                    .dayWords = {u"dag", u"dager"},
+                    .weekWords = {u"uke", u"uker"},
+                    .monthWords = {u"måned", u"måneder"},
+                    .yearWords = {u"år"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
                 },
             },
         .dailyWords = {u"daglig"},

@@ -62,7 +62,7 @@ const ParserVocabulary& ParserVocabulary::swedish() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"varje", u"var", u"varannan", u"vartannat"},
+                    .everyWords = {u"varje"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -73,7 +73,20 @@ const ParserVocabulary& ParserVocabulary::swedish() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
-                    // "varannan vecka", "vartannat år": every other.
+                },
+                // "var tredje dag"; "varannan vecka", "vartannat år": every other.
+                RecurrenceGrammar{
+                    .everyWords = {u"var", u"varannan", u"vartannat"},
+                    .alternateWords = {},
+                    .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"dag", u"dagar"},
+                    .weekWords = {u"vecka", u"veckor"},
+                    .monthWords = {u"månad", u"månader"},
+                    .yearWords = {u"år"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
                     .heldCounts = {{u"varannan"_s, 2}, {u"vartannat"_s, 2}},
                 },
             },
