@@ -152,20 +152,42 @@ std::shared_ptr<const Opening> opening(const RecurrenceGrammar& grammar) {
 bool mayHoldCadence(const QString& text, const ParserVocabulary& vocabulary) {
     // One probe for them all: a word one of which each phrase of each
     // grammar holds, and the adverbs. Most lines hold none, and one look
-    // tells. Of words with blanks ("tous les", "günde bir") the longest
-    // piece is enough, and quicker to look for than all of them.
+    // tells. Of words with blanks ("tous les", "günde bir") the probe looks
+    // for each piece.
     static Memo<std::shared_ptr<const WordProbe>> memo;
     const std::shared_ptr<const WordProbe> words = memo.get(
         [&] {
             QStringList all = vocabulary.cadenceAdverbs().raw();
             for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) all += grammar.keyWords().raw();
             for (QString& word : all) {
+                const QStringList pieces = word.split(u' ', Qt::SkipEmptyParts);
                 QString longest;
-                for (const QString& piece : word.split(u' ', Qt::SkipEmptyParts))
+                for (const QString& piece : pieces)
                     if (piece.size() >= longest.size()) longest = piece;
-                word = longest;
+                // Pieces of a few units ("i" of "tutti i") are in most lines:
+                // the longest piece looks for the word alone.
+                if (std::any_of(pieces.cbegin(), pieces.cend(), [](const QString& piece) { return piece.size() < 3; }))
+                    word = longest;
+            }
+            // Words that start alike for four units or more are looked for
+            // by that start ("tutt" for "tutti" and "tutte"), and a word that
+            // holds another by that other: one look for several.
+            all.sort();
+            for (qsizetype index = 1; index < all.size(); ++index) {
+                const qsizetype same = std::mismatch(all[index - 1].cbegin(), all[index - 1].cend(),
+                                                     all[index].cbegin(), all[index].cend())
+                                           .first -
+                                       all[index - 1].cbegin();
+                if (same >= 4) all[index - 1] = all[index] = all[index].left(same);
             }
             all.removeDuplicates();
+            QStringList kept;
+            for (const QString& word : all)
+                if (std::none_of(all.cbegin(), all.cend(), [&](const QString& other) {
+                        return other.size() < word.size() && word.contains(other);
+                    }))
+                    kept.append(word);
+            all = std::move(kept);
             return std::make_shared<const WordProbe>(WordSet(std::move(all)));
         },
         vocabulary.recurrenceGrammars, vocabulary.dailyWords, vocabulary.weeklyWords, vocabulary.monthlyWords,
@@ -184,35 +206,57 @@ namespace {
 std::vector<RegexMatch> gluedMatches(const QStringList& units, const QString& text, qsizetype from) {
     const qsizetype size = text.size();
     const auto isBlank = [&](qsizetype at) { return platform::isWhitespaceUnit(text.at(at)); };
-    const auto unitAt = [&](qsizetype at) -> qsizetype {
-        const QChar first = text.at(at).toCaseFolded();
-        for (const QString& unit : units) {
-            const qsizetype end = at + unit.size();
-            if (end > size || unit.front().toCaseFolded() != first ||
-                QStringView(text).mid(at, unit.size()).compare(unit, Qt::CaseInsensitive) != 0)
-                continue;
-            if (end == size || isBlank(end) || QStringView(u",;:.!?").contains(text.at(end))) return unit.size();
+    const auto endsHere = [&](qsizetype at) {
+        if (at == size) return true;
+        switch (text.at(at).unicode()) {
+        case u',':
+        case u';':
+        case u':':
+        case u'.':
+        case u'!':
+        case u'?': return true;
+        default: return isBlank(at);
         }
+    };
+    const auto written = [&](const QString& unit, qsizetype at) {
+        return at + unit.size() <= size && text.at(at).toCaseFolded() == unit.front().toCaseFolded() &&
+               QStringView(text).mid(at, unit.size()).compare(unit, Qt::CaseInsensitive) == 0;
+    };
+    // The first unit, in the pattern's order, written at `at` and ended there.
+    const auto unitAt = [&](qsizetype at) -> qsizetype {
+        for (const QString& unit : units)
+            if (written(unit, at) && endsHere(at + unit.size())) return unit.size();
         return 0;
     };
     std::vector<RegexMatch> found;
     for (qsizetype at = from; at < size;) {
         // A word starts here (the range's start), or after the blank here.
-        const qsizetype word = at == from && !isBlank(at) ? at : isBlank(at) ? at + 1 : -1;
-        bool matched = false;
-        for (qsizetype end = word + 1; word >= 0 && end <= size && !isBlank(end - 1); ++end) {
-            const bool blankAfter = end < size && isBlank(end);
-            const qsizetype unitStart = blankAfter ? end + 1 : end;  // "két naponta", "háromnaponta"
-            const qsizetype length = unitStart < size ? unitAt(unitStart) : 0;
-            if (!length) continue;
-            found.emplace_back(std::vector<TextRange>{TextRange::fromBounds(at, unitStart + length),
-                                                      TextRange::fromBounds(word, end),
-                                                      TextRange::fromBounds(unitStart, unitStart + length)});
-            at = unitStart + length;
-            matched = true;
-            break;
+        qsizetype word = at == from && !isBlank(at) ? at : isBlank(at) ? at + 1 : -1;
+        qsizetype run = word;
+        while (run >= 0 && run < size && !isBlank(run)) ++run;
+        if (run == word) word = -1;  // no word: a blank, or the end
+        // The count is the shortest start of the word a unit follows: one
+        // glued to it and ending where the word or a mark ends it, else the
+        // next word ("két naponta").
+        qsizetype unitStart = -1, length = 0;
+        for (qsizetype end = word + 1; word >= 0 && end <= run; ++end) {
+            if (!endsHere(end)) continue;
+            for (const QString& unit : units) {
+                const qsizetype start = end - unit.size();
+                if (start > word && (unitStart < 0 || start < unitStart) && written(unit, start)) unitStart = start;
+            }
         }
-        if (!matched) ++at;
+        if (unitStart >= 0) length = unitAt(unitStart);
+        else if (word >= 0 && run < size && run + 1 < size && (length = unitAt(run + 1))) unitStart = run + 1;
+        if (!length) {
+            ++at;
+            continue;
+        }
+        const qsizetype countEnd = unitStart == run + 1 ? run : unitStart;
+        found.emplace_back(std::vector<TextRange>{TextRange::fromBounds(at, unitStart + length),
+                                                  TextRange::fromBounds(word, countEnd),
+                                                  TextRange::fromBounds(unitStart, unitStart + length)});
+        at = unitStart + length;
     }
     return found;
 }

@@ -76,7 +76,22 @@ const ParserVocabulary& ParserVocabulary::greek() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"κάθε", u"ανά"},
+                    .everyWords = {u"κάθε"},
+                    .alternateWords = {},
+                    .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"μέρα", u"μέρες", u"ημέρα", u"ημέρες"},
+                    .weekWords = {u"εβδομάδα", u"εβδομάδες"},
+                    .monthWords = {u"μήνα", u"μήνες"},
+                    .yearWords = {u"χρόνο", u"χρόνια", u"έτος", u"έτη"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
+                },
+                // "ανά δύο εβδομάδες", "ανά 3 μέρες": per so many units.
+                RecurrenceGrammar{
+                    .everyWords = {u"ανά"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
