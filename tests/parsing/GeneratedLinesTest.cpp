@@ -655,13 +655,18 @@ struct DialLanguage {
     Title title;
 };
 
+// The last hour on the dial read in the afternoon when nothing says its
+// half of the day: six where the clock shows 12 hours (English's here),
+// five where it shows 24.
+int lastAfternoonHour(const QString& code) { return code == u"en"_s ? 6 : 5; }
+
 // On another day than today a time on the dial without its half of the
-// day is read as said from six in the morning on: 4:30 is 16:30, 7:30
-// stays.
-DateComponents onTheDial(int day, int hour, int minutesFromHour) {
+// day is read as said from six in the morning on (seven on a 12-hour
+// clock): 4:30 is 16:30, 7:30 stays.
+DateComponents onTheDial(const QString& code, int day, int hour, int minutesFromHour) {
     const int onDial = ((hour * 60 + minutesFromHour) % 720 + 720) % 720;
     const int dialHour = onDial / 60 == 0 ? 12 : onDial / 60;
-    return timeOf(3, day, dialHour <= 5 ? dialHour + 12 : dialHour, onDial % 60);
+    return timeOf(3, day, dialHour <= lastAfternoonHour(code) ? dialHour + 12 : dialHour, onDial % 60);
 }
 
 }  // namespace
@@ -840,7 +845,8 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
                         phrases.append(timeSaid + u' ' + day);
                     for (const QString& phrase : phrases)
                         for (const Line& line : placed(phrase, language.title))
-                            reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
+                            reader.expect(time.phrase, line,
+                                          onTheDial(language.code, dayOfMarch, hour, time.minutesFromHour));
                 }
     }
 }
@@ -1560,7 +1566,7 @@ TEST(GeneratedLines, HoursSaidAsTimesAfterADay) {
     for (const auto& [hour, word] : locatives) {
         for (const QString& day : {u"yarın"_s, u"yarın saat"_s})
             for (const Line& line : placed(day + u' ' + word, title))
-                turkish.expect(u"yarın dokuzda"_s, line, onTheDial(5, hour, 0));
+                turkish.expect(u"yarın dokuzda"_s, line, onTheDial(u"tr"_s, 5, hour, 0));
         if (hour >= 5 && hour <= 11)
             for (const QString& evening : {u"bu akşam"_s, u"bu akşam saat"_s})
                 for (const Line& line : placed(evening + u' ' + word, title))
@@ -2640,7 +2646,7 @@ TEST(GeneratedLines, DottedNumbersReadByWhereTheyStand) {
                                       timeOf(3, 4, hour, minute));
                     reader.expect(u"after a day"_s,
                                   {language.tomorrow + u' ' + dotted(hour, minute) + second, title.second.trimmed()},
-                                  timeOf(3, 5, hour <= 5 ? hour + 12 : hour, minute));
+                                  timeOf(3, 5, hour <= lastAfternoonHour(language.code) ? hour + 12 : hour, minute));
                 }
         }
     }
@@ -4104,54 +4110,186 @@ TEST(GeneratedLines, CadencesCountedAndSaidInEachLanguagesOwnForms) {
     }
 }
 
-// A day with its part of the day and a time on the dial apart from it, in
-// both orders: the time in the part's half of the day ("tomorrow evening
-// call Tom … at 8" is 20:00), in all twenty languages.
-TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
+// An hour on the dial without its half of the day reads alike whatever
+// day it goes with (a day in words, a weekday, a day of the month alone,
+// month and day, day and month), before it or after it, with its minutes
+// or without: from 1 to 6 in the afternoon where the clock shows 12 hours
+// ("March 20 recital at 6:30" is 18:30), from 1 to 5 where it shows 24,
+// where minutes make it the hour as written ("um 5:30" is 5:30).
+TEST(GeneratedLines, HoursOnTheDialWhateverTheirDay) {
+    struct Day {
+        QString phrase;
+        int dayOfMarch;
+        bool beforeAWord = true;  // an ordinal before a word is a count ("on the 5th floor")
+        bool afterATime = true;   // German "morgen" after a time may be its morning
+    };
     struct Language {
         QString code;
-        QString day;    // tomorrow, in the afternoon or the evening
-        QString time;   // "{h}" where the hour on the dial goes
-        int afternoon;  // the hours the part's half of the day adds: 12
+        std::vector<Day> days;
+        QString time;  // "{h}" where the hour and its minutes go
         Title title;
     };
     const Language languages[] = {
-        {u"en"_s, u"tomorrow evening"_s, u"at {h}"_s, 12, {u"call Tom"_s, u"about 2 invoices"_s}},
-        {u"nl"_s, u"morgenavond"_s, u"om {h} uur"_s, 12, {u"Tom bellen"_s, u"over 2 facturen"_s}},
-        {u"de"_s, u"morgen Abend"_s, u"um {h}"_s, 12, {u"Tom anrufen"_s, u"wegen 2 Rechnungen"_s}},
-        {u"fr"_s, u"demain soir"_s, u"à {h}h"_s, 12, {u"appeler Tom"_s, u"pour 2 factures"_s}},
-        {u"es"_s, u"mañana por la tarde"_s, u"a las {h}"_s, 12, {u"llamar a Tom"_s, u"por 2 facturas"_s}},
-        {u"it"_s, u"domani sera"_s, u"alle {h}"_s, 12, {u"chiamare Tom"_s, u"per 2 fatture"_s}},
-        {u"pt"_s, u"amanhã à tarde"_s, u"às {h}"_s, 12, {u"ligar ao Tom"_s, u"sobre 2 faturas"_s}},
-        {u"pl"_s, u"jutro wieczorem"_s, u"o {h}"_s, 12, {u"zadzwonić do Toma"_s, u"w sprawie 2 faktur"_s}},
-        {u"da"_s, u"i morgen aften"_s, u"kl. {h}"_s, 12, {u"ring til Tom"_s, u"om 2 regninger"_s}},
-        {u"sv"_s, u"imorgon kväll"_s, u"kl {h}"_s, 12, {u"ring Tom"_s, u"om 2 fakturor"_s}},
-        {u"nb"_s, u"i morgen kveld"_s, u"kl. {h}"_s, 12, {u"ring Tom"_s, u"om 2 regninger"_s}},
-        {u"cs"_s, u"zítra večer"_s, u"v {h}"_s, 12, {u"zavolat Tomovi"_s, u"kvůli 2 fakturám"_s}},
-        {u"ro"_s, u"mâine seară"_s, u"la {h}"_s, 12, {u"sună-l pe Tom"_s, u"pentru 2 facturi"_s}},
-        {u"hr"_s, u"sutra navečer"_s, u"u {h}"_s, 12, {u"nazvati Toma"_s, u"zbog 2 računa"_s}},
-        {u"el"_s, u"αύριο το βράδυ"_s, u"στις {h}"_s, 12, {u"τηλεφώνησε στον Τομ"_s, u"για 2 λογαριασμούς"_s}},
-        {u"tr"_s, u"yarın akşam"_s, u"saat {h}'de"_s, 12, {u"Tom'a 2 faturayı"_s, u"gönder"_s}},
-        {u"fi"_s, u"huomenna illalla"_s, u"klo {h}"_s, 12, {u"soita Tomille"_s, u"2 laskusta"_s}},
-        {u"hu"_s, u"holnap este"_s, u"{h}-kor"_s, 12, {u"hívd fel Tomot"_s, u"a 2 számla miatt"_s}},
-        {u"he"_s, u"מחר בערב"_s, u"ב-{h}"_s, 12, {u"להתקשר לתום"_s, u"על 2 חשבונות"_s}},
-        {u"sw"_s, u"kesho jioni"_s, u"saa {h}"_s, 0, {u"mpigie Tom"_s, u"kuhusu ankara 2"_s}},
+        {u"en"_s,
+         {{u"tomorrow"_s, 5},
+          {u"on Friday"_s, 6},
+          {u"on the 12th"_s, 12, false},
+          {u"March 20"_s, 20},
+          {u"20 March"_s, 20}},
+         u"at {h}"_s,
+         {u"pay Sam back $40"_s, u"for 2 tickets"_s}},
+        {u"de"_s,
+         {{u"morgen"_s, 5, true, false}, {u"am Freitag"_s, 6}, {u"am 12."_s, 12}, {u"am 20. März"_s, 20}},
+         u"um {h}"_s,
+         {u"Sam 40 € zurückzahlen"_s, u"für 2 Karten"_s}},
     };
-    ASSERT_EQ(std::size(languages), 20u);
     for (const Language& language : languages) {
         Reader reader(language.code);
-        // Swahili counts the hours from six: "saa mbili usiku" is 20:00.
-        const std::vector<std::pair<QString, int>> hours =
-            language.code == u"sw"_s ? std::vector<std::pair<QString, int>>{{u"moja usiku"_s, 19},
-                                                                            {u"mbili usiku"_s, 20},
-                                                                            {u"tatu usiku"_s, 21}}
-                                     : std::vector<std::pair<QString, int>>{{u"5"_s, 17}, {u"7"_s, 19}, {u"8"_s, 20}};
-        for (const auto& [said, hour] : hours) {
-            // Turkish endings follow the number's sound: "5'te", "7'de", "8'de".
-            QString time = QString(language.time).replace(u"{h}"_s, said);
-            if (language.code == u"tr"_s && said == u"5"_s) time.replace(u"'de"_s, u"'te"_s);
-            for (const auto& [order, line] : apart(language.day, time, language.title, true))
-                reader.expect(order, line, timeOf(3, 5, hour, 0));
-        }
+        const bool twelveHours = lastAfternoonHour(language.code) == 6;
+        for (const Day& day : language.days)
+            for (int hour = 1; hour <= 12; ++hour)
+                for (const int minute : {0, 30}) {
+                    const QString said = minute ? u"%1:%2"_s.arg(hour).arg(minute) : QString::number(hour);
+                    const QString time = QString(language.time).replace(u"{h}"_s, said);
+                    const int onDial =
+                        hour <= lastAfternoonHour(language.code) && (twelveHours || minute == 0) ? hour + 12 : hour;
+                    for (const auto& [order, line] : apart(day.phrase, time, language.title, day.afterATime)) {
+                        const bool dayBeforeAWord =
+                            order.startsWith(u"title, day, title"_s) || order.endsWith(u"day, title"_s);
+                        if (dayBeforeAWord && !day.beforeAWord) continue;
+                        reader.expect(day.phrase + u", "_s + order, line, timeOf(3, day.dayOfMarch, onDial, minute));
+                    }
+                }
+    }
+}
+
+// A day with its part of the day and an hour on the dial apart from it, in
+// every order and all twenty languages: a morning keeps the hour, an
+// evening and a night take it past noon ("sábado por la noche … a las 9"
+// is 21:00), and a night's small hours are the next day's ("samedi nuit …
+// à 5h" is Sunday 05:00). English "night" is no part of the day: "tomorrow
+// night" is tomorrow.
+TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
+    enum class Part { morning, evening, night };
+    struct DayWithPart {
+        QString phrase;
+        int dayOfMarch;
+        Part part;
+    };
+    struct Language {
+        QString code;
+        std::vector<DayWithPart> days;
+        QString time;  // "{h}" where the hour on the dial goes
+        Title title;
+    };
+    constexpr Part morning = Part::morning, evening = Part::evening, night = Part::night;
+    const Language languages[] = {
+        {u"en"_s,
+         {{u"tomorrow evening"_s, 5, evening},
+          {u"Saturday afternoon"_s, 7, evening},
+          {u"tomorrow morning"_s, 5, morning}},
+         u"at {h}"_s,
+         {u"call Tom"_s, u"about 2 invoices"_s}},
+        {u"nl"_s,
+         {{u"morgenavond"_s, 5, evening}, {u"zaterdag 's nachts"_s, 7, night}, {u"morgen 's ochtends"_s, 5, morning}},
+         u"om {h} uur"_s,
+         {u"Tom bellen"_s, u"over 2 facturen"_s}},
+        {u"de"_s,
+         {{u"morgen Abend"_s, 5, evening}, {u"Samstag Nacht"_s, 7, night}, {u"morgen Vormittag"_s, 5, morning}},
+         u"um {h}"_s,
+         {u"Tom anrufen"_s, u"wegen 2 Rechnungen"_s}},
+        {u"fr"_s,
+         {{u"demain soir"_s, 5, evening}, {u"samedi nuit"_s, 7, night}, {u"demain matin"_s, 5, morning}},
+         u"à {h}h"_s,
+         {u"appeler Tom"_s, u"pour 2 factures"_s}},
+        {u"es"_s,
+         {{u"mañana por la tarde"_s, 5, evening},
+          {u"el sábado por la noche"_s, 7, night},
+          {u"mañana por la mañana"_s, 5, morning}},
+         u"a las {h}"_s,
+         {u"llamar a Tom"_s, u"por 2 facturas"_s}},
+        {u"it"_s,
+         {{u"domani sera"_s, 5, evening}, {u"sabato notte"_s, 7, night}, {u"domani mattina"_s, 5, morning}},
+         u"alle {h}"_s,
+         {u"chiamare Tom"_s, u"per 2 fatture"_s}},
+        {u"pt"_s,
+         {{u"amanhã à tarde"_s, 5, evening}, {u"sábado à noite"_s, 7, night}, {u"amanhã de manhã"_s, 5, morning}},
+         u"às {h}"_s,
+         {u"ligar ao Tom"_s, u"sobre 2 faturas"_s}},
+        {u"pl"_s,
+         {{u"jutro wieczorem"_s, 5, evening}, {u"w sobotę w nocy"_s, 7, night}, {u"jutro rano"_s, 5, morning}},
+         u"o {h}"_s,
+         {u"zadzwonić do Toma"_s, u"w sprawie 2 faktur"_s}},
+        {u"da"_s,
+         {{u"i morgen aften"_s, 5, evening}, {u"lørdag nat"_s, 7, night}, {u"i morgen formiddag"_s, 5, morning}},
+         u"kl. {h}"_s,
+         {u"ring til Tom"_s, u"om 2 regninger"_s}},
+        {u"sv"_s,
+         {{u"imorgon kväll"_s, 5, evening}, {u"lördag natt"_s, 7, night}, {u"imorgon förmiddag"_s, 5, morning}},
+         u"kl {h}"_s,
+         {u"ring Tom"_s, u"om 2 fakturor"_s}},
+        {u"nb"_s,
+         {{u"i morgen kveld"_s, 5, evening}, {u"lørdag natt"_s, 7, night}, {u"i morgen tidlig"_s, 5, morning}},
+         u"kl. {h}"_s,
+         {u"ring Tom"_s, u"om 2 regninger"_s}},
+        {u"cs"_s,
+         {{u"zítra večer"_s, 5, evening}, {u"v sobotu v noci"_s, 7, night}, {u"zítra ráno"_s, 5, morning}},
+         u"v {h}"_s,
+         {u"zavolat Tomovi"_s, u"kvůli 2 fakturám"_s}},
+        {u"ro"_s,
+         {{u"mâine seară"_s, 5, evening}, {u"sâmbătă noaptea"_s, 7, night}, {u"mâine dimineață"_s, 5, morning}},
+         u"la {h}"_s,
+         {u"sună-l pe Tom"_s, u"pentru 2 facturi"_s}},
+        {u"hr"_s,
+         {{u"sutra navečer"_s, 5, evening}, {u"u subotu noću"_s, 7, night}, {u"sutra ujutro"_s, 5, morning}},
+         u"u {h}"_s,
+         {u"nazvati Toma"_s, u"zbog 2 računa"_s}},
+        {u"el"_s,
+         {{u"αύριο το βράδυ"_s, 5, evening}, {u"Σάββατο νύχτα"_s, 7, night}, {u"αύριο το πρωί"_s, 5, morning}},
+         u"στις {h}"_s,
+         {u"τηλεφώνησε στον Τομ"_s, u"για 2 λογαριασμούς"_s}},
+        {u"tr"_s,
+         {{u"yarın akşam"_s, 5, evening}, {u"cumartesi gecesi"_s, 7, night}, {u"yarın sabah"_s, 5, morning}},
+         u"saat {h}"_s,
+         {u"Tom'a 2 faturayı"_s, u"gönder"_s}},
+        {u"fi"_s,
+         {{u"huomenna illalla"_s, 5, evening}, {u"lauantaina yöllä"_s, 7, night}, {u"huomenna aamulla"_s, 5, morning}},
+         u"klo {h}"_s,
+         {u"soita Tomille"_s, u"2 laskusta"_s}},
+        {u"hu"_s,
+         {{u"holnap este"_s, 5, evening}, {u"szombat éjszaka"_s, 7, night}, {u"holnap reggel"_s, 5, morning}},
+         u"{h}-kor"_s,
+         {u"hívd fel Tomot"_s, u"a 2 számla miatt"_s}},
+        {u"he"_s,
+         {{u"מחר בערב"_s, 5, evening}, {u"בשבת בלילה"_s, 7, night}, {u"מחר בבוקר"_s, 5, morning}},
+         u"ב-{h}"_s,
+         {u"להתקשר לתום"_s, u"על 2 חשבונות"_s}},
+        {u"sw"_s,
+         {{u"kesho jioni"_s, 5, evening}, {u"Jumamosi usiku"_s, 7, night}, {u"kesho asubuhi"_s, 5, morning}},
+         u"saa {h}"_s,
+         {u"mpigie Tom"_s, u"kuhusu ankara 2"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    // The hours on the dial, as said after the time's marker: Turkish endings
+    // follow the number's sound, and Swahili counts the hours from six ("saa
+    // mbili" is eight o'clock).
+    const std::vector<std::pair<int, QString>> digits = {{5, u"5"_s}, {7, u"7"_s}, {8, u"8"_s}, {9, u"9"_s}};
+    const std::vector<std::pair<int, QString>> turkish = {
+        {5, u"5'te"_s}, {7, u"7'de"_s}, {8, u"8'de"_s}, {9, u"9'da"_s}};
+    const std::vector<std::pair<int, QString>> swahili = {
+        {7, u"moja"_s}, {8, u"mbili"_s}, {9, u"tatu"_s}, {10, u"nne"_s}};
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        const auto& hours = language.code == u"tr"_s ? turkish : language.code == u"sw"_s ? swahili : digits;
+        for (const DayWithPart& day : language.days)
+            for (const auto& [hour, said] : hours) {
+                const QString time = QString(language.time).replace(u"{h}"_s, said);
+                const bool smallHours = day.part == night && hour < 6;
+                const DateComponents due = day.part == morning ? timeOf(3, day.dayOfMarch, hour, 0)
+                                           : smallHours        ? timeOf(3, day.dayOfMarch + 1, hour, 0)
+                                                               : timeOf(3, day.dayOfMarch, hour + 12, 0);
+                for (const auto& [order, line] : apart(day.phrase, time, language.title, true))
+                    reader.expect(day.phrase + u", "_s + order, line, due);
+            }
     }
 }
