@@ -3400,6 +3400,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
                             u"péntekjén"_s, u"szombatján"_s, u"vasárnapján"_s};
     const QStringList he = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
                             u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
+    // Czech ordinals agree with the weekday: "druhé pondělí", "druhou středu", "druhý pátek".
+    const QStringList csSecond = {u"druhé pondělí"_s, u"druhé úterý"_s,   u"druhou středu"_s, u"druhý čtvrtek"_s,
+                                  u"druhý pátek"_s,   u"druhou sobotu"_s, u"druhou neděli"_s};
     const QList<bool> itFeminine = {false, false, false, false, false, false, true};
     const QList<bool> ptFeminine = {true, true, true, true, true, false, false};
     const QList<bool> plFeminine = {false, false, true, false, false, true, true};
@@ -3489,7 +3492,10 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"poslední {w} v měsíci"_s, cs, -1},
           {u"první {w} příštího měsíce"_s, cs, 1, 1},
           {u"v poslední {w} příštího měsíce"_s, cs, -1, 1},
-          {u"první {w} dubna"_s, cs, 1, 1}},
+          {u"první {w} dubna"_s, cs, 1, 1},
+          {u"první {w} v dubnu"_s, cs, 1, 1},
+          {u"poslední {w} v květnu"_s, cs, -1, 2},
+          {u"{w} v červnu"_s, csSecond, 2, 3}},
          {u"naplánovat výlet"_s, u"na 3 dny"_s}},
         {u"ro"_s,
          {{u"prima {w} din lună"_s, ro, 1},
@@ -3501,7 +3507,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
          {{u"{w} u mjesecu"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1},
           {u"{w} u mjesecu"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1},
           {u"{w} sljedećeg mjeseca"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
-          {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1}},
+          {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1},
+          {u"{w} u travnju"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
+          {u"{w} u svibnju"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1, 2}},
          {u"isplanirati izlet"_s, u"od 3 dana"_s}},
         {u"el"_s,
          {{u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
