@@ -26,7 +26,22 @@ struct TimeCandidate {
     TextRange range;
     std::vector<DialReading> readings;
     DialReading resolved;
+    std::optional<int> dialHour;  // said on the dial with nothing saying its half of the day
 };
+
+// The hour on the dial of a time the rules read in both halves of the day
+// ("quarter past 8"); nothing for one they read in one ("8:15 pm").
+std::optional<int> dialHourOf(const std::vector<DialReading>& readings) {
+    constexpr int kNoon = 12;
+    if (readings.size() < 2) return std::nullopt;
+    const int hour = readings.front().hour % kNoon;
+    return hour == 0 ? kNoon : hour;
+}
+
+TimeCandidate ruleTime(const RuleDateCandidate& rule) {
+    return {
+        rule.range, rule.dialReadings, {*rule.components.hour, *rule.components.minute}, dialHourOf(rule.dialReadings)};
+}
 
 // A detector match that reads as a time and nothing else, or as a day and nothing else.
 bool isTimeOnly(bool hasTime, const QString& matched, const BoundDetector& detector,
@@ -60,15 +75,25 @@ bool saysClockTime(const QString& matched, const ParserVocabulary& vocabulary) {
                         [&](const QString& word) { return vocabulary.timeWords.contains(word); });
 }
 
-// A time on the dial in the half of the day an afternoon or an evening
-// gives it ("tomorrow evening … at 8" is 20:00), unless it says its own.
-DialReading inPartOfDay(DialReading time, std::optional<int> partHour, const QString& timeText) {
-    constexpr int kNoon = 12, kLatestEvening = 20;
-    static const std::optional<platform::Regex> meridiem =
-        compileRegex(u"\\d\\s*"_s + meridiemCaseInsensitive(), platform::Regex::Option::CaseInsensitive);
-    if (!partHour || *partHour < kNoon || *partHour > kLatestEvening || time.hour >= kNoon) return time;
-    if (meridiem && meridiem->firstMatch(timeText)) return time;
-    return {time.hour + kNoon, time.minute};
+DateComponents withTime(DateComponents components, DialReading time) {
+    components.hour = time.hour;
+    components.minute = time.minute;
+    return components;
+}
+
+// A day at a time said apart from it. Where the day names its part of the
+// day, a time said on the dial goes where the detector puts one said beside
+// it: "tomorrow evening … at 8" is 20:00, "sábado por la noche … a las 9"
+// 21:00, "Saturday night … at 2" Sunday 02:00, a morning's 5 five o'clock.
+DateComponents atTimeInPart(const DateComponents& day, DialReading time, std::optional<int> dialHour,
+                            std::optional<int> partHour, const platform::Calendar& calendar) {
+    if (!partHour || !dialHour) return withTime(day, time);
+    const platform::HourInPartOfDay placed = platform::hourInPartOfDay(*dialHour, *partHour);
+    const DateComponents paired = withTime(day, {placed.hour, time.minute});
+    if (!placed.nextDay) return paired;
+    const auto date = calendar.date(paired);
+    const auto later = date ? calendar.dateByAdding(platform::CalendarComponent::Day, 1, *date) : std::nullopt;
+    return later ? dueComponents(calendar, *later, true) : paired;
 }
 
 // Whether the line dates itself with one day phrase and one time phrase,
@@ -132,19 +157,13 @@ bool areNeighbours(TextRange a, TextRange b, const QString& text, const ParserVo
     return text.mid(first.end(), second.location - first.end()).trimmed().isEmpty();
 }
 
-DateComponents withTime(DateComponents components, DialReading time) {
-    components.hour = time.hour;
-    components.minute = time.minute;
-    return components;
-}
-
 // On another day than today a spoken time means its usual reading (3 →
 // 15:00); today it keeps the reading that is still ahead.
 DialReading timeFor(const DateComponents& day, const std::vector<DialReading>& readings, DialReading resolved,
-                    platform::Date referenceDate, const platform::Calendar& calendar) {
+                    platform::Date referenceDate, const platform::Calendar& calendar, bool uses24HourClock) {
     const auto date = calendar.date(day);
     if (date && !calendar.isDateInSameDay(*date, referenceDate))
-        return readings.empty() ? resolved : *preferredDialReading(readings);
+        return readings.empty() ? resolved : *preferredDialReading(readings, uses24HourClock);
     return resolved;
 }
 
@@ -167,8 +186,7 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
         if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
             if (rule->kind == RuleDateCandidate::Kind::clock && !rule->range.intersects(chosen.range) &&
                 rule->components.hour && rule->components.minute)
-                partners.push_back(
-                    {rule->range, rule->dialReadings, {*rule->components.hour, *rule->components.minute}});
+                partners.push_back(ruleTime(*rule));
             continue;
         }
         const DetectedDate& detected = std::get<DetectedDate>(candidate);
@@ -179,17 +197,19 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
             continue;
         const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
         const DialReading resolved = hourAndMinute(calendar, date);
-        partners.push_back({detected.range, {resolved}, resolved});
+        partners.push_back({detected.range, {resolved}, resolved, detected.dialHour});
     }
     const TimeCandidate* partner = nearest(partners, chosen.range);
     if (!partner) return std::nullopt;
     if (chosen.kind == RuleDateCandidate::Kind::ordinal) {
         if (!chosen.components.day) return std::nullopt;
-        const auto date = ordinalDayDate(*chosen.components.day, partner->readings, referenceDate, calendar);
+        const auto date =
+            ordinalDayDate(*chosen.components.day, partner->readings, referenceDate, calendar, uses24HourClock);
         if (!date) return std::nullopt;
         return PairedDate{*date, partner->range};
     }
-    const DialReading time = timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar);
+    const DialReading time =
+        timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar, uses24HourClock);
     return PairedDate{withTime(chosen.components, time), partner->range};
 }
 
@@ -198,18 +218,19 @@ std::optional<PairedDate> timeSearch(const ChosenDate& chosen, const QString& te
 // "tomorrow at quarter to 4" does, rather than leave its time in the title.
 std::optional<PairedDate> neighbouringClock(const ChosenDate& chosen, const QString& text,
                                             const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
-                                            const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
+                                            const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
+                                            bool uses24HourClock) {
     std::vector<TimeCandidate> partners;
     for (const DateCandidate& candidate : candidates)
         if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate))
             if (rule->kind == RuleDateCandidate::Kind::clock && !rule->range.intersects(chosen.range) &&
                 rule->components.hour && rule->components.minute &&
                 areNeighbours(rule->range, chosen.range, text, vocabulary))
-                partners.push_back(
-                    {rule->range, rule->dialReadings, {*rule->components.hour, *rule->components.minute}});
+                partners.push_back(ruleTime(*rule));
     const TimeCandidate* partner = nearest(partners, chosen.range);
     if (!partner) return std::nullopt;
-    const DialReading time = timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar);
+    const DialReading time =
+        timeFor(chosen.components, partner->readings, partner->resolved, referenceDate, calendar, uses24HourClock);
     return PairedDate{withTime(chosen.components, time), partner->range};
 }
 
@@ -226,7 +247,7 @@ std::optional<PairedDate> distantTime(const ChosenDate& chosen, std::optional<in
         if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate)) {
             if (rule->kind != RuleDateCandidate::Kind::clock || !rule->components.hour || !rule->components.minute)
                 continue;
-            partner = {rule->range, rule->dialReadings, {*rule->components.hour, *rule->components.minute}};
+            partner = ruleTime(*rule);
         } else {
             const DetectedDate& detected = std::get<DetectedDate>(candidate);
             const QString matched = textAt(text, detected.range);
@@ -234,18 +255,19 @@ std::optional<PairedDate> distantTime(const ChosenDate& chosen, std::optional<in
             if (chosenPartHour && !saysClockTime(matched, vocabulary)) return std::nullopt;
             const platform::Date date = clockCorrected(detected, matched, calendar, uses24HourClock);
             const DialReading resolved = hourAndMinute(calendar, date);
-            partner = {detected.range, {resolved}, resolved};
+            partner = {detected.range, {resolved}, resolved, detected.dialHour};
         }
         const DialReading time =
-            inPartOfDay(timeFor(chosen.components, partner.readings, partner.resolved, referenceDate, calendar),
-                        chosenPartHour, textAt(text, partner.range));
-        return PairedDate{laterToday(withTime(chosen.components, time), referenceDate, calendar), partner.range};
+            timeFor(chosen.components, partner.readings, partner.resolved, referenceDate, calendar, uses24HourClock);
+        const DateComponents paired = atTimeInPart(chosen.components, time, partner.dialHour, chosenPartHour, calendar);
+        return PairedDate{laterToday(paired, referenceDate, calendar), partner.range};
     }
     return std::nullopt;
 }
 
 std::optional<PairedDate> ordinalStep(const ChosenDate& chosen, const std::vector<DateCandidate>& candidates,
-                                      platform::Date referenceDate, const platform::Calendar& calendar) {
+                                      platform::Date referenceDate, const platform::Calendar& calendar,
+                                      bool uses24HourClock) {
     std::vector<RuleDateCandidate> ordinals;
     for (const DateCandidate& candidate : candidates)
         if (const auto* rule = std::get_if<RuleDateCandidate>(&candidate))
@@ -259,14 +281,15 @@ std::optional<PairedDate> ordinalStep(const ChosenDate& chosen, const std::vecto
         if (!chosen.components.hour || !chosen.components.minute) return std::nullopt;
         readings = {{*chosen.components.hour, *chosen.components.minute}};
     }
-    const auto date = ordinalDayDate(*ordinal->components.day, readings, referenceDate, calendar);
+    const auto date = ordinalDayDate(*ordinal->components.day, readings, referenceDate, calendar, uses24HourClock);
     if (!date) return std::nullopt;
     return PairedDate{*date, ordinal->range};
 }
 
-std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& text, const BoundDetector& detector,
-                                    const std::vector<DateCandidate>& candidates, platform::Date referenceDate,
-                                    const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
+std::optional<PairedDate> daySearch(const ChosenDate& chosen, std::optional<int> chosenDialHour, const QString& text,
+                                    const BoundDetector& detector, const std::vector<DateCandidate>& candidates,
+                                    platform::Date referenceDate, const platform::Calendar& calendar,
+                                    const ParserVocabulary& vocabulary, bool uses24HourClock) {
     if (chosen.components.hour && chosen.components.minute) {
         std::vector<DayPartner> partners;
         std::vector<DayPartner> distant;
@@ -308,13 +331,13 @@ std::optional<PairedDate> daySearch(const ChosenDate& chosen, const QString& tex
         if (const DayPartner* partner = nearest(apart ? distant : partners, chosen.range)) {
             const DialReading chosenTime{*chosen.components.hour, *chosen.components.minute};
             const DialReading time =
-                inPartOfDay(timeFor(partner->components, chosen.dialReadings, chosenTime, referenceDate, calendar),
-                            partner->partHour, textAt(text, chosen.range));
-            const DateComponents paired = withTime(partner->components, time);
+                timeFor(partner->components, chosen.dialReadings, chosenTime, referenceDate, calendar, uses24HourClock);
+            const DateComponents paired =
+                atTimeInPart(partner->components, time, chosenDialHour, partner->partHour, calendar);
             return PairedDate{apart ? laterToday(paired, referenceDate, calendar) : paired, partner->range};
         }
     }
-    return ordinalStep(chosen, candidates, referenceDate, calendar);
+    return ordinalStep(chosen, candidates, referenceDate, calendar, uses24HourClock);
 }
 
 }  // namespace
@@ -334,7 +357,8 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
             match && readsDayWithPart(*match) ? std::optional(hourAndMinute(calendar, match->date).hour) : std::nullopt;
         if (!chosen.hasTime || partHour) {
             if (!partHour)
-                if (auto paired = neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary))
+                if (auto paired = neighbouringClock(chosen, text, candidates, referenceDate, calendar, vocabulary,
+                                                    uses24HourClock))
                     return paired;
             return distantTime(chosen, partHour, text, candidates, referenceDate, calendar, vocabulary,
                                uses24HourClock);
@@ -343,7 +367,8 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
         if ((!match || !readsTimeAlone(*match, text, vocabulary)) &&
             !isTimeOnly(containsTimeExpression(matched, vocabulary), matched, detector, vocabulary))
             return std::nullopt;
-        return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
+        return daySearch(chosen, match ? match->dialHour : std::nullopt, text, detector, candidates, referenceDate,
+                         calendar, vocabulary, uses24HourClock);
     }
     switch (*chosen.kind) {
     case Kind::duration: return std::nullopt;
@@ -352,21 +377,25 @@ std::optional<PairedDate> pairDateAndTime(const ChosenDate& chosen, const QStrin
     case Kind::day:
         if (chosen.components.hour) return std::nullopt;
         return timeSearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary, uses24HourClock);
-    case Kind::clock: return daySearch(chosen, text, detector, candidates, referenceDate, calendar, vocabulary);
+    case Kind::clock:
+        return daySearch(chosen, dialHourOf(chosen.dialReadings), text, detector, candidates, referenceDate, calendar,
+                         vocabulary, uses24HourClock);
     }
     return std::nullopt;
 }
 
-std::optional<DialReading> preferredDialReading(const std::vector<DialReading>& readings) {
+std::optional<DialReading> preferredDialReading(const std::vector<DialReading>& readings, bool uses24HourClock) {
     if (readings.empty()) return std::nullopt;
+    const int lastAfternoonHour = uses24HourClock ? 5 : 6;
     for (const DialReading& reading : readings)
-        if (reading.hour > 5) return reading;
+        if (reading.hour > lastAfternoonHour) return reading;
     return readings.front();
 }
 
 std::optional<DateComponents> ordinalDayDate(int day, const std::vector<DialReading>& readings,
-                                             platform::Date referenceDate, const platform::Calendar& calendar) {
-    const std::optional<DialReading> preferred = preferredDialReading(readings);
+                                             platform::Date referenceDate, const platform::Calendar& calendar,
+                                             bool uses24HourClock) {
+    const std::optional<DialReading> preferred = preferredDialReading(readings, uses24HourClock);
     if (!preferred) return std::nullopt;
     const platform::Date threshold = earliestAhead(referenceDate);
     const auto dayDate = firstDayNumbered(day, referenceDate, calendar);

@@ -43,12 +43,14 @@ platform::NumericDateOrder numericDateOrderPreference() {
 }
 
 BoundDetector bindDateDetector(const platform::DateDetector* detector, platform::Date reference,
-                               const platform::Calendar& calendar, const ParserVocabulary& vocabulary) {
+                               const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
+                               bool uses24HourClock) {
     return {detector,
             {.reference = reference,
              .calendar = calendar,
              .languages = vocabulary.languageCodes,
-             .numericOrder = numericDateOrderPreference()}};
+             .numericOrder = numericDateOrderPreference(),
+             .twelveHourClock = !uses24HourClock}};
 }
 
 DialReading hourAndMinute(const platform::Calendar& calendar, platform::Date date) {

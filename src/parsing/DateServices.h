@@ -45,9 +45,11 @@ bool hourCyclePreference();
 platform::NumericDateOrder numericDateOrderPreference();
 
 // `detector` (normally dateDetector()) reading the vocabulary's languages
-// against this reference and calendar.
+// against this reference and calendar, and the hours on the dial as the
+// user's clock shows them.
 BoundDetector bindDateDetector(const platform::DateDetector* detector, platform::Date reference,
-                               const platform::Calendar& calendar, const ParserVocabulary& vocabulary);
+                               const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
+                               bool uses24HourClock = true);
 
 // The hour and minute of a date, read together: every reading of the
 // calendar costs a lot more than the fields it gives.

@@ -29,8 +29,10 @@ std::optional<QString> foldedOrNone(const std::optional<QString>& word) {
     return WordSet::fold(*word);
 }
 
-// The weekday names of a locale, and each one's weekday: 1 (Sunday) … 7.
-std::pair<WordSet, QHash<QString, int>> weekdayNames(const platform::DateSymbols& symbols) {
+// The weekday names of a locale and the table's forms of them ("lundis",
+// "środę", "hétfőn"), and each one's weekday: 1 (Sunday) … 7.
+std::pair<WordSet, QHash<QString, int>> weekdayNames(const platform::DateSymbols& symbols,
+                                                     const QList<std::pair<QString, int>>& forms) {
     QStringList names;
     QHash<QString, int> index;
     for (const QStringList* list : {&symbols.weekdaySymbols, &symbols.shortWeekdaySymbols,
@@ -42,21 +44,31 @@ std::pair<WordSet, QHash<QString, int>> weekdayNames(const platform::DateSymbols
             index.insert(WordSet::fold(*name), static_cast<int>(position) + 1);
         }
     }
+    const auto add = [&](const QString& form, int weekday) {
+        names.append(form);
+        index.insert(WordSet::fold(form), weekday);
+    };
+    for (const auto& [form, weekday] : forms) add(form, weekday);
     return {WordSet(std::move(names)), std::move(index)};
 }
 
-// The counts from two on that a cadence says in words ("every three days"),
-// as the language spells them in each case and gender, and each one's count.
-std::pair<WordSet, QHash<QString, int>> countWords(const QString& code) {
+// The counts from two on that a cadence says in words ("every three days")
+// and the ordinals it counts by ("every third day"), as the language spells
+// them in each case and gender, with the table's own; and each one's count.
+std::pair<WordSet, QHash<QString, int>> countWords(const QString& code, const QList<std::pair<QString, int>>& own) {
     constexpr int kMostSaid = 60;
     QStringList words;
     QHash<QString, int> index;
-    for (const platform::datedetector::SpelledNumber& spelled : platform::datedetector::spelledNumbers(code)) {
-        if (spelled.number < 2 || spelled.number > kMostSaid) continue;
-        const QString word = platform::datedetector::tableText(spelled.word);
+    const auto add = [&](const QString& word, int count) {
         words.append(word);
-        index.insert(WordSet::fold(word), spelled.number);
-    }
+        index.insert(WordSet::fold(word), count);
+    };
+    for (const auto spelled :
+         {platform::datedetector::spelledNumbers(code), platform::datedetector::spelledOrdinals(code)})
+        for (const platform::datedetector::SpelledNumber& number : spelled)
+            if (number.number >= 2 && number.number <= kMostSaid)
+                add(platform::datedetector::tableText(number.word), number.number);
+    for (const auto& [word, count] : own) add(word, count);
     return {WordSet(std::move(words)), std::move(index)};
 }
 
@@ -104,26 +116,165 @@ void forEachWordSet(ParserVocabulary& out, const ParserVocabulary& self, const P
     for (WordSet ParserVocabulary::*field : fields) out.*field = merge(self.*field, other.*field);
 }
 
+// `words`' alternation with the words that start alike gathered behind
+// their first character, in the alternation's order: "s(?:egunda|exta)|…".
+// A long alternation of words is tried word by word at each place; so the
+// pattern looks at the first character once, case folded as ICU does.
+QString gatheredAlternation(const WordSet& words) {
+    // The alternation's words, each escaped, split where an unescaped "|" parts them.
+    QStringList alternatives;
+    const QString& pattern = words.alternation();
+    QString current;
+    for (qsizetype at = 0; at < pattern.size(); ++at) {
+        if (pattern.at(at) == u'\\' && at + 1 < pattern.size()) {
+            current += pattern.mid(at, 2);
+            ++at;
+        } else if (pattern.at(at) == u'|') {
+            alternatives.append(std::exchange(current, QString()));
+        } else {
+            current += pattern.at(at);
+        }
+    }
+    if (!pattern.isEmpty()) alternatives.append(current);
+    struct Gathered {
+        QChar first;
+        QStringList rests;
+    };
+    std::vector<Gathered> gathered;
+    QHash<QChar, size_t> byFirst;
+    for (const QString& alternative : alternatives) {
+        const QChar first = alternative.isEmpty() ? QChar() : alternative.front();
+        // Letters whose full folding differs from the simple one ("ß" is
+        // "ss", Turkish "İ" and "ı") start words of their own.
+        const char16_t unit = first.unicode();
+        const bool gathers =
+            first.isLetter() && !first.isSurrogate() && unit != 0xDF && unit != 0x130 && unit != 0x131 && unit != 0x149;
+        const auto found = gathers ? byFirst.constFind(first.toCaseFolded()) : byFirst.cend();
+        if (found == byFirst.cend()) {
+            if (gathers) byFirst.insert(first.toCaseFolded(), gathered.size());
+            gathered.push_back({gathers ? first : QChar(), {gathers ? alternative.mid(1) : alternative}});
+        } else {
+            gathered[*found].rests.append(alternative.mid(1));
+        }
+    }
+    QStringList parts;
+    for (const Gathered& group : gathered) {
+        if (group.first.isNull() || group.rests.size() == 1)
+            parts.append(group.first.isNull() ? group.rests.front() : group.first + group.rests.front());
+        else parts.append(group.first + u"(?:"_s + group.rests.join(u'|') + u")"_s);
+    }
+    return parts.join(u'|');
+}
+
+QString gatheredOrNever(const WordSet& words) { return words.isEmpty() ? u"(?!)"_s : gatheredAlternation(words); }
+
 }  // namespace
+
+RecurrenceGrammar::Groups RecurrenceGrammar::groups() const {
+    switch (shape) {
+    case Shape::everyCountUnit: return {};
+    case Shape::countRepeated: return {.count = 1, .secondCount = 2, .alternate = 0, .unit = 3};
+    case Shape::unitFirst: return {.count = 2, .alternate = 0, .unit = 1};
+    case Shape::closed:
+    case Shape::countGlued: return {.count = 1, .alternate = 0, .unit = 2};
+    }
+    return {};
+}
+
+WordSet RecurrenceGrammar::keyWords() const {
+    // Two words a phrase holds both of, as one word with a blank between:
+    // a probe looks for each of its pieces.
+    const auto pairs = [](const QStringList& first, const WordSet& second) {
+        QStringList both;
+        for (const QString& a : first)
+            for (const QString& b : second.raw()) both.append(a + u' ' + b);
+        return WordSet(std::move(both));
+    };
+    switch (shape) {
+    case Shape::closed: return pairs(concatenated({&dayWords, &weekWords, &monthWords, &yearWords}), linkWords);
+    case Shape::countRepeated: return pairs(everyWords.raw(), linkWords);
+    case Shape::unitFirst: return linkWords.isEmpty() ? everyWords : pairs(everyWords.raw(), linkWords);
+    case Shape::countGlued: return WordSet(concatenated({&dayWords, &weekWords, &monthWords, &yearWords}));
+    case Shape::everyCountUnit: return everyWords;
+    }
+    return everyWords;
+}
+
+bool operator==(const RecurrenceGrammar& a, const RecurrenceGrammar& b) {
+    const auto words = [](const RecurrenceGrammar& g) {
+        return std::tie(g.everyWords, g.alternateWords, g.nextWords, g.dayWords, g.weekWords, g.monthWords, g.yearWords,
+                        g.weekdayNames, g.countWords, g.leadWords, g.linkWords);
+    };
+    const auto rest = [](const RecurrenceGrammar& g) {
+        return std::tie(g.defaultInterval, g.weekdayIndex, g.countIndex, g.shape, g.countRequired, g.countsTheDayItself,
+                        g.heldCounts);
+    };
+    return words(a) == words(b) && rest(a) == rest(b);
+}
 
 std::optional<Regex> RecurrenceGrammar::makeEveryPhraseRegex(bool countedInWords) const {
     // A weekday's name written alike standing alone and in a date is one
     // branch: the second could only fail where the first did, and each
     // branch costs at the compile and at every blank of a search.
-    QStringList unitWords = concatenated({&dayWords, &weekWords, &monthWords, &yearWords, &weekdayNames});
+    // Weekdays only where an every-word leads them: "háromnaponta" counts
+    // days, "2 péntek" no Fridays.
+    const bool weekdays = shape == Shape::everyCountUnit || shape == Shape::unitFirst;
+    QStringList unitWords = concatenated({&dayWords, &weekWords, &monthWords, &yearWords});
+    if (weekdays) unitWords += weekdayNames.raw();
     unitWords.removeDuplicates();
     const WordSet units(std::move(unitWords));
-    if (everyWords.isEmpty() || units.isEmpty()) return std::nullopt;
-    const QString every = everyWords.alternation();
-    const QString alternate = alternateWords.alternationOrNever();
-    const QString count = countedInWords ? countWords.alternationOrNever() : u"\\d{1,3}"_s;
-    const QString pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+(?:("_s + count + u")\\s+|("_s + alternate +
-                            u")\\s+)?("_s + units.alternation() + u")(?=[\\s,;:.!?]|$)"_s;
+    if ((opensWithEveryWord() && everyWords.isEmpty()) || units.isEmpty()) return std::nullopt;
+    const QString every = everyWords.alternationOrNever();
+    const QString unit = u"("_s + gatheredAlternation(units) + u")(?=[\\s,;:.!?]|$)"_s;
+    // A count in digits may carry the mark that makes it an ordinal: "jeden
+    // 2. Montag", "var 3:e dag", "every 2nd week". Counts in words make a
+    // long alternation, slow to match: the pattern takes them only when
+    // asked to.
+    const QString mark = u"(?:\\.|:e|st|nd|rd|th)?"_s;
+    const QString either =
+        u"("_s + (countedInWords ? u"\\d{1,3}|"_s + gatheredOrNever(countWords) : u"\\d{1,3}"_s) + u")"_s + mark;
+    QString pattern;
+    switch (shape) {
+    case Shape::everyCountUnit:
+        // Counted in words, the count is one of the words alone, as before
+        // (a count in digits is the first pattern's).
+        pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+(?:"_s +
+                  (countedInWords ? u"("_s + gatheredOrNever(countWords) + u")"_s + mark : either) + u"\\s+|("_s +
+                  alternateWords.alternationOrNever() + u")\\s+)?"_s + unit;
+        break;
+    case Shape::countRepeated:
+        pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+"_s + either + u"\\s+(?:"_s + linkWords.alternationOrNever() +
+                  u")\\s+"_s + either + u"\\s+"_s + unit;
+        break;
+    case Shape::unitFirst: {
+        const QString lead = leadWords.isEmpty() ? QString() : u"(?:(?:"_s + leadWords.alternation() + u")\\s+)?"_s;
+        const QString counted = u"\\s+"_s + either;
+        const QString after = linkWords.isEmpty() ? u"(?:"_s + counted + u")?"_s
+                                                  : u"\\s+(?:"_s + linkWords.alternation() + u")"_s +
+                                                        (countRequired ? counted : u"(?:"_s + counted + u")?"_s);
+        pattern = u"(?:^|\\s)(?:"_s + every + u")\\s+"_s + lead + u"("_s + gatheredAlternation(units) + u")"_s + after +
+                  u"(?=[\\s,;:.!?]|$)"_s;
+        break;
+    }
+    case Shape::closed:
+        pattern = u"(?:^|\\s)(?:(?:"_s + every + u")\\s+)?(?:"_s + either + u"\\s+)?"_s + u"("_s +
+                  gatheredAlternation(units) + u")\\s+(?:"_s + linkWords.alternationOrNever() + u")(?=[\\s,;:.!?]|$)"_s;
+        break;
+    case Shape::countGlued:
+        // Any word before the unit, which the reading then takes as a count
+        // or not: the count words glue on in too many ways for a pattern
+        // to try them at every place of a line.
+        pattern = u"(?:^|\\s)(\\S+?)\\s?"_s + unit;
+        break;
+    }
     return Regex::cached(pattern, Regex::Option::CaseInsensitive);
 }
 
 std::optional<RecurrenceFrequency> RecurrenceGrammar::frequency(const QString& unitWord) const {
-    const QString folded = WordSet::fold(unitWord);
+    return frequencyOfFolded(WordSet::fold(unitWord));
+}
+
+std::optional<RecurrenceFrequency> RecurrenceGrammar::frequencyOfFolded(const QString& folded) const {
     if (dayWords.containsFolded(folded)) return RecurrenceFrequency::daily;
     if (weekWords.containsFolded(folded)) return RecurrenceFrequency::weekly;
     if (monthWords.containsFolded(folded)) return RecurrenceFrequency::monthly;
@@ -206,8 +357,8 @@ ParserVocabulary ParserVocabulary::forLocaleIdentifiers(const QStringList& local
         appendCalendarNames(calendarNames, symbols);
         std::optional<ParserVocabulary> table = forLanguageCode(code);
         if (!table) continue;
-        auto [names, index] = weekdayNames(symbols);
-        const auto [counts, countIndex] = countWords(code);
+        auto [names, index] = weekdayNames(symbols, table->cadenceWeekdays);
+        const auto [counts, countIndex] = countWords(code, table->cadenceCounts);
         for (RecurrenceGrammar& grammar : table->recurrenceGrammars) {
             grammar.weekdayNames = names;
             grammar.weekdayIndex = index;

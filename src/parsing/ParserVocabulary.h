@@ -23,6 +23,27 @@ using OptionalRegex = platform::UncheckedSendable<std::optional<platform::Regex>
 
 // One way a language says "every <unit>" or "every <weekday>".
 struct RecurrenceGrammar {
+    // Where the count stands, and what else the phrase says. Every shape
+    // ends its unit where a word ends.
+    enum class Shape {
+        // An every-word, a count, the unit: "every 3 days", "jeden zweiten
+        // Montag", "varannan vecka".
+        everyCountUnit,
+        // An every-word, the count twice with a link between, the unit:
+        // "din trei în trei zile", "de duas em duas semanas".
+        countRepeated,
+        // An every-word, a lead, the unit, then the count or a link and
+        // the count: "kila baada ya siku tatu", "un lundi sur deux", "a
+        // settimane alterne".
+        unitFirst,
+        // The count and the unit closed by a link, an every-word before
+        // them or not: "üç günde bir", "kolmen päivän välein".
+        closed,
+        // A count glued to its unit, or a blank between: "háromnaponta",
+        // "2 hetente".
+        countGlued,
+    };
+
     WordSet everyWords;
     WordSet alternateWords;  // "other" in "every other week"
     int defaultInterval = 1;
@@ -33,17 +54,52 @@ struct RecurrenceGrammar {
     WordSet yearWords;
     WordSet weekdayNames;              // from the locale, when a vocabulary is built
     QHash<QString, int> weekdayIndex;  // folded weekday name → 1 (Sunday) … 7
-    // Counts said in words ("cada tres días"), from the language's spelled
-    // numbers when a vocabulary is built: folded word → count.
+    // Counts said in words ("cada tres días") and ordinals ("jeden zweiten
+    // Montag"), from the language's spelled numbers when a vocabulary is
+    // built: folded word → count.
     WordSet countWords;
     QHash<QString, int> countIndex;
     OptionalRegex everyPhraseRegex;  // makeEveryPhraseRegex(), made once
+    Shape shape = Shape::everyCountUnit;
+    WordSet leadWords;  // unitFirst: between the every-word and the unit, "baada ya"
+    // countRepeated: between the counts, "în"; unitFirst: after the unit,
+    // "sur", "alterne"; closed: after the unit, "bir", "välein".
+    WordSet linkWords;
+    bool countRequired = false;  // unitFirst: "un lundi sur" is no cadence without its "deux"
+    // Eight and fifteen days are one and two weeks, the day itself counted:
+    // "tous les quinze jours", "alle acht Tage".
+    bool countsTheDayItself = false;
+    // Every-words, units and links that hold their count: "varannan" 2,
+    // Hebrew "שבועיים" 2, Turkish "aşırı" 2. Word as written → count.
+    QHash<QString, int> heldCounts;
 
-    // Groups: 1 a count of one to three digits (or, counted in words, one of
-    // countWords), 2 the alternate word, 3 the unit or weekday. Nothing
-    // without every-words or units.
+    // The groups of the phrase pattern's matches, 0 where the shape has none.
+    struct Groups {
+        int count = 1;
+        int secondCount = 0;  // countRepeated: the count said again
+        int alternate = 2;
+        int unit = 3;
+    };
+    Groups groups() const;
+    // Words one of which every match holds, looked for before the pattern
+    // runs: a unit and the link after it (closed), an every-word and a link
+    // (countRepeated, and unitFirst where it has links), each pair as one
+    // word with a blank between; the units (countGlued, glued to their
+    // count); else the every-words.
+    WordSet keyWords() const;
+    bool opensWithEveryWord() const { return shape != Shape::closed && shape != Shape::countGlued; }
+
+    // The phrase pattern, in groups(): a count of one to three digits, and
+    // with `countedInWords` one of countWords (everyCountUnit: one of them
+    // only); countGlued takes any word before the unit for its count.
+    // Nothing without every-words (for the shapes that open with one) or
+    // units.
     std::optional<platform::Regex> makeEveryPhraseRegex(bool countedInWords = false) const;
     std::optional<RecurrenceFrequency> frequency(const QString& unitWord) const;
+    std::optional<RecurrenceFrequency> frequencyOfFolded(const QString& foldedUnitWord) const;
+
+    // The same words, counts and shape; the patterns made of them aside.
+    friend bool operator==(const RecurrenceGrammar& a, const RecurrenceGrammar& b);
 };
 
 // The marker words the parser reads: one fixed table per language, and the
@@ -88,6 +144,12 @@ struct ParserVocabulary {
     WordSet monthlyWords;
     WordSet yearlyWords;
     OptionalRegex cadenceAdverbRegex;  // "(?:^|\\s)(adverb)(?=\\s*$)" over the four sets above
+    // What a vocabulary is built with besides ICU's words, in the language
+    // tables: counts and ordinals ICU does not spell ("két", "drugą") and
+    // weekdays in the forms a cadence says them ("lundis", "środę",
+    // "hétfőn"), each with its count or weekday (1 Sunday … 7).
+    QList<std::pair<QString, int>> cadenceCounts;
+    QList<std::pair<QString, int>> cadenceWeekdays;
     // The codes of the language tables this vocabulary was built from ("en"
     // always among them in a built vocabulary), so that the date detector
     // reads the same languages.

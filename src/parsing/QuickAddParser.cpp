@@ -280,7 +280,8 @@ ParsedQuickAdd parse(const QString& line, const ParseOptions& options) {
                                    true, result, anchor);
     }
 
-    const BoundDetector detector = bindDateDetector(dateDetector(), referenceDate, calendar, vocabulary);
+    const BoundDetector detector =
+        bindDateDetector(dateDetector(), referenceDate, calendar, vocabulary, uses24HourClock);
     const DateTimeResult due = extractDateTime(text, referenceDate, calendar, vocabulary, isEditing, previousDateText,
                                                uses24HourClock, detector);
     result.dueDateComponents = due.components;

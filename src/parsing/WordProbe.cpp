@@ -281,8 +281,24 @@ std::optional<qsizetype> WordProbe::firstStandingAlone(Text text) const {
 bool WordProbe::anyOccursIn(const WordList& words, const Folding& folding) {
     const std::uint64_t absent = ~folding.units;
     const std::uint64_t* const units = words.units.data();
-    for (std::size_t index = 0, count = words.words.size(); index < count; ++index)
-        if (!(units[index] & absent) && occursIn(folding.folded, words.words[index])) return true;
+    std::size_t candidates = 0, candidate = 0;
+    std::uint64_t firstUnits = 0;
+    for (std::size_t index = 0, count = words.words.size(); index < count; ++index) {
+        if (units[index] & absent) continue;
+        ++candidates;
+        candidate = index;
+        firstUnits |= unitBit(words.words[index].front());
+    }
+    if (candidates < 2) return candidates == 1 && occursIn(folding.folded, words.words[candidate]);
+    // Several words may occur: one pass over the text, each place compared
+    // with the words that start with its unit, rather than a pass for each.
+    const QStringView view(folding.folded);
+    for (qsizetype at = 0; at < view.size(); ++at) {
+        if (!(firstUnits & unitBit(view[at]))) continue;
+        const QStringView rest = view.sliced(at);
+        for (const QString& word : words.startingWith(rest.front()))
+            if (word.size() <= rest.size() && std::equal(word.cbegin(), word.cend(), rest.cbegin())) return true;
+    }
     return false;
 }
 

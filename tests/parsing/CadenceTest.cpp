@@ -34,9 +34,24 @@ struct Fixture {
     }
 };
 
-// The every-phrases found are those of the phrase pattern over the whole line.
-void expectPatternsMatches(const RecurrenceGrammar& grammar, const QString& text) {
-    const std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);
+// The every-phrases found are those of the phrase pattern over the whole
+// line: in the shapes that say a count before or after the unit, the
+// pattern that takes counts in words and digits; in those that open with
+// every-word, count and unit, the pattern in digits, and where that finds a
+// weekday whose name is also an ordinal ("κάθε τρίτη μέρα"), the pattern in
+// words, when it finds any.
+// `inWords` is the grammar's pattern with counts in words.
+void expectPatternsMatches(const RecurrenceGrammar& grammar, const platform::Regex& inWords, const QString& text) {
+    using Shape = RecurrenceGrammar::Shape;
+    std::vector<platform::RegexMatch> expected = grammar.everyPhraseRegex.value->matches(text);
+    const std::vector<platform::RegexMatch> counted = inWords.matches(text);
+    const bool weekdayCounts = std::any_of(expected.cbegin(), expected.cend(), [&](const platform::RegexMatch& match) {
+        const QString unit = WordSet::fold(match.captured(text, grammar.groups().unit));
+        return grammar.weekdayIndex.contains(unit) && grammar.countIndex.contains(unit);
+    });
+    if (grammar.shape != Shape::everyCountUnit && grammar.shape != Shape::countGlued) expected = counted;
+    else if (grammar.shape == Shape::everyCountUnit && (expected.empty() || weekdayCounts) && !counted.empty())
+        expected = counted;
     const std::vector<platform::RegexMatch> found = QuickAddParser::everyPhraseMatches(grammar, text);
     ASSERT_EQ(found.size(), expected.size());
     for (size_t index = 0; index < found.size(); ++index) EXPECT_EQ(found[index].range(), expected[index].range());
@@ -64,7 +79,11 @@ TEST(Cadence, EveryPhrases) {
         {u"stretch on every day at home"_s, RecurrenceFrequency::daily, 1, u"stretch at home"_s},
         {u"pay rent every month to"_s, RecurrenceFrequency::monthly, 1, u"pay rent"_s},
         {u"every month, pay rent"_s, RecurrenceFrequency::monthly, 1, u", pay rent"_s},
-        {u"every 2 mondays"_s, std::nullopt, 0, u"every 2 mondays"_s},
+        {u"every 2 mondays"_s, std::nullopt, 0, u"every 2 mondays"_s},  // no plural weekday names in English
+        {u"bins every 2nd monday"_s, RecurrenceFrequency::weekly, 2, u"bins"_s},
+        {u"every third Friday bins"_s, RecurrenceFrequency::weekly, 3, u"bins"_s},
+        {u"every 3rd day"_s, RecurrenceFrequency::daily, 3, u""_s},
+        {u"every second month rent"_s, RecurrenceFrequency::monthly, 2, u"rent"_s},
         {u"everyday things"_s, std::nullopt, 0, u"everyday things"_s},
         {u"dinner @\"every week cafe\""_s, std::nullopt, 0, u"dinner @\"every week cafe\""_s},
         {u"dinner @\"Cafe\" every week"_s, RecurrenceFrequency::weekly, 1, u"dinner @\"Cafe\""_s},
@@ -98,6 +117,7 @@ TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
         const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
         for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
             if (!grammar.everyPhraseRegex.value) continue;
+            const platform::Regex inWords = *grammar.makeEveryPhraseRegex(true);
             QStringList words = grammar.everyWords.raw() + grammar.dayWords.raw() + grammar.weekWords.raw() +
                                 grammar.weekdayNames.raw() + grammar.alternateWords.raw();
             for (int round = 0; round < 200; ++round) {
@@ -109,9 +129,32 @@ TEST(Cadence, EveryPhrasesAsThePatternFindsThem) {
                     text += word + randomPick(random, blanks);
                 }
                 SCOPED_TRACE(text.toStdString());
-                expectPatternsMatches(grammar, text);
+                expectPatternsMatches(grammar, inWords, text);
             }
         }
+    }
+}
+
+// A count glued to its unit ("háromnaponta") is read by hand, not by its
+// pattern: in texts of counts, units and other words glued together or
+// apart, the matches are the pattern's over the whole line.
+TEST(Cadence, GluedCountsAsThePatternFindsThem) {
+    std::mt19937 random(7);
+    const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({u"hu"_s});
+    const auto glued = std::find_if(
+        vocabulary.recurrenceGrammars.cbegin(), vocabulary.recurrenceGrammars.cend(),
+        [](const RecurrenceGrammar& grammar) { return grammar.shape == RecurrenceGrammar::Shape::countGlued; });
+    ASSERT_NE(glued, vocabulary.recurrenceGrammars.cend());
+    const platform::Regex inWords = *glued->makeEveryPhraseRegex(true);
+    const QStringList pieces = {u"két"_s,     u"három"_s,  u"2"_s,      u"x"_s,      u"naponta"_s, u"hetente"_s,
+                                u"NAPONTA"_s, u"évente"_s, u"\u00df"_s, u"napont"_s, u"hét"_s};
+    const QStringList joins = {u""_s, u" "_s, u"  "_s, u"\u00a0"_s, u","_s, u"\t"_s};
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int count = 1 + static_cast<int>(random() % 6);
+        for (int piece = 0; piece < count; ++piece) text += randomPick(random, pieces) + randomPick(random, joins);
+        SCOPED_TRACE(text.toStdString());
+        expectPatternsMatches(*glued, inWords, text);
     }
 }
 
@@ -124,13 +167,14 @@ TEST(Cadence, EveryPhrasesAfterAnEveryWordInsideAnother) {
         const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
         for (const RecurrenceGrammar& grammar : vocabulary.recurrenceGrammars) {
             if (!grammar.everyPhraseRegex.value || grammar.dayWords.raw().isEmpty()) continue;
+            const platform::Regex inWords = *grammar.makeEveryPhraseRegex(true);
             const QString day = grammar.dayWords.raw().front();
             for (const QString& every : grammar.everyWords.raw()) {
                 for (const QString& text : {u"x"_s + every + u" "_s + every + u" "_s + day,
                                             u"\u00df"_s + every + u" milk "_s + every.toUpper() + u"\u3000"_s + day,
                                             every + u"x "_s + every + u" "_s + day + u" "_s + every + u" "_s + day}) {
                     SCOPED_TRACE(text.toStdString());
-                    expectPatternsMatches(grammar, text);
+                    expectPatternsMatches(grammar, inWords, text);
                 }
             }
         }

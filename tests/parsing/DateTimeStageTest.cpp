@@ -139,6 +139,10 @@ TEST(DatePairing, PreferredReadingAndOrdinalDays) {
     EXPECT_EQ(preferredDialReading({{7, 0}, {19, 0}}), (DialReading{7, 0}));
     EXPECT_EQ(preferredDialReading({{3, 15}, {15, 15}}), (DialReading{15, 15}));
     EXPECT_EQ(preferredDialReading({{5, 0}, {17, 0}}), (DialReading{17, 0}));
+    // Six is the evening's where clocks show 12 hours, the morning's elsewhere.
+    EXPECT_EQ(preferredDialReading({{6, 30}, {18, 30}}), (DialReading{6, 30}));
+    EXPECT_EQ(preferredDialReading({{6, 30}, {18, 30}}, false), (DialReading{18, 30}));
+    EXPECT_EQ(preferredDialReading({{7, 0}, {19, 0}}, false), (DialReading{7, 0}));
     EXPECT_EQ(preferredDialReading({{2, 0}}), (DialReading{2, 0}));
     EXPECT_EQ(preferredDialReading({}), std::nullopt);
 

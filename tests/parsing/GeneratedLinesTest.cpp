@@ -655,13 +655,18 @@ struct DialLanguage {
     Title title;
 };
 
+// The last hour on the dial read in the afternoon when nothing says its
+// half of the day: six where the clock shows 12 hours (English's here),
+// five where it shows 24.
+int lastAfternoonHour(const QString& code) { return code == u"en"_s ? 6 : 5; }
+
 // On another day than today a time on the dial without its half of the
-// day is read as said from six in the morning on: 4:30 is 16:30, 7:30
-// stays.
-DateComponents onTheDial(int day, int hour, int minutesFromHour) {
+// day is read as said from six in the morning on (seven on a 12-hour
+// clock): 4:30 is 16:30, 7:30 stays.
+DateComponents onTheDial(const QString& code, int day, int hour, int minutesFromHour) {
     const int onDial = ((hour * 60 + minutesFromHour) % 720 + 720) % 720;
     const int dialHour = onDial / 60 == 0 ? 12 : onDial / 60;
-    return timeOf(3, day, dialHour <= 5 ? dialHour + 12 : dialHour, onDial % 60);
+    return timeOf(3, day, dialHour <= lastAfternoonHour(code) ? dialHour + 12 : dialHour, onDial % 60);
 }
 
 }  // namespace
@@ -840,7 +845,8 @@ TEST(GeneratedLines, DaysWithTimesOnTheDial) {
                         phrases.append(timeSaid + u' ' + day);
                     for (const QString& phrase : phrases)
                         for (const Line& line : placed(phrase, language.title))
-                            reader.expect(time.phrase, line, onTheDial(dayOfMarch, hour, time.minutesFromHour));
+                            reader.expect(time.phrase, line,
+                                          onTheDial(language.code, dayOfMarch, hour, time.minutesFromHour));
                 }
     }
 }
@@ -1560,7 +1566,7 @@ TEST(GeneratedLines, HoursSaidAsTimesAfterADay) {
     for (const auto& [hour, word] : locatives) {
         for (const QString& day : {u"yarın"_s, u"yarın saat"_s})
             for (const Line& line : placed(day + u' ' + word, title))
-                turkish.expect(u"yarın dokuzda"_s, line, onTheDial(5, hour, 0));
+                turkish.expect(u"yarın dokuzda"_s, line, onTheDial(u"tr"_s, 5, hour, 0));
         if (hour >= 5 && hour <= 11)
             for (const QString& evening : {u"bu akşam"_s, u"bu akşam saat"_s})
                 for (const Line& line : placed(evening + u' ' + word, title))
@@ -2640,7 +2646,7 @@ TEST(GeneratedLines, DottedNumbersReadByWhereTheyStand) {
                                       timeOf(3, 4, hour, minute));
                     reader.expect(u"after a day"_s,
                                   {language.tomorrow + u' ' + dotted(hour, minute) + second, title.second.trimmed()},
-                                  timeOf(3, 5, hour <= 5 ? hour + 12 : hour, minute));
+                                  timeOf(3, 5, hour <= lastAfternoonHour(language.code) ? hour + 12 : hour, minute));
                 }
         }
     }
@@ -3141,8 +3147,13 @@ const Weekdays& weekdays() {
 
 // A weekday a week or two on from its coming day ("a week from Friday",
 // "Friday week", "vendredi en huit", "Freitag in einer Woche", "piątek za
-// tydzień"), and the weekday of next week said after it ("vendredi de la
-// semaine prochaine", "Freitag nächste Woche"), in all twenty languages.
+// tydzień"), with the words that lead the weekday ("am Freitag in einer
+// Woche", "de vineri într-o săptămână", "w piątek za tydzień") and in the
+// case they ask ("péntekhez egy hétre", "cumadan bir hafta sonra"), a span
+// of whole weeks said after it in words or digits ("Freitag in 14 Tagen",
+// "vendredi dans quinze jours"), and the weekday of next week said after
+// it ("vendredi de la semaine prochaine", "Freitag nächste Woche"), in all
+// twenty languages.
 TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
     const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
     const QStringList sv = {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s};
@@ -3156,6 +3167,23 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
                             u"pénteken"_s, u"szombaton"_s, u"vasárnap"_s};
     const QStringList he = {u"ביום שני"_s,  u"ביום שלישי"_s, u"ביום רביעי"_s, u"ביום חמישי"_s,
                             u"ביום שישי"_s, u"בשבת"_s,       u"ביום ראשון"_s};
+    // With the words that lead them, in the form each asks for.
+    const QStringList ptOn = {u"na segunda-feira"_s, u"na terça-feira"_s, u"na quarta-feira"_s, u"na quinta-feira"_s,
+                              u"na sexta-feira"_s,   u"no sábado"_s,      u"no domingo"_s};
+    const QStringList plOn = {u"w poniedziałek"_s, u"we wtorek"_s, u"w środę"_s,    u"w czwartek"_s,
+                              u"w piątek"_s,       u"w sobotę"_s,  u"w niedzielę"_s};
+    const QStringList csOn = {u"v pondělí"_s, u"v úterý"_s,  u"ve středu"_s, u"ve čtvrtek"_s,
+                              u"v pátek"_s,   u"v sobotu"_s, u"v neděli"_s};
+    const QStringList huTo = {u"hétfőhöz"_s,  u"keddhez"_s,    u"szerdához"_s,  u"csütörtökhöz"_s,
+                              u"péntekhez"_s, u"szombathoz"_s, u"vasárnaphoz"_s};
+    const QStringList huNamed = {u"hétfő"_s,  u"kedd"_s,    u"szerda"_s,  u"csütörtök"_s,
+                                 u"péntek"_s, u"szombat"_s, u"vasárnap"_s};
+    const QStringList trFrom = {u"pazartesiden"_s, u"salıdan"_s,      u"çarşambadan"_s, u"perşembeden"_s,
+                                u"cumadan"_s,      u"cumartesiden"_s, u"pazardan"_s};
+    const QStringList fiFrom = {u"maanantaista"_s, u"tiistaista"_s,  u"keskiviikosta"_s, u"torstaista"_s,
+                                u"perjantaista"_s, u"lauantaista"_s, u"sunnuntaista"_s};
+    const QStringList heNamed = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
+                                 u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
     const int W = kFollowingWeek;
     const std::tuple<QString, std::vector<WeekdayPhrase>, Title> languages[] = {
         {u"en"_s,
@@ -3164,90 +3192,178 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} after next"_s, en, 1},
           {u"two weeks from {w}"_s, en, 2},
           {u"{w} fortnight"_s, en, 2},
-          {u"{w} next week"_s, en, W}},
+          {u"{w} next week"_s, en, W},
+          {u"on {w} week"_s, en, 1},
+          {u"a week on {w}"_s, en, 1},
+          {u"on the {w} after next"_s, en, 1},
+          {u"{w} in two weeks"_s, en, 2},
+          {u"{w} in 2 weeks"_s, en, 2}},
          {u"team lunch"_s, u"with 3 people"_s}},
         {u"nl"_s,
-         {{u"{w} over een week"_s, nl, 1}, {u"{w} over acht dagen"_s, nl, 1}, {u"{w} volgende week"_s, nl, W}},
+         {{u"{w} over een week"_s, nl, 1},
+          {u"{w} over acht dagen"_s, nl, 1},
+          {u"{w} volgende week"_s, nl, W},
+          {u"op {w} over een week"_s, nl, 1},
+          {u"op {w} over acht dagen"_s, nl, 1},
+          {u"{w} over twee weken"_s, nl, 2},
+          {u"{w} over 2 weken"_s, nl, 2}},
          {u"lunch met"_s, u"3 collega's"_s}},
         {u"de"_s,
          {{u"{w} in einer Woche"_s, de, 1},
           {u"{w} in acht Tagen"_s, de, 1},
           {u"{w} in zwei Wochen"_s, de, 2},
           {u"{w} nächste Woche"_s, de, W},
-          {u"am {w} nächster Woche"_s, de, W}},
+          {u"am {w} nächster Woche"_s, de, W},
+          {u"am {w} in einer Woche"_s, de, 1},
+          {u"{w} in 8 Tagen"_s, de, 1},
+          {u"{w} in vierzehn Tagen"_s, de, 2},
+          {u"am {w} in 14 Tagen"_s, de, 2},
+          {u"am {w} in zwei Wochen"_s, de, 2}},
          {u"Mittagessen mit"_s, u"3 Kollegen"_s}},
         {u"fr"_s,
-         {{u"{w} en huit"_s, fr, 1}, {u"{w} en quinze"_s, fr, 2}, {u"{w} de la semaine prochaine"_s, fr, W}},
+         {{u"{w} en huit"_s, fr, 1},
+          {u"{w} en quinze"_s, fr, 2},
+          {u"{w} de la semaine prochaine"_s, fr, W},
+          {u"le {w} en huit"_s, fr, 1},
+          {u"pour {w} en huit"_s, fr, 1},
+          {u"{w} dans une semaine"_s, fr, 1},
+          {u"{w} dans huit jours"_s, fr, 1},
+          {u"{w} dans deux semaines"_s, fr, 2},
+          {u"le {w} dans quinze jours"_s, fr, 2}},
          {u"déjeuner avec"_s, u"3 collègues"_s}},
         {u"es"_s,
          {{u"el {w} en ocho días"_s, es, 1},
           {u"el {w} de la semana que viene"_s, es, W},
-          {u"{w} de la próxima semana"_s, es, W}},
+          {u"{w} de la próxima semana"_s, es, W},
+          {u"{w} en ocho días"_s, es, 1},
+          {u"para el {w} en ocho días"_s, es, 1},
+          {u"el {w} en quince días"_s, es, 2},
+          {u"el {w} dentro de una semana"_s, es, 1},
+          {u"el {w} dentro de dos semanas"_s, es, 2}},
          {u"comida con"_s, u"3 compañeros"_s}},
         {u"it"_s,
          {{u"{w} a otto"_s, it, 1},
           {u"{w} della prossima settimana"_s, it, W},
-          {u"{w} della settimana prossima"_s, it, W}},
+          {u"{w} della settimana prossima"_s, it, W},
+          {u"{w} tra una settimana"_s, it, 1},
+          {u"{w} fra una settimana"_s, it, 1},
+          {u"{w} tra otto giorni"_s, it, 1},
+          {u"{w} tra due settimane"_s, it, 2},
+          {u"{w} tra quindici giorni"_s, it, 2}},
          {u"pranzo con"_s, u"3 colleghi"_s}},
         {u"pt"_s,
-         {{u"{w} da semana que vem"_s, pt, W}, {u"{w} da próxima semana"_s, pt, W}},
+         {{u"{w} da semana que vem"_s, pt, W},
+          {u"{w} da próxima semana"_s, pt, W},
+          {u"{w} daqui a uma semana"_s, pt, 1},
+          {u"{w} daqui a uma semana"_s, ptOn, 1},
+          {u"{w} daqui a oito dias"_s, ptOn, 1},
+          {u"{w} daqui a duas semanas"_s, pt, 2},
+          {u"{w} daqui a quinze dias"_s, ptOn, 2}},
          {u"almoço com"_s, u"3 colegas"_s}},
         {u"pl"_s,
-         {{u"{w} za tydzień"_s, pl, 1}, {u"{w} za dwa tygodnie"_s, pl, 2}, {u"{w} w przyszłym tygodniu"_s, pl, W}},
+         {{u"{w} za tydzień"_s, pl, 1},
+          {u"{w} za dwa tygodnie"_s, pl, 2},
+          {u"{w} w przyszłym tygodniu"_s, pl, W},
+          {u"{w} za tydzień"_s, plOn, 1},
+          {u"{w} za dwa tygodnie"_s, plOn, 2},
+          {u"{w} za 2 tygodnie"_s, pl, 2}},
          {u"obiad z"_s, u"3 kolegami"_s}},
         {u"da"_s,
          {{u"{w} om en uge"_s, scandinavian, 1},
           {u"{w} otte dage"_s, scandinavian, 1},
-          {u"{w} i næste uge"_s, scandinavian, W}},
+          {u"{w} i næste uge"_s, scandinavian, W},
+          {u"på {w} om en uge"_s, scandinavian, 1},
+          {u"på {w} otte dage"_s, scandinavian, 1},
+          {u"{w} om to uger"_s, scandinavian, 2},
+          {u"{w} om fjorten dage"_s, scandinavian, 2},
+          {u"{w} om 14 dage"_s, scandinavian, 2}},
          {u"frokost med"_s, u"3 kolleger"_s}},
         {u"sv"_s,
-         {{u"{w} om en vecka"_s, sv, 1}, {u"{w} om två veckor"_s, sv, 2}, {u"{w} nästa vecka"_s, sv, W}},
+         {{u"{w} om en vecka"_s, sv, 1},
+          {u"{w} om två veckor"_s, sv, 2},
+          {u"{w} nästa vecka"_s, sv, W},
+          {u"på {w} om en vecka"_s, sv, 1},
+          {u"{w} om åtta dagar"_s, sv, 1},
+          {u"{w} om fjorton dagar"_s, sv, 2},
+          {u"på {w} om 2 veckor"_s, sv, 2}},
          {u"lunch med"_s, u"3 kollegor"_s}},
         {u"nb"_s,
          {{u"{w} om en uke"_s, scandinavian, 1},
           {u"{w} om åtte dager"_s, scandinavian, 1},
-          {u"{w} neste uke"_s, scandinavian, W}},
+          {u"{w} neste uke"_s, scandinavian, W},
+          {u"på {w} om en uke"_s, scandinavian, 1},
+          {u"på {w} om åtte dager"_s, scandinavian, 1},
+          {u"{w} om to uker"_s, scandinavian, 2},
+          {u"{w} om fjorten dager"_s, scandinavian, 2}},
          {u"lunsj med"_s, u"3 kolleger"_s}},
         {u"cs"_s,
-         {{u"{w} za týden"_s, cs, 1}, {u"{w} za dva týdny"_s, cs, 2}, {u"{w} příští týden"_s, cs, W}},
+         {{u"{w} za týden"_s, cs, 1},
+          {u"{w} za dva týdny"_s, cs, 2},
+          {u"{w} příští týden"_s, cs, W},
+          {u"{w} za týden"_s, csOn, 1},
+          {u"{w} za dva týdny"_s, csOn, 2},
+          {u"{w} za 14 dní"_s, cs, 2}},
          {u"oběd se"_s, u"3 kolegy"_s}},
         {u"ro"_s,
          {{u"{w} peste o săptămână"_s, ro, 1},
           {u"{w} peste două săptămâni"_s, ro, 2},
-          {u"{w} săptămâna viitoare"_s, ro, W}},
+          {u"{w} săptămâna viitoare"_s, ro, W},
+          {u"de {w} într-o săptămână"_s, ro, 1},
+          {u"de {w} peste o săptămână"_s, ro, 1},
+          {u"de {w} în două săptămâni"_s, ro, 2},
+          {u"{w} peste 2 săptămâni"_s, ro, 2}},
          {u"prânz cu"_s, u"3 colegi"_s}},
         {u"hr"_s,
          {{u"{w} za tjedan"_s, hr, 1},
           {u"{w} za tjedan dana"_s, hr, 1},
           {u"{w} za dva tjedna"_s, hr, 2},
-          {u"{w} sljedećeg tjedna"_s, hr, W}},
+          {u"{w} sljedećeg tjedna"_s, hr, W},
+          {u"u {w} za tjedan"_s, hr, 1},
+          {u"u {w} za tjedan dana"_s, hr, 1},
+          {u"u {w} za dva tjedna"_s, hr, 2},
+          {u"{w} za 2 tjedna"_s, hr, 2}},
          {u"ručak s"_s, u"3 kolege"_s}},
         {u"el"_s,
-         {{u"{w} σε μια εβδομάδα"_s, el, 1}, {u"{w} της επόμενης εβδομάδας"_s, el, W}},
+         {{u"{w} σε μια εβδομάδα"_s, el, 1},
+          {u"{w} της επόμενης εβδομάδας"_s, el, W},
+          {u"{w} σε δύο εβδομάδες"_s, el, 2},
+          {u"{w} σε 2 εβδομάδες"_s, el, 2}},
          {u"γεύμα με"_s, u"3 συναδέλφους"_s}},
         {u"tr"_s,
          {{u"gelecek hafta {w}"_s, tr, W},
           {u"önümüzdeki hafta {w}"_s, tr, W},
           {u"haftaya {w}"_s, tr, W},
-          {u"{w} bir hafta sonra"_s,
-           {u"pazartesiden"_s, u"salıdan"_s, u"çarşambadan"_s, u"perşembeden"_s, u"cumadan"_s, u"cumartesiden"_s,
-            u"pazardan"_s},
-           1}},
+          {u"{w} bir hafta sonra"_s, trFrom, 1},
+          {u"{w} iki hafta sonra"_s, trFrom, 2},
+          {u"{w} 2 hafta sonra"_s, trFrom, 2}},
          {u"3 arkadaşla"_s, u"öğle yemeği"_s}},
         {u"fi"_s,
          {{u"ensi viikon {w}"_s, fi, W},
           {u"viikon päästä {w}"_s, fi, W},
-          {u"{w} viikon päästä"_s,
-           {u"maanantaista"_s, u"tiistaista"_s, u"keskiviikosta"_s, u"torstaista"_s, u"perjantaista"_s,
-            u"lauantaista"_s, u"sunnuntaista"_s},
-           1}},
+          {u"{w} viikon päästä"_s, fiFrom, 1},
+          {u"{w} kahden viikon päästä"_s, fiFrom, 2},
+          {u"{w} 2 viikon päästä"_s, fiFrom, 2}},
          {u"lounas"_s, u"3 kollegan kanssa"_s}},
         {u"hu"_s,
-         {{u"jövő héten {w}"_s, hu, W}, {u"a jövő héten {w}"_s, hu, W}, {u"egy hét múlva {w}"_s, hu, W}},
+         {{u"jövő héten {w}"_s, hu, W},
+          {u"a jövő héten {w}"_s, hu, W},
+          {u"egy hét múlva {w}"_s, hu, W},
+          {u"{w} egy hétre"_s, huTo, 1},
+          {u"{w} két hétre"_s, huTo, 2},
+          {u"{w} után egy héttel"_s, huNamed, 1}},
          {u"ebéd"_s, u"3 kollégával"_s}},
-        {u"he"_s, {{u"{w} בעוד שבוע"_s, he, 1}, {u"{w} בשבוע הבא"_s, he, W}}, {u"פגישה"_s, u"עם 3 עמיתים"_s}},
+        {u"he"_s,
+         {{u"{w} בעוד שבוע"_s, he, 1},
+          {u"{w} בשבוע הבא"_s, he, W},
+          {u"{w} בעוד שבוע"_s, heNamed, 1},
+          {u"{w} בעוד שבועיים"_s, he, 2}},
+         {u"פגישה"_s, u"עם 3 עמיתים"_s}},
         {u"sw"_s,
-         {{u"{w} ya wiki ijayo"_s, sw, W}, {u"{w} baada ya wiki moja"_s, sw, 1}},
+         {{u"{w} ya wiki ijayo"_s, sw, W},
+          {u"{w} baada ya wiki moja"_s, sw, 1},
+          {u"siku ya {w} baada ya wiki moja"_s, sw, 1},
+          {u"{w} baada ya wiki mbili"_s, sw, 2},
+          {u"{w} baada ya wiki 2"_s, sw, 2}},
          {u"chakula cha mchana"_s, u"na wenzangu 3"_s}},
     };
     ASSERT_EQ(std::size(languages), 20u);
@@ -3284,6 +3400,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
                             u"péntekjén"_s, u"szombatján"_s, u"vasárnapján"_s};
     const QStringList he = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
                             u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
+    // Czech ordinals agree with the weekday: "druhé pondělí", "druhou středu", "druhý pátek".
+    const QStringList csSecond = {u"druhé pondělí"_s, u"druhé úterý"_s,   u"druhou středu"_s, u"druhý čtvrtek"_s,
+                                  u"druhý pátek"_s,   u"druhou sobotu"_s, u"druhou neděli"_s};
     const QList<bool> itFeminine = {false, false, false, false, false, false, true};
     const QList<bool> ptFeminine = {true, true, true, true, true, false, false};
     const QList<bool> plFeminine = {false, false, true, false, false, true, true};
@@ -3373,7 +3492,10 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"poslední {w} v měsíci"_s, cs, -1},
           {u"první {w} příštího měsíce"_s, cs, 1, 1},
           {u"v poslední {w} příštího měsíce"_s, cs, -1, 1},
-          {u"první {w} dubna"_s, cs, 1, 1}},
+          {u"první {w} dubna"_s, cs, 1, 1},
+          {u"první {w} v dubnu"_s, cs, 1, 1},
+          {u"poslední {w} v květnu"_s, cs, -1, 2},
+          {u"{w} v červnu"_s, csSecond, 2, 3}},
          {u"naplánovat výlet"_s, u"na 3 dny"_s}},
         {u"ro"_s,
          {{u"prima {w} din lună"_s, ro, 1},
@@ -3385,7 +3507,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
          {{u"{w} u mjesecu"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1},
           {u"{w} u mjesecu"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1},
           {u"{w} sljedećeg mjeseca"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
-          {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1}},
+          {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1},
+          {u"{w} u travnju"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
+          {u"{w} u svibnju"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1, 2}},
          {u"isplanirati izlet"_s, u"od 3 dana"_s}},
         {u"el"_s,
          {{u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
@@ -3447,7 +3571,7 @@ TEST(GeneratedLines, DaysByTheirDeadlineWordsAndTheStartOfNextWeek) {
     const Language languages[] = {
         {u"en"_s,
          {u"by tomorrow"_s, u"for tomorrow"_s},
-         {u"by Friday"_s, u"for Friday"_s},
+         {u"by Friday"_s, u"for Friday"_s, u"till Friday"_s, u"in time for Friday"_s, u"ahead of Friday"_s},
          {u"early next week"_s, u"at the beginning of next week"_s, u"start of next week"_s},
          {u"send 2 reports"_s, u"to Tom"_s}},
         {u"nl"_s,
@@ -3462,7 +3586,7 @@ TEST(GeneratedLines, DaysByTheirDeadlineWordsAndTheStartOfNextWeek) {
          {u"2 Berichte"_s, u"an Tom schicken"_s}},
         {u"fr"_s,
          {u"d'ici demain"_s, u"pour demain"_s},
-         {u"d'ici vendredi"_s, u"pour vendredi"_s},
+         {u"d'ici vendredi"_s, u"pour vendredi"_s, u"d'ici à vendredi"_s},
          {u"début de la semaine prochaine"_s, u"en début de semaine prochaine"_s},
          {u"envoyer 2 rapports"_s, u"à Tom"_s}},
         {u"es"_s,
@@ -3477,7 +3601,7 @@ TEST(GeneratedLines, DaysByTheirDeadlineWordsAndTheStartOfNextWeek) {
          {u"inviare 2 rapporti"_s, u"a Tom"_s}},
         {u"pt"_s,
          {u"até amanhã"_s, u"para amanhã"_s},
-         {u"até sexta"_s, u"para sexta-feira"_s},
+         {u"até sexta"_s, u"para sexta-feira"_s, u"pra sexta"_s, u"até no máximo sexta"_s},
          {u"no início da próxima semana"_s, u"no começo da semana que vem"_s},
          {u"enviar 2 relatórios"_s, u"ao Tom"_s}},
         {u"pl"_s,
@@ -3492,7 +3616,7 @@ TEST(GeneratedLines, DaysByTheirDeadlineWordsAndTheStartOfNextWeek) {
          {u"send 2 rapporter"_s, u"til Tom"_s}},
         {u"sv"_s,
          {u"till imorgon"_s, u"senast imorgon"_s},
-         {u"till fredag"_s, u"senast fredag"_s},
+         {u"till fredag"_s, u"senast fredag"_s, u"tills fredag"_s},
          {u"i början av nästa vecka"_s, u"tidigt nästa vecka"_s},
          {u"skicka 2 rapporter"_s, u"till Tom"_s}},
         {u"nb"_s,
@@ -3542,7 +3666,7 @@ TEST(GeneratedLines, DaysByTheirDeadlineWordsAndTheStartOfNextWeek) {
          {u"לשלוח 2 דוחות"_s, u"לתום"_s}},
         {u"sw"_s,
          {u"kufikia kesho"_s, u"hadi kesho"_s},
-         {u"kufikia Ijumaa"_s, u"hadi Ijumaa"_s},
+         {u"kufikia Ijumaa"_s, u"hadi Ijumaa"_s, u"kwa ajili ya Ijumaa"_s, u"kwa ajili ya siku ya Ijumaa"_s},
          {u"mwanzoni mwa wiki ijayo"_s, u"mwanzo wa wiki ijayo"_s},
          {u"tuma ripoti 2"_s, u"kwa Tom"_s}},
     };
@@ -3627,54 +3751,553 @@ TEST(GeneratedLines, SpansWithTheirTimeAndCadencesCountedInWords) {
     }
 }
 
-// A day with its part of the day and a time on the dial apart from it, in
-// both orders: the time in the part's half of the day ("tomorrow evening
-// call Tom … at 8" is 20:00), in all twenty languages.
-TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
+namespace {
+
+// How a generated cadence says its count.
+struct Counted {
+    enum class By { digits, icu, words, none };
+    By by = By::none;
+    QString ruleSet;    // icu: ICU's rule set ("%spellout-ordinal-n"), or its default
+    QStringList words;  // words: the counts from two on, as said
+    int interval = 0;   // none: the count the phrase holds ("every other week" 2)
+};
+
+Counted inDigits() { return {.by = Counted::By::digits}; }
+Counted byIcu(const QString& ruleSet = {}) { return {.by = Counted::By::icu, .ruleSet = ruleSet}; }
+Counted inWords(const QStringList& said) { return {.by = Counted::By::words, .words = said}; }
+Counted holding(int interval) { return {.interval = interval}; }
+
+// A cadence as a language says it: "{n}" where its count goes, "{w}"
+// where its weekday goes (the cadence is then weekly, due that weekday).
+struct CadenceForm {
+    QString phrase;
+    Counted count;
+    RecurrenceFrequency frequency = RecurrenceFrequency::weekly;
+    QStringList mondayToSunday = {};  // for "{w}"
+};
+
+struct CadenceLanguage {
+    QString code;
+    std::vector<CadenceForm> forms;
+    Title title;
+};
+
+// Each count a form is read with, and how it is written there.
+std::vector<std::pair<int, QString>> countsOf(const QString& code, const Counted& count) {
+    std::vector<std::pair<int, QString>> said;
+    switch (count.by) {
+    case Counted::By::digits:
+        for (const int n : {2, 3, 5, 10, 12}) said.emplace_back(n, QString::number(n));
+        break;
+    case Counted::By::icu:
+        for (int n = 2; n <= 6; ++n) said.emplace_back(n, spelled(code, n, count.ruleSet));
+        break;
+    case Counted::By::words:
+        for (qsizetype index = 0; index < count.words.size(); ++index)
+            said.emplace_back(static_cast<int>(index) + 2, count.words[index]);
+        break;
+    case Counted::By::none: said.emplace_back(count.interval, QString()); break;
+    }
+    return said;
+}
+
+// English "2nd", "3rd", "5th".
+QString englishOrdinal(int n) { return QString::number(n) + (n == 2 ? u"nd"_s : n == 3 ? u"rd"_s : u"th"_s); }
+
+}  // namespace
+
+// Cadences counted by an ordinal or a count in words or digits, before a
+// unit or a weekday ("every third day", "jeden zweiten Montag", "cada dos
+// lunes", "co drugą środę", "hver 3. dag"), and in each language's own
+// forms ("varannan vecka", "annenhver mandag", "din trei în trei zile",
+// "üç günde bir", "gün aşırı", "kolmen päivän välein", "háromnaponta",
+// "kila baada ya siku tatu", "כל שבועיים", "un lundi sur deux", "a
+// settimane alterne", "μέρα παρά μέρα", "tous les quinze jours", "tous les
+// lundis", "toda segunda"), in all twenty languages: each unit and
+// weekday, every count, the phrase first, in the middle and last. The
+// second weekday of the month stays a date.
+TEST(GeneratedLines, CadencesCountedAndSaidInEachLanguagesOwnForms) {
+    using enum RecurrenceFrequency;
+    const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
+    const QStringList sv = {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s};
+    const QStringList el = {u"Δευτέρα"_s,   u"Τρίτη"_s,   u"Τετάρτη"_s, u"Πέμπτη"_s,
+                            u"Παρασκευή"_s, u"Σάββατο"_s, u"Κυριακή"_s};
+    const QStringList fi = {u"maanantai"_s, u"tiistai"_s,  u"keskiviikko"_s, u"torstai"_s,
+                            u"perjantai"_s, u"lauantai"_s, u"sunnuntai"_s};
+    const QStringList hu = {u"hétfőn"_s,   u"kedden"_s,    u"szerdán"_s, u"csütörtökön"_s,
+                            u"pénteken"_s, u"szombaton"_s, u"vasárnap"_s};
+    const QStringList tr = {u"pazartesi"_s, u"salı"_s,      u"çarşamba"_s, u"perşembe"_s,
+                            u"cuma"_s,      u"cumartesi"_s, u"pazar"_s};
+    const QStringList he = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
+                            u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
+    // "every other" in the gender and case of each weekday.
+    const QStringList plOther = {u"drugi poniedziałek"_s, u"drugi wtorek"_s, u"drugą środę"_s,    u"drugi czwartek"_s,
+                                 u"drugi piątek"_s,       u"drugą sobotę"_s, u"drugą niedzielę"_s};
+    const QStringList csOther = {u"každé druhé pondělí"_s, u"každé druhé úterý"_s, u"každou druhou středu"_s,
+                                 u"každý druhý čtvrtek"_s, u"každý druhý pátek"_s, u"každou druhou sobotu"_s,
+                                 u"každou druhou neděli"_s};
+    const QStringList hrOther = {u"svaki drugi ponedjeljak"_s, u"svaki drugi utorak"_s, u"svaku drugu srijedu"_s,
+                                 u"svaki drugi četvrtak"_s,    u"svaki drugi petak"_s,  u"svaku drugu subotu"_s,
+                                 u"svaku drugu nedjelju"_s};
+    const QStringList elOther = {u"κάθε δεύτερη Δευτέρα"_s, u"κάθε δεύτερη Τρίτη"_s,     u"κάθε δεύτερη Τετάρτη"_s,
+                                 u"κάθε δεύτερη Πέμπτη"_s,  u"κάθε δεύτερη Παρασκευή"_s, u"κάθε δεύτερο Σάββατο"_s,
+                                 u"κάθε δεύτερη Κυριακή"_s};
+    // The weekdays in the plural, with the article where it shows the gender.
+    const QStringList frPlural = {u"lundis"_s,    u"mardis"_s,  u"mercredis"_s, u"jeudis"_s,
+                                  u"vendredis"_s, u"samedis"_s, u"dimanches"_s};
+    const QStringList esPlural = {u"lunes"_s,   u"martes"_s,  u"miércoles"_s, u"jueves"_s,
+                                  u"viernes"_s, u"sábados"_s, u"domingos"_s};
+    const QStringList itEvery = {u"tutti i lunedì"_s,    u"tutti i martedì"_s, u"tutti i mercoledì"_s,
+                                 u"tutti i giovedì"_s,   u"tutti i venerdì"_s, u"tutti i sabati"_s,
+                                 u"tutte le domeniche"_s};
+    const QStringList itAlternate = {u"a lunedì alterni"_s,   u"a martedì alterni"_s, u"a mercoledì alterni"_s,
+                                     u"a giovedì alterni"_s,  u"a venerdì alterni"_s, u"a sabati alterni"_s,
+                                     u"a domeniche alterne"_s};
+    const QStringList ptEvery = {u"toda segunda"_s, u"toda terça"_s,  u"toda quarta"_s, u"toda quinta"_s,
+                                 u"toda sexta"_s,   u"todo sábado"_s, u"todo domingo"_s};
+    const QStringList ptPlural = {u"todas as segundas"_s,       u"todas as terças-feiras"_s, u"todas as quartas"_s,
+                                  u"todas as quintas-feiras"_s, u"todas as sextas"_s,        u"todos os sábados"_s,
+                                  u"todos os domingos"_s};
+    const QStringList plEvery = {u"każdy poniedziałek"_s, u"każdy wtorek"_s, u"każdą środę"_s,    u"każdy czwartek"_s,
+                                 u"każdy piątek"_s,       u"każdą sobotę"_s, u"każdą niedzielę"_s};
+    const QStringList plOrdinals = {u"drugi"_s, u"trzeci"_s, u"czwarty"_s, u"piąty"_s};
+    const QStringList csOrdinals = {u"druhý"_s, u"třetí"_s, u"čtvrtý"_s, u"pátý"_s};
+    const QStringList hrGenitive = {u"drugog"_s, u"trećeg"_s, u"četvrtog"_s, u"petog"_s};
+    const QStringList roOrdinals = {u"a doua"_s, u"a treia"_s, u"a patra"_s, u"a cincea"_s};
+    const QStringList huGlued = {u"két"_s, u"három"_s, u"négy"_s, u"öt"_s, u"hat"_s};
+    const QStringList swClass = {u"miwili"_s, u"mitatu"_s, u"minne"_s, u"mitano"_s};
+    QStringList enOrdinals;
+    for (int n = 2; n <= 9; ++n) enOrdinals.append(englishOrdinal(n));
+
+    const CadenceLanguage languages[] = {
+        {u"en"_s,
+         {{u"every {n} days"_s, inDigits(), daily},
+          {u"every {n} weeks"_s, byIcu(), weekly},
+          {u"every {n} day"_s, byIcu(u"%spellout-ordinal"_s), daily},
+          {u"every {n} month"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"every {n} year"_s, inWords(enOrdinals), yearly},
+          {u"every {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, en},
+          {u"every {n} {w}"_s, inWords(enOrdinals), weekly, en},
+          {u"every other {w}"_s, holding(2), weekly, en}},
+         {u"put out"_s, u"the 3 bins"_s}},
+        {u"nl"_s,
+         {{u"om de {n} dagen"_s, byIcu(), daily},
+          {u"om de {n} weken"_s, inDigits(), weekly},
+          {u"om de week"_s, holding(2), weekly},
+          {u"elke {n} maand"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"iedere {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, nl}},
+         {u"vuilnis buiten zetten"_s, u"voor de 3 buren"_s}},
+        {u"de"_s,
+         {{u"alle {n} Tage"_s, byIcu(), daily},
+          {u"alle {n} Wochen"_s, inDigits(), weekly},
+          {u"jeden {n} Tag"_s, byIcu(u"%spellout-ordinal-n"_s), daily},
+          {u"jede {n} Woche"_s, byIcu(u"%spellout-ordinal"_s), weekly},
+          {u"jeden {n} Monat"_s, byIcu(u"%spellout-ordinal-n"_s), monthly},
+          {u"jedes {n} Jahr"_s, byIcu(u"%spellout-ordinal-s"_s), yearly},
+          {u"jeden {n} {w}"_s, byIcu(u"%spellout-ordinal-n"_s), weekly, de},
+          {u"jeden {n}. Tag"_s, inDigits(), daily},
+          {u"alle acht Tage"_s, holding(1), weekly}},
+         {u"Mülltonne rausstellen"_s, u"für 3 Nachbarn"_s}},
+        {u"fr"_s,
+         {{u"tous les {n} jours"_s, byIcu(), daily},
+          {u"toutes les {n} semaines"_s, inDigits(), weekly},
+          {u"tous les {n} mois"_s, byIcu(), monthly},
+          {u"tous les {w}"_s, holding(1), weekly, frPlural},
+          {u"un {w} sur {n}"_s, byIcu(), weekly, fr},
+          {u"une semaine sur {n}"_s, byIcu(), weekly},
+          {u"un jour sur {n}"_s, inDigits(), daily},
+          {u"tous les quinze jours"_s, holding(2), weekly},
+          {u"tous les huit jours"_s, holding(1), weekly}},
+         {u"sortir les poubelles"_s, u"des 3 voisins"_s}},
+        {u"es"_s,
+         {{u"cada {n} días"_s, byIcu(), daily},
+          {u"cada {n} semanas"_s, inDigits(), weekly},
+          {u"cada {n} meses"_s, byIcu(), monthly},
+          {u"cada {n} {w}"_s, byIcu(), weekly, es},
+          {u"todos los {w}"_s, holding(1), weekly, esPlural},
+          {u"un {w} sí y otro no"_s, holding(2), weekly, es},
+          {u"una semana sí y otra no"_s, holding(2), weekly},
+          {u"cada quince días"_s, holding(2), weekly}},
+         {u"sacar la basura"_s, u"de los 3 vecinos"_s}},
+        {u"it"_s,
+         {{u"ogni {n} giorni"_s, byIcu(), daily},
+          {u"ogni {n} settimane"_s, inDigits(), weekly},
+          {u"ogni {n} {w}"_s, byIcu(), weekly, it},
+          {u"{w}"_s, holding(1), weekly, itEvery},
+          {u"tutti i giorni"_s, holding(1), daily},
+          {u"tutte le settimane"_s, holding(1), weekly},
+          {u"{w}"_s, holding(2), weekly, itAlternate},
+          {u"a settimane alterne"_s, holding(2), weekly},
+          {u"a giorni alterni"_s, holding(2), daily},
+          {u"ogni quindici giorni"_s, holding(2), weekly}},
+         {u"portare fuori la spazzatura"_s, u"dei 3 vicini"_s}},
+        {u"pt"_s,
+         {{u"a cada {n} dias"_s, byIcu(), daily},
+          {u"a cada {n} semanas"_s, byIcu(u"%spellout-cardinal-feminine"_s), weekly},
+          {u"de {n} em {n} dias"_s, byIcu(), daily},
+          {u"de {n} em {n} semanas"_s, byIcu(u"%spellout-cardinal-feminine"_s), weekly},
+          {u"de {n} em {n} meses"_s, inDigits(), monthly},
+          {u"de quinze em quinze dias"_s, holding(2), weekly},
+          {u"{w}"_s, holding(1), weekly, ptEvery},
+          {u"{w}"_s, holding(1), weekly, ptPlural}},
+         {u"levar o lixo"_s, u"dos 3 vizinhos"_s}},
+        {u"pl"_s,
+         {{u"co {n} dni"_s, byIcu(), daily},
+          {u"co {n} dzień"_s, inWords(plOrdinals), daily},
+          {u"co {n} tydzień"_s, inWords(plOrdinals), weekly},
+          {u"co {n} miesiąc"_s, inWords(plOrdinals), monthly},
+          {u"co {n} rok"_s, inWords(plOrdinals), yearly},
+          {u"co {w}"_s, holding(2), weekly, plOther},
+          {u"w {w}"_s, holding(1), weekly, plEvery}},
+         {u"wystawić śmieci"_s, u"dla 3 sąsiadów"_s}},
+        {u"da"_s,
+         {{u"hver {n} dag"_s, byIcu(u"%spellout-ordinal-common"_s), daily},
+          {u"hver {n} uge"_s, byIcu(u"%spellout-ordinal-common"_s), weekly},
+          {u"hver {n} måned"_s, byIcu(u"%spellout-ordinal-common"_s), monthly},
+          {u"hvert {n} år"_s, byIcu(u"%spellout-ordinal-neuter"_s), yearly},
+          {u"hver {n} {w}"_s, byIcu(u"%spellout-ordinal-common"_s), weekly, scandinavian},
+          {u"hver {n}. dag"_s, inDigits(), daily}},
+         {u"sæt skraldespanden ud"_s, u"for 3 naboer"_s}},
+        {u"sv"_s,
+         {{u"var {n} dag"_s, inWords({u"andra"_s, u"tredje"_s, u"fjärde"_s, u"femte"_s}), daily},
+          {u"var {n} vecka"_s, byIcu(u"%spellout-ordinal-feminine"_s), weekly},
+          {u"var {n}:e dag"_s, inDigits(), daily},
+          {u"varannan {w}"_s, holding(2), weekly, sv},
+          {u"varannan vecka"_s, holding(2), weekly},
+          {u"varannan dag"_s, holding(2), daily},
+          {u"vartannat år"_s, holding(2), yearly}},
+         {u"ställ ut soporna"_s, u"för 3 grannar"_s}},
+        {u"nb"_s,
+         {{u"hver {n} dag"_s, byIcu(u"%spellout-ordinal-masculine"_s), daily},
+          {u"hver {n} uke"_s, byIcu(u"%spellout-ordinal-feminine"_s), weekly},
+          {u"hver {n}. dag"_s, inDigits(), daily},
+          {u"annenhver {w}"_s, holding(2), weekly, scandinavian},
+          {u"annenhver uke"_s, holding(2), weekly},
+          {u"annethvert år"_s, holding(2), yearly},
+          {u"hver annen uke"_s, holding(2), weekly}},
+         {u"sett ut søpla"_s, u"for 3 naboer"_s}},
+        {u"cs"_s,
+         {{u"každý {n} den"_s, inWords(csOrdinals), daily},
+          {u"každý {n} týden"_s, inWords(csOrdinals), weekly},
+          {u"každý {n} měsíc"_s, inWords(csOrdinals), monthly},
+          {u"každý {n} rok"_s, inWords(csOrdinals), yearly},
+          {u"{w}"_s, holding(2), weekly, csOther},
+          {u"každé {n} dny"_s, inWords({u"dva"_s, u"tři"_s, u"čtyři"_s}), daily}},
+         {u"vynést 3 koše"_s, u"ze dvora"_s}},
+        {u"ro"_s,
+         {{u"din {n} în {n} zile"_s, byIcu(u"%spellout-cardinal-feminine"_s), daily},
+          {u"din {n} în {n} săptămâni"_s, inDigits(), weekly},
+          {u"din {n} în {n} luni"_s, byIcu(u"%spellout-cardinal-feminine"_s), monthly},
+          {u"din {n} în {n} ani"_s, byIcu(u"%spellout-cardinal-masculine"_s), yearly},
+          {u"o dată la {n} săptămâni"_s, byIcu(u"%spellout-cardinal-feminine"_s), weekly},
+          {u"la fiecare {n} luni"_s, byIcu(u"%spellout-cardinal-feminine"_s), monthly},
+          {u"la fiecare {n} zi"_s, inWords(roOrdinals), daily},
+          {u"în fiecare {w}"_s, holding(1), weekly, ro}},
+         {u"scoate gunoiul"_s, u"pentru 3 vecini"_s}},
+        {u"hr"_s,
+         {{u"svaki {n} dan"_s, byIcu(u"%spellout-ordinal-masculine"_s), daily},
+          {u"svaki {n} tjedan"_s, byIcu(u"%spellout-ordinal-masculine"_s), weekly},
+          {u"svaki {n} mjesec"_s, byIcu(u"%spellout-ordinal-masculine"_s), monthly},
+          {u"svakog {n} dana"_s, inWords(hrGenitive), daily},
+          {u"{w}"_s, holding(2), weekly, hrOther}},
+         {u"iznijeti smeće"_s, u"za 3 susjeda"_s}},
+        {u"el"_s,
+         {{u"κάθε {n} μέρα"_s, byIcu(u"%spellout-ordinal-feminine"_s), daily},
+          {u"κάθε {n} εβδομάδα"_s, byIcu(u"%spellout-ordinal-feminine"_s), weekly},
+          {u"κάθε {n} μήνα"_s, byIcu(u"%spellout-ordinal-neuter"_s), monthly},
+          {u"κάθε {n} μέρες"_s, byIcu(u"%spellout-cardinal-feminine"_s), daily},
+          {u"ανά {n} εβδομάδες"_s, inDigits(), weekly},
+          {u"{w}"_s, holding(2), weekly, elOther},
+          {u"μέρα παρά μέρα"_s, holding(2), daily}},
+         {u"σκουπίδια έξω"_s, u"για 3 γείτονες"_s}},
+        {u"tr"_s,
+         {{u"{n} günde bir"_s, byIcu(), daily},
+          {u"her {n} haftada bir"_s, byIcu(), weekly},
+          {u"{n} ayda bir"_s, inDigits(), monthly},
+          {u"{n} yılda bir kez"_s, byIcu(), yearly},
+          {u"haftada bir"_s, holding(1), weekly},
+          {u"gün aşırı"_s, holding(2), daily},
+          {u"hafta aşırı"_s, holding(2), weekly},
+          {u"her {w}"_s, holding(1), weekly, tr}},
+         {u"çöpü çıkar"_s, u"3 komşuya yardım et"_s}},
+        {u"fi"_s,
+         {{u"joka {n} päivä"_s, byIcu(u"%spellout-ordinal"_s), daily},
+          {u"joka {n} viikko"_s, byIcu(u"%spellout-ordinal"_s), weekly},
+          {u"joka {n} kuukausi"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"joka {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, fi},
+          {u"{n} päivän välein"_s, byIcu(u"%spellout-cardinal-genitive"_s), daily},
+          {u"{n} viikon välein"_s, inDigits(), weekly},
+          {u"kuukauden välein"_s, holding(1), monthly}},
+         {u"vie roskat"_s, u"3 naapurille"_s}},
+        {u"hu"_s,
+         {{u"minden {n} nap"_s, byIcu(u"%spellout-ordinal"_s), daily},
+          {u"minden {n} héten"_s, byIcu(u"%spellout-ordinal"_s), weekly},
+          {u"minden {n} hónapban"_s, byIcu(u"%spellout-ordinal"_s), monthly},
+          {u"minden {n} {w}"_s, byIcu(u"%spellout-ordinal"_s), weekly, hu},
+          {u"minden {w}"_s, holding(1), weekly, hu},
+          {u"{n}naponta"_s, inWords(huGlued), daily},
+          {u"{n}hetente"_s, inWords(huGlued), weekly},
+          {u"{n} havonta"_s, inDigits(), monthly}},
+         {u"kivinni a szemetet"_s, u"a 3 szomszédnak"_s}},
+        {u"he"_s,
+         {{u"כל {n} ימים"_s, byIcu(u"%spellout-cardinal-masculine"_s), daily},
+          {u"כל {n} שבועות"_s, inDigits(), weekly},
+          {u"כל יומיים"_s, holding(2), daily},
+          {u"כל שבועיים"_s, holding(2), weekly},
+          {u"כל חודשיים"_s, holding(2), monthly},
+          {u"פעם בשבועיים"_s, holding(2), weekly},
+          {u"פעם בחודש"_s, holding(1), monthly},
+          {u"כל {w}"_s, holding(1), weekly, he}},
+         {u"להוציא את הזבל"_s, u"של 3 שכנים"_s}},
+        {u"sw"_s,
+         {{u"kila siku {n}"_s, byIcu(), daily},
+          {u"kila baada ya siku {n}"_s, byIcu(), daily},
+          {u"kila wiki {n}"_s, inDigits(), weekly},
+          {u"kila baada ya wiki {n}"_s, byIcu(), weekly},
+          {u"kila miezi {n}"_s, inWords(swClass), monthly},
+          {u"kila wiki {n}"_s, inWords({u"ya pili"_s, u"ya tatu"_s, u"ya nne"_s}), weekly},
+          {u"kila {w}"_s, holding(1), weekly, sw}},
+         {u"toa taka"_s, u"za majirani 3"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    const platform::Calendar calendar = berlin();
+    for (const CadenceLanguage& language : languages) {
+        SCOPED_TRACE(language.code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({language.code});
+        int lines = 0, failures = 0;
+        std::set<QString> failed;
+        for (const CadenceForm& form : language.forms) {
+            const int weekdays = form.mondayToSunday.isEmpty() ? 1 : 7;
+            for (const auto& [count, said] : countsOf(language.code, form.count)) {
+                for (int weekday = 0; weekday < weekdays; ++weekday) {
+                    QString phrase = QString(form.phrase).replace(u"{n}"_s, said);
+                    if (!form.mondayToSunday.isEmpty()) phrase.replace(u"{w}"_s, form.mondayToSunday[weekday]);
+                    const std::optional<DateComponents> due =
+                        form.mondayToSunday.isEmpty() ? std::nullopt : std::optional(comingWeekday(weekday, 0));
+                    for (const Line& line : placed(phrase, language.title)) {
+                        const ParsedQuickAdd parsed =
+                            QuickAddParser::parse(line.text, {.referenceDate = reference(),
+                                                              .calendar = calendar,
+                                                              .vocabulary = vocabulary,
+                                                              .uses24HourClock = language.code != u"en"_s});
+                        ++lines;
+                        if (parsed.recurrenceFrequency == form.frequency && parsed.recurrenceInterval == count &&
+                            parsed.title == line.title && parsed.dueDateComponents == due)
+                            continue;
+                        ++failures;
+                        if (failed.insert(form.phrase).second)
+                            ADD_FAILURE()
+                                << "[" << form.phrase.toStdString() << "] \"" << line.text.toStdString()
+                                << "\"\n  gives \"" << parsed.title.toStdString() << "\" "
+                                << testing::PrintToString(parsed.recurrenceFrequency) << "/"
+                                << parsed.recurrenceInterval << " " << testing::PrintToString(parsed.dueDateComponents)
+                                << "\n  wants \"" << line.title.toStdString() << "\" " << count;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(failures, 0) << "of " << lines << " lines";
+    }
+    // The second weekday of each month is no cadence that repeats here: the
+    // phrase stays the date of this month's, the every-word in the title.
+    const std::tuple<QString, QString, QStringList> weekdaysOfMonths[] = {
+        {u"en"_s, u"every second {w} of the month"_s, en}, {u"de"_s, u"jeden zweiten {w} im Monat"_s, de},
+        {u"es"_s, u"cada segundo {w} del mes"_s, es},      {u"it"_s, u"ogni secondo {w} del mese"_s, it},
+        {u"nl"_s, u"elke tweede {w} van de maand"_s, nl},  {u"da"_s, u"hver anden {w} i måneden"_s, scandinavian},
+    };
+    for (const auto& [code, phrase, names] : weekdaysOfMonths) {
+        SCOPED_TRACE(code.toStdString());
+        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            const QString line = u"meeting "_s + QString(phrase).replace(u"{w}"_s, names[weekday]);
+            const ParsedQuickAdd parsed = QuickAddParser::parse(
+                line, {.referenceDate = reference(), .calendar = calendar, .vocabulary = vocabulary});
+            EXPECT_EQ(parsed.recurrenceFrequency, std::nullopt) << line.toStdString();
+            EXPECT_EQ(parsed.dueDateComponents, weekdayOfMonth(weekday, 2, 0)) << line.toStdString();
+        }
+    }
+}
+
+// An hour on the dial without its half of the day reads alike whatever
+// day it goes with (a day in words, a weekday, a day of the month alone,
+// month and day, day and month), before it or after it, with its minutes
+// or without: from 1 to 6 in the afternoon where the clock shows 12 hours
+// ("March 20 recital at 6:30" is 18:30), from 1 to 5 where it shows 24,
+// where minutes make it the hour as written ("um 5:30" is 5:30).
+TEST(GeneratedLines, HoursOnTheDialWhateverTheirDay) {
+    struct Day {
+        QString phrase;
+        int dayOfMarch;
+        bool beforeAWord = true;  // an ordinal before a word is a count ("on the 5th floor")
+        bool afterATime = true;   // German "morgen" after a time may be its morning
+    };
     struct Language {
         QString code;
-        QString day;    // tomorrow, in the afternoon or the evening
-        QString time;   // "{h}" where the hour on the dial goes
-        int afternoon;  // the hours the part's half of the day adds: 12
+        std::vector<Day> days;
+        QString time;  // "{h}" where the hour and its minutes go
         Title title;
     };
     const Language languages[] = {
-        {u"en"_s, u"tomorrow evening"_s, u"at {h}"_s, 12, {u"call Tom"_s, u"about 2 invoices"_s}},
-        {u"nl"_s, u"morgenavond"_s, u"om {h} uur"_s, 12, {u"Tom bellen"_s, u"over 2 facturen"_s}},
-        {u"de"_s, u"morgen Abend"_s, u"um {h}"_s, 12, {u"Tom anrufen"_s, u"wegen 2 Rechnungen"_s}},
-        {u"fr"_s, u"demain soir"_s, u"à {h}h"_s, 12, {u"appeler Tom"_s, u"pour 2 factures"_s}},
-        {u"es"_s, u"mañana por la tarde"_s, u"a las {h}"_s, 12, {u"llamar a Tom"_s, u"por 2 facturas"_s}},
-        {u"it"_s, u"domani sera"_s, u"alle {h}"_s, 12, {u"chiamare Tom"_s, u"per 2 fatture"_s}},
-        {u"pt"_s, u"amanhã à tarde"_s, u"às {h}"_s, 12, {u"ligar ao Tom"_s, u"sobre 2 faturas"_s}},
-        {u"pl"_s, u"jutro wieczorem"_s, u"o {h}"_s, 12, {u"zadzwonić do Toma"_s, u"w sprawie 2 faktur"_s}},
-        {u"da"_s, u"i morgen aften"_s, u"kl. {h}"_s, 12, {u"ring til Tom"_s, u"om 2 regninger"_s}},
-        {u"sv"_s, u"imorgon kväll"_s, u"kl {h}"_s, 12, {u"ring Tom"_s, u"om 2 fakturor"_s}},
-        {u"nb"_s, u"i morgen kveld"_s, u"kl. {h}"_s, 12, {u"ring Tom"_s, u"om 2 regninger"_s}},
-        {u"cs"_s, u"zítra večer"_s, u"v {h}"_s, 12, {u"zavolat Tomovi"_s, u"kvůli 2 fakturám"_s}},
-        {u"ro"_s, u"mâine seară"_s, u"la {h}"_s, 12, {u"sună-l pe Tom"_s, u"pentru 2 facturi"_s}},
-        {u"hr"_s, u"sutra navečer"_s, u"u {h}"_s, 12, {u"nazvati Toma"_s, u"zbog 2 računa"_s}},
-        {u"el"_s, u"αύριο το βράδυ"_s, u"στις {h}"_s, 12, {u"τηλεφώνησε στον Τομ"_s, u"για 2 λογαριασμούς"_s}},
-        {u"tr"_s, u"yarın akşam"_s, u"saat {h}'de"_s, 12, {u"Tom'a 2 faturayı"_s, u"gönder"_s}},
-        {u"fi"_s, u"huomenna illalla"_s, u"klo {h}"_s, 12, {u"soita Tomille"_s, u"2 laskusta"_s}},
-        {u"hu"_s, u"holnap este"_s, u"{h}-kor"_s, 12, {u"hívd fel Tomot"_s, u"a 2 számla miatt"_s}},
-        {u"he"_s, u"מחר בערב"_s, u"ב-{h}"_s, 12, {u"להתקשר לתום"_s, u"על 2 חשבונות"_s}},
-        {u"sw"_s, u"kesho jioni"_s, u"saa {h}"_s, 0, {u"mpigie Tom"_s, u"kuhusu ankara 2"_s}},
+        {u"en"_s,
+         {{u"tomorrow"_s, 5},
+          {u"on Friday"_s, 6},
+          {u"on the 12th"_s, 12, false},
+          {u"March 20"_s, 20},
+          {u"20 March"_s, 20}},
+         u"at {h}"_s,
+         {u"pay Sam back $40"_s, u"for 2 tickets"_s}},
+        {u"de"_s,
+         {{u"morgen"_s, 5, true, false}, {u"am Freitag"_s, 6}, {u"am 12."_s, 12}, {u"am 20. März"_s, 20}},
+         u"um {h}"_s,
+         {u"Sam 40 € zurückzahlen"_s, u"für 2 Karten"_s}},
     };
-    ASSERT_EQ(std::size(languages), 20u);
     for (const Language& language : languages) {
         Reader reader(language.code);
-        // Swahili counts the hours from six: "saa mbili usiku" is 20:00.
-        const std::vector<std::pair<QString, int>> hours =
-            language.code == u"sw"_s ? std::vector<std::pair<QString, int>>{{u"moja usiku"_s, 19},
-                                                                            {u"mbili usiku"_s, 20},
-                                                                            {u"tatu usiku"_s, 21}}
-                                     : std::vector<std::pair<QString, int>>{{u"5"_s, 17}, {u"7"_s, 19}, {u"8"_s, 20}};
-        for (const auto& [said, hour] : hours) {
-            // Turkish endings follow the number's sound: "5'te", "7'de", "8'de".
-            QString time = QString(language.time).replace(u"{h}"_s, said);
-            if (language.code == u"tr"_s && said == u"5"_s) time.replace(u"'de"_s, u"'te"_s);
-            for (const auto& [order, line] : apart(language.day, time, language.title, true))
-                reader.expect(order, line, timeOf(3, 5, hour, 0));
-        }
+        const bool twelveHours = lastAfternoonHour(language.code) == 6;
+        for (const Day& day : language.days)
+            for (int hour = 1; hour <= 12; ++hour)
+                for (const int minute : {0, 30}) {
+                    const QString said = minute ? u"%1:%2"_s.arg(hour).arg(minute) : QString::number(hour);
+                    const QString time = QString(language.time).replace(u"{h}"_s, said);
+                    const int onDial =
+                        hour <= lastAfternoonHour(language.code) && (twelveHours || minute == 0) ? hour + 12 : hour;
+                    for (const auto& [order, line] : apart(day.phrase, time, language.title, day.afterATime)) {
+                        const bool dayBeforeAWord =
+                            order.startsWith(u"title, day, title"_s) || order.endsWith(u"day, title"_s);
+                        if (dayBeforeAWord && !day.beforeAWord) continue;
+                        reader.expect(day.phrase + u", "_s + order, line, timeOf(3, day.dayOfMarch, onDial, minute));
+                    }
+                }
+    }
+}
+
+// A day with its part of the day and an hour on the dial apart from it, in
+// every order and all twenty languages: a morning keeps the hour, an
+// evening and a night take it past noon ("sábado por la noche … a las 9"
+// is 21:00), and a night's small hours are the next day's ("samedi nuit …
+// à 5h" is Sunday 05:00). English "night" is no part of the day: "tomorrow
+// night" is tomorrow.
+TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
+    enum class Part { morning, evening, night };
+    struct DayWithPart {
+        QString phrase;
+        int dayOfMarch;
+        Part part;
+    };
+    struct Language {
+        QString code;
+        std::vector<DayWithPart> days;
+        QString time;  // "{h}" where the hour on the dial goes
+        Title title;
+    };
+    constexpr Part morning = Part::morning, evening = Part::evening, night = Part::night;
+    const Language languages[] = {
+        {u"en"_s,
+         {{u"tomorrow evening"_s, 5, evening},
+          {u"Saturday afternoon"_s, 7, evening},
+          {u"tomorrow morning"_s, 5, morning}},
+         u"at {h}"_s,
+         {u"call Tom"_s, u"about 2 invoices"_s}},
+        {u"nl"_s,
+         {{u"morgenavond"_s, 5, evening}, {u"zaterdag 's nachts"_s, 7, night}, {u"morgen 's ochtends"_s, 5, morning}},
+         u"om {h} uur"_s,
+         {u"Tom bellen"_s, u"over 2 facturen"_s}},
+        {u"de"_s,
+         {{u"morgen Abend"_s, 5, evening}, {u"Samstag Nacht"_s, 7, night}, {u"morgen Vormittag"_s, 5, morning}},
+         u"um {h}"_s,
+         {u"Tom anrufen"_s, u"wegen 2 Rechnungen"_s}},
+        {u"fr"_s,
+         {{u"demain soir"_s, 5, evening}, {u"samedi nuit"_s, 7, night}, {u"demain matin"_s, 5, morning}},
+         u"à {h}h"_s,
+         {u"appeler Tom"_s, u"pour 2 factures"_s}},
+        {u"es"_s,
+         {{u"mañana por la tarde"_s, 5, evening},
+          {u"el sábado por la noche"_s, 7, night},
+          {u"mañana por la mañana"_s, 5, morning}},
+         u"a las {h}"_s,
+         {u"llamar a Tom"_s, u"por 2 facturas"_s}},
+        {u"it"_s,
+         {{u"domani sera"_s, 5, evening}, {u"sabato notte"_s, 7, night}, {u"domani mattina"_s, 5, morning}},
+         u"alle {h}"_s,
+         {u"chiamare Tom"_s, u"per 2 fatture"_s}},
+        {u"pt"_s,
+         {{u"amanhã à tarde"_s, 5, evening}, {u"sábado à noite"_s, 7, night}, {u"amanhã de manhã"_s, 5, morning}},
+         u"às {h}"_s,
+         {u"ligar ao Tom"_s, u"sobre 2 faturas"_s}},
+        {u"pl"_s,
+         {{u"jutro wieczorem"_s, 5, evening}, {u"w sobotę w nocy"_s, 7, night}, {u"jutro rano"_s, 5, morning}},
+         u"o {h}"_s,
+         {u"zadzwonić do Toma"_s, u"w sprawie 2 faktur"_s}},
+        {u"da"_s,
+         {{u"i morgen aften"_s, 5, evening}, {u"lørdag nat"_s, 7, night}, {u"i morgen formiddag"_s, 5, morning}},
+         u"kl. {h}"_s,
+         {u"ring til Tom"_s, u"om 2 regninger"_s}},
+        {u"sv"_s,
+         {{u"imorgon kväll"_s, 5, evening}, {u"lördag natt"_s, 7, night}, {u"imorgon förmiddag"_s, 5, morning}},
+         u"kl {h}"_s,
+         {u"ring Tom"_s, u"om 2 fakturor"_s}},
+        {u"nb"_s,
+         {{u"i morgen kveld"_s, 5, evening}, {u"lørdag natt"_s, 7, night}, {u"i morgen tidlig"_s, 5, morning}},
+         u"kl. {h}"_s,
+         {u"ring Tom"_s, u"om 2 regninger"_s}},
+        {u"cs"_s,
+         {{u"zítra večer"_s, 5, evening}, {u"v sobotu v noci"_s, 7, night}, {u"zítra ráno"_s, 5, morning}},
+         u"v {h}"_s,
+         {u"zavolat Tomovi"_s, u"kvůli 2 fakturám"_s}},
+        {u"ro"_s,
+         {{u"mâine seară"_s, 5, evening}, {u"sâmbătă noaptea"_s, 7, night}, {u"mâine dimineață"_s, 5, morning}},
+         u"la {h}"_s,
+         {u"sună-l pe Tom"_s, u"pentru 2 facturi"_s}},
+        {u"hr"_s,
+         {{u"sutra navečer"_s, 5, evening}, {u"u subotu noću"_s, 7, night}, {u"sutra ujutro"_s, 5, morning}},
+         u"u {h}"_s,
+         {u"nazvati Toma"_s, u"zbog 2 računa"_s}},
+        {u"el"_s,
+         {{u"αύριο το βράδυ"_s, 5, evening}, {u"Σάββατο νύχτα"_s, 7, night}, {u"αύριο το πρωί"_s, 5, morning}},
+         u"στις {h}"_s,
+         {u"τηλεφώνησε στον Τομ"_s, u"για 2 λογαριασμούς"_s}},
+        {u"tr"_s,
+         {{u"yarın akşam"_s, 5, evening}, {u"cumartesi gecesi"_s, 7, night}, {u"yarın sabah"_s, 5, morning}},
+         u"saat {h}"_s,
+         {u"Tom'a 2 faturayı"_s, u"gönder"_s}},
+        {u"fi"_s,
+         {{u"huomenna illalla"_s, 5, evening}, {u"lauantaina yöllä"_s, 7, night}, {u"huomenna aamulla"_s, 5, morning}},
+         u"klo {h}"_s,
+         {u"soita Tomille"_s, u"2 laskusta"_s}},
+        {u"hu"_s,
+         {{u"holnap este"_s, 5, evening}, {u"szombat éjszaka"_s, 7, night}, {u"holnap reggel"_s, 5, morning}},
+         u"{h}-kor"_s,
+         {u"hívd fel Tomot"_s, u"a 2 számla miatt"_s}},
+        {u"he"_s,
+         {{u"מחר בערב"_s, 5, evening}, {u"בשבת בלילה"_s, 7, night}, {u"מחר בבוקר"_s, 5, morning}},
+         u"ב-{h}"_s,
+         {u"להתקשר לתום"_s, u"על 2 חשבונות"_s}},
+        {u"sw"_s,
+         {{u"kesho jioni"_s, 5, evening}, {u"Jumamosi usiku"_s, 7, night}, {u"kesho asubuhi"_s, 5, morning}},
+         u"saa {h}"_s,
+         {u"mpigie Tom"_s, u"kuhusu ankara 2"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    // The hours on the dial, as said after the time's marker: Turkish endings
+    // follow the number's sound, and Swahili counts the hours from six ("saa
+    // mbili" is eight o'clock).
+    const std::vector<std::pair<int, QString>> digits = {{5, u"5"_s}, {7, u"7"_s}, {8, u"8"_s}, {9, u"9"_s}};
+    const std::vector<std::pair<int, QString>> turkish = {
+        {5, u"5'te"_s}, {7, u"7'de"_s}, {8, u"8'de"_s}, {9, u"9'da"_s}};
+    const std::vector<std::pair<int, QString>> swahili = {
+        {7, u"moja"_s}, {8, u"mbili"_s}, {9, u"tatu"_s}, {10, u"nne"_s}};
+    for (const Language& language : languages) {
+        Reader reader(language.code);
+        const auto& hours = language.code == u"tr"_s ? turkish : language.code == u"sw"_s ? swahili : digits;
+        for (const DayWithPart& day : language.days)
+            for (const auto& [hour, said] : hours) {
+                const QString time = QString(language.time).replace(u"{h}"_s, said);
+                const bool smallHours = day.part == night && hour < 6;
+                const DateComponents due = day.part == morning ? timeOf(3, day.dayOfMarch, hour, 0)
+                                           : smallHours        ? timeOf(3, day.dayOfMarch + 1, hour, 0)
+                                                               : timeOf(3, day.dayOfMarch, hour + 12, 0);
+                for (const auto& [order, line] : apart(day.phrase, time, language.title, true))
+                    reader.expect(day.phrase + u", "_s + order, line, due);
+            }
     }
 }

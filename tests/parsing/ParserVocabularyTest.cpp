@@ -77,7 +77,7 @@ TEST(ParserVocabulary, OtherTablesSpotChecks) {
         EXPECT_TRUE(nordic->clockMarkers.raw().contains(u"kl."_s));
     EXPECT_EQ(ParserVocabulary::french().partitiveWords.raw(), (QStringList{u"de"_s, u"d'"_s, u"d\u2019"_s}));
     EXPECT_TRUE(ParserVocabulary::italian().pastMarkers.raw().contains(u"l'altro ieri"_s));
-    EXPECT_EQ(ParserVocabulary::portuguese().recurrenceGrammars[1].everyWords.raw().last(), u"de 2 em 2"_s);
+    EXPECT_EQ(ParserVocabulary::portuguese().recurrenceGrammars[1].linkWords.raw(), QStringList{u"em"_s});
     EXPECT_TRUE(ParserVocabulary::romanian().dateFunctionWords.raw().contains(u"astă-seară"_s));
 }
 
@@ -144,7 +144,7 @@ TEST(ParserVocabulary, MergeRules) {
 TEST(ParserVocabulary, EveryPhrasePattern) {
     const ParserVocabulary v = ParserVocabulary::forLocaleIdentifiers({u"nb-NO"_s, u"en-US"_s});
     const tavlin::platform::Regex& norwegian = *v.recurrenceGrammars[0].everyPhraseRegex.value;
-    const tavlin::platform::Regex& english = *v.recurrenceGrammars[1].everyPhraseRegex.value;
+    const tavlin::platform::Regex& english = *v.recurrenceGrammars.back().everyPhraseRegex.value;
     struct Case {
         const tavlin::platform::Regex* regex;
         QString text;
@@ -158,7 +158,8 @@ TEST(ParserVocabulary, EveryPhrasePattern) {
         {&english, u"everyweek"_s, false, {}, {}, {}},
         {&english, u"every weekday"_s, false, {}, {}, {}},
         {&norwegian, u"hver 2 uker"_s, true, u"2"_s, u""_s, u"uker"_s},
-        {&norwegian, u"hver annen uke"_s, false, {}, {}, {}},
+        {&norwegian, u"hver annen uke"_s, true, u""_s, u"annen"_s, u"uke"_s},
+        {&norwegian, u"hver 2. uke"_s, true, u"2"_s, u""_s, u"uke"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -170,8 +171,8 @@ TEST(ParserVocabulary, EveryPhrasePattern) {
         EXPECT_EQ(match->captured(c.text, 3), c.unit);
     }
     EXPECT_FALSE(RecurrenceGrammar{.weekWords = {u"week"}}.makeEveryPhraseRegex().has_value());
-    EXPECT_EQ(v.recurrenceGrammars[1].frequency(u"Weeks"_s), RecurrenceFrequency::weekly);
-    EXPECT_EQ(v.recurrenceGrammars[1].frequency(u"fortnight"_s), std::nullopt);
+    EXPECT_EQ(v.recurrenceGrammars.back().frequency(u"Weeks"_s), RecurrenceFrequency::weekly);
+    EXPECT_EQ(v.recurrenceGrammars.back().frequency(u"fortnight"_s), std::nullopt);
 }
 
 TEST(ParserVocabulary, AnyLanguageChecksNeedOneLanguageForAllWords) {

@@ -53,7 +53,7 @@ const ParserVocabulary& ParserVocabulary::croatian() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"svaki", u"svaka", u"svako", u"svake", u"svakog", u"svakih"},
+                    .everyWords = {u"svaki", u"svaka", u"svako", u"svake", u"svakog", u"svakih", u"svaku"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
@@ -71,6 +71,33 @@ const ParserVocabulary& ParserVocabulary::croatian() {
         .monthlyWords = {u"mjesečno"},
         .yearlyWords = {u"godišnje"},
         .cadenceAdverbRegex = {},
+        // The ordinals besides ICU's nominatives, in the cases a cadence
+        // says them: "svaku drugu srijedu", "svakog drugog dana", "svake
+        // druge subote".
+        .cadenceCounts = {{u"drugu"_s, 2},
+                          {u"drugog"_s, 2},
+                          {u"druge"_s, 2},
+                          {u"treću"_s, 3},
+                          {u"trećeg"_s, 3},
+                          {u"treće"_s, 3},
+                          {u"četvrtu"_s, 4},
+                          {u"četvrtog"_s, 4},
+                          {u"četvrte"_s, 4},
+                          {u"petu"_s, 5},
+                          {u"petog"_s, 5},
+                          {u"pete"_s, 5}},
+        // The weekdays in the accusative and the genitive: "svaku srijedu",
+        // "svake subote", "svakog ponedjeljka".
+        .cadenceWeekdays = {{u"srijedu"_s, 4},
+                            {u"subotu"_s, 7},
+                            {u"nedjelju"_s, 1},
+                            {u"ponedjeljka"_s, 2},
+                            {u"utorka"_s, 3},
+                            {u"srijede"_s, 4},
+                            {u"četvrtka"_s, 5},
+                            {u"petka"_s, 6},
+                            {u"subote"_s, 7},
+                            {u"nedjelje"_s, 1}},
         .languageCodes = {u"hr"_s},
     };
     return table;

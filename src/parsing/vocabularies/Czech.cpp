@@ -71,6 +71,16 @@ const ParserVocabulary& ParserVocabulary::czech() {
         .monthlyWords = {u"měsíčně"},
         .yearlyWords = {u"ročně"},
         .cadenceAdverbRegex = {},
+        // ICU spells no Czech ordinals: those a cadence counts by, in the
+        // genders and the accusative ("každý druhý den", "každé druhé pondělí",
+        // "každou druhou středu").
+        .cadenceCounts = {{u"druhý"_s, 2},  {u"druhá"_s, 2},  {u"druhé"_s, 2},   {u"druhou"_s, 2},  {u"třetí"_s, 3},
+                          {u"čtvrtý"_s, 4}, {u"čtvrtá"_s, 4}, {u"čtvrté"_s, 4},  {u"čtvrtou"_s, 4}, {u"pátý"_s, 5},
+                          {u"pátá"_s, 5},   {u"páté"_s, 5},   {u"pátou"_s, 5},   {u"šestý"_s, 6},   {u"šesté"_s, 6},
+                          {u"šestou"_s, 6}, {u"sedmý"_s, 7},  {u"sedmé"_s, 7},   {u"sedmou"_s, 7},  {u"osmý"_s, 8},
+                          {u"osmé"_s, 8},   {u"osmou"_s, 8},  {u"desátý"_s, 10}, {u"desáté"_s, 10}},
+        // The weekdays in the accusative, where it differs: "každou středu".
+        .cadenceWeekdays = {{u"středu"_s, 4}, {u"sobotu"_s, 7}, {u"neděli"_s, 1}},
         .languageCodes = {u"cs"_s},
     };
     return table;

@@ -81,6 +81,7 @@ const ParserVocabulary& ParserVocabulary::dutch() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
                 },
                 RecurrenceGrammar{
                     .everyWords = {u"om de"},
@@ -94,6 +95,7 @@ const ParserVocabulary& ParserVocabulary::dutch() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
                 },
             },
         .dailyWords = {u"dagelijks"},

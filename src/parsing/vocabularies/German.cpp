@@ -76,6 +76,7 @@ const ParserVocabulary& ParserVocabulary::german() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
                 },
             },
         .dailyWords = {u"täglich"},

@@ -53,7 +53,7 @@ const ParserVocabulary& ParserVocabulary::hungarian() {
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
-                    .dayWords = {u"nap"},
+                    .dayWords = {u"nap", u"napon"},
                     .weekWords = {u"hét", u"héten"},
                     .monthWords = {u"hónap", u"hónapban"},
                     .yearWords = {u"év", u"évben"},
@@ -61,12 +61,37 @@ const ParserVocabulary& ParserVocabulary::hungarian() {
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
                 },
+                // "háromnaponta", "kéthetente", "2 havonta": the count glued to
+                // the adverb of its unit.
+                RecurrenceGrammar{
+                    .everyWords = {},
+                    .alternateWords = {},
+                    .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"naponta"},
+                    .weekWords = {u"hetente"},
+                    .monthWords = {u"havonta"},
+                    .yearWords = {u"évente"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .shape = RecurrenceGrammar::Shape::countGlued,
+                },
             },
         .dailyWords = {u"naponta"},
         .weeklyWords = {u"hetente"},
         .monthlyWords = {u"havonta"},
         .yearlyWords = {u"évente"},
         .cadenceAdverbRegex = {},
+        // "két", two before a noun and in compounds ("kéthetente"), besides ICU's "kettő".
+        .cadenceCounts = {{u"két"_s, 2}},
+        // The weekdays with the ending of "on" a cadence says them with: "minden hétfőn".
+        .cadenceWeekdays = {{u"hétfőn"_s, 2},
+                            {u"kedden"_s, 3},
+                            {u"szerdán"_s, 4},
+                            {u"csütörtökön"_s, 5},
+                            {u"pénteken"_s, 6},
+                            {u"szombaton"_s, 7}},
         .languageCodes = {u"hu"_s},
     };
     return table;

@@ -66,6 +66,37 @@ const ParserVocabulary& ParserVocabulary::italian() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
+                },
+                // "tutti i giorni", "tutte le domeniche".
+                RecurrenceGrammar{
+                    .everyWords = {u"tutti i", u"tutte le", u"tutti gli"},
+                    .alternateWords = {},
+                    .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"giorno", u"giorni"},
+                    .weekWords = {u"settimana", u"settimane"},
+                    .monthWords = {u"mese", u"mesi"},
+                    .yearWords = {u"anno", u"anni"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                },
+                // "a giorni alterni", "a settimane alterne", "a lunedì alterni": every other.
+                RecurrenceGrammar{
+                    .everyWords = {u"a"},
+                    .alternateWords = {},
+                    .defaultInterval = 2,
+                    .nextWords = {},
+                    .dayWords = {u"giorni"},
+                    .weekWords = {u"settimane"},
+                    .monthWords = {u"mesi"},
+                    .yearWords = {u"anni"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .shape = RecurrenceGrammar::Shape::unitFirst,
+                    .linkWords = {u"alterni", u"alterne"},
                 },
             },
         .dailyWords = {u"giornalmente"},
@@ -73,6 +104,8 @@ const ParserVocabulary& ParserVocabulary::italian() {
         .monthlyWords = {u"mensilmente"},
         .yearlyWords = {u"annualmente"},
         .cadenceAdverbRegex = {},
+        // "tutte le domeniche": the weekdays in the plural, where it differs.
+        .cadenceWeekdays = {{u"sabati"_s, 7}, {u"domeniche"_s, 1}},
         .languageCodes = {u"it"_s},
     };
     return table;

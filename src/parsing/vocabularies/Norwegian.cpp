@@ -65,8 +65,22 @@ const ParserVocabulary& ParserVocabulary::norwegian() {
             {
                 RecurrenceGrammar{
                     .everyWords = {u"hver", u"hvert"},
-                    .alternateWords = {},
+                    .alternateWords = {u"annen", u"annet"},
                     .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"dag", u"dager"},
+                    .weekWords = {u"uke", u"uker"},
+                    .monthWords = {u"måned", u"måneder"},
+                    .yearWords = {u"år"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                },
+                // "annenhver uke", "annethvert år": every other.
+                RecurrenceGrammar{
+                    .everyWords = {u"annenhver", u"annethvert"},
+                    .alternateWords = {},
+                    .defaultInterval = 2,
                     .nextWords = {},
                     .dayWords = {u"dag", u"dager"},
                     .weekWords = {u"uke", u"uker"},

@@ -72,6 +72,16 @@ const ParserVocabulary& ParserVocabulary::polish() {
         .monthlyWords = {u"comiesięcznie"},
         .yearlyWords = {u"corocznie"},
         .cadenceAdverbRegex = {},
+        // ICU spells no Polish ordinals: those a cadence counts by, in the
+        // cases it says them ("co drugi dzień", "co drugą środę").
+        .cadenceCounts = {{u"drugi"_s, 2},      {u"drugą"_s, 2},     {u"drugie"_s, 2},    {u"trzeci"_s, 3},
+                          {u"trzecią"_s, 3},    {u"trzecie"_s, 3},   {u"czwarty"_s, 4},   {u"czwartą"_s, 4},
+                          {u"czwarte"_s, 4},    {u"piąty"_s, 5},     {u"piątą"_s, 5},     {u"piąte"_s, 5},
+                          {u"szósty"_s, 6},     {u"szóstą"_s, 6},    {u"siódmy"_s, 7},    {u"siódmą"_s, 7},
+                          {u"ósmy"_s, 8},       {u"ósmą"_s, 8},      {u"dziewiąty"_s, 9}, {u"dziewiątą"_s, 9},
+                          {u"dziesiąty"_s, 10}, {u"dziesiątą"_s, 10}},
+        // The weekdays in the accusative, where it differs: "co drugą środę".
+        .cadenceWeekdays = {{u"środę"_s, 4}, {u"sobotę"_s, 7}, {u"niedzielę"_s, 1}},
         .languageCodes = {u"pl"_s},
     };
     return table;

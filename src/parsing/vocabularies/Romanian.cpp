@@ -52,17 +52,33 @@ const ParserVocabulary& ParserVocabulary::romanian() {
         .recurrenceGrammars =
             {
                 RecurrenceGrammar{
-                    .everyWords = {u"în fiecare", u"in fiecare", u"la fiecare", u"fiecare"},
+                    .everyWords = {u"în fiecare", u"in fiecare", u"la fiecare", u"fiecare", u"o dată la", u"odată la"},
                     .alternateWords = {},
                     .defaultInterval = 1,
                     .nextWords = {},
                     .dayWords = {u"zi", u"zile"},
                     .weekWords = {u"săptămână", u"săptămâni", u"saptamana", u"saptamani"},
-                    .monthWords = {u"lună", u"luna"},
+                    .monthWords = {u"lună", u"luna", u"luni"},
                     .yearWords = {u"an", u"ani"},
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                },
+                // "din trei în trei zile", "din două în două săptămâni".
+                RecurrenceGrammar{
+                    .everyWords = {u"din"},
+                    .alternateWords = {},
+                    .defaultInterval = 1,
+                    .nextWords = {},
+                    .dayWords = {u"zile"},
+                    .weekWords = {u"săptămâni", u"saptamani"},
+                    .monthWords = {u"luni"},
+                    .yearWords = {u"ani"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .shape = RecurrenceGrammar::Shape::countRepeated,
+                    .linkWords = {u"în", u"in"},
                 },
             },
         .dailyWords = {u"zilnic"},
@@ -70,6 +86,16 @@ const ParserVocabulary& ParserVocabulary::romanian() {
         .monthlyWords = {u"lunar"},
         .yearlyWords = {u"anual"},
         .cadenceAdverbRegex = {},
+        // ICU spells no Romanian ordinals: those a cadence counts by ("la
+        // fiecare a doua zi", "la fiecare al doilea an").
+        .cadenceCounts = {{u"a doua"_s, 2},
+                          {u"al doilea"_s, 2},
+                          {u"a treia"_s, 3},
+                          {u"al treilea"_s, 3},
+                          {u"a patra"_s, 4},
+                          {u"al patrulea"_s, 4},
+                          {u"a cincea"_s, 5},
+                          {u"al cincilea"_s, 5}},
         .languageCodes = {u"ro"_s},
     };
     return table;

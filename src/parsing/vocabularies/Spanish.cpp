@@ -62,6 +62,23 @@ const ParserVocabulary& ParserVocabulary::spanish() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    .countsTheDayItself = true,
+                },
+                // "un lunes sí y otro no", "una semana sí y otra no": every other.
+                RecurrenceGrammar{
+                    .everyWords = {u"un", u"una"},
+                    .alternateWords = {},
+                    .defaultInterval = 2,
+                    .nextWords = {},
+                    .dayWords = {u"día", u"dia"},
+                    .weekWords = {u"semana"},
+                    .monthWords = {u"mes"},
+                    .yearWords = {u"año"},
+                    .weekdayNames = {},
+                    .weekdayIndex = {},
+                    .everyPhraseRegex = {},
+                    .shape = RecurrenceGrammar::Shape::unitFirst,
+                    .linkWords = {u"sí y otro no", u"sí y otra no", u"si y otro no", u"si y otra no"},
                 },
             },
         .dailyWords = {u"diariamente", u"a diario"},
@@ -69,6 +86,8 @@ const ParserVocabulary& ParserVocabulary::spanish() {
         .monthlyWords = {u"mensualmente"},
         .yearlyWords = {u"anualmente"},
         .cadenceAdverbRegex = {},
+        // "todos los sábados": the weekdays in the plural, where it differs.
+        .cadenceWeekdays = {{u"sábados"_s, 7}, {u"sabados"_s, 7}, {u"domingos"_s, 1}},
         .languageCodes = {u"es"_s},
     };
     return table;

@@ -64,6 +64,9 @@ const ParserVocabulary& ParserVocabulary::swahili() {
                     .weekdayNames = {},
                     .weekdayIndex = {},
                     .everyPhraseRegex = {},
+                    // "kila siku tatu", "kila baada ya wiki mbili": the count after its unit.
+                    .shape = RecurrenceGrammar::Shape::unitFirst,
+                    .leadWords = {u"baada ya"},
                 },
             },
         .dailyWords = {},
@@ -71,6 +74,19 @@ const ParserVocabulary& ParserVocabulary::swahili() {
         .monthlyWords = {},
         .yearlyWords = {},
         .cadenceAdverbRegex = {},
+        // Counts in the class of "miezi" and "miaka", and the ordinals after
+        // the units of the class of "siku" and "wiki" ("kila wiki ya pili"),
+        // which ICU does not spell.
+        .cadenceCounts = {{u"miwili"_s, 2},
+                          {u"mitatu"_s, 3},
+                          {u"minne"_s, 4},
+                          {u"mitano"_s, 5},
+                          {u"minane"_s, 8},
+                          {u"ya pili"_s, 2},
+                          {u"ya tatu"_s, 3},
+                          {u"ya nne"_s, 4},
+                          {u"ya tano"_s, 5},
+                          {u"wa pili"_s, 2}},
         .languageCodes = {u"sw"_s},
     };
     return table;

@@ -97,6 +97,15 @@ std::optional<DetectedDate> DateDetector::firstMatch(const QString& text, TextRa
 
 std::optional<TimeWord> DateDetector::timeWord(const QString&, const QStringList&) const { return std::nullopt; }
 
+HourInPartOfDay hourInPartOfDay(int dialHour, int partHour) {
+    constexpr int kNoon = 12, kEvening = 19, kNight = 21, kEarliestOfNight = 6;
+    const int hour = dialHour % kNoon;
+    if (partHour < kNoon) return {hour == 0 ? kNoon : hour, false};
+    if (hour == 0) return partHour >= kEvening ? HourInPartOfDay{0, true} : HourInPartOfDay{kNoon, false};
+    if (partHour >= kNight && hour < kEarliestOfNight) return {hour, true};
+    return {hour + kNoon, false};
+}
+
 NumericDateOrder numericDateOrder(const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::DateTimePatternGenerator> generator(

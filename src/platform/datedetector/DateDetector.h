@@ -27,6 +27,10 @@ struct DetectionContext {
     Calendar calendar;      // its zone and week rules place the days
     QStringList languages;  // codes of the languages to read ("de", "en"); English is always read
     NumericDateOrder numericOrder = NumericDateOrder::dayMonthYear;
+    // Where clocks show 12 hours, "at 6" is said of the evening as "at 5"
+    // is: an hour on the dial from 1 to 6 with nothing saying its half of
+    // the day is in the afternoon. Elsewhere that holds from 1 to 5.
+    bool twelveHourClock = false;
 };
 
 // One date or time phrase of a text.
@@ -43,6 +47,10 @@ struct DetectedDate {
     // An hour from 1 to 5 read as p.m. for want of anything saying which
     // half of the day it is ("5:30" is 17:30).
     bool afternoonGuessed = false;
+    // The hour as said on a 12-hour dial (1 to 12) when nothing in the
+    // phrase says which half of the day it is ("at 8", "8:30", "halb 8"):
+    // a part of the day said apart from it may still place it.
+    std::optional<int> dialHour;
     std::optional<QString> zoneIdentifier;  // only when the text states a zone ("Z", "+02:00", "UTC")
     double durationSeconds = 0;             // above 0 only for a written range ("5-6pm")
 
@@ -60,6 +68,18 @@ struct TimeWord {
 
     friend bool operator==(const TimeWord&, const TimeWord&) = default;
 };
+
+// The hour of the day that an hour on the 12-hour dial (1 to 12) is in a
+// part of the day whose usual hour is `partHour` (9 morning, 15 afternoon,
+// 19 evening, 21 night): a morning keeps it, an afternoon or an evening
+// takes it past noon ("tomorrow evening at 8" is 20:00), a night's small
+// hours fall after its midnight ("Friday night at 2"), and 12 is noon by day
+// and midnight from the evening on.
+struct HourInPartOfDay {
+    int hour = 0;
+    bool nextDay = false;  // after the midnight that ends the day the part is of
+};
+HourInPartOfDay hourInPartOfDay(int dialHour, int partHour);
 
 // Finds the dates and times written in a text, in the twenty languages of
 // the quick-add language. Immutable once made: its const members may run

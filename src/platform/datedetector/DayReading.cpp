@@ -4,6 +4,16 @@ namespace tavlin::platform::datedetector {
 
 namespace {
 
+// The weeks a span of days says: whole weeks, and eight and fifteen days
+// as the languages that count the day itself say one and two ("en huit",
+// "in acht Tagen", "quince días").
+std::optional<int> weeksSaid(int days) {
+    if (days == 8) return 1;
+    if (days == 15) return 2;
+    if (days > 0 && days % 7 == 0) return days / 7;
+    return std::nullopt;
+}
+
 Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode, int weeksLater = 0) {
     return {
         .kind = Atom::Kind::day,
@@ -221,9 +231,20 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     std::optional<Atom> modified;
     if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(position, false)) {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
-            if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday))
+            if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday)) {
                 modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
                                        modifier->entry->number);
+                // A word that only leads the weekday ("på mandag") leaves it
+                // the weeks said after it: "på mandag om en uge".
+                if (std::optional<Atom> later =
+                        modifier->entry->mode == WeekdayMode::fromToday && modifier->entry->number == 0
+                            ? namedWeekdayAt(*next)
+                            : std::nullopt;
+                    later && later->day && later->day->kind == WrittenDay::Kind::weekday && later->day->offset > 0) {
+                    later->start = position;
+                    modified = std::move(later);
+                }
+            }
         }
     }
     keepLonger(phrase, std::move(modified));
@@ -361,6 +382,13 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
             const Atom atom =
                 weekdayAtom(position, modifier->end, weekday, modifier->entry->mode, modifier->entry->number);
             return atom.suppressed ? atom : withDayPart(atom);
+        }
+        // "Freitag in 8 Tagen", "vendredi dans quinze jours", "piątek za 2
+        // tygodnie": a span of whole weeks after a weekday counts them from it.
+        if (const std::optional<Atom> span = spanAt(*next);
+            span && span->day && span->day->kind == WrittenDay::Kind::relative) {
+            if (const std::optional<int> weeks = weeksSaid(span->day->offset))
+                return withDayPart(weekdayAtom(position, span->end, weekday, WeekdayMode::fromToday, *weeks));
         }
     }
     // "Tue 25 Aug", "Friday, 21 August", "Friday the 21st": the date decides.

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kSmallestTen = 60;  // counts in words run one by one to here, then by tens
 constexpr int kLargestCountInWords = 90;
+constexpr int kLargestOrdinalInWords = 12;  // "every twelfth month": cadences count by small ordinals
 
 // The cases a count or an hour is said in: nominative and genitive ("trzy
 // dni", "kolmen päivän"), in every gender, but not the cases of numbers
@@ -75,7 +76,12 @@ RelativeWords relativeWordsByIcu(const Locale& locale) {
 
 }  // namespace
 
-std::vector<SpelledNumberText> spelledNumbersByIcu(const Locale& locale) {
+namespace {
+
+// The numbers from `first` to `last` (by tens from kSmallestTen) as the
+// spellout rule sets whose names hold `kind` ("cardinal", "ordinal") spell
+// them in the counting cases, each spelling once.
+std::vector<SpelledNumberText> spelledByIcu(const Locale& locale, const char16_t* kind, int first, int last) {
     std::vector<SpelledNumberText> spelled;
     UErrorCode status = U_ZERO_ERROR;
     const icu::RuleBasedNumberFormat spellout(icu::URBNF_SPELLOUT, locale.icu(), status);
@@ -85,8 +91,8 @@ std::vector<SpelledNumberText> spelledNumbersByIcu(const Locale& locale) {
     QSet<QString> spellings;
     for (int32_t set = 0; set < spellout.getNumberOfRuleSetNames(); ++set) {
         const icu::UnicodeString name = spellout.getRuleSetName(set);
-        if (name.indexOf(u"cardinal") < 0 || !isCountingCase(name)) continue;
-        for (int number = 1; number <= kLargestCountInWords; number += number < kSmallestTen ? 1 : 10) {
+        if (name.indexOf(kind) < 0 || !isCountingCase(name)) continue;
+        for (int number = first; number <= last; number += number < kSmallestTen ? 1 : 10) {
             icu::UnicodeString word;
             icu::FieldPosition position;
             UErrorCode formatStatus = U_ZERO_ERROR;
@@ -99,6 +105,16 @@ std::vector<SpelledNumberText> spelledNumbersByIcu(const Locale& locale) {
         }
     }
     return spelled;
+}
+
+}  // namespace
+
+std::vector<SpelledNumberText> spelledNumbersByIcu(const Locale& locale) {
+    return spelledByIcu(locale, u"cardinal", 1, kLargestCountInWords);
+}
+
+std::vector<SpelledNumberText> spelledOrdinalsByIcu(const Locale& locale) {
+    return spelledByIcu(locale, u"ordinal", 2, kLargestOrdinalInWords);
 }
 
 std::array<QStringList*, 12> LexiconWords::lists() {

@@ -49,6 +49,15 @@ std::vector<SpelledNumberText> spelledNumbersByIcu(const Locale& locale);
 // does not hold.
 std::span<const SpelledNumber> spelledNumbers(QStringView code);
 
+// The ordinals from two to twelve that a cadence counts by ("jeden zweiten
+// Montag", "var tredje dag"), spelled as CLDR's ordinal rules spell them in
+// every counting case and gender, each spelling once; none for a language
+// CLDR has no ordinal rules for.
+std::vector<SpelledNumberText> spelledOrdinalsByIcu(const Locale& locale);
+
+// The table's ordinals of `code`, as spelledOrdinalsByIcu gave them.
+std::span<const SpelledNumber> spelledOrdinals(QStringView code);
+
 // The phrases of ICU's relative-date formatter (long style) that the
 // lexicon reads; an empty one where ICU gives none.
 struct RelativeWords {

@@ -345,7 +345,20 @@ KeptCalendar& Resolver::kept() {
     return kept;
 }
 
-std::optional<DetectedDate> Resolver::resolve(const Phrase& phrase) {
+// Six on the dial, said alone on a 12-hour clock, is six in the evening.
+std::optional<Phrase> Resolver::eveningAtSix(const Phrase& phrase) const {
+    constexpr int kSix = 6, kNoon = 12;
+    if (!context_.twelveHourClock || !phrase.time || phrase.time->dialHour != kSix || phrase.time->hour != kSix)
+        return std::nullopt;
+    Phrase evening = phrase;
+    evening.time->hour += kNoon;
+    evening.time->afternoonGuessed = true;
+    return evening;
+}
+
+std::optional<DetectedDate> Resolver::resolve(const Phrase& written) {
+    const std::optional<Phrase> evening = eveningAtSix(written);
+    const Phrase& phrase = evening ? *evening : written;
     const std::optional<int> zoneOffset = phrase.time ? phrase.time->zoneOffsetSeconds : std::nullopt;
     KeptCalendar& kept = this->kept();
     std::unique_ptr<icu::Calendar> zoned;
@@ -377,6 +390,7 @@ std::optional<DetectedDate> Resolver::resolve(const Phrase& phrase) {
     if (phrase.time) {
         detected.durationSeconds = phrase.time->durationSeconds;
         detected.afternoonGuessed = phrase.time->afternoonGuessed;
+        detected.dialHour = phrase.time->dialHour;
     }
     if (phrase.minutesAhead) detected.timeWritten = true;
     return detected;

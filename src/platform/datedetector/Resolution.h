@@ -27,6 +27,7 @@ public:
 
 private:
     KeptCalendar& kept();
+    std::optional<Phrase> eveningAtSix(const Phrase& phrase) const;
 
     const DetectionContext& context_;
     KeptCalendar* kept_ = nullptr;  // the thread's, once looked up

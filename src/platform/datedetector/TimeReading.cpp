@@ -75,19 +75,10 @@ int ClockPart::hourOfDay() const {
 
 WrittenTime placedInPartOfDay(WrittenTime time, int partHour) {
     if (!time.dialHour) return time;
-    const int hour = *time.dialHour % 12;
-    constexpr int kNoon = 12, kEvening = 19, kNight = 21, kEarliestOfNight = 6;
-    if (partHour < kNoon) {
-        time.hour = hour == 0 ? kNoon : hour;
-    } else if (hour == 0) {
-        time.hour = partHour >= kEvening ? 0 : kNoon;
-        time.midnight = partHour >= kEvening;
-    } else if (partHour >= kNight && hour < kEarliestOfNight) {
-        time.hour = hour;
-        time.nextDay = true;
-    } else {
-        time.hour = hour + 12;
-    }
+    const HourInPartOfDay placed = hourInPartOfDay(*time.dialHour, partHour);
+    time.hour = placed.hour;
+    time.midnight = placed.nextDay && placed.hour == 0;
+    time.nextDay = placed.nextDay && placed.hour != 0;
     time.dialHour.reset();
     time.afternoonGuessed = false;
     return time;

@@ -20,10 +20,10 @@ QStringList lines(const std::vector<SpelledNumberText>& spellings) {
 }
 
 // The detector reads ICU's calendar names, relative-date phrases and
-// spelled-out counts from a table made from ICU. An ICU that writes them
-// otherwise fails here until the table is made again
-// (scripts/make-icu-words); until then the detector would read words ICU
-// no longer writes and miss the new ones.
+// spelled-out counts, and the parser its ordinals, from a table made from
+// ICU. An ICU that writes them otherwise fails here until the table is
+// made again (scripts/make-icu-words); until then they would read words
+// ICU no longer writes and miss the new ones.
 TEST(DateDetectorIcuWords, TableHoldsWhatIcuWritesInEveryLanguage) {
     for (const DetectorLanguage* language : detectorLanguages()) {
         SCOPED_TRACE(language->code.toStdString());
@@ -33,6 +33,11 @@ TEST(DateDetectorIcuWords, TableHoldsWhatIcuWritesInEveryLanguage) {
             table.push_back({spelled.number, tableText(spelled.word)});
         EXPECT_FALSE(table.empty());
         EXPECT_EQ(lines(table), lines(spelledNumbersByIcu(locale)))
+            << "the table is out of date: run scripts/make-icu-words";
+        std::vector<SpelledNumberText> ordinals;
+        for (const SpelledNumber& spelled : spelledOrdinals(language->code))
+            ordinals.push_back({spelled.number, tableText(spelled.word)});
+        EXPECT_EQ(lines(ordinals), lines(spelledOrdinalsByIcu(locale)))
             << "the table is out of date: run scripts/make-icu-words";
 
         std::optional<LexiconWords> kept = lexiconWords(language->code);

@@ -82,6 +82,8 @@ const DetectorLanguage& frenchDates() {
         .dayNumberLeads = {u"le"_s},
         .dayLeads = {u"d'ici"_s,
                      u"d’ici"_s,
+                     u"d'ici à"_s,
+                     u"d’ici à"_s,
                      u"d'ici le"_s,
                      u"d’ici le"_s,
                      u"au plus tard"_s,

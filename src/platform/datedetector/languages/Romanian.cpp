@@ -46,6 +46,8 @@ const DetectorLanguage& romanianDates() {
                          {u"duminica"_s, 1}},
         .weekdayModifiers = {{u"peste o săptămână"_s, WeekdayMode::fromToday, true, 1},
                              {u"peste două săptămâni"_s, WeekdayMode::fromToday, true, 2},
+                             // "de vineri într-o săptămână", a week from Friday.
+                             {u"într-o săptămână"_s, WeekdayMode::fromToday, true, 1},
                              {u"de săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
                              {u"din săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
                              {u"săptămâna viitoare"_s, WeekdayMode::followingWeek, true},

@@ -68,6 +68,7 @@ const DetectorLanguage& swedishDates() {
              {u"nästa år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutet av"_s, u"slutet på"_s},
         .dayNumberLeads = {u"den"_s},
+        .dayLeads = {u"tills"_s},
         .periodEndLeads = {u"vid"_s, u"mot"_s},
         .endings = {u":e"_s, u":a"_s},
         .dayEndings = {u":e"_s, u":a"_s},
