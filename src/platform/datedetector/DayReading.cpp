@@ -315,13 +315,25 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         qsizetype end = 0;
     };
     const auto month = [&](std::optional<qsizetype> at, bool followsWeekday) -> std::optional<Month> {
+        if (!at) return std::nullopt;
+        // A name first: Swahili "ya mwezi Aprili" is April's, not this month's.
+        const auto named = [&](std::optional<qsizetype> nameAt) -> std::optional<Month> {
+            if (const std::optional<LexiconMatch> name = nameAt ? word(*nameAt, Lex::month) : std::nullopt)
+                return Month{0, name->entry->number, afterAbbreviationDot(name->end)};
+            return std::nullopt;
+        };
+        if (followsWeekday) {
+            if (std::optional<Month> of = named(at)) return of;
+            // Each lead that may stand there: Romanian "din" and "din luna" mai.
+            const int token = text_.tokenStartingAt(*at);
+            if (token >= 0 &&
+                (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead))))
+                for (const LexiconMatch& lead : words_[static_cast<size_t>(token)])
+                    if (lead.entry->kind == Lex::weekdayMonthLead)
+                        if (std::optional<Month> of = named(afterWord(lead))) return of;
+        }
         if (const std::optional<LexiconMatch> said = placed(at, Lex::weekdayMonth, followsWeekday))
-            return Month{said->entry->number, 0, said->end};
-        if (!at || !followsWeekday) return std::nullopt;
-        std::optional<qsizetype> nameAt = at;
-        if (const std::optional<LexiconMatch> lead = word(*at, Lex::weekdayMonthLead)) nameAt = afterWord(*lead);
-        if (const std::optional<LexiconMatch> named = nameAt ? word(*nameAt, Lex::month) : std::nullopt)
-            return Month{0, named->entry->number, afterAbbreviationDot(named->end)};
+            return Month{said->entry->number, said->entry->minute, said->end};
         return std::nullopt;
     };
     const auto atom = [&](const LexiconMatch& weekday, const Which& ordinal, const Month& of, qsizetype end) {

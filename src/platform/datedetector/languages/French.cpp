@@ -129,7 +129,7 @@ const DetectorLanguage& frenchDates() {
                           {u"du mois prochain"_s, 1},
                           {u"du prochain mois"_s, 1},
                           {u"du mois suivant"_s, 1}},
-        .weekdayMonthLeads = {u"de"_s, u"d'"_s, u"d\u2019"_s},
+        .weekdayMonthLeads = {u"de"_s, u"d'"_s, u"d\u2019"_s, u"en"_s},
         .nextWeekStarts = {u"début de la semaine prochaine"_s, u"en début de semaine prochaine"_s,
                            u"au début de la semaine prochaine"_s, u"début semaine prochaine"_s,
                            u"en début de la semaine prochaine"_s, u"début de semaine prochaine"_s},

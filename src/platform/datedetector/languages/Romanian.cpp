@@ -159,7 +159,7 @@ const DetectorLanguage& romanianDates() {
                           {u"a lunii viitoare"_s, 1},
                           {u"din luna următoare"_s, 1},
                           {u"a lunii următoare"_s, 1}},
-        .weekdayMonthLeads = {u"din"_s},
+        .weekdayMonthLeads = {u"din"_s, u"din luna"_s, u"a lunii"_s, u"a lui"_s, u"în"_s},
         .nextWeekStarts = {u"la începutul săptămânii viitoare"_s, u"începutul săptămânii viitoare"_s,
                            u"la începutul săptămânii următoare"_s, u"începutul săptămânii următoare"_s},
     };

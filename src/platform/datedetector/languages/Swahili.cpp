@@ -89,7 +89,7 @@ const DetectorLanguage& swahiliDates() {
                           {u"ya mwezi ujao"_s, 1},
                           {u"ya mwezi unaokuja"_s, 1},
                           {u"wa mwezi ujao"_s, 1}},
-        .weekdayMonthLeads = {u"ya"_s},
+        .weekdayMonthLeads = {u"ya"_s, u"ya mwezi"_s, u"wa"_s, u"mwezi wa"_s},
         .nextWeekStarts = {u"mwanzoni mwa wiki ijayo"_s, u"mwanzo wa wiki ijayo"_s, u"mapema wiki ijayo"_s},
     };
     return table;
