@@ -5,6 +5,12 @@ namespace tavlin::platform::datedetector {
 using namespace Qt::StringLiterals;
 
 const DetectorLanguage& finnishDates() {
+    // The genitive a month takes before its end, "huhtikuun loppuun
+    // mennessä", and before a weekday's ordinal, "huhtikuun toisena tiistaina".
+    static const std::vector<NumberedWord> genitiveMonths = {
+        {u"tammikuun"_s, 1}, {u"helmikuun"_s, 2}, {u"maaliskuun"_s, 3},  {u"huhtikuun"_s, 4},
+        {u"toukokuun"_s, 5}, {u"kesäkuun"_s, 6},  {u"heinäkuun"_s, 7},   {u"elokuun"_s, 8},
+        {u"syyskuun"_s, 9},  {u"lokakuun"_s, 10}, {u"marraskuun"_s, 11}, {u"joulukuun"_s, 12}};
     static const DetectorLanguage table{
         .code = u"fi"_s,
         .clockMarkers = {u"klo"_s},
@@ -49,19 +55,7 @@ const DetectorLanguage& finnishDates() {
                              {u"viime"_s, WeekdayMode::past}},
         .gluesWeekdayAndPart = true,
         .weekdayPartJoins = {u"-"_s},
-        // The genitive a month takes before its end: "huhtikuun loppuun mennessä".
-        .monthNames = {{u"tammikuun"_s, 1},
-                       {u"helmikuun"_s, 2},
-                       {u"maaliskuun"_s, 3},
-                       {u"huhtikuun"_s, 4},
-                       {u"toukokuun"_s, 5},
-                       {u"kesäkuun"_s, 6},
-                       {u"heinäkuun"_s, 7},
-                       {u"elokuun"_s, 8},
-                       {u"syyskuun"_s, 9},
-                       {u"lokakuun"_s, 10},
-                       {u"marraskuun"_s, 11},
-                       {u"joulukuun"_s, 12}},
+        .monthNames = genitiveMonths,
         // The ablative of an hour is the time: "yhdeksältä", at nine.
         .hourWords = {{u"yhdeltä"_s, 1},
                       {u"kahdelta"_s, 2},
@@ -160,18 +154,7 @@ const DetectorLanguage& finnishDates() {
                                 {u"tämän kuukauden"_s, 0},
                                 {u"ensi kuukauden"_s, 1},
                                 {u"seuraavan kuukauden"_s, 1}},
-        .weekdayMonthNamesBefore = {{u"tammikuun"_s, 1},
-                                    {u"helmikuun"_s, 2},
-                                    {u"maaliskuun"_s, 3},
-                                    {u"huhtikuun"_s, 4},
-                                    {u"toukokuun"_s, 5},
-                                    {u"kesäkuun"_s, 6},
-                                    {u"heinäkuun"_s, 7},
-                                    {u"elokuun"_s, 8},
-                                    {u"syyskuun"_s, 9},
-                                    {u"lokakuun"_s, 10},
-                                    {u"marraskuun"_s, 11},
-                                    {u"joulukuun"_s, 12}},
+        .weekdayMonthNamesBefore = genitiveMonths,
         .weekdayMonthNamesAfter = {{u"tammikuussa"_s, 1},
                                    {u"helmikuussa"_s, 2},
                                    {u"maaliskuussa"_s, 3},
