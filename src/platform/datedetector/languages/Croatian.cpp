@@ -57,6 +57,11 @@ const DetectorLanguage& croatianDates() {
                              {u"idućeg tjedna"_s, WeekdayMode::followingWeek, true},
                              {u"sljedeći tjedan"_s, WeekdayMode::followingWeek, true},
                              {u"idući tjedan"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"sljedećeg tjedna"_s, WeekdayMode::followingWeek},
+                             {u"idućeg tjedna"_s, WeekdayMode::followingWeek},
+                             {u"sljedeći tjedan"_s, WeekdayMode::followingWeek},
+                             {u"idući tjedan"_s, WeekdayMode::followingWeek},
                              {u"sljedeći"_s, WeekdayMode::afterToday},
                              {u"idući"_s, WeekdayMode::afterToday},
                              {u"ovaj"_s, WeekdayMode::fromToday},

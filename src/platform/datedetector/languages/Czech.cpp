@@ -47,7 +47,10 @@ const DetectorLanguage& czechDates() {
         .weekdayModifiers = {{u"za týden"_s, WeekdayMode::fromToday, true, 1},
                              {u"za dva týdny"_s, WeekdayMode::fromToday, true, 2},
                              {u"příští týden"_s, WeekdayMode::followingWeek, true},
-                             {u"v příštím týdnu"_s, WeekdayMode::followingWeek, true}},
+                             {u"v příštím týdnu"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"příští týden"_s, WeekdayMode::followingWeek},
+                             {u"v příštím týdnu"_s, WeekdayMode::followingWeek}},
         // In the locative, after "v": "první sobotu v dubnu".
         .monthNames = {{u"lednu"_s, 1},
                        {u"únoru"_s, 2},

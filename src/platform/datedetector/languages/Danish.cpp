@@ -38,6 +38,9 @@ const DetectorLanguage& danishDates() {
                              {u"om to uger"_s, WeekdayMode::fromToday, true, 2},
                              {u"i næste uge"_s, WeekdayMode::followingWeek, true},
                              {u"næste uge"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"i næste uge"_s, WeekdayMode::followingWeek},
+                             {u"næste uge"_s, WeekdayMode::followingWeek},
                              {u"på"_s, WeekdayMode::fromToday},
                              {u"kommende"_s, WeekdayMode::fromToday},
                              {u"denne"_s, WeekdayMode::fromToday},

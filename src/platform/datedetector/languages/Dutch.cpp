@@ -32,6 +32,8 @@ const DetectorLanguage& dutchDates() {
                              {u"over acht dagen"_s, WeekdayMode::fromToday, true, 1},
                              {u"volgende week"_s, WeekdayMode::followingWeek, true},
                              {u"van volgende week"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"volgende week"_s, WeekdayMode::followingWeek},
                              {u"deze"_s, WeekdayMode::fromToday},
                              {u"komende"_s, WeekdayMode::fromToday},
                              {u"aanstaande"_s, WeekdayMode::fromToday},

@@ -19,6 +19,9 @@ const DetectorLanguage& frenchDates() {
                              {u"dans une semaine"_s, WeekdayMode::fromToday, true, 1},
                              {u"de la semaine prochaine"_s, WeekdayMode::followingWeek, true},
                              {u"la semaine prochaine"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"la semaine prochaine"_s, WeekdayMode::followingWeek},
+                             {u"semaine prochaine"_s, WeekdayMode::followingWeek},
                              {u"ce"_s, WeekdayMode::fromToday},
                              {u"prochain"_s, WeekdayMode::afterToday, true},
                              {u"dernier"_s, WeekdayMode::past, true},

@@ -58,6 +58,18 @@ const DetectorLanguage& greekDates() {
                              {u"της άλλης εβδομάδας"_s, WeekdayMode::followingWeek, true},
                              {u"της επόμενης βδομάδας"_s, WeekdayMode::followingWeek, true},
                              {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα"_s, WeekdayMode::followingWeek},
+                             {u"την επόμενη βδομάδα"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη βδομάδα"_s, WeekdayMode::followingWeek},
+                             // With the article of the weekday that follows: "την επόμενη εβδομάδα την Τρίτη".
+                             {u"την επόμενη εβδομάδα την"_s, WeekdayMode::followingWeek},
+                             {u"την επόμενη εβδομάδα τη"_s, WeekdayMode::followingWeek},
+                             {u"την επόμενη εβδομάδα το"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα την"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα τη"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα το"_s, WeekdayMode::followingWeek},
                              {u"που έρχεται"_s, WeekdayMode::afterToday, true},
                              {u"αυτή την"_s, WeekdayMode::fromToday},
                              {u"αυτήν την"_s, WeekdayMode::fromToday}},

@@ -18,6 +18,8 @@ const DetectorLanguage& hebrewDates() {
         .weekdayModifiers = {{u"בעוד שבוע"_s, WeekdayMode::fromToday, true, 1},
                              {u"בשבוע הבא"_s, WeekdayMode::followingWeek, true},
                              {u"של השבוע הבא"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"בשבוע הבא"_s, WeekdayMode::followingWeek},
                              {u"הקרוב"_s, WeekdayMode::fromToday, true},
                              {u"הבא"_s, WeekdayMode::afterToday, true},
                              {u"שעבר"_s, WeekdayMode::past, true},

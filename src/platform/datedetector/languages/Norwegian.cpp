@@ -38,6 +38,9 @@ const DetectorLanguage& norwegianDates() {
                              {u"om to uker"_s, WeekdayMode::fromToday, true, 2},
                              {u"neste uke"_s, WeekdayMode::followingWeek, true},
                              {u"i neste uke"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"neste uke"_s, WeekdayMode::followingWeek},
+                             {u"i neste uke"_s, WeekdayMode::followingWeek},
                              {u"på"_s, WeekdayMode::fromToday},
                              {u"kommende"_s, WeekdayMode::fromToday},
                              {u"denne"_s, WeekdayMode::fromToday},

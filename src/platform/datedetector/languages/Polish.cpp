@@ -39,6 +39,11 @@ const DetectorLanguage& polishDates() {
                              {u"za dwa tygodnie"_s, WeekdayMode::fromToday, true, 2},
                              {u"w przyszłym tygodniu"_s, WeekdayMode::followingWeek, true},
                              {u"w następnym tygodniu"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"w przyszłym tygodniu"_s, WeekdayMode::followingWeek},
+                             {u"w następnym tygodniu"_s, WeekdayMode::followingWeek},
+                             {u"przyszły tydzień"_s, WeekdayMode::followingWeek},
+                             {u"następny tydzień"_s, WeekdayMode::followingWeek},
                              {u"następny"_s, WeekdayMode::afterToday},
                              {u"następną"_s, WeekdayMode::afterToday},
                              {u"przyszły"_s, WeekdayMode::afterToday},

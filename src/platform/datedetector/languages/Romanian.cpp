@@ -51,6 +51,9 @@ const DetectorLanguage& romanianDates() {
                              {u"de săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
                              {u"din săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
                              {u"săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"săptămâna viitoare"_s, WeekdayMode::followingWeek},
+                             {u"săptămâna care vine"_s, WeekdayMode::followingWeek},
                              {u"asta"_s, WeekdayMode::fromToday, true},
                              {u"aceasta"_s, WeekdayMode::fromToday, true},
                              {u"viitoare"_s, WeekdayMode::afterToday, true},

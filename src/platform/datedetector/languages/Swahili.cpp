@@ -21,6 +21,9 @@ const DetectorLanguage& swahiliDates() {
         .relativeDays = {{u"keshokutwa"_s, 2}},
         .weekdayModifiers = {{u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
                              {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"wiki ijayo"_s, WeekdayMode::followingWeek},
+                             {u"wiki ijayo siku ya"_s, WeekdayMode::followingWeek},
                              {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
                              {u"hii"_s, WeekdayMode::fromToday, true},
                              {u"ijayo"_s, WeekdayMode::afterToday, true},

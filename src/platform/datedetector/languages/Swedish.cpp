@@ -35,6 +35,9 @@ const DetectorLanguage& swedishDates() {
                              {u"om två veckor"_s, WeekdayMode::fromToday, true, 2},
                              {u"i nästa vecka"_s, WeekdayMode::followingWeek, true},
                              {u"nästa vecka"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"i nästa vecka"_s, WeekdayMode::followingWeek},
+                             {u"nästa vecka"_s, WeekdayMode::followingWeek},
                              {u"på"_s, WeekdayMode::fromToday},
                              {u"kommande"_s, WeekdayMode::fromToday},
                              {u"denna"_s, WeekdayMode::fromToday},
