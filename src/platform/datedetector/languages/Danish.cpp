@@ -75,6 +75,7 @@ const DetectorLanguage& danishDates() {
                                     {u"næste måned"_s, Period::month, 1},
                                     {u"næste år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutningen af"_s, u"udgangen af"_s, u"sidst i"_s, u"ultimo"_s},
+        .dayTrails = {u"senest"_s},  // "fredag senest"
         .dayNumberLeads = {u"den"_s},
         // "d. 3. december": "den" written short, part of the date.
         .dayNumberWords = {u"d."_s},

@@ -126,7 +126,7 @@ const DetectorLanguage& finnishDates() {
                        {u"vuodenvaihteeseen mennessä"_s, Period::year},
                        {u"vuodenvaihteessa"_s, Period::year}},
         .monthEndTrails = {u"lopussa"_s, u"loppuun"_s, u"loppuun mennessä"_s, u"lopulla"_s, u"loppu"_s, u"loppua"_s},
-        .dayTrails = {u"mennessä"_s, u"asti"_s, u"saakka"_s, u"päivään mennessä"_s},
+        .dayTrails = {u"mennessä"_s, u"asti"_s, u"saakka"_s, u"päivään mennessä"_s, u"viimeistään"_s},
         .dayMonthMarks = u"."_s,
         .numberNouns = {u"versio"_s,     u"versioon"_s,   u"versiota"_s,  u"huone"_s,      u"huoneessa"_s,
                         u"huoneeseen"_s, u"sali"_s,       u"salissa"_s,   u"kerros"_s,     u"kerroksessa"_s,

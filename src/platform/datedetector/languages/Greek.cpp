@@ -22,11 +22,11 @@ std::vector<NumberedWord> greekNumberWords() {
     return words;
 }
 
-// "μέχρι", "έως", "ως", "για" and "το αργότερο" (at the latest) before a
+// "μέχρι", "έως", "ως", "για", "το αργότερο" and "το πολύ" (at the latest) before a
 // day, with the article it takes or none.
 QStringList greekDayLeads() {
     QStringList leads;
-    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s}) {
+    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s, u"το πολύ"_s}) {
         leads.append(lead);
         for (const QString& article : {u"την"_s, u"τη"_s, u"το"_s, u"τις"_s, u"τον"_s})
             leads.append(lead + u' ' + article);

@@ -144,7 +144,8 @@ const DetectorLanguage& hungarianDates() {
                        {u"jövő hónap végéig"_s, Period::month, 1},
                        {u"jövő hónap végén"_s, Period::month, 1}},
         .monthEndTrails = {u"végéig"_s, u"végén"_s, u"végére"_s, u"vége"_s},
-        .dayTrails = {u"bezárólag"_s, u"bezárólagosan"_s},  // "április 17-ig bezárólag"
+        // "április 17-ig bezárólag", "péntekig legkésőbb"
+        .dayTrails = {u"bezárólag"_s, u"bezárólagosan"_s, u"legkésőbb"_s},
         .dayMonthMarks = u"."_s,
         .monthFirst = true,
         // Endings after a hyphen: "7-kor" at seven, "12-én" on the 12th.

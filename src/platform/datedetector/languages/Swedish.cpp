@@ -70,6 +70,7 @@ const DetectorLanguage& swedishDates() {
              {u"nästa månad"_s, Period::month, 1},
              {u"nästa år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutet av"_s, u"slutet på"_s},
+        .dayTrails = {u"senast"_s},  // "fredag senast"
         .dayNumberLeads = {u"den"_s},
         .dayLeads = {u"tills"_s},
         .periodEndLeads = {u"vid"_s, u"mot"_s},
