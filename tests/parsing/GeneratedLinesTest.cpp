@@ -3450,6 +3450,15 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
     const QList<bool> ptFeminine = {true, true, true, true, true, false, false};
     const QList<bool> plFeminine = {false, false, true, false, false, true, true};
     const QList<bool> hrFeminine = {false, false, true, false, false, true, true};
+    const QList<bool> csFeminine = {false, false, true, false, false, true, true};
+    // In the genitive, as dates are said too: "druge subote u travnju", "prvního pátku v měsíci",
+    // "pierwszego piątku miesiąca".
+    const QStringList hrGenitive = {u"ponedjeljka"_s, u"utorka"_s, u"srijede"_s, u"četvrtka"_s,
+                                    u"petka"_s,       u"subote"_s, u"nedjelje"_s};
+    const QStringList csGenitive = {u"pondělí"_s, u"úterý"_s,  u"středy"_s, u"čtvrtka"_s,
+                                    u"pátku"_s,   u"soboty"_s, u"neděle"_s};
+    const QStringList plGenitive = {u"poniedziałku"_s, u"wtorku"_s, u"środy"_s,    u"czwartku"_s,
+                                    u"piątku"_s,       u"soboty"_s, u"niedzieli"_s};
     const QList<bool> elNeuter = {false, false, false, false, false, true, false};
     QStringList heFirst, heLast;
     for (const QString& weekday : he) {
@@ -3522,7 +3531,10 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"w {w} przyszłego miesiąca"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1, 1},
           {u"{w} następnego miesiąca"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1, 1},
           {u"w {w} kwietnia"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1, 1},
-          {u"{w} maja"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1, 2}},
+          {u"{w} maja"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1, 2},
+          {u"{w} miesiąca"_s, gendered(u"pierwszego "_s, u"pierwszej "_s, plGenitive, plFeminine), 1},
+          {u"{w} kwietnia"_s, gendered(u"ostatniego "_s, u"ostatniej "_s, plGenitive, plFeminine), -1, 1},
+          {u"{w} przyszłego miesiąca"_s, gendered(u"drugiego "_s, u"drugiej "_s, plGenitive, plFeminine), 2, 1}},
          {u"zaplanować wyjazd"_s, u"na 3 dni"_s}},
         {u"da"_s,
          {{u"den første {w} i måneden"_s, scandinavian, 1},
@@ -3556,7 +3568,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"první {w} dubna"_s, cs, 1, 1},
           {u"první {w} v dubnu"_s, cs, 1, 1},
           {u"poslední {w} v květnu"_s, cs, -1, 2},
-          {u"{w} v červnu"_s, csSecond, 2, 3}},
+          {u"{w} v červnu"_s, csSecond, 2, 3},
+          {u"{w} v měsíci"_s, gendered(u"prvního "_s, u"první "_s, csGenitive, csFeminine), 1},
+          {u"{w} v květnu"_s, gendered(u"posledního "_s, u"poslední "_s, csGenitive, csFeminine), -1, 2}},
          {u"naplánovat výlet"_s, u"na 3 dny"_s}},
         {u"ro"_s,
          {{u"prima {w} din lună"_s, ro, 1},
@@ -3574,7 +3588,10 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w} sljedećeg mjeseca"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
           {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1},
           {u"{w} u travnju"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
-          {u"{w} u svibnju"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1, 2}},
+          {u"{w} u svibnju"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1, 2},
+          {u"{w} u travnju"_s, gendered(u"drugog "_s, u"druge "_s, hrGenitive, hrFeminine), 2, 1},
+          {u"{w} u mjesecu"_s, gendered(u"zadnjeg "_s, u"zadnje "_s, hrGenitive, hrFeminine), -1},
+          {u"{w} sljedećeg mjeseca"_s, gendered(u"prvog "_s, u"prve "_s, hrGenitive, hrFeminine), 1, 1}},
          {u"isplanirati izlet"_s, u"od 3 dana"_s}},
         {u"el"_s,
          {{u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
