@@ -231,6 +231,7 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
     std::optional<Atom> modified;
     if (const std::optional<LexiconMatch> modifier = weekdayModifierAt(position, false)) {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
+            modified = weekdayLedAfterWeekAt(position, *next, *modifier);
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday)) {
                 modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
                                        modifier->entry->number);
@@ -257,6 +258,28 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
         keepLonger(phrase, atom);
     }
     return phrase;
+}
+
+// Next week, then its weekday as it is said alone, after a word that joins
+// it or not: "next week on Tuesday", "příští týden v úterý", "w przyszłym
+// tygodniu we wtorek", "בשבוע הבא ביום שלישי".
+std::optional<Atom> PhraseReader::weekdayLedAfterWeekAt(qsizetype position, qsizetype next,
+                                                        const LexiconMatch& modifier) const {
+    if (modifier.entry->mode != WeekdayMode::followingWeek || word(next, Lex::weekday)) return std::nullopt;
+    std::optional<qsizetype> dayStart = next;
+    if (const std::optional<LexiconMatch> joiner = word(next, Lex::joiner)) dayStart = afterWord(*joiner);
+    for (const std::optional<qsizetype> at : {std::optional<qsizetype>(next), dayStart}) {
+        // The name alone first: "op maandag 3 collega's" is no Monday the 3rd.
+        if (const std::optional<LexiconMatch> name = at ? word(*at, Lex::weekday) : std::nullopt)
+            return weekdayAtom(position, afterAbbreviationDot(name->end), name->entry->number, modifier.entry->mode,
+                               modifier.entry->number);
+        const std::optional<Atom> day = at ? weekdayAt(*at) : std::nullopt;
+        if (!day || !day->day || day->time || day->day->kind != WrittenDay::Kind::weekday ||
+            day->day->mode != WeekdayMode::fromToday || day->day->offset != 0)
+            continue;
+        return weekdayAtom(position, day->end, day->day->weekday, modifier.entry->mode, modifier.entry->number);
+    }
+    return std::nullopt;
 }
 
 // The first, second … or last weekday of this month, the next or one named,
@@ -315,13 +338,25 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         qsizetype end = 0;
     };
     const auto month = [&](std::optional<qsizetype> at, bool followsWeekday) -> std::optional<Month> {
+        if (!at) return std::nullopt;
+        // A name first: Swahili "ya mwezi Aprili" is April's, not this month's.
+        const auto named = [&](std::optional<qsizetype> nameAt) -> std::optional<Month> {
+            if (const std::optional<LexiconMatch> name = nameAt ? word(*nameAt, Lex::month) : std::nullopt)
+                return Month{0, name->entry->number, afterAbbreviationDot(name->end)};
+            return std::nullopt;
+        };
+        if (followsWeekday) {
+            if (std::optional<Month> of = named(at)) return of;
+            // Each lead that may stand there: Romanian "din" and "din luna" mai.
+            const int token = text_.tokenStartingAt(*at);
+            if (token >= 0 &&
+                (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead))))
+                for (const LexiconMatch& lead : words_[static_cast<size_t>(token)])
+                    if (lead.entry->kind == Lex::weekdayMonthLead)
+                        if (std::optional<Month> of = named(afterWord(lead))) return of;
+        }
         if (const std::optional<LexiconMatch> said = placed(at, Lex::weekdayMonth, followsWeekday))
-            return Month{said->entry->number, 0, said->end};
-        if (!at || !followsWeekday) return std::nullopt;
-        std::optional<qsizetype> nameAt = at;
-        if (const std::optional<LexiconMatch> lead = word(*at, Lex::weekdayMonthLead)) nameAt = afterWord(*lead);
-        if (const std::optional<LexiconMatch> named = nameAt ? word(*nameAt, Lex::month) : std::nullopt)
-            return Month{0, named->entry->number, afterAbbreviationDot(named->end)};
+            return Month{said->entry->number, said->entry->minute, said->end};
         return std::nullopt;
     };
     const auto atom = [&](const LexiconMatch& weekday, const Which& ordinal, const Month& of, qsizetype end) {

@@ -189,6 +189,12 @@ struct DetectorLanguage {
     std::vector<NumberedWord> weekdayOrdinalsAfter;
     std::vector<NumberedWord> weekdayMonths;
     std::vector<NumberedWord> weekdayMonthsBefore;
+    // A month named in the form it takes there, where no lead word says it:
+    // before the ordinal (Finnish genitive "huhtikuun" toisena tiistaina,
+    // Turkish "nisanın" ilk cumartesisi) or after the weekday (Finnish
+    // inessive toisena tiistaina "huhtikuussa"). The number is the month.
+    std::vector<NumberedWord> weekdayMonthNamesBefore;
+    std::vector<NumberedWord> weekdayMonthNamesAfter;
     QStringList weekdayMonthLeads;  // before a month's name after the weekday: "of" April, "im" Mai
     // After a span's unit, an apostrophe between: "in three weeks' time".
     QStringList spanTimeWords;

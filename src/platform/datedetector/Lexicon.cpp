@@ -465,6 +465,11 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
                                                std::tuple{&language.weekdayMonthsBefore, Lex::weekdayMonth, false}})
         for (const NumberedWord& word : *words)
             add({.kind = kind, .languages = bit, .number = word.number, .followsWeekday = follows}, word.word);
+    for (const auto& [words, follows] :
+         {std::pair{&language.weekdayMonthNamesBefore, false}, std::pair{&language.weekdayMonthNamesAfter, true}})
+        for (const NumberedWord& name : *words)
+            add({.kind = Lex::weekdayMonth, .languages = bit, .minute = name.number, .followsWeekday = follows},
+                name.word);
     addWords(Lex::joiner, language.joiners);
     addWords(Lex::dateJoiner, language.dateJoiners);
     addWords(Lex::weekdayDateJoiner, language.weekdayDateJoiners);

@@ -68,7 +68,8 @@ enum class Lex : std::uint8_t {
     periodEndLead,     // "aan het" eind van de maand
     hourMarker,        // "a la" una, "alle" diciassette
     weekdayOrdinal,    // number: which weekday of a month, -1 the last; followsWeekday: after it
-    weekdayMonth,      // number: months ahead; followsWeekday: after the weekday, else before its ordinal
+    weekdayMonth,      // number: months ahead, or minute: the month named; followsWeekday: after the weekday, else
+                       // before its ordinal
     spanTimeTrail,     // three weeks' "time"
     weekdayMonthLead,  // between a weekday of a month and the month's name: the first Monday "of" April
 };

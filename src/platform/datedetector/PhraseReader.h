@@ -145,6 +145,7 @@ private:
     std::optional<Atom> namedWeekdayAt(qsizetype position) const;
     std::optional<Atom> weekdayOfMonthAt(qsizetype position) const;
     std::optional<LexiconMatch> weekdayModifierAt(qsizetype position, bool followsWeekday) const;
+    std::optional<Atom> weekdayLedAfterWeekAt(qsizetype position, qsizetype next, const LexiconMatch& modifier) const;
     std::optional<Atom> calendarDateAt(qsizetype position) const;
     std::optional<Atom> spacedDateAt(qsizetype position, int day, qsizetype dotAt) const;
     std::optional<Atom> dayFirstDateAt(qsizetype position) const;

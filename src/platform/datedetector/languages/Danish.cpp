@@ -38,6 +38,9 @@ const DetectorLanguage& danishDates() {
                              {u"om to uger"_s, WeekdayMode::fromToday, true, 2},
                              {u"i næste uge"_s, WeekdayMode::followingWeek, true},
                              {u"næste uge"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"i næste uge"_s, WeekdayMode::followingWeek},
+                             {u"næste uge"_s, WeekdayMode::followingWeek},
                              {u"på"_s, WeekdayMode::fromToday},
                              {u"kommende"_s, WeekdayMode::fromToday},
                              {u"denne"_s, WeekdayMode::fromToday},
@@ -72,6 +75,7 @@ const DetectorLanguage& danishDates() {
                                     {u"næste måned"_s, Period::month, 1},
                                     {u"næste år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutningen af"_s, u"udgangen af"_s, u"sidst i"_s, u"ultimo"_s},
+        .dayTrails = {u"senest"_s},  // "fredag senest"
         .dayNumberLeads = {u"den"_s},
         // "d. 3. december": "den" written short, part of the date.
         .dayNumberWords = {u"d."_s},

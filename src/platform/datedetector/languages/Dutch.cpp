@@ -32,6 +32,8 @@ const DetectorLanguage& dutchDates() {
                              {u"over acht dagen"_s, WeekdayMode::fromToday, true, 1},
                              {u"volgende week"_s, WeekdayMode::followingWeek, true},
                              {u"van volgende week"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"volgende week"_s, WeekdayMode::followingWeek},
                              {u"deze"_s, WeekdayMode::fromToday},
                              {u"komende"_s, WeekdayMode::fromToday},
                              {u"aanstaande"_s, WeekdayMode::fromToday},
@@ -71,7 +73,10 @@ const DetectorLanguage& dutchDates() {
                                        {u"volgend jaar"_s, Period::year, 1},
                                    }),
         .monthEndLeads = {u"eind"_s, u"einde"_s, u"eind van"_s, u"einde van"_s},
+        // At the latest, after the day or before it: "maandag op zijn laatst", "ten laatste maandag".
+        .dayTrails = {u"op zijn laatst"_s, u"op z'n laatst"_s, u"ten laatste"_s, u"uiterlijk"_s},
         .dayMonthMarks = u"-"_s,
+        .dayLeads = {u"op zijn laatst"_s, u"op z'n laatst"_s, u"ten laatste"_s},
         .periodEndLeads = {u"het"_s, u"aan het"_s},
         .joiners = {u"op"_s, u"voor"_s},
         .ordinalSuffixes = {u"e"_s, u"de"_s, u"ste"_s},

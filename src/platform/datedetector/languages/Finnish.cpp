@@ -5,6 +5,12 @@ namespace tavlin::platform::datedetector {
 using namespace Qt::StringLiterals;
 
 const DetectorLanguage& finnishDates() {
+    // The genitive a month takes before its end, "huhtikuun loppuun
+    // mennessä", and before a weekday's ordinal, "huhtikuun toisena tiistaina".
+    static const std::vector<NumberedWord> genitiveMonths = {
+        {u"tammikuun"_s, 1}, {u"helmikuun"_s, 2}, {u"maaliskuun"_s, 3},  {u"huhtikuun"_s, 4},
+        {u"toukokuun"_s, 5}, {u"kesäkuun"_s, 6},  {u"heinäkuun"_s, 7},   {u"elokuun"_s, 8},
+        {u"syyskuun"_s, 9},  {u"lokakuun"_s, 10}, {u"marraskuun"_s, 11}, {u"joulukuun"_s, 12}};
     static const DetectorLanguage table{
         .code = u"fi"_s,
         .clockMarkers = {u"klo"_s},
@@ -49,19 +55,7 @@ const DetectorLanguage& finnishDates() {
                              {u"viime"_s, WeekdayMode::past}},
         .gluesWeekdayAndPart = true,
         .weekdayPartJoins = {u"-"_s},
-        // The genitive a month takes before its end: "huhtikuun loppuun mennessä".
-        .monthNames = {{u"tammikuun"_s, 1},
-                       {u"helmikuun"_s, 2},
-                       {u"maaliskuun"_s, 3},
-                       {u"huhtikuun"_s, 4},
-                       {u"toukokuun"_s, 5},
-                       {u"kesäkuun"_s, 6},
-                       {u"heinäkuun"_s, 7},
-                       {u"elokuun"_s, 8},
-                       {u"syyskuun"_s, 9},
-                       {u"lokakuun"_s, 10},
-                       {u"marraskuun"_s, 11},
-                       {u"joulukuun"_s, 12}},
+        .monthNames = genitiveMonths,
         // The ablative of an hour is the time: "yhdeksältä", at nine.
         .hourWords = {{u"yhdeltä"_s, 1},
                       {u"kahdelta"_s, 2},
@@ -132,7 +126,7 @@ const DetectorLanguage& finnishDates() {
                        {u"vuodenvaihteeseen mennessä"_s, Period::year},
                        {u"vuodenvaihteessa"_s, Period::year}},
         .monthEndTrails = {u"lopussa"_s, u"loppuun"_s, u"loppuun mennessä"_s, u"lopulla"_s, u"loppu"_s, u"loppua"_s},
-        .dayTrails = {u"mennessä"_s, u"asti"_s, u"saakka"_s, u"päivään mennessä"_s},
+        .dayTrails = {u"mennessä"_s, u"asti"_s, u"saakka"_s, u"päivään mennessä"_s, u"viimeistään"_s},
         .dayMonthMarks = u"."_s,
         .numberNouns = {u"versio"_s,     u"versioon"_s,   u"versiota"_s,  u"huone"_s,      u"huoneessa"_s,
                         u"huoneeseen"_s, u"sali"_s,       u"salissa"_s,   u"kerros"_s,     u"kerroksessa"_s,
@@ -160,6 +154,19 @@ const DetectorLanguage& finnishDates() {
                                 {u"tämän kuukauden"_s, 0},
                                 {u"ensi kuukauden"_s, 1},
                                 {u"seuraavan kuukauden"_s, 1}},
+        .weekdayMonthNamesBefore = genitiveMonths,
+        .weekdayMonthNamesAfter = {{u"tammikuussa"_s, 1},
+                                   {u"helmikuussa"_s, 2},
+                                   {u"maaliskuussa"_s, 3},
+                                   {u"huhtikuussa"_s, 4},
+                                   {u"toukokuussa"_s, 5},
+                                   {u"kesäkuussa"_s, 6},
+                                   {u"heinäkuussa"_s, 7},
+                                   {u"elokuussa"_s, 8},
+                                   {u"syyskuussa"_s, 9},
+                                   {u"lokakuussa"_s, 10},
+                                   {u"marraskuussa"_s, 11},
+                                   {u"joulukuussa"_s, 12}},
         .nextWeekStarts = {u"ensi viikon alussa"_s, u"ensi viikon alkupuolella"_s, u"seuraavan viikon alussa"_s},
     };
     return table;

@@ -19,6 +19,9 @@ const DetectorLanguage& frenchDates() {
                              {u"dans une semaine"_s, WeekdayMode::fromToday, true, 1},
                              {u"de la semaine prochaine"_s, WeekdayMode::followingWeek, true},
                              {u"la semaine prochaine"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"la semaine prochaine"_s, WeekdayMode::followingWeek},
+                             {u"semaine prochaine"_s, WeekdayMode::followingWeek},
                              {u"ce"_s, WeekdayMode::fromToday},
                              {u"prochain"_s, WeekdayMode::afterToday, true},
                              {u"dernier"_s, WeekdayMode::past, true},
@@ -129,7 +132,7 @@ const DetectorLanguage& frenchDates() {
                           {u"du mois prochain"_s, 1},
                           {u"du prochain mois"_s, 1},
                           {u"du mois suivant"_s, 1}},
-        .weekdayMonthLeads = {u"de"_s, u"d'"_s, u"d\u2019"_s},
+        .weekdayMonthLeads = {u"de"_s, u"d'"_s, u"d\u2019"_s, u"en"_s},
         .nextWeekStarts = {u"début de la semaine prochaine"_s, u"en début de semaine prochaine"_s,
                            u"au début de la semaine prochaine"_s, u"début semaine prochaine"_s,
                            u"en début de la semaine prochaine"_s, u"début de semaine prochaine"_s},

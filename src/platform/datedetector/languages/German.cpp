@@ -90,6 +90,7 @@ const DetectorLanguage& germanDates() {
                                     {u"des kommenden Jahres"_s, Period::year, 1},
                                     {u"nächstes Jahr"_s, Period::year, 1}}),
         .monthEndLeads = {u"Ende"_s},
+        .dayTrails = {u"spätestens"_s},  // "Freitag spätestens"
         .dayNumberLeads = {u"am"_s, u"zum"_s},
         .dayMonthMarks = u"."_s,
         // "für Freitag", for Friday: the day it is due.

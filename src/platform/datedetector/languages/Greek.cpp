@@ -22,11 +22,11 @@ std::vector<NumberedWord> greekNumberWords() {
     return words;
 }
 
-// "μέχρι", "έως", "ως", "για" and "το αργότερο" (at the latest) before a
+// "μέχρι", "έως", "ως", "για", "το αργότερο" and "το πολύ" (at the latest) before a
 // day, with the article it takes or none.
 QStringList greekDayLeads() {
     QStringList leads;
-    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s}) {
+    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s, u"το πολύ"_s}) {
         leads.append(lead);
         for (const QString& article : {u"την"_s, u"τη"_s, u"το"_s, u"τις"_s, u"τον"_s})
             leads.append(lead + u' ' + article);
@@ -58,6 +58,18 @@ const DetectorLanguage& greekDates() {
                              {u"της άλλης εβδομάδας"_s, WeekdayMode::followingWeek, true},
                              {u"της επόμενης βδομάδας"_s, WeekdayMode::followingWeek, true},
                              {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα"_s, WeekdayMode::followingWeek},
+                             {u"την επόμενη βδομάδα"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη βδομάδα"_s, WeekdayMode::followingWeek},
+                             // With the article of the weekday that follows: "την επόμενη εβδομάδα την Τρίτη".
+                             {u"την επόμενη εβδομάδα την"_s, WeekdayMode::followingWeek},
+                             {u"την επόμενη εβδομάδα τη"_s, WeekdayMode::followingWeek},
+                             {u"την επόμενη εβδομάδα το"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα την"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα τη"_s, WeekdayMode::followingWeek},
+                             {u"την άλλη εβδομάδα το"_s, WeekdayMode::followingWeek},
                              {u"που έρχεται"_s, WeekdayMode::afterToday, true},
                              {u"αυτή την"_s, WeekdayMode::fromToday},
                              {u"αυτήν την"_s, WeekdayMode::fromToday}},
@@ -150,6 +162,19 @@ const DetectorLanguage& greekDates() {
                           {u"του επόμενου μήνα"_s, 1},
                           {u"του άλλου μήνα"_s, 1},
                           {u"του ερχόμενου μήνα"_s, 1}},
+        // In the accusative: "την πρώτη Κυριακή τον Απρίλιο".
+        .weekdayMonthNamesAfter = {{u"τον Ιανουάριο"_s, 1},
+                                   {u"τον Φεβρουάριο"_s, 2},
+                                   {u"τον Μάρτιο"_s, 3},
+                                   {u"τον Απρίλιο"_s, 4},
+                                   {u"τον Μάιο"_s, 5},
+                                   {u"τον Ιούνιο"_s, 6},
+                                   {u"τον Ιούλιο"_s, 7},
+                                   {u"τον Αύγουστο"_s, 8},
+                                   {u"τον Σεπτέμβριο"_s, 9},
+                                   {u"τον Οκτώβριο"_s, 10},
+                                   {u"τον Νοέμβριο"_s, 11},
+                                   {u"τον Δεκέμβριο"_s, 12}},
         .weekdayMonthLeads = {u"του"_s},
         .nextWeekStarts = {u"αρχές της επόμενης εβδομάδας"_s, u"στις αρχές της επόμενης εβδομάδας"_s,
                            u"αρχές της άλλης εβδομάδας"_s, u"στις αρχές της άλλης εβδομάδας"_s,

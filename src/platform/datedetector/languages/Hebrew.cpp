@@ -18,6 +18,8 @@ const DetectorLanguage& hebrewDates() {
         .weekdayModifiers = {{u"בעוד שבוע"_s, WeekdayMode::fromToday, true, 1},
                              {u"בשבוע הבא"_s, WeekdayMode::followingWeek, true},
                              {u"של השבוע הבא"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"בשבוע הבא"_s, WeekdayMode::followingWeek},
                              {u"הקרוב"_s, WeekdayMode::fromToday, true},
                              {u"הבא"_s, WeekdayMode::afterToday, true},
                              {u"שעבר"_s, WeekdayMode::past, true},
@@ -65,11 +67,12 @@ const DetectorLanguage& hebrewDates() {
         // "סוף חודש אפריל": the month named after the word for month.
         .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s, u"סוף חודש"_s, u"בסוף חודש"_s, u"לסוף חודש"_s},
         // "עד ה-20 לחודש": the month after a day of it.
-        .dayTrails = {u"לחודש"_s, u"בחודש"_s},
+        // "ביום שישי לכל המאוחר": at the latest.
+        .dayTrails = {u"לחודש"_s, u"בחודש"_s, u"לכל המאוחר"_s},
         .dayNumberWords = {u"ב-"_s, u"ב־"_s, u"ה-"_s, u"ה־"_s},
         .dayMonthMarks = u"."_s,
         // "לא יאוחר מיום שלישי": no later than Tuesday.
-        .dayLeads = {u"לא יאוחר"_s, u"לא יאוחר מאשר"_s},
+        .dayLeads = {u"לא יאוחר"_s, u"לא יאוחר מאשר"_s, u"לכל המאוחר"_s},
         // Glued before a word: in, on, at ("ביום שישי"); to, for; and; from ("מיום שלישי").
         .prefixes = {u"ב"_s, u"ל"_s, u"ו"_s, u"וב"_s, u"ול"_s, u"מ"_s},
         .joiners = {u"ב-"_s, u"ב־"_s, u"עד"_s},

@@ -37,6 +37,11 @@ const DetectorLanguage& italianDates() {
                              {u"fra una settimana"_s, WeekdayMode::fromToday, true, 1},
                              {u"della prossima settimana"_s, WeekdayMode::followingWeek, true},
                              {u"della settimana prossima"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"la prossima settimana"_s, WeekdayMode::followingWeek},
+                             {u"la settimana prossima"_s, WeekdayMode::followingWeek},
+                             {u"prossima settimana"_s, WeekdayMode::followingWeek},
+                             {u"settimana prossima"_s, WeekdayMode::followingWeek},
                              {u"questo"_s, WeekdayMode::fromToday},
                              {u"prossimo"_s, WeekdayMode::afterToday, true},
                              {u"scorso"_s, WeekdayMode::past, true},

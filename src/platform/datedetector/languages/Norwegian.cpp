@@ -38,6 +38,9 @@ const DetectorLanguage& norwegianDates() {
                              {u"om to uker"_s, WeekdayMode::fromToday, true, 2},
                              {u"neste uke"_s, WeekdayMode::followingWeek, true},
                              {u"i neste uke"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"neste uke"_s, WeekdayMode::followingWeek},
+                             {u"i neste uke"_s, WeekdayMode::followingWeek},
                              {u"på"_s, WeekdayMode::fromToday},
                              {u"kommende"_s, WeekdayMode::fromToday},
                              {u"denne"_s, WeekdayMode::fromToday},
@@ -75,6 +78,7 @@ const DetectorLanguage& norwegianDates() {
                                     {u"neste måned"_s, Period::month, 1},
                                     {u"neste år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutten av"_s, u"utgangen av"_s},
+        .dayTrails = {u"senest"_s},  // "fredag senest"
         .dayNumberLeads = {u"den"_s},
         .dayMonthMarks = u"."_s,
         .periodEndLeads = {u"ved"_s, u"mot"_s},

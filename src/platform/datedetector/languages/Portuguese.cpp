@@ -18,6 +18,12 @@ const DetectorLanguage& portugueseDates() {
         .weekdayNames = {{u"segunda"_s, 2}, {u"terça"_s, 3}, {u"quarta"_s, 4}, {u"quinta"_s, 5}, {u"sexta"_s, 6}},
         .weekdayModifiers = {{u"da semana que vem"_s, WeekdayMode::followingWeek, true},
                              {u"da próxima semana"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"na próxima semana"_s, WeekdayMode::followingWeek},
+                             {u"na semana que vem"_s, WeekdayMode::followingWeek},
+                             {u"semana que vem"_s, WeekdayMode::followingWeek},
+                             {u"próxima semana"_s, WeekdayMode::followingWeek},
+                             {u"a semana que vem"_s, WeekdayMode::followingWeek},
                              {u"daqui a uma semana"_s, WeekdayMode::fromToday, true, 1},
                              {u"esta"_s, WeekdayMode::fromToday},
                              {u"este"_s, WeekdayMode::fromToday},

@@ -51,6 +51,9 @@ const DetectorLanguage& romanianDates() {
                              {u"de săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
                              {u"din săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
                              {u"săptămâna viitoare"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"săptămâna viitoare"_s, WeekdayMode::followingWeek},
+                             {u"săptămâna care vine"_s, WeekdayMode::followingWeek},
                              {u"asta"_s, WeekdayMode::fromToday, true},
                              {u"aceasta"_s, WeekdayMode::fromToday, true},
                              {u"viitoare"_s, WeekdayMode::afterToday, true},
@@ -159,7 +162,7 @@ const DetectorLanguage& romanianDates() {
                           {u"a lunii viitoare"_s, 1},
                           {u"din luna următoare"_s, 1},
                           {u"a lunii următoare"_s, 1}},
-        .weekdayMonthLeads = {u"din"_s},
+        .weekdayMonthLeads = {u"din"_s, u"din luna"_s, u"a lunii"_s, u"a lui"_s, u"în"_s},
         .nextWeekStarts = {u"la începutul săptămânii viitoare"_s, u"începutul săptămânii viitoare"_s,
                            u"la începutul săptămânii următoare"_s, u"începutul săptămânii următoare"_s},
     };

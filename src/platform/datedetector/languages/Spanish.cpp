@@ -22,6 +22,12 @@ const DetectorLanguage& spanishDates() {
                              {u"de la semana que viene"_s, WeekdayMode::followingWeek, true},
                              {u"de la próxima semana"_s, WeekdayMode::followingWeek, true},
                              {u"de la semana próxima"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"la semana que viene"_s, WeekdayMode::followingWeek},
+                             {u"la próxima semana"_s, WeekdayMode::followingWeek},
+                             {u"la semana próxima"_s, WeekdayMode::followingWeek},
+                             {u"semana que viene"_s, WeekdayMode::followingWeek},
+                             {u"próxima semana"_s, WeekdayMode::followingWeek},
                              {u"este"_s, WeekdayMode::fromToday},
                              {u"próximo"_s, WeekdayMode::afterToday},
                              {u"pasado"_s, WeekdayMode::past, true},

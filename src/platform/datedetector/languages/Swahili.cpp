@@ -21,6 +21,9 @@ const DetectorLanguage& swahiliDates() {
         .relativeDays = {{u"keshokutwa"_s, 2}},
         .weekdayModifiers = {{u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
                              {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"wiki ijayo"_s, WeekdayMode::followingWeek},
+                             {u"wiki ijayo siku ya"_s, WeekdayMode::followingWeek},
                              {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
                              {u"hii"_s, WeekdayMode::fromToday, true},
                              {u"ijayo"_s, WeekdayMode::afterToday, true},
@@ -74,7 +77,8 @@ const DetectorLanguage& swahiliDates() {
                           u"mpaka mwisho wa"_s, u"mwisho wa mwezi wa"_s, u"mwishoni mwa mwezi wa"_s},
         .dayNumberWords = {u"tarehe"_s},
         // "siku ya Ijumaa": the day of Friday, the weekday as it is said in full.
-        .dayLeads = {u"siku ya"_s, u"kwa ajili ya"_s, u"kwa ajili ya siku ya"_s},
+        // "si zaidi ya Ijumaa": no later than Friday.
+        .dayLeads = {u"siku ya"_s, u"kwa ajili ya"_s, u"kwa ajili ya siku ya"_s, u"si zaidi ya"_s, u"ifikapo"_s},
         .joiners = {u"kabla ya"_s},
         .numberNouns = {u"kifungu"_s,  u"kipengele"_s, u"aya"_s,     u"ibara"_s,   u"toleo"_s,  u"chumba"_s,
                         u"chumbani"_s, u"ukumbi"_s,    u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s, u"sura"_s,
@@ -89,7 +93,7 @@ const DetectorLanguage& swahiliDates() {
                           {u"ya mwezi ujao"_s, 1},
                           {u"ya mwezi unaokuja"_s, 1},
                           {u"wa mwezi ujao"_s, 1}},
-        .weekdayMonthLeads = {u"ya"_s},
+        .weekdayMonthLeads = {u"ya"_s, u"ya mwezi"_s, u"wa"_s, u"mwezi wa"_s},
         .nextWeekStarts = {u"mwanzoni mwa wiki ijayo"_s, u"mwanzo wa wiki ijayo"_s, u"mapema wiki ijayo"_s},
     };
     return table;

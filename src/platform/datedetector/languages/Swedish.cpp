@@ -35,6 +35,9 @@ const DetectorLanguage& swedishDates() {
                              {u"om två veckor"_s, WeekdayMode::fromToday, true, 2},
                              {u"i nästa vecka"_s, WeekdayMode::followingWeek, true},
                              {u"nästa vecka"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"i nästa vecka"_s, WeekdayMode::followingWeek},
+                             {u"nästa vecka"_s, WeekdayMode::followingWeek},
                              {u"på"_s, WeekdayMode::fromToday},
                              {u"kommande"_s, WeekdayMode::fromToday},
                              {u"denna"_s, WeekdayMode::fromToday},
@@ -67,6 +70,7 @@ const DetectorLanguage& swedishDates() {
              {u"nästa månad"_s, Period::month, 1},
              {u"nästa år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutet av"_s, u"slutet på"_s},
+        .dayTrails = {u"senast"_s},  // "fredag senast"
         .dayNumberLeads = {u"den"_s},
         .dayLeads = {u"tills"_s},
         .periodEndLeads = {u"vid"_s, u"mot"_s},
