@@ -62,7 +62,7 @@ std::optional<QString> ApplicationService::askOwnerToQuit() {
     // To the owner's own address: once the name is ours, the well-known
     // name would bring the request back to us.
     QDBusMessage call = QDBusMessage::createMethodCall(owner, objectPath, interfaceName, u"ActivateAction"_s);
-    call.setArguments({u"quit"_s, QVariantList(), QVariantMap()});
+    call.setArguments({u"quit"_s, QVariantList(), QVariantMap{{replacingStartKey, true}}});
     call.setAutoStartService(false);
     // Its answer is awaited as long as the bus lets a call wait: it comes
     // when that Tavlin has taken the request, however busy it is.
@@ -115,7 +115,11 @@ void ApplicationService::ActivateAction(const QString& actionName, const QVarian
         return later(&ApplicationService::newRemindersFromSelectionRequested);
     }
     if (actionName == u"quit"_s) {
-        quitCaller_ = calledFromDBus() ? message().service() : QString();
+        // Only a newer start's request goes with it when it leaves the bus;
+        // anyone else's (the desktop's menu, a command that ends once
+        // answered) stands however soon it leaves.
+        const bool fromANewerStart = platformData.value(replacingStartKey).toBool();
+        quitCaller_ = calledFromDBus() && fromANewerStart ? message().service() : QString();
         return later(&ApplicationService::quitRequested);
     }
     if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, u"Tavlin has no action “%1”"_s.arg(actionName));

@@ -41,6 +41,8 @@ public:
     static constexpr QLatin1StringView busyErrorName{"com.quorvandell.tavlin.Error.Busy"};
     // The desktop entry's action.
     static constexpr QLatin1StringView newRemindersFromSelectionAction{"new-reminders-from-selection"};
+    // In the platform data of a newer start's request to quit.
+    static constexpr QLatin1StringView replacingStartKey{"tavlin-replacing-start"};
 
     // Why AddToTavlin did not take a text: the D-Bus error it answers with.
     struct Refusal {
@@ -63,8 +65,9 @@ public:
     // answered at all. One that is slow to answer has neither.
     bool quitRefused() const;
     bool quitAnswered() const;
-    // The unique name on the bus of the start that last asked this Tavlin
-    // to quit; empty: not asked over the bus.
+    // The unique name on the bus of the newer start that last asked this
+    // Tavlin to quit; empty: asked otherwise (over the bus by anyone else,
+    // or not over the bus).
     const QString& quitCaller() const { return quitCaller_; }
     // The unique name of the name's owner now; empty when none owns it.
     QString owner() const;

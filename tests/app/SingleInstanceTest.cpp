@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 
@@ -127,6 +128,31 @@ TEST_F(SingleInstanceTest, AStartEndedWhileItWaitsTakesItsRequestBack) {
     EXPECT_FALSE(first.standardError().contains(u"Quitting"_s)) << first.standardError().toStdString();
     EXPECT_EQ(nameOwner(), first.processId());
     EXPECT_EQ(home.post(ping), pong);
+}
+
+// Anyone else's request to quit stands however soon its caller leaves the
+// bus: a menu or a command that sends it and ends at once (as `dbus-send`
+// does) ends Tavlin. Only a newer start takes its request back by leaving.
+TEST_F(SingleInstanceTest, AQuitSentByACallerThatLeavesTheBusAtOnceIsCarriedOut) {
+    TavlinProcess first(launch());
+    ASSERT_TRUE(first.waitForError("MCP server listening on")) << first.standardError().toStdString();
+    const QString name = u"a-caller-that-leaves"_s;
+    {
+        QDBusConnection caller = QDBusConnection::connectToBus(bus.address(), name);
+        ASSERT_TRUE(caller.isConnected());
+        QDBusMessage quit =
+            QDBusMessage::createMethodCall(ApplicationService::serviceName, ApplicationService::objectPath,
+                                           ApplicationService::interfaceName, u"ActivateAction"_s);
+        quit.setArguments({u"quit"_s, QVariantList(), QVariantMap()});
+        ASSERT_TRUE(caller.send(quit));
+        // A call answered on the same connection: the request went out first.
+        ASSERT_TRUE(caller.interface()->isServiceRegistered(ApplicationService::serviceName).value());
+    }
+    QDBusConnection::disconnectFromBus(name);
+    EXPECT_TRUE(first.finish()) << first.standardError().toStdString();
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(first.standardError().contains(u"Quitting: Asked to quit over the session bus\n"_s))
+        << first.standardError().toStdString();
 }
 
 // A developer switch runs beside the user's Tavlin: it asks nothing of it
