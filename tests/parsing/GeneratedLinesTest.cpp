@@ -3437,6 +3437,11 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
                             u"péntekjén"_s, u"szombatján"_s, u"vasárnapján"_s};
     const QStringList huPossessive = {u"hétfője"_s,  u"keddje"_s,    u"szerdája"_s,  u"csütörtökje"_s,
                                       u"péntekje"_s, u"szombatja"_s, u"vasárnapja"_s};
+    // As most write them: "csütörtökén", "pénteke".
+    const QStringList huSaid = {u"hétfőjén"_s, u"keddjén"_s,    u"szerdáján"_s,  u"csütörtökén"_s,
+                                u"péntekén"_s, u"szombatján"_s, u"vasárnapján"_s};
+    const QStringList huSaidPossessive = {u"hétfője"_s, u"keddje"_s,    u"szerdája"_s,  u"csütörtöke"_s,
+                                          u"pénteke"_s, u"szombatja"_s, u"vasárnapja"_s};
     const QStringList huBare = {u"hétfő"_s,  u"kedd"_s,    u"szerda"_s,  u"csütörtök"_s,
                                 u"péntek"_s, u"szombat"_s, u"vasárnap"_s};
     const QStringList trDay = {u"pazartesi günü"_s, u"salı günü"_s,      u"çarşamba günü"_s, u"perşembe günü"_s,
@@ -3569,6 +3574,7 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"první {w} v dubnu"_s, cs, 1, 1},
           {u"poslední {w} v květnu"_s, cs, -1, 2},
           {u"{w} v červnu"_s, csSecond, 2, 3},
+          {u"ve třetí {w} v dubnu"_s, cs, 3, 1},
           {u"{w} v měsíci"_s, gendered(u"prvního "_s, u"první "_s, csGenitive, csFeminine), 1},
           {u"{w} v květnu"_s, gendered(u"posledního "_s, u"poslední "_s, csGenitive, csFeminine), -1, 2}},
          {u"naplánovat výlet"_s, u"na 3 dny"_s}},
@@ -3627,6 +3633,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"a jövő hónap első {w}"_s, hu, 1, 1},
           {u"a következő hónap utolsó {w}"_s, hu, -1, 1},
           {u"április első {w}"_s, huPossessive, 1, 1},
+          {u"április harmadik {w}"_s, huSaid, 3, 1},
+          {u"április negyedik {w}"_s, huSaidPossessive, 4, 1},
           {u"május utolsó {w}"_s, hu, -1, 2},
           {u"az első {w} áprilisban"_s, huBare, 1, 1},
           {u"január második {w}"_s, hu, 2, 10}},
