@@ -18,22 +18,28 @@ namespace {
 
 constexpr auto kCaseInsensitive = platform::Regex::Option::CaseInsensitive;
 
-// Each connector word before the number must belong, with the suffix, to
-// some one language (each word may find its own).
+// The connectors before the number, each a word or a phrase ("no later
+// than"), must belong with the suffix to some one language (each may find
+// its own).
 bool connectorsFitSuffix(const QString& words, const QString& suffix) {
     const QString foldedSuffix = WordSet::fold(suffix);
-    for (const QString& word : splitOnWhitespace(words)) {
-        const QString folded = WordSet::fold(word);
-        bool fits = false;
+    QStringList folded;
+    for (const QString& word : splitOnWhitespace(words)) folded.append(WordSet::fold(word));
+    const auto fits = [&](const QString& connector) {
         for (const QString& code : ParserVocabulary::supportedLanguageCodes()) {
             const ParserVocabulary* table = ParserVocabulary::languageTable(code);
             if (table && table->ordinalSuffixes.containsFolded(foldedSuffix) &&
-                table->connectors.containsFolded(folded)) {
-                fits = true;
-                break;
-            }
+                table->connectors.containsFolded(connector))
+                return true;
         }
-        if (!fits) return false;
+        return false;
+    };
+    for (qsizetype at = 0; at < folded.size();) {
+        qsizetype taken = 0;
+        for (qsizetype length = folded.size() - at; length > 0 && taken == 0; --length)
+            if (fits(folded.mid(at, length).join(u' '))) taken = length;
+        if (taken == 0) return false;
+        at += taken;
     }
     return true;
 }

@@ -22,7 +22,7 @@ const ParserVocabulary& ParserVocabulary::dutch() {
         .timeWords = {u"middernacht", u"middag", u"ochtend", u"avond", u"vanavond", u"vanmiddag", u"vanochtend",
                       u"uur"},
         .connectors = {u"bij", u"om", u"op", u"voor", u"naar", u"tegen", u"uiterlijk", u"tot", u"van", u"de",
-                       u"tot en met", u"t/m"},
+                       u"tot en met", u"t/m", u"ten laatste", u"op zijn laatst", u"op z'n laatst"},
         .locationMarkers = {u"bij", u"op", u"naar"},
         .leaveWords = {u"verlaat", u"wegga", u"weg ga", u"vertrek"},
         .locationLeadIns = {u"als", u"ik", u"ben", u"wanneer", u"zodra"},

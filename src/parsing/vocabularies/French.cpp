@@ -18,7 +18,7 @@ const ParserVocabulary& ParserVocabulary::french() {
         .pastMarkers = {u"hier", u"avant-hier", u"avant hier"},
         .timeWords = {u"soir", u"matin", u"midi", u"minuit", u"après-midi", u"nuit", u"heure", u"heures", u"h"},
         .connectors = {u"à", u"au", u"aux", u"de", u"du", u"des", u"la", u"le", u"les", u"avant", u"après", u"pour",
-                       u"vers", u"en", u"dans", u"jusqu'à"},
+                       u"vers", u"en", u"dans", u"jusqu'à", u"au plus tard"},
         .locationMarkers = {u"à", u"au", u"aux", u"chez", u"dans", u"en", u"près"},
         .leaveWords = {u"quitte", u"quitter", u"quittant", u"pars", u"partir"},
         .locationLeadIns = {u"quand", u"lorsque", u"pendant", u"dès", u"que", u"je", u"suis", u"nous", u"sommes", u"on",

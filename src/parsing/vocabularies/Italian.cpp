@@ -21,7 +21,7 @@ const ParserVocabulary& ParserVocabulary::italian() {
         .pastMarkers = {u"ieri", u"avantieri", u"altroieri", u"l'altro ieri"},
         .timeWords = {u"sera", u"mattina", u"pomeriggio", u"mezzogiorno", u"mezzanotte", u"notte", u"ore"},
         .connectors = {u"a", u"al", u"alla", u"di", u"del", u"della", u"in", u"nel", u"nella", u"per", u"prima",
-                       u"dopo", u"entro", u"il", u"lo", u"la"},
+                       u"dopo", u"entro", u"il", u"lo", u"la", u"al più tardi", u"entro e non oltre", u"non oltre"},
         .locationMarkers = {u"a", u"al", u"alla", u"allo", u"in", u"nel", u"nella", u"da", u"presso", u"vicino"},
         .leaveWords = {u"esco", u"uscire", u"lascio", u"lasciare", u"parto"},
         .locationLeadIns = {u"quando", u"mentre", u"appena", u"io", u"sono", u"siamo", u"noi"},

@@ -17,7 +17,7 @@ const ParserVocabulary& ParserVocabulary::portuguese() {
         .pastMarkers = {u"ontem", u"anteontem"},
         .timeWords = {u"noite", u"tarde", u"manhã", u"meio-dia", u"meia-noite", u"madrugada", u"hora", u"horas"},
         .connectors = {u"a", u"o", u"de", u"do", u"da", u"em", u"no", u"na", u"para", u"antes", u"depois", u"até",
-                       u"os", u"as"},
+                       u"os", u"as", u"o mais tardar", u"no mais tardar", u"no máximo"},
         .locationMarkers = {u"no", u"na", u"em", u"ao", u"à", u"perto", u"junto"},
         .leaveWords = {u"saio", u"sair", u"saindo", u"deixo", u"deixar"},
         .locationLeadIns = {u"quando", u"enquanto", u"assim", u"eu", u"estiver", u"estou", u"nós"},

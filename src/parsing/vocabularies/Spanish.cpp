@@ -18,7 +18,7 @@ const ParserVocabulary& ParserVocabulary::spanish() {
         .pastMarkers = {u"ayer", u"anteayer", u"antier", u"antes de ayer"},
         .timeWords = {u"noche", u"tarde", u"mediodía", u"medianoche", u"madrugada", u"hora", u"horas"},
         .connectors = {u"a", u"al", u"de", u"del", u"en", u"para", u"antes", u"después", u"hasta", u"el", u"la", u"los",
-                       u"las"},
+                       u"las", u"a más tardar", u"como muy tarde", u"como máximo", u"no más tarde de"},
         .locationMarkers = {u"en", u"a", u"al", u"cerca", u"junto"},
         .leaveWords = {u"salgo", u"salir", u"saliendo", u"dejo", u"dejar"},
         .locationLeadIns = {u"cuando", u"mientras", u"apenas", u"yo", u"esté", u"estoy", u"estemos", u"nosotros"},

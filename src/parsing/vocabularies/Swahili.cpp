@@ -19,7 +19,7 @@ const ParserVocabulary& ParserVocabulary::swahili() {
         .timeWords = {u"asubuhi", u"mchana", u"alasiri", u"jioni", u"usiku", u"adhuhuri", u"alfajiri", u"manane",
                       u"saa"},
         .connectors = {u"kwa", u"katika", u"kwenye", u"hadi", u"mpaka", u"kabla", u"baada", u"ya", u"wa", u"la", u"na",
-                       u"ifikapo", u"kufikia"},
+                       u"ifikapo", u"kufikia", u"si zaidi ya"},
         .locationMarkers = {u"katika", u"kwenye", u"karibu", u"jirani", u"pembeni"},
         .leaveWords = {u"nikiondoka", u"ninapoondoka", u"ninaondoka", u"nikitoka", u"ninapotoka", u"kuondoka",
                        u"ondoka"},

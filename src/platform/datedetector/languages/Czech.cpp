@@ -125,6 +125,8 @@ const DetectorLanguage& czechDates() {
                             {u"druhou"_s, 2},
                             {u"druhé"_s, 2},
                             {u"třetí"_s, 3},
+                            // With its lead, so that "ve třetí" before a weekday is no clock time.
+                            {u"ve třetí"_s, 3},
                             {u"čtvrtý"_s, 4},
                             {u"čtvrtou"_s, 4},
                             {u"čtvrté"_s, 4},
