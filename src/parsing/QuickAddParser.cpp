@@ -173,6 +173,7 @@ struct TitlePatterns {
     LazyRegex doubledConnector;
     LazyRegex anyTrailingConnector;
     std::vector<LazyRegex> trailingConnectors;  // one per connector, in the set's order
+    std::vector<WordProbe> trailingProbes;      // the same, each run before its pattern
     QStringList foldedConnectors;               // in the same order
     WordProbe connectors;
     bool connectorEndsInMark = false;
@@ -195,6 +196,7 @@ std::shared_ptr<const TitlePatterns> titlePatterns(const WordSet& connectors) {
             for (const QString& connector : connectors.raw()) {
                 made->trailingConnectors.emplace_back(u"\\s+"_s + Regex::escapedPattern(connector) + u"$"_s,
                                                       kCaseInsensitive);
+                made->trailingProbes.emplace_back(WordSet(QStringList{connector}));
                 made->foldedConnectors.append(WordSet::fold(connector));
             }
             return std::shared_ptr<const TitlePatterns>(std::move(made));
@@ -244,6 +246,8 @@ QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns, 
     for (bool cut = true; cut;) {
         cut = false;
         for (size_t index = 0; index < patterns.trailingConnectors.size(); ++index) {
+            // Most connectors cannot end the title: a look skips their patterns.
+            if (!patterns.trailingProbes[index].mayEndAfterBlank(title)) continue;
             const std::optional<Regex>& trailing = patterns.trailingConnectors[index].get();
             const auto found = trailing ? trailing->firstMatch(title) : std::nullopt;
             if (!found) continue;
