@@ -294,6 +294,7 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     const int token = text_.tokenStartingAt(position);
     constexpr std::uint64_t kOpenings = (std::uint64_t{1} << static_cast<int>(Lex::weekdayOrdinal)) |
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonth)) |
+                                        (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead)) |
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekday));
     if (token < 0) return std::nullopt;
     if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
@@ -345,16 +346,16 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
                 return Month{0, name->entry->number, afterAbbreviationDot(name->end)};
             return std::nullopt;
         };
-        if (followsWeekday) {
+        if (followsWeekday)
             if (std::optional<Month> of = named(at)) return of;
-            // Each lead that may stand there: Romanian "din" and "din luna" mai.
-            const int token = text_.tokenStartingAt(*at);
-            if (token >= 0 &&
-                (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead))))
-                for (const LexiconMatch& lead : words_[static_cast<size_t>(token)])
-                    if (lead.entry->kind == Lex::weekdayMonthLead)
-                        if (std::optional<Month> of = named(afterWord(lead))) return of;
-        }
+        // Each lead that may stand there: Romanian "din" and "din luna" mai;
+        // before the ordinal too, which keeps its own word: "im Mai am dritten".
+        const int token = text_.tokenStartingAt(*at);
+        if (token >= 0 &&
+            (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead))))
+            for (const LexiconMatch& lead : words_[static_cast<size_t>(token)])
+                if (lead.entry->kind == Lex::weekdayMonthLead)
+                    if (std::optional<Month> of = named(afterWord(lead))) return of;
         if (const std::optional<LexiconMatch> said = placed(at, Lex::weekdayMonth, followsWeekday))
             return Month{said->entry->number, said->entry->minute, said->end};
         return std::nullopt;
@@ -379,7 +380,19 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         if (const std::optional<Month> of = month(after, true)) return atom(*weekday, *ordinal, *of, of->end);
     }
     if (const std::optional<Month> of = month(position, false)) {
-        const std::optional<Which> ordinal = which(afterBlanks(of->end), false);
+        std::optional<qsizetype> next = afterBlanks(of->end);
+        // A month led to keeps the ordinal's own word apart: "in May on the
+        // third", "en mayo el tercer", "a maggio il terzo", "în mai în a treia".
+        if (of->named && next && !which(next, false))
+            for (const Lex kind : {Lex::joiner, Lex::ordinalConnector, Lex::dayNumberLead, Lex::weekdayMonthLead})
+                if (const std::optional<LexiconMatch> own = word(*next, kind)) {
+                    next = afterBlanks(own->end);
+                    if (const std::optional<LexiconMatch> article =
+                            next && !which(next, false) ? word(*next, Lex::ordinalConnector) : std::nullopt)
+                        next = afterBlanks(article->end);
+                    break;
+                }
+        const std::optional<Which> ordinal = which(next, false);
         if (const std::optional<LexiconMatch> weekday = ordinal ? name(afterBlanks(ordinal->end)) : std::nullopt)
             return atom(*weekday, *ordinal, *of, weekday->end);
     }

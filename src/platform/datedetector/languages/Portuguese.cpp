@@ -152,7 +152,7 @@ const DetectorLanguage& portugueseDates() {
                           {u"do próximo mês"_s, 1},
                           {u"do mês que vem"_s, 1},
                           {u"do mês seguinte"_s, 1}},
-        .weekdayMonthLeads = {u"de"_s},
+        .weekdayMonthLeads = {u"de"_s, u"em"_s},
         .nextWeekStarts = {u"no início da próxima semana"_s, u"início da próxima semana"_s,
                            u"no começo da próxima semana"_s, u"no início da semana que vem"_s,
                            u"no começo da semana que vem"_s, u"começo da semana que vem"_s,

@@ -150,7 +150,7 @@ const DetectorLanguage& spanishDates() {
                           {u"del próximo mes"_s, 1},
                           {u"del mes próximo"_s, 1},
                           {u"del mes siguiente"_s, 1}},
-        .weekdayMonthLeads = {u"de"_s},
+        .weekdayMonthLeads = {u"de"_s, u"en"_s},
         .nextWeekStarts = {u"a principios de la semana que viene"_s, u"a principios de la próxima semana"_s,
                            u"principios de la semana que viene"_s, u"principios de la próxima semana"_s,
                            u"a comienzos de la semana que viene"_s, u"a comienzos de la próxima semana"_s,
