@@ -44,12 +44,12 @@ platform::NumericDateOrder numericDateOrderPreference() {
 
 BoundDetector bindDateDetector(const platform::DateDetector* detector, platform::Date reference,
                                const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
-                               bool uses24HourClock) {
+                               bool uses24HourClock, platform::NumericDateOrder numericOrder) {
     return {detector,
             {.reference = reference,
              .calendar = calendar,
              .languages = vocabulary.languageCodes,
-             .numericOrder = numericDateOrderPreference(),
+             .numericOrder = numericOrder,
              .twelveHourClock = !uses24HourClock}};
 }
 

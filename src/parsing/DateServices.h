@@ -49,7 +49,8 @@ platform::NumericDateOrder numericDateOrderPreference();
 // user's clock shows them.
 BoundDetector bindDateDetector(const platform::DateDetector* detector, platform::Date reference,
                                const platform::Calendar& calendar, const ParserVocabulary& vocabulary,
-                               bool uses24HourClock = true);
+                               bool uses24HourClock = true,
+                               platform::NumericDateOrder numericOrder = numericDateOrderPreference());
 
 // The hour and minute of a date, read together: every reading of the
 // calendar costs a lot more than the fields it gives.

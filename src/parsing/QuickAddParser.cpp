@@ -264,8 +264,8 @@ QString withoutTrailingConnectors(QString title, const TitlePatterns& patterns, 
 }  // namespace
 
 ParsedQuickAdd parse(const QString& line, const ParseOptions& options) {
-    const auto& [referenceDate, calendar, vocabulary, listNames, isEditing, previousDateText, uses24HourClock] =
-        options;
+    const auto& [referenceDate, calendar, vocabulary, listNames, isEditing, previousDateText, uses24HourClock,
+                 numericOrder] = options;
     ParsedQuickAdd result;
     QString text = platform::trimmedWhitespaceAndNewlines(line);
     if (text.isEmpty()) return result;
@@ -285,7 +285,7 @@ ParsedQuickAdd parse(const QString& line, const ParseOptions& options) {
     }
 
     const BoundDetector detector =
-        bindDateDetector(dateDetector(), referenceDate, calendar, vocabulary, uses24HourClock);
+        bindDateDetector(dateDetector(), referenceDate, calendar, vocabulary, uses24HourClock, numericOrder);
     const DateTimeResult due = extractDateTime(text, referenceDate, calendar, vocabulary, isEditing, previousDateText,
                                                uses24HourClock, detector);
     result.dueDateComponents = due.components;

@@ -29,6 +29,8 @@ struct ParseOptions {
     // on its own in the new line, it goes with the date it named.
     std::optional<QString> previousDateText;
     bool uses24HourClock = hourCyclePreference();
+    // The order the user's region writes a date's numbers in: "12/3".
+    platform::NumericDateOrder numericOrder = numericDateOrderPreference();
 };
 
 // One typed line (or one part of a split line) read into a reminder.

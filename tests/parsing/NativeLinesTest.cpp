@@ -1,11 +1,14 @@
 #include "parsing/QuickAddParser.h"
 #include "platform/core/Calendar.h"
+#include "platform/core/Locale.h"
 #include "platform/core/TimeZone.h"
+#include "platform/datedetector/DateDetector.h"
 
 #include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -123,6 +126,22 @@ QStringList corpusLanguages() {
     return codes;
 }
 
+// The order in which the language's own speakers write a date's numbers
+// ("12/3" is 12 March in Athens, 3 December in New York): each language is
+// read in the region most of its speakers live in, English in the one the
+// tests run in.
+platform::NumericDateOrder numericOrderOfItsRegion(const QString& code) {
+    static const QHash<QString, QString> regions = {
+        {u"nl"_s, u"nl_NL"_s}, {u"de"_s, u"de_DE"_s}, {u"fr"_s, u"fr_FR"_s}, {u"es"_s, u"es_ES"_s},
+        {u"it"_s, u"it_IT"_s}, {u"pt"_s, u"pt_BR"_s}, {u"pl"_s, u"pl_PL"_s}, {u"da"_s, u"da_DK"_s},
+        {u"sv"_s, u"sv_SE"_s}, {u"nb"_s, u"nb_NO"_s}, {u"cs"_s, u"cs_CZ"_s}, {u"ro"_s, u"ro_RO"_s},
+        {u"hr"_s, u"hr_HR"_s}, {u"el"_s, u"el_GR"_s}, {u"tr"_s, u"tr_TR"_s}, {u"fi"_s, u"fi_FI"_s},
+        {u"hu"_s, u"hu_HU"_s}, {u"he"_s, u"he_IL"_s}, {u"sw"_s, u"sw_TZ"_s}};
+    const auto region = regions.constFind(code);
+    return region == regions.cend() ? QuickAddParser::numericDateOrderPreference()
+                                    : platform::numericDateOrder(platform::Locale(*region));
+}
+
 class NativeLines : public testing::TestWithParam<QString> {};
 
 TEST(NativeLinesCorpus, HoldsEveryLanguage) {
@@ -147,6 +166,7 @@ TEST_P(NativeLines, AreReadAsTheirSpeakersMeanThem) {
     const platform::Date reference = *calendar.date({.year = 2026, .month = 3, .day = 4, .hour = 10});
     const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
     const bool uses24HourClock = code != u"en"_s;
+    const platform::NumericDateOrder numericOrder = numericOrderOfItsRegion(code);
 
     int read = 0;
     for (const Row& row : rows) {
@@ -154,7 +174,8 @@ TEST_P(NativeLines, AreReadAsTheirSpeakersMeanThem) {
                                                                        .calendar = calendar,
                                                                        .vocabulary = vocabulary,
                                                                        .listNames = lists,
-                                                                       .uses24HourClock = uses24HourClock}));
+                                                                       .uses24HourClock = uses24HourClock,
+                                                                       .numericOrder = numericOrder}));
         const bool asMeant = got == row.expected;
         if (asMeant) ++read;
         const std::string where =
