@@ -78,13 +78,14 @@ bool holdsIdentifier(const Reminders& reminders, const QString& identifier) {
     return platform::withIdentifier(reminders, identifier) != nullptr;
 }
 
-// The alarms of one kind: at a date (they follow the due date), at a
-// place, or at an offset from the due date.
+// The alarms of one kind: Tavlin's at the due time (they follow the due
+// date), at a place, or the others (at an offset from the due date, or at
+// a time of their own).
 enum class AlarmKind { date, place, offset };
 
 AlarmKind kindOf(const Alarm& alarm) {
     if (alarm.structuredLocation) return AlarmKind::place;
-    return alarm.absoluteDate || alarm.dueTimeAlarm ? AlarmKind::date : AlarmKind::offset;
+    return alarm.dueTimeAlarm && !alarm.snooze ? AlarmKind::date : AlarmKind::offset;
 }
 
 std::vector<Alarm> alarmsOfKind(const std::vector<Alarm>& alarms, AlarmKind kind) {
@@ -297,20 +298,22 @@ void ReminderStore::applyList(const ParsedQuickAdd& parsed, Reminder& reminder) 
     reminder.listIdentifier = quickAdd ? quickAdd->identifier : QString();
 }
 
-// A new due date: every alarm at an absolute date goes, and the one the
-// store set for the due time; a timed due date gets one anew, unless an
-// alarm at an offset of nothing from it already goes off then. Alarms at an
-// offset from the due date that others set stay, and move with it.
+// A new due date: the alarm the store set for the due time goes, and a
+// timed due date gets one anew, unless an alarm at an offset of nothing
+// from it already goes off then. Alarms others set stay: at an offset from
+// the due date they move with it, at a time of their own (a phone's "remind
+// me at 9:00", a snooze) they keep it; sync would delete them everywhere.
 void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
     std::vector<Alarm> replaced;
     std::erase_if(reminder.alarms, [&](const Alarm& alarm) {
-        const bool atTheDueTime = alarm.absoluteDate || alarm.dueTimeAlarm;
-        if (atTheDueTime) replaced.push_back(alarm);
-        return atTheDueTime;
+        const bool ours = alarm.dueTimeAlarm && !alarm.snooze && !alarm.structuredLocation;
+        if (ours) replaced.push_back(alarm);
+        return ours;
     });
     if (!timed) return;
     const bool atTheDueTimeAlready = std::ranges::any_of(reminder.alarms, [](const Alarm& alarm) {
-        return !alarm.structuredLocation && alarm.hasTrigger && !alarm.relativeToStart && alarm.relativeOffset == 0;
+        return !alarm.structuredLocation && !alarm.absoluteDate && alarm.hasTrigger && !alarm.relativeToStart &&
+               alarm.relativeOffset == 0;
     });
     if (atTheDueTimeAlready) return;
     std::optional<Alarm> alarm = platform::dueTimeAlarm(reminder, wallClock_.calendar, replaced);
@@ -353,6 +356,10 @@ void ReminderStore::replaceShown(const Reminder& saved) {
 
 bool ReminderStore::setCompleted(Reminder reminder, bool done) {
     Reminder changed = eventStore_.reminder(reminder.identifier).value_or(std::move(reminder));
+    // Done now, on the clock the alarms keep: the next occurrence's alarms
+    // that have passed by then are marked as shown. Files keep whole seconds.
+    if (done && !changed.completed)
+        changed.completionDate = platform::Date::fromSecondsSince1970(std::floor(wallClock_.now().secondsSince1970()));
     changed.completed = done;
     if (std::optional<platform::StoreError> error = eventStore_.save(changed)) {
         setLastError(std::move(error));

@@ -140,16 +140,21 @@ std::vector<int> ringsAfter(AlarmState state, DueChange change) {
         return {};
     case DueChange::later: {
         // Two and a half hours later: offsets move with it, the time's own
-        // alarm is set anew, and what the move puts in the past is done.
+        // alarm is set anew, and what the move puts in the past is done. An
+        // alarm at a time of its own keeps it.
         const int moved = due + 150;
         if (state == AlarmState::pending) return {moved - 15, moved};
         if (state == AlarmState::several) return {moved - 120, moved - 15, moved};
+        if (state == AlarmState::absolutePending) return {10 * 60 + 30, moved};
         return {moved};
     }
-    case DueChange::toThePast: return {};
+    case DueChange::toThePast:
+        if (state == AlarmState::absolutePending) return {10 * 60 + 30};
+        return {};
     case DueChange::tomorrow:
         if (state == AlarmState::pending) return {tomorrow + due - 15, tomorrow + due};
         if (state == AlarmState::several) return {tomorrow + due - 120, tomorrow + due - 15, tomorrow + due};
+        if (state == AlarmState::absolutePending) return {10 * 60 + 30, tomorrow + due};
         return {tomorrow + due};
     }
     return {};
@@ -380,12 +385,11 @@ TEST_P(AlarmsThroughEdits, KeepTheFilesAlarmsAndRingOnlyWhatIsToCome) {
             EXPECT_EQ(after, before[state]);
             continue;
         }
-        // Every alarm another program set is kept by its UID, Tavlin's own
-        // too when it moves; no instant has two alarms.
+        // Every alarm another program set is kept by its UID, one at a time
+        // of its own too (sync would delete it everywhere), and Tavlin's own
+        // when it moves; no instant has two alarms.
         const Reminder reminder = saved(state);
-        QStringList kept = uidsOf(before[state]);
-        if (state == AlarmState::acknowledged || state == AlarmState::absolutePending) kept.clear();  // at a date: gone
-        for (const QString& uid : kept) EXPECT_TRUE(uidsOf(after).contains(uid)) << uid.toStdString();
+        for (const QString& uid : uidsOf(before[state])) EXPECT_TRUE(uidsOf(after).contains(uid)) << uid.toStdString();
         std::set<double> instants;
         for (const Alarm& alarm : reminder.alarms) {
             const std::optional<Date> trigger = alarmTriggerDate(reminder, alarm, calendar);

@@ -202,25 +202,29 @@ TEST(RescheduleTargets, TheWeekendAndNextWeekFromEveryDayOfTheWeek) {
     EXPECT_EQ(targetDay(RescheduleTarget::nextWeek, startOf(3, 28), calendar), startOf(3, 30));
 }
 
+// Tavlin's alarm for the due time moves with it; another program's alarm
+// at a time of its own (a phone's "remind me at 9:00") stays where it is.
 TEST_F(ReminderCompletionTest, ReschedulingKeepsTheTimeAndItsAlarm) {
+    const Alarm ours{.absoluteDate = Date::fromSecondsSince1970(0), .dueTimeAlarm = true};
+    const Alarm atNine = Alarm::at(Date::fromSecondsSince1970(1772697600));  // 5 March, 09:00 in Amsterdam
     Reminder timed = reminder("14:30", "L1", at(2026, 3, 2, 14, 30));
-    timed.alarms = {Alarm::at(Date::fromSecondsSince1970(0)), {.relativeOffset = -600}};
+    timed.alarms = {ours, {.relativeOffset = -600}, atNine};
     Reminder dateOnly = reminder("date only", "L1", day(2026, 3, 2));
-    dateOnly.alarms = {Alarm::at(Date::fromSecondsSince1970(0))};
+    dateOnly.alarms = {ours};
     storeWith({timed, dateOnly});
     const Alarm offset{.relativeOffset = -600};
 
     store->reschedule({timed, dateOnly}, RescheduleTarget::tomorrow);
     EXPECT_EQ(backend.reminder(u"14:30"_s)->dueDateComponents, at(2026, 3, 5, 14, 30));
     // 14:30 on Thursday, in whatever zone.
-    EXPECT_EQ(backend.reminder(u"14:30"_s)->alarms, (std::vector{offset, Alarm{.dueTimeAlarm = true}}));
+    EXPECT_EQ(backend.reminder(u"14:30"_s)->alarms, (std::vector{offset, atNine, Alarm{.dueTimeAlarm = true}}));
     EXPECT_EQ(backend.reminder(u"date only"_s)->dueDateComponents, day(2026, 3, 5));
     EXPECT_TRUE(backend.reminder(u"date only"_s)->alarms.empty());
     EXPECT_EQ(store->reminders()[0], *backend.reminder(u"14:30"_s)) << "shown as saved";
 
     store->reschedule({*backend.reminder(u"14:30"_s)}, RescheduleTarget::removeDate);
     EXPECT_EQ(backend.reminder(u"14:30"_s)->dueDateComponents, std::nullopt);
-    EXPECT_EQ(backend.reminder(u"14:30"_s)->alarms, std::vector{offset});
+    EXPECT_EQ(backend.reminder(u"14:30"_s)->alarms, (std::vector{offset, atNine}));
     EXPECT_EQ(store->lastError(), std::nullopt);
 }
 

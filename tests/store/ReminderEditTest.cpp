@@ -58,7 +58,7 @@ protected:
 // alarm at its instant. Either replaces the one set before, in either form.
 TEST_F(ReminderEditTest, TheDueDateBringsItsAlarmAndOffsetAlarmsStay) {
     Reminder asBefore = reminder("r", "L1", at(2026, 3, 4, 9));
-    asBefore.alarms = {Alarm::at(wednesdayMorning), relativeAlarm()};
+    asBefore.alarms = {Alarm{.absoluteDate = wednesdayMorning, .dueTimeAlarm = true}, relativeAlarm()};
     Reminder following = asBefore;
     following.alarms = {dueAlarm(), relativeAlarm()};
     DateComponents inAmsterdam = at(2026, 3, 5, 14, 30);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace tavlin::platform;
@@ -334,4 +335,75 @@ TEST_F(ReminderStoreVdirTest, AChangeOfOneReminderLeavesTheOthersInPlace) {
     advance(VdirEventStore::Options().settleDelay + 300ms);
     EXPECT_EQ(store->count(CountScope::allIncomplete), 3);
     EXPECT_EQ(&*find("undated"), undated);
+}
+
+// A reminder a phone wrote through CalDAV, with alarms at times of their
+// own, a snooze and a sound before the due time, beside the alarm Tavlin
+// set at the due time. However the due date moves (an edit of the panel or
+// the AI tools, the row menu), only Tavlin's alarm moves with it: every
+// other VALARM stays, line for line.
+TEST_F(ReminderStoreVdirTest, MovingTheDueDateKeepsEveryAlarmAnotherProgramWrote) {
+    const QByteArray others[] = {
+        // The phone's "remind me at 9:00" on the day.
+        "BEGIN:VALARM\r\nX-WR-ALARMUID:PHONE-NINE\r\nUID:PHONE-NINE\r\nTRIGGER;VALUE=DATE-TIME:20260305T080000Z\r\n"
+        "ACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n",
+        // Another at a time of its own, in the very lines Tavlin writes.
+        "BEGIN:VALARM\r\nUID:PLAIN\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\n"
+        "TRIGGER;VALUE=DATE-TIME:20260306T070000Z\r\nEND:VALARM\r\n",
+        "BEGIN:VALARM\r\nUID:SNOOZE\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\n"
+        "TRIGGER;VALUE=DATE-TIME:20260304T103000Z\r\nRELATED-TO;RELTYPE=SNOOZE:PHONE-NINE\r\nEND:VALARM\r\n",
+        "BEGIN:VALARM\r\nUID:BEFORE\r\nACTION:AUDIO\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n",
+    };
+    const QByteArray ours =
+        "BEGIN:VALARM\r\nUID:OURS\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER;VALUE=DATE-TIME:";
+    QByteArray file =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Apple Inc.//iOS 17.4//EN\r\nBEGIN:VTODO\r\n"
+        "UID:phone\r\nSUMMARY:Call the plumber\r\nDUE;TZID=Europe/Amsterdam:20260305T170000\r\n";
+    for (const QByteArray& alarm : others) file += alarm;
+    file += ours + "20260305T160000Z\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+
+    using tavlin::parsing::ParsedQuickAdd;
+    struct Case {
+        const char* name;
+        std::function<void(const Reminder&)> move;
+        const char* ourTrigger;  // none: a due date without a time has no alarm of Tavlin's
+    };
+    const auto edited = [&](DateComponents due) {
+        return [this, due](const Reminder& shown) {
+            const ParsedQuickAdd line{.title = shown.title, .dueDateComponents = due, .hasTime = due.hasTime()};
+            Task<ReminderStore::UpdateOutcome> updating = store->update(line, shown);
+            clock.runDueActions();
+            EXPECT_EQ(updating.result(), ReminderStore::UpdateOutcome::saved);
+        };
+    };
+    const auto rescheduled = [&](RescheduleTarget target) {
+        return [this, target](const Reminder& shown) { store->reschedule({shown}, target); };
+    };
+    const Case cases[] = {
+        {"edited to another time", edited(at(2026, 3, 6, 18)), "20260306T170000Z"},
+        {"edited to a day", edited(day(2026, 3, 6)), nullptr},
+        {"moved to next week", rescheduled(RescheduleTarget::nextWeek), "20260309T160000Z"},
+        {"moved to today", rescheduled(RescheduleTarget::today), "20260304T160000Z"},
+        {"its date removed", rescheduled(RescheduleTarget::removeDate), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTestFile(listFolder() + u"/phone.ics"_s, file);
+        vdir.refreshSourcesIfNecessary();
+        store->requestRefresh();
+        clock.runDueActions();
+        const auto shown = std::find_if(store->reminders().begin(), store->reminders().end(),
+                                        [](const Reminder& r) { return r.identifier == u"phone"_s; });
+        ASSERT_NE(shown, store->reminders().end());
+        ASSERT_EQ(std::count_if(shown->alarms.begin(), shown->alarms.end(),
+                                [](const tavlin::platform::Alarm& alarm) { return alarm.dueTimeAlarm; }),
+                  1);
+        c.move(*shown);
+        EXPECT_EQ(store->lastError(), std::nullopt);
+        const QByteArray text = files().at(u"phone.ics"_s);
+        for (const QByteArray& alarm : others) EXPECT_TRUE(text.contains(alarm)) << alarm.toStdString();
+        if (c.ourTrigger) EXPECT_TRUE(text.contains(ours + c.ourTrigger + "\r\n")) << text.toStdString();
+        else EXPECT_FALSE(text.contains("UID:OURS")) << text.toStdString();
+        EXPECT_EQ(text.count("BEGIN:VALARM"), qsizetype(std::size(others)) + (c.ourTrigger ? 1 : 0));
+    }
 }

@@ -197,20 +197,24 @@ void AlarmScheduler::forEachUnacknowledged(const Reminder& reminder, Visit&& vis
         }
         return;
     }
-    // A client that writes an alarm per nag: the earliest go off, up to the
-    // limit.
+    // A client that writes an alarm per nag: the earliest that can still go
+    // off, up to the limit. Those shown, or too long past to be missed, make
+    // no room: else once a hundred had rung, or a hundred snoozes had
+    // piled up, none would ring again.
+    const Date dayBefore = wallTime_.now().addingTimeInterval(-missedWindowSeconds);
     std::vector<std::pair<Date, const Alarm*>> timed;
     for (const Alarm& alarm : reminder.alarms) {
         if (!readable(reminder, alarm)) continue;
-        if (const std::optional<Date> trigger = triggers_.of(reminder, alarm)) timed.emplace_back(*trigger, &alarm);
+        const std::optional<Date> trigger = triggers_.of(reminder, alarm);
+        if (trigger && *trigger > dayBefore && !isAcknowledged(alarm, *trigger)) timed.emplace_back(*trigger, &alarm);
     }
     const auto kept = timed.begin() + std::ptrdiff_t(std::min(timed.size(), alarmLimit));
     std::partial_sort(timed.begin(), kept, timed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    sayOnce(u"only the earliest %1 of the %2 alarms of %3 go off"_s.arg(alarmLimit)
-                .arg(reminder.alarms.size())
-                .arg(fileOf(reminder)));
-    for (auto each = timed.begin(); each != kept; ++each)
-        if (!isAcknowledged(*each->second, each->first)) visit(each->first);
+    if (timed.size() > alarmLimit)
+        sayOnce(u"only the earliest %1 of the %2 alarms of %3 go off"_s.arg(alarmLimit)
+                    .arg(reminder.alarms.size())
+                    .arg(fileOf(reminder)));
+    for (auto each = timed.begin(); each != kept; ++each) visit(each->first);
 }
 
 bool AlarmScheduler::wasShown(const QString& identifier, Date trigger) const {

@@ -154,6 +154,29 @@ std::optional<StoreError> EventStore::checkList(const QString& listIdentifier) c
     return std::nullopt;
 }
 
+// The successor of an occurrence is named after it and its due date, so
+// that a completion cut short after the successor was written (a crash)
+// finds it when done again, and the series goes on once.
+QString successorIdentifier(const Reminder& occurrence, const DateComponents& due) {
+    const auto part = [](const ComponentValue& value) { return value ? QByteArray::number(*value) : QByteArray("-"); };
+    QByteArray name = occurrence.identifier.toUtf8();
+    for (const ComponentValue& value : {due.year, due.month, due.day, due.hour, due.minute, due.second})
+        name += '|' + part(value);
+    if (due.timeZone) name += '|' + due.timeZone->identifier().toUtf8();
+    static const QUuid space = QUuid::fromString(u"6b1f2a54-8d0e-4c3e-9a57-3f7c1e2d9b40"_s);
+    return QUuid::createUuidV5(space, name).toString(QUuid::WithoutBraces).toUpper();
+}
+
+// The next occurrence's alarms that are already past (completed late) are
+// no news: the user has just answered the series.
+void acknowledgePassed(Reminder& successor, Date now) {
+    const Calendar calendar = Calendar::current();
+    for (Alarm& alarm : successor.alarms) {
+        const std::optional<Date> trigger = alarmTriggerDate(successor, alarm, calendar);
+        if (trigger && *trigger <= now && !isAcknowledged(alarm, *trigger)) alarm.acknowledged = now;
+    }
+}
+
 // The successor is written first: if the second write fails, the done
 // occurrence is still open and the series is whole.
 std::optional<StoreError> EventStore::completeOccurrence(Reminder& occurrence) {
@@ -167,13 +190,22 @@ std::optional<StoreError> EventStore::completeOccurrence(Reminder& occurrence) {
                          cannotBeFollowed(ICalendarReminder::ruleValue(occurrence.recurrenceRules.front())));
     std::optional<Reminder>& successor = next.successor;
     if (!successor) return writeItem(occurrence, std::nullopt);
-    successor->identifier = newIdentifier();
+    successor->identifier = successorIdentifier(occurrence, *successor->dueDateComponents);
     successor->creationDate = occurrence.completionDate;
-    if (auto error = writeItem(*successor, std::nullopt)) return error;
-    const Continuation link{successor->identifier, std::exchange(occurrence.recurrenceRules, {}),
-                            itemTag(successor->identifier).value_or(QByteArray())};
+    // Written by this completion before it was cut short: it stands as it
+    // is now, the user may have seen or changed it since.
+    const bool written = reminder(successor->identifier).has_value();
+    if (!written) {
+        acknowledgePassed(*successor, occurrence.completionDate.value_or(nowInWholeSeconds()));
+        if (auto error = writeItem(*successor, std::nullopt)) return error;
+    }
+    // One found is judged at an undo by what it holds, as the user may have
+    // changed it before this completion: its state now is no proof that
+    // nobody did.
+    const QByteArray tag = written ? QByteArray() : itemTag(successor->identifier).value_or(QByteArray());
+    const Continuation link{successor->identifier, std::exchange(occurrence.recurrenceRules, {}), tag};
     if (auto error = writeItem(occurrence, link)) {
-        (void)removeItem(successor->identifier);
+        if (!written) (void)removeItem(successor->identifier);
         return error;
     }
     return std::nullopt;

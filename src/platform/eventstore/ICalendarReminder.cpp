@@ -392,8 +392,11 @@ std::optional<Date> acknowledgement(const ICalendarComponent& valarm, const ICal
 // Whether the VALARM is one Tavlin wrote for the due time: nothing but what
 // it writes (the due instant, or an offset of 0 from the due date), and
 // what acknowledging it adds. Another program's alarm, or a snooze, has
-// more or other lines.
-bool writtenForTheDueTime(const ICalendarComponent& valarm, const Alarm& alarm) {
+// more or other lines; one at another instant than a zoned due date's is a
+// time the user chose elsewhere ("remind me at 9:00"), whatever its lines.
+// A floating due time had its instant in whatever zone the alarm was
+// written in, so there the lines alone tell.
+bool writtenForTheDueTime(const ICalendarComponent& valarm, const Alarm& alarm, const ICalendarComponent& todo) {
     if (!valarm.components().empty()) return false;
     const auto ours = [](const ICalendarProperty& property) {
         const QByteArray& name = property.name();
@@ -402,7 +405,15 @@ bool writtenForTheDueTime(const ICalendarComponent& valarm, const Alarm& alarm) 
         return name == "UID" || name == "TRIGGER" || name == "ACKNOWLEDGED";
     };
     if (!std::ranges::all_of(valarm.allProperties(), ours)) return false;
-    if (alarm.absoluteDate) return true;
+    if (alarm.absoluteDate) {
+        const ICalendarProperty* dueProperty = todo.property("DUE");
+        const std::optional<DateComponents> dueComponents = dueProperty ? components(*dueProperty) : std::nullopt;
+        if (!dueComponents || !dueComponents->timeZone) return true;
+        const std::optional<Date> due = instant(*dueComponents);
+        // Files keep whole seconds.
+        const auto second = [](Date date) { return std::floor(date.secondsSince1970()); };
+        return due && second(*due) == second(*alarm.absoluteDate);
+    }
     const ICalendarProperty* trigger = valarm.property("TRIGGER");
     return alarm.hasTrigger && alarm.relativeOffset == 0 && trigger && trigger->hasParameterValue("RELATED", "END");
 }
@@ -417,7 +428,7 @@ Alarm readAlarm(const ICalendarComponent& valarm, const ICalendarComponent& todo
     const ICalendarProperty* related = valarm.property("RELATED-TO");
     alarm.snooze = related && related->hasParameterValue("RELTYPE", "SNOOZE");
     alarm.acknowledged = acknowledgement(valarm, todo);
-    alarm.dueTimeAlarm = writtenForTheDueTime(valarm, alarm);
+    alarm.dueTimeAlarm = writtenForTheDueTime(valarm, alarm, todo);
     if (const ICalendarProperty* uid = valarm.property("UID")) alarm.uid = QString::fromUtf8(uid->value());
     return alarm;
 }
@@ -898,11 +909,29 @@ bool acknowledge(ICalendarComponent& calendar, const std::vector<std::size_t>& a
         ICalendarComponent& valarm = *valarms[index];
         valarm.setProperty({"ACKNOWLEDGED", utcText(at)});
         if (!snoozedUid.isEmpty()) continue;
+        // Snoozed again, a snooze stands for the alarm it stood for.
+        const ICalendarProperty* related = valarm.property("RELATED-TO");
+        if (related && related->hasParameterValue("RELTYPE", "SNOOZE") && !related->value().isEmpty()) {
+            snoozedUid = related->value();
+            continue;
+        }
         if (!valarm.property("UID"))
             valarm.addProperty({"UID", QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper()});
         snoozedUid = valarm.property("UID")->value();
     }
     if (snoozeUntil) {
+        // The snoozes that have gone off are done with: the new one takes
+        // their place, as RFC 9074 has it, so that snoozing a reminder again
+        // and again does not pile alarms up in its file.
+        std::erase_if(item->components(), [&](const ICalendarComponent& component) {
+            if (component.name() != "VALARM") return false;
+            const ICalendarProperty* related = component.property("RELATED-TO");
+            if (!related || !related->hasParameterValue("RELTYPE", "SNOOZE")) return false;
+            const ICalendarProperty* trigger = component.property("TRIGGER");
+            const std::optional<Date> when =
+                trigger && trigger->hasParameterValue("VALUE", "DATE-TIME") ? instant(trigger) : std::nullopt;
+            return when && *when <= at;
+        });
         ICalendarComponent snooze = alarmComponent(Alarm::at(*snoozeUntil));
         if (!snoozedUid.isEmpty()) snooze.addProperty({"RELATED-TO", snoozedUid, {{"RELTYPE", "SNOOZE"}}});
         item->components().push_back(std::move(snooze));

@@ -135,7 +135,13 @@ std::optional<StoreError> MemoryEventStore::writeAcknowledgement(const Reminder&
     const auto existing = find(saved.identifier);
     if (existing == contents_.reminders.end() || existing->alarms != saved.alarms) return std::nullopt;
     for (const std::size_t index : alarmIndices) existing->alarms[index].acknowledged = at;
-    if (snoozeUntil) existing->alarms.push_back({.absoluteDate = snoozeUntil, .snooze = true});
+    if (snoozeUntil) {
+        // As a file does: the snoozes gone off make way for the new one.
+        std::erase_if(existing->alarms, [at](const Alarm& alarm) {
+            return alarm.snooze && alarm.absoluteDate && *alarm.absoluteDate <= at;
+        });
+        existing->alarms.push_back({.absoluteDate = snoozeUntil, .snooze = true});
+    }
     revisions_[saved.identifier] = ++lastRevision_;
     noteChanged(saved.identifier);
     return std::nullopt;

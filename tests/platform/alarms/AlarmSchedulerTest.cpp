@@ -337,6 +337,7 @@ TEST_F(AlarmSchedulerTest, ARecurringReminderDoneEarlyRemindsAtItsNextOccurrence
     startAt(march(4, 8, 0));
     Reminder done = *store.reminder(u"R"_s);
     done.completed = true;
+    done.completionDate = march(4, 8, 0);
     ASSERT_EQ(store.save(done), std::nullopt);
     scheduler->check();  // as the shell does after its own writes
     EXPECT_EQ(scheduler->nextFireDate(), march(5, 9, 0));
@@ -757,9 +758,10 @@ TEST_F(AlarmSchedulerTest, AlarmsThatCannotFireAreSkippedWithOneLineEach) {
 }
 
 // A client that writes an alarm per nag, a minute apart: of more than a
-// hundred, the earliest hundred go off, whatever order the file holds them
-// in, and the log says so once; an alarm at a place among them waits for
-// fixes too. The second to the 99th were shown before.
+// hundred still to go off, the earliest hundred do, whatever order the
+// file holds them in, and the log says so once; an alarm at a place among
+// them waits for fixes too. The second to the 99th were shown before, and
+// make no room: once they have rung, the next hundred go off.
 TEST_F(AlarmSchedulerTest, OfMoreThanAHundredAlarmsTheEarliestHundredGoOff) {
     for (const int count : {100, 101, 10000}) {
         Reminder nagging{.identifier = QString::number(count), .title = QString::number(count)};
@@ -785,31 +787,36 @@ TEST_F(AlarmSchedulerTest, OfMoreThanAHundredAlarmsTheEarliestHundredGoOff) {
     EXPECT_EQ(titles, (std::vector<QString>{u"100"_s, u"10000"_s, u"101"_s}));
     EXPECT_EQ(scheduler->nextFireDate(), march(4, 12, 49));
 
-    // Each again at its hundredth alarm (acknowledged once shown), and none
-    // past it.
+    // Each again at its hundredth alarm (acknowledged once shown), and on
+    // past it: the 101st of 101, and the 10000's one a minute.
     const auto hundredthShown = [&] {
         return acknowledgedOf(u"100"_s, 0) == march(4, 12, 49) && acknowledgedOf(u"101"_s, 1) == march(4, 12, 49) &&
                acknowledgedOf(u"10000"_s, 9900) == march(4, 12, 49);
     };
     runTo(march(4, 12, 49));
     ASSERT_TRUE(runMainLoopUntil(hundredthShown));
-    EXPECT_EQ(scheduler->nextFireDate(), march(20, 9, 0));
+    EXPECT_EQ(scheduler->nextFireDate(), march(4, 12, 50));
+    runTo(march(4, 12, 50));
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        return acknowledgedOf(u"101"_s, 0) == march(4, 12, 50) && acknowledgedOf(u"10000"_s, 9899) == march(4, 12, 50);
+    }));
     const std::size_t posted = server->calls(u"Notify"_s).size();
-    runTo(march(4, 13, 30));
-    EXPECT_EQ(server->calls(u"Notify"_s).size(), posted);
-    EXPECT_EQ(acknowledgedOf(u"101"_s, 0), std::nullopt);
+    for (int minute = 51; minute <= 59; ++minute) runTo(march(4, 12, minute));
+    ASSERT_TRUE(runMainLoopUntil([&] { return acknowledgedOf(u"10000"_s, 9890) == march(4, 12, 59); }));
+    EXPECT_GT(server->calls(u"Notify"_s).size(), posted);
+    EXPECT_EQ(acknowledgedOf(u"10000"_s, 9889), std::nullopt) << "13:00 is still to come";
     QStringList lines = log.take();
     lines.sort();
     EXPECT_EQ(lines, (QStringList{u"only the earliest 100 of the 10000 alarms of 10000 go off"_s,
-                                  u"only the earliest 100 of the 101 alarms of 101 go off"_s,
                                   u"only the earliest 100 of the 151 alarms of placed go off"_s}));
 
     FakeLocationManager location(LocationAuthorization::authorizedAlways);
     scheduler->setLocationManager(&location);
     EXPECT_EQ(location.locationRequests(), 1);
+    const std::size_t beforeHome = server->calls(u"Notify"_s).size();
     location.deliver({{.latitude = 52.38, .longitude = 4.8922}});
     location.deliver({{.latitude = 52.3732, .longitude = 4.8922}});
-    EXPECT_EQ(postedTitles(posted + 1).back(), u"Placed · Home"_s);
+    EXPECT_EQ(postedTitles(beforeHome + 1).back(), u"Placed · Home"_s);
 }
 
 // How the scheduler learns of a change: from the store, which names the
@@ -872,7 +879,10 @@ TEST_P(AlarmsFollowChanges, ArmTheSameTimerAndShowTheSameAlarms) {
          .recurrenceRules = {{.frequency = RecurrenceRule::Frequency::daily}},
          .alarms = {offset(0)}});
     add({.identifier = u"C"_s, .title = u"Call"_s, .dueDateComponents = floating(4, 12, 0), .alarms = {offset(-900)}});
-    const auto done = [](Reminder& reminder) { reminder.completed = true; };
+    const auto done = [](Reminder& reminder) {
+        reminder.completed = true;
+        reminder.completionDate = march(4, 8, 25);  // the step's time
+    };
     const std::vector<Step> steps{
         {"added before the earliest",
          march(4, 8, 5),

@@ -153,6 +153,7 @@ TEST_F(AlarmAcknowledgementTest, TavlinsAlarmForTheDueTimeIsKnownByItsForm) {
         const char* name;
         const char* valarm;  // the lines between BEGIN and END:VALARM
         bool ours;
+        const char* due = "DUE:20260304T222000";
     };
     const Case cases[] = {
         {"following the due time", "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;RELATED=END:PT0S\n", true},
@@ -173,12 +174,22 @@ TEST_F(AlarmAcknowledgementTest, TavlinsAlarmForTheDueTimeIsKnownByItsForm) {
         {"at the due time, not said to count from it", "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER:PT0S\n",
          false},
         {"before the due time", "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;RELATED=END:-PT15M\n", false},
+        {"at a due time in UTC",
+         "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:20260304T212000Z\n", true,
+         "DUE:20260304T212000Z"},
+        {"at a zoned due time",
+         "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:20260304T212000Z\n", true,
+         "DUE;TZID=Europe/Amsterdam:20260304T222000"},
+        // A phone's "remind me at 9:00", written with no line of its own.
+        {"at another time than a zoned due time",
+         "UID:A\nACTION:DISPLAY\nDESCRIPTION:Reminder\nTRIGGER;VALUE=DATE-TIME:20260304T080000Z\n", false,
+         "DUE;TZID=Europe/Amsterdam:20260304T222000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write(crlf(QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Tavlin//Tavlin Reminders//EN\nBEGIN:VTODO\n"
-                              "UID:alarms-1\nSUMMARY:Stretch\nDUE:20260304T222000\nBEGIN:VALARM\n") +
-                   c.valarm + "END:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
+                              "UID:alarms-1\nSUMMARY:Stretch\n") +
+                   c.due + "\nBEGIN:VALARM\n" + c.valarm + "END:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
         const std::optional<Reminder> reminder = open().reminder(u"alarms-1"_s);
         ASSERT_TRUE(reminder);
         ASSERT_EQ(reminder->alarms.size(), 1u);
@@ -232,6 +243,47 @@ END:VCALENDAR
     EXPECT_TRUE(ours.dueTimeAlarm);
     EXPECT_EQ(alarmTriggerDate(saved, ours, berlin), utc("2026-03-04T21:20:00Z")) << "22:20 in Berlin";
     EXPECT_TRUE(isAcknowledged(ours, utc("2026-03-04T22:20:00Z")));
+}
+
+// Snoozed again and again, a reminder keeps one snooze: the new one takes
+// the place of those that went off, and stands for the alarm they stood
+// for; one still to come (set by another client) stays.
+TEST_F(AlarmAcknowledgementTest, ANewSnoozeTakesThePlaceOfTheSnoozesThatWentOff) {
+    const QString path = write(crlf(R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Another Client//EN
+BEGIN:VTODO
+UID:alarms-1
+SUMMARY:Stretch
+DUE:20260304T120000Z
+BEGIN:VALARM
+UID:AT-DUE
+ACTION:DISPLAY
+TRIGGER:PT0S
+END:VALARM
+BEGIN:VALARM
+UID:ELSEWHERE
+ACTION:DISPLAY
+TRIGGER;VALUE=DATE-TIME:20260305T090000Z
+RELATED-TO;RELTYPE=SNOOZE:AT-DUE
+END:VALARM
+END:VTODO
+END:VCALENDAR
+)"));
+    VdirEventStore& vdir = open();
+    Date at = utc("2026-03-04T12:00:30Z");
+    for (int time = 1; time <= 10; ++time) {
+        const Date until = at.addingTimeInterval(3600);
+        ASSERT_EQ(vdir.acknowledgeAlarms(u"alarms-1"_s, at, calendar, until), std::nullopt);
+        at = until.addingTimeInterval(5);  // answered as it rang
+    }
+    const QByteArray text = readTestFile(path);
+    EXPECT_EQ(text.count("BEGIN:VALARM"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("RELATED-TO;RELTYPE=SNOOZE:AT-DUE"), 2) << "each for the alarm at the due time";
+    EXPECT_TRUE(text.contains("TRIGGER;VALUE=DATE-TIME:20260305T090000Z\r\n")) << "the one still to come";
+    const Reminder reminder = vdir.reminder(u"alarms-1"_s).value();
+    ASSERT_EQ(reminder.alarms.size(), 3u);
+    EXPECT_EQ(reminder.alarms[2].absoluteDate, at.addingTimeInterval(-5)) << "the last snooze";
 }
 
 TEST_F(AlarmAcknowledgementTest, AFileNotReadWholeIsNotWritten) {

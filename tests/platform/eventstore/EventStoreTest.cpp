@@ -1,5 +1,6 @@
 // The behaviour both stores share, run against each of them.
 
+#include "platform/eventstore/AlarmTrigger.h"
 #include "platform/eventstore/MemoryEventStore.h"
 #include "platform/eventstore/VdirEventStore.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -70,6 +72,23 @@ protected:
         text.replace("BEGIN:VTODO\r\n", "BEGIN:VTODO\r\nDESCRIPTION:" + notes.toUtf8() + "\r\n");
         writeTestFile(path, text);
         store->refreshSourcesIfNecessary();
+    }
+
+    // What a program killed in the middle of a completion leaves: the
+    // reminder as it was before, written back over what was saved since.
+    void putBackElsewhere(const Reminder& before, const QByteArray& file) {
+        if (auto* memory = dynamic_cast<MemoryEventStore*>(store.get())) {
+            memory->changeByAnotherProcess([&](MemoryEventStore::Contents& contents) {
+                for (Reminder& reminder : contents.reminders)
+                    if (reminder.identifier == before.identifier) reminder = before;
+            });
+            return;
+        }
+        writeTestFile(fileOf(before.identifier), file);
+        store->refreshSourcesIfNecessary();
+    }
+    QString fileOf(const QString& identifier) {
+        return store->folderOf(identifier).value_or(work) + u'/' + identifier + u".ics"_s;
     }
 
     QTemporaryDir folder;
@@ -293,6 +312,103 @@ TEST_P(EventStoreTest, ReopeningAnOccurrenceEditedElsewhereGivesOneSeriesBack) {
     EXPECT_EQ(open.front().recurrenceRules, series.recurrenceRules);
     EXPECT_EQ(open.front().notes, u"Edited elsewhere"_s);
     EXPECT_EQ(store->reminder(next), std::nullopt);
+}
+
+// A completion cut short after the series' next reminder was written, and
+// before the done one was (the program killed): done again, the series goes
+// on in the reminder already written, as it stands now, and only once. An
+// undo then takes it back only where nobody has changed it.
+TEST_P(EventStoreTest, ACompletionCutShortGoesOnInTheSuccessorItWrote) {
+    for (const bool touched : {false, true}) {
+        SCOPED_TRACE(touched ? "the next one changed since" : "the next one as written");
+        const Reminder series = saved(weeklySeries(std::nullopt));
+        const QByteArray file = GetParam() == std::string("vdir") ? readTestFile(fileOf(series.identifier)) : "";
+        Reminder done = series;
+        done.completed = true;
+        ASSERT_EQ(store->save(done), std::nullopt);
+        Reminder next = store->fetchIncompleteReminders().front();
+        putBackElsewhere(series, file);
+        ASSERT_EQ(store->fetchIncompleteReminders().size(), 2u) << "both open after the restart";
+        if (touched) {
+            next.notes = u"Seen after the restart"_s;
+            ASSERT_EQ(store->save(next), std::nullopt);
+        }
+
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time == 1 ? "done again" : "done again after an undo");
+            Reminder again = *store->reminder(series.identifier);
+            ASSERT_FALSE(again.recurrenceRules.empty());
+            again.completed = true;
+            ASSERT_EQ(store->save(again), std::nullopt);
+            const auto open = store->fetchIncompleteReminders();
+            ASSERT_EQ(open.size(), 1u);
+            EXPECT_EQ(open.front().identifier, next.identifier);
+            EXPECT_EQ(open.front().notes, next.notes);
+            EXPECT_TRUE(store->reminder(series.identifier)->completed);
+
+            again.completed = false;
+            ASSERT_EQ(store->save(again), std::nullopt);
+            EXPECT_EQ(store->fetchIncompleteReminders().size(), touched ? 2u : 1u);
+            EXPECT_EQ(store->reminder(next.identifier).has_value(), touched);
+            if (touched) {
+                // Apart again: the next one is the user's now.
+                ASSERT_EQ(store->remove(next), std::nullopt);
+                break;
+            }
+        }
+        ASSERT_EQ(store->remove(series), std::nullopt);
+        ASSERT_TRUE(store->fetchIncompleteReminders().empty());
+    }
+}
+
+// Done late, a series' next reminder may be due already: its alarms that
+// have passed were answered by the completion and do not ring; those still
+// to come do.
+TEST_P(EventStoreTest, TheNextOccurrencesAlarmsThatHavePassedAreMarkedShown) {
+    using Frequency = RecurrenceRule::Frequency;
+    const Calendar utc = Calendar::gregorian(TimeZone::gmt());
+    const double now = std::floor(Date::now().secondsSince1970() / 60) * 60;
+    struct Case {
+        const char* name;
+        Frequency frequency;
+        double dueHoursAgo;
+        bool atTheDueShown;       // the alarm at the due time
+        bool quarterBeforeShown;  // the one 15 minutes before it
+    };
+    const Case cases[] = {
+        {"hourly, an hour late", Frequency::hourly, 2, true, true},
+        {"hourly, the next in ten minutes", Frequency::hourly, 50.0 / 60, false, true},
+        {"daily, a day late", Frequency::daily, 30, true, true},
+        {"daily, the next tomorrow", Frequency::daily, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Date due = at(now - c.dueHoursAgo * 3600);
+        using tavlin::platform::CalendarComponent;
+        DateComponents components =
+            utc.dateComponents(CalendarComponent::Year | CalendarComponent::Month | CalendarComponent::Day |
+                                   CalendarComponent::Hour | CalendarComponent::Minute,
+                               due);
+        components.timeZone = TimeZone::gmt();
+        Reminder done = saved({.title = u"Drink water"_s,
+                               .dueDateComponents = components,
+                               .recurrenceRules = {{.frequency = c.frequency}},
+                               .alarms = {Alarm::at(due), Alarm{.relativeOffset = -900}}});
+        done.completed = true;
+        ASSERT_EQ(store->save(done), std::nullopt);
+        const auto open = store->fetchIncompleteReminders();
+        ASSERT_EQ(open.size(), 1u);
+        const Reminder& next = open.front();
+        ASSERT_EQ(next.alarms.size(), 2u);
+        const auto shown = [&](const Alarm& alarm) {
+            const std::optional<Date> trigger = alarmTriggerDate(next, alarm, utc);
+            return trigger && isAcknowledged(alarm, *trigger);
+        };
+        EXPECT_EQ(shown(next.alarms[0]), c.atTheDueShown);
+        EXPECT_EQ(shown(next.alarms[1]), c.quarterBeforeShown);
+        ASSERT_EQ(store->remove(next), std::nullopt);
+        ASSERT_EQ(store->remove(done), std::nullopt);
+    }
 }
 
 TEST_P(EventStoreTest, ASeriesThatHasEndedDoesNotContinue) {
