@@ -180,7 +180,8 @@ void acknowledgePassed(Reminder& successor, Date now) {
 // The successor is written first: if the second write fails, the done
 // occurrence is still open and the series is whole.
 std::optional<StoreError> EventStore::completeOccurrence(Reminder& occurrence) {
-    ICalendarReminder::NextOccurrence next = ICalendarReminder::nextOccurrence(occurrence);
+    ICalendarReminder::NextOccurrence next =
+        ICalendarReminder::nextOccurrence(occurrence, seriesDates(occurrence.identifier));
     // Done as a reminder that does not repeat.
     if (next.outOfReach)
         sayRepeatsNoMore(occurrence.identifier, u"its rule gives no occurrence within %1 years of its due date"_s.arg(
@@ -197,7 +198,7 @@ std::optional<StoreError> EventStore::completeOccurrence(Reminder& occurrence) {
     const bool written = reminder(successor->identifier).has_value();
     if (!written) {
         acknowledgePassed(*successor, occurrence.completionDate.value_or(nowInWholeSeconds()));
-        if (auto error = writeItem(*successor, std::nullopt)) return error;
+        if (auto error = writeSuccessor(*successor, occurrence.identifier, next.ruleResumes)) return error;
     }
     // One found is judged at an undo by what it holds, as the user may have
     // changed it before this completion: its state now is no proof that

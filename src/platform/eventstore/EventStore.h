@@ -156,6 +156,20 @@ protected:
         return {};
     }
     virtual std::optional<StoreError> writeItem(const Reminder& reminder, const std::optional<Continuation>& link) = 0;
+    // The dates the item's series adds to its rules and leaves out of them;
+    // none where items are not files.
+    virtual ICalendarReminder::SeriesDates seriesDates(const QString& identifier) {
+        Q_UNUSED(identifier);
+        return {};
+    }
+    // Writes the new item that continues the series of `seriesIdentifier`,
+    // with the series' dates and where its rule resumes.
+    virtual std::optional<StoreError> writeSuccessor(const Reminder& successor, const QString& seriesIdentifier,
+                                                     const std::optional<DateComponents>& ruleResumes) {
+        Q_UNUSED(seriesIdentifier);
+        Q_UNUSED(ruleResumes);
+        return writeItem(successor, std::nullopt);
+    }
     virtual std::optional<StoreError> removeItem(const QString& identifier) = 0;
     // Marks the alarms of `saved` at these indices acknowledged at `at`, and
     // adds the snooze (related to the first of them); nothing is written

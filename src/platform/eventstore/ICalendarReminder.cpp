@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <ranges>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,8 @@ constexpr QByteArrayView kProductId = "-//Tavlin//Tavlin Reminders//EN";
 constexpr QByteArrayView kContinuedBy = "X-TAVLIN-CONTINUED-BY";
 constexpr QByteArrayView kStashedRule = "X-TAVLIN-RRULE";
 constexpr QByteArrayView kSuccessorTag = "X-TAVLIN-TAG";  // a parameter of kContinuedBy
+// On a reminder due at a date its series adds, the rule's next occurrence.
+constexpr QByteArrayView kRuleResumes = "X-TAVLIN-RULE-RESUMES";
 
 // ---- Values ----------------------------------------------------------------
 
@@ -106,13 +110,18 @@ DateComponents componentsOf(const struct icaltimetype& time) {
 
 // A DATE or DATE-TIME property as components: date-only, or with a time in
 // UTC, in its TZID's zone, or floating.
-std::optional<DateComponents> components(const ICalendarProperty& property) {
-    const struct icaltimetype time = icaltime_from_string(property.value().constData());
+// One value of the property (a list may hold several).
+std::optional<DateComponents> components(const ICalendarProperty& property, const QByteArray& value) {
+    const struct icaltimetype time = icaltime_from_string(value.constData());
     if (icaltime_is_null_time(time)) return std::nullopt;
     DateComponents c = componentsOf(time);
     if (time.is_date || icaltime_is_utc(time)) return c;
     if (const auto tzid = property.parameter("TZID")) c.timeZone = zoneNamed(*tzid);
     return c;
+}
+
+std::optional<DateComponents> components(const ICalendarProperty& property) {
+    return components(property, property.value());
 }
 
 // An instant: UTC and zoned times as they say, floating ones in the user's zone.
@@ -857,12 +866,125 @@ ICalendarComponent newCalendar(const Reminder& reminder, Date now) {
     return calendar;
 }
 
-NextOccurrence nextOccurrence(const Reminder& reminder) {
+namespace {
+
+// The dates of a DATE or DATE-TIME list (EXDATE, RDATE); periods are left out.
+std::vector<DateComponents> dateList(const ICalendarProperty& property) {
+    std::vector<DateComponents> dates;
+    if (property.hasParameterValue("VALUE", "PERIOD")) return dates;
+    for (const QByteArray& value : property.value().split(',')) {
+        if (value.contains('/')) continue;
+        if (std::optional<DateComponents> date = components(property, value.trimmed()))
+            dates.push_back(std::move(*date));
+    }
+    return dates;
+}
+
+std::tuple<int, int, int> dayOf(const DateComponents& c) {
+    return {c.year.value_or(0), c.month.value_or(0), c.day.value_or(0)};
+}
+
+// How two dates of a series compare: by their instants where both have a
+// time, else by their days.
+std::partial_ordering compareDates(const DateComponents& a, const DateComponents& b) {
+    if (a.hasTime() && b.hasTime()) {
+        const std::optional<Date> x = instant(a);
+        const std::optional<Date> y = instant(b);
+        if (!x || !y) return std::partial_ordering::unordered;
+        return x->secondsSince1970() <=> y->secondsSince1970();
+    }
+    return dayOf(a) <=> dayOf(b);
+}
+
+bool isListed(const DateComponents& date, const std::vector<DateComponents>& list) {
+    return std::ranges::any_of(list, [&](const DateComponents& listed) { return compareDates(date, listed) == 0; });
+}
+
+// An added date in the form of the due date it follows.
+DateComponents inFormOf(const DateComponents& date, const DateComponents& due) {
+    if (date.hasTime() == due.hasTime()) return date;
+    DateComponents c = due;
+    c.year = date.year;
+    c.month = date.month;
+    c.day = date.day;
+    return c;
+}
+
+}  // namespace
+
+SeriesDates seriesDates(const ICalendarComponent& todo) {
+    SeriesDates dates;
+    for (const ICalendarProperty* property : todo.properties("RDATE")) {
+        std::vector<DateComponents> some = dateList(*property);
+        dates.added.insert(dates.added.end(), some.begin(), some.end());
+    }
+    for (const ICalendarProperty* property : todo.properties("EXDATE")) {
+        std::vector<DateComponents> some = dateList(*property);
+        dates.excluded.insert(dates.excluded.end(), some.begin(), some.end());
+    }
+    if (const ICalendarProperty* resumes = todo.property(kRuleResumes)) dates.ruleResumes = components(*resumes);
+    return dates;
+}
+
+void copySeriesDates(const ICalendarComponent& series, ICalendarComponent& successor,
+                     const std::optional<DateComponents>& ruleResumes) {
+    const ICalendarComponent* from = todo(series);
+    ICalendarComponent* to = todo(successor);
+    if (!from || !to) return;
+    std::vector<ICalendarProperty> lines;
+    for (const QByteArrayView name : {"RDATE", "EXDATE"}) {
+        std::vector<ICalendarProperty> copied;
+        for (const ICalendarProperty* property : from->properties(name)) copied.push_back(*property);
+        if (copied.empty()) continue;
+        // The zones the lines name, where the new calendar lacks them.
+        for (const ICalendarProperty& line : copied) {
+            const std::optional<QByteArray> tzid = line.parameter("TZID");
+            if (!tzid) continue;
+            const auto named = [&](const ICalendarComponent& component) {
+                return component.name() == "VTIMEZONE" && component.property("TZID") &&
+                       component.property("TZID")->value() == *tzid;
+            };
+            if (std::ranges::any_of(successor.components(), named)) continue;
+            const auto zone = std::ranges::find_if(series.components(), named);
+            if (zone != series.components().end()) successor.components().insert(successor.components().begin(), *zone);
+        }
+        to = todo(successor);  // a VTIMEZONE put before it moved it
+        to->setProperties(name, std::move(copied));
+    }
+    if (ruleResumes) {
+        to->setProperty(dateProperty(kRuleResumes.toByteArray(), *ruleResumes));
+        addTimeZoneIfMissing(successor, *ruleResumes);
+    }
+}
+
+NextOccurrence nextOccurrence(const Reminder& reminder, const SeriesDates& dates) {
     if (reminder.recurrenceRules.empty() || !reminder.dueDateComponents) return {};
-    const RecurrenceRule& rule = reminder.recurrenceRules.front();
-    const Occurrence found = occurrenceAfter(*reminder.dueDateComponents, rule);
-    if (!found.date) return {.outOfReach = !found.inReach, .cannotBeFollowed = !found.canBeFollowed};
-    const DateComponents& next = *found.date;
+    const DateComponents& due = *reminder.dueDateComponents;
+    RecurrenceRule rule = reminder.recurrenceRules.front();
+    // The rule's next occurrence that is not excluded; one excluded still
+    // counts towards the rule's count, as RFC 5545 counts them. Due at an
+    // added date, the rule goes on where it was left, its count that of then.
+    const bool resumes = dates.ruleResumes && compareDates(*dates.ruleResumes, due) > 0;
+    Occurrence found = resumes ? Occurrence{.date = dates.ruleResumes} : occurrenceAfter(due, rule);
+    int counted = resumes ? 0 : 1;
+    for (std::size_t skipped = 0; found.date && isListed(*found.date, dates.excluded); ++skipped) {
+        if (skipped == dates.excluded.size()) {
+            found = {};
+            break;
+        }
+        if (rule.end && !rule.end->date) --rule.end->occurrenceCount;
+        found = occurrenceAfter(*found.date, rule);
+        ++counted;
+    }
+    // The earliest date added after the due date that is not excluded.
+    std::optional<DateComponents> added;
+    for (const DateComponents& date : dates.added) {
+        if (compareDates(date, due) <= 0 || isListed(date, dates.excluded)) continue;
+        if (!added || compareDates(date, *added) < 0) added = date;
+    }
+    const bool addedFirst = added && (!found.date || compareDates(*added, *found.date) < 0);
+    if (!found.date && !addedFirst) return {.outOfReach = !found.inReach, .cannotBeFollowed = !found.canBeFollowed};
+    const DateComponents next = addedFirst ? inFormOf(*added, due) : *found.date;
     Reminder successor = reminder;
     successor.identifier.clear();
     successor.completed = false;
@@ -870,7 +992,9 @@ NextOccurrence nextOccurrence(const Reminder& reminder) {
     successor.creationDate.reset();
     successor.dueDateComponents = next;
     RecurrenceRule& successorRule = successor.recurrenceRules.front();
-    if (successorRule.end && !successorRule.end->date) --successorRule.end->occurrenceCount;
+    // An added date takes none of the rule's count: due at one, the rule
+    // keeps the count of its next occurrence, as it keeps where it resumes.
+    if (successorRule.end && !successorRule.end->date && found.date) successorRule.end->occurrenceCount -= counted;
     const auto from = instant(*reminder.dueDateComponents);
     const auto to = instant(next);
     // The next occurrence's alarms are all still to come; a snooze was for
@@ -881,7 +1005,7 @@ NextOccurrence nextOccurrence(const Reminder& reminder) {
         if (alarm.absoluteDate && from && to)
             alarm.absoluteDate = alarm.absoluteDate->addingTimeInterval(to->timeIntervalSince(*from));
     }
-    return {.successor = std::move(successor)};
+    return {.successor = std::move(successor), .ruleResumes = addedFirst ? found.date : std::nullopt};
 }
 
 QByteArray ruleValue(const RecurrenceRule& rule) { return ruleText(rule); }

@@ -56,12 +56,34 @@ ICalendarComponent newCalendar(const Reminder& reminder, Date now);
 // than RecurrenceReach::horizonYears past the due date is none: the series
 // is out of reach. A rule that cannot be followed (a part that has no
 // meaning at its frequency) gives none either, and says so.
+// The dates a series' file adds to its rule (RDATE) and leaves out of it
+// (EXDATE), each a day or a time in the form written; and, on a reminder
+// due at an added date, where its rule's own days go on (the due date is
+// no day of the rule to count from).
+struct SeriesDates {
+    std::vector<DateComponents> added;
+    std::vector<DateComponents> excluded;
+    std::optional<DateComponents> ruleResumes;
+};
+SeriesDates seriesDates(const ICalendarComponent& todo);
+
+// With `dates`, the next occurrence is the earliest of the rule's that is
+// not excluded (each excluded one still counts towards the rule's count)
+// and of the added dates after the due date. `ruleResumes`: where an added
+// date comes first, the rule's own next occurrence, which the successor
+// keeps, with the rule's count there.
 struct NextOccurrence {
     std::optional<Reminder> successor;
     bool outOfReach = false;
     bool cannotBeFollowed = false;
+    std::optional<DateComponents> ruleResumes;
 };
-NextOccurrence nextOccurrence(const Reminder& reminder);
+NextOccurrence nextOccurrence(const Reminder& reminder, const SeriesDates& dates = {});
+// Gives the new calendar of a series' successor the added and excluded
+// dates of the series' calendar, line for line (with the zones they name),
+// and where its rule resumes.
+void copySeriesDates(const ICalendarComponent& series, ICalendarComponent& successor,
+                     const std::optional<DateComponents>& ruleResumes);
 // A rule as an RRULE value.
 QByteArray ruleValue(const RecurrenceRule& rule);
 // The RRULE values of the VTODO that are no rule read() can give.

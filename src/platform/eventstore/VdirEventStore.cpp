@@ -424,7 +424,29 @@ const VdirEventStore::Item* VdirEventStore::cachedItem(const QString& identifier
     return keysById_.find(identifier) == key ? &items_.at(key) : nullptr;
 }
 
+ICalendarReminder::SeriesDates VdirEventStore::seriesDates(const QString& identifier) {
+    if (!cachedItem(identifier)) return {};
+    const std::optional<ICalendarComponent> calendar = calendarAt(pathById(identifier));
+    const ICalendarComponent* item = calendar ? ICalendarReminder::todo(*calendar) : nullptr;
+    return item ? ICalendarReminder::seriesDates(*item) : ICalendarReminder::SeriesDates();
+}
+
+// The new file keeps the dates the series adds and leaves out, as written.
+std::optional<StoreError> VdirEventStore::writeSuccessor(const Reminder& successor, const QString& seriesIdentifier,
+                                                         const std::optional<DateComponents>& ruleResumes) {
+    std::optional<ICalendarComponent> series;
+    if (cachedItem(seriesIdentifier)) series = calendarAt(pathById(seriesIdentifier));
+    return writeItem(successor, std::nullopt, [&](ICalendarComponent& calendar) {
+        if (series) ICalendarReminder::copySeriesDates(*series, calendar, ruleResumes);
+    });
+}
+
 std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, const std::optional<Continuation>& link) {
+    return writeItem(reminder, link, {});
+}
+
+std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, const std::optional<Continuation>& link,
+                                                    const std::function<void(ICalendarComponent&)>& fillNew) {
     const Date now = Date::now();
     const Item* existing = cachedItem(reminder.identifier);
     const ItemKey oldKey = existing ? keysById_.value(reminder.identifier) : ItemKey();
@@ -432,6 +454,7 @@ std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, co
     std::optional<ICalendarComponent> parsed = existing ? calendarAt(oldPath) : std::nullopt;
     if (existing && !parsed) return writeError(oldPath, u"it can’t be read again"_s);
     ICalendarComponent calendar = existing ? std::move(*parsed) : ICalendarReminder::newCalendar(reminder, now);
+    if (!existing && fillNew) fillNew(calendar);
     bool changed = !existing;
     changed = ICalendarReminder::setContinuation(calendar, link) || changed;
     changed = ICalendarReminder::apply(reminder, calendar, now) || changed;

@@ -99,6 +99,9 @@ protected:
     std::optional<Continuation> continuation(const QString& identifier) override;
     std::vector<QByteArray> unreadableRules(const QString& identifier) override;
     std::optional<StoreError> writeItem(const Reminder& reminder, const std::optional<Continuation>& link) override;
+    ICalendarReminder::SeriesDates seriesDates(const QString& identifier) override;
+    std::optional<StoreError> writeSuccessor(const Reminder& successor, const QString& seriesIdentifier,
+                                             const std::optional<DateComponents>& ruleResumes) override;
     std::optional<StoreError> removeItem(const QString& identifier) override;
     std::optional<StoreError> writeAcknowledgement(const Reminder& saved, const std::vector<std::size_t>& alarmIndices,
                                                    Date at, std::optional<Date> snoozeUntil) override;
@@ -106,6 +109,10 @@ protected:
     std::optional<QByteArray> itemTag(const QString& identifier) override;
 
 private:
+    // writeItem, with what a new item's calendar gets before it is written.
+    std::optional<StoreError> writeItem(const Reminder& reminder, const std::optional<Continuation>& link,
+                                        const std::function<void(ICalendarComponent&)>& fillNew);
+
     struct FileStamp {
         std::timespec modified{};
         long long size = -1;

@@ -515,6 +515,74 @@ TEST_F(VdirEventStoreTest, ASuccessorsFileKeepsEveryPartOfTheRule) {
     }
 }
 
+// A series with days left out (EXDATE) and days added (RDATE), as todoman
+// and phones write them: done again and again, it goes on at each day the
+// series has, in order, its rule's own days coming back after an added one;
+// each new file keeps the dates as written, and an excluded day still counts
+// towards the rule's count.
+TEST_F(VdirEventStoreTest, ASeriesGoesOnThroughTheDaysItAddsAndLeavesOut) {
+    write(u"list/displayname"_s, "List");
+    const auto at = [](int day, int hour) {
+        return DateComponents{.year = 2026, .month = 3, .day = day, .hour = hour, .minute = 0};
+    };
+    const auto on = [](int day) { return DateComponents{.year = 2026, .month = 3, .day = day}; };
+    const TimeZone amsterdam = TimeZone::fromIdentifier(u"Europe/Amsterdam"_s).value();
+    struct Case {
+        const char* name;
+        QByteArray lines;                  // of the VTODO, after its UID
+        std::vector<DateComponents> dues;  // of the next reminders, in order, till the series ends
+        std::vector<QByteArray> kept;      // lines each new file holds
+    };
+    const Case cases[] = {
+        {"weekly on Mondays, one left out and a Wednesday added",
+         "DUE:20260302T090000\nRRULE:FREQ=WEEKLY;COUNT=5\nEXDATE:20260309T090000\nRDATE:20260311T140000\n",
+         {at(11, 14), at(16, 9), at(23, 9), at(30, 9)},
+         {"\r\nEXDATE:20260309T090000\r\n", "\r\nRDATE:20260311T140000\r\n"}},
+        {"daily on days, two left out in one line",
+         "DUE;VALUE=DATE:20260301\nRRULE:FREQ=DAILY;COUNT=5\nEXDATE;VALUE=DATE:20260302,20260304\n",
+         {on(3), on(5)},
+         {"\r\nEXDATE;VALUE=DATE:20260302,20260304\r\n"}},
+        {"added days in UTC after the rule has ended",
+         "DUE:20260301T080000Z\nRRULE:FREQ=DAILY;COUNT=2\nRDATE:20260310T080000Z,20260305T080000Z\n",
+         {DateComponents{.timeZone = TimeZone::gmt(), .year = 2026, .month = 3, .day = 2, .hour = 8, .minute = 0},
+          DateComponents{.timeZone = TimeZone::gmt(), .year = 2026, .month = 3, .day = 5, .hour = 8, .minute = 0},
+          DateComponents{.timeZone = TimeZone::gmt(), .year = 2026, .month = 3, .day = 10, .hour = 8, .minute = 0}},
+         {"\r\nRDATE:20260310T080000Z,20260305T080000Z\r\n"}},
+        {"weekly in a zone, a day added in it before the rule's last",
+         "DUE;TZID=Europe/Amsterdam:20260302T090000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
+         "RDATE;TZID=Europe/Amsterdam:20260304T090000\n",
+         {DateComponents{.timeZone = amsterdam, .year = 2026, .month = 3, .day = 4, .hour = 9, .minute = 0},
+          DateComponents{.timeZone = amsterdam, .year = 2026, .month = 3, .day = 9, .hour = 9, .minute = 0}},
+         {"\r\nRDATE;TZID=Europe/Amsterdam:20260304T090000\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray uid = QByteArray(c.name).toHex().left(40);
+        write(u"list/%1.ics"_s.arg(QString::fromLatin1(uid)),
+              crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//todoman//EN\nBEGIN:VTODO\nUID:" + uid +
+                   "\nSUMMARY:Stretch\n" + c.lines + "END:VTODO\nEND:VCALENDAR\n"));
+        auto store = open();
+        QString identifier = QString::fromLatin1(uid);
+        for (const DateComponents& next : c.dues) {
+            Reminder done = store->reminder(identifier).value();
+            done.completed = true;
+            ASSERT_EQ(store->save(done), std::nullopt);
+            const std::vector<Reminder> open = store->fetchIncompleteReminders();
+            ASSERT_EQ(open.size(), 1u);
+            EXPECT_EQ(open.front().dueDateComponents, next);
+            identifier = open.front().identifier;
+            const QByteArray text = unfolded(*store->locationOf(identifier));
+            for (const QByteArray& line : c.kept) EXPECT_THAT(text.toStdString(), HasSubstr(line.toStdString()));
+        }
+        Reminder last = store->reminder(identifier).value();
+        last.completed = true;
+        ASSERT_EQ(store->save(last), std::nullopt);
+        EXPECT_TRUE(store->fetchIncompleteReminders().empty()) << "the series has ended";
+        QDir(root() + u"/list"_s).removeRecursively();
+        write(u"list/displayname"_s, "List");
+    }
+}
+
 // A rule that cannot be followed, whether libical cannot read it or it has a
 // part that means nothing at its frequency, completes as one out of reach
 // does: done, with nothing after it, and one line that says why.
