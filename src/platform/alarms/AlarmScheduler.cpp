@@ -26,6 +26,10 @@ namespace tavlin::platform {
 
 namespace {
 
+// Posts of one alarm again after the server merged it, before it stays
+// behind the one it went into.
+constexpr int kMostRepostsAfterMerges = 3;
+
 long long minuteOf(Date date) { return static_cast<long long>(std::floor(date.secondsSince1970() / 60)); }
 
 QString shownKey(const QString& identifier, Date trigger) {
@@ -498,7 +502,15 @@ void AlarmScheduler::notificationClosed(const QString& identifier, NotificationC
             // Closed for the one being posted, before the server has answered.
             else if (posting_ && posting_->reminder != reminder && posting_->texts == item->shown)
                 item->mergedInto = posting_->reminder;
-            if (!item->mergedInto.isEmpty()) return settle();
+            if (!item->mergedInto.isEmpty()) {
+                // Those shown as this one are shown as that one now: dunst
+                // merges the first of three alike into the second, then the
+                // second into the third. Left behind the second, the first
+                // would be posted again, and merged again, without end.
+                for (Standing& other : standing_)
+                    if (other.mergedInto == reminder) other.mergedInto = item->mergedInto;
+                return settle();
+            }
         }
         // Dismissed with it, those shown as it.
         if (reason == NotificationCloseReason::dismissed) {
@@ -520,6 +532,7 @@ void AlarmScheduler::serverChanged(bool serves) {
         if (item.alone) item.sound = false;
         item.alone = false;
         item.mergedInto.clear();
+        item.repostsAfterMerges = 0;
     }
     counted_.clear();
     toClose_.clear();
@@ -689,6 +702,11 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             if (self && closed) self->writeRecord(false);
             continue;
         }
+        // Nothing is posted to a server that draws nothing now: each stands,
+        // unacknowledged, until it draws again; and what it drew before
+        // stands too, its buttons working, rather than be closed for a
+        // newer minute that shows nothing in its place.
+        if (self->notifications_.drawsNothing()) break;
         const std::vector<Standing*> ordered = self->byNewest();
         const std::size_t alone = ordered.size() <= shownAtOnce ? ordered.size() : shownBesideMore;
         Standing* toFold = nullptr;
@@ -704,23 +722,38 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             if (self) self->writeRecord(false);
             continue;
         }
-        // Nothing is posted to a server that draws nothing now: each stands,
-        // unacknowledged, until it draws again.
-        if (self->notifications_.drawsNothing()) break;
         // Posted in the order they went off, the older first, as they would
         // have been had they come one at a time. One the server shows as an
         // alike one of ours waits while that one stands.
         Standing* toPost = nullptr;
+        Standing* shownAsAnother = nullptr;
         for (std::size_t i = 0; i < alone; ++i) {
             Standing* item = ordered[i];
             if (!item->mergedInto.isEmpty()) {
-                const Standing* into = self->standing(item->mergedInto);
-                if (into && into->alone && into->shown == item->shown) continue;
+                Standing* into = self->standing(item->mergedInto);
+                if (into && into->alone && into->shown == item->shown) {
+                    // Gone off again, it is shown as that one is.
+                    if (item->repost && !shownAsAnother) shownAsAnother = item;
+                    continue;
+                }
+                // Still standing, the one it went into shows again for both.
+                if (into && item->repostsAfterMerges >= kMostRepostsAfterMerges) continue;
+                ++item->repostsAfterMerges;
                 item->mergedInto.clear();
             }
             const bool earlier =
                 !toPost || item->group < toPost->group || (item->group == toPost->group && item->rank < toPost->rank);
             if ((!item->alone || item->repost) && earlier) toPost = item;
+        }
+        if (shownAsAnother) {
+            shownAsAnother->repost = false;
+            // Its minute's sound goes with the one that shows it.
+            if (Standing* into = self->standing(shownAsAnother->mergedInto);
+                into && std::exchange(shownAsAnother->sound, false))
+                into->sound = true;
+            const std::optional<Date> showsUpTo = shownAsAnother->acknowledgeAt;
+            self->acknowledgeShown(*shownAsAnother, showsUpTo);
+            continue;
         }
         if (toPost) {
             const QString reminder = toPost->reminder.identifier;
@@ -759,8 +792,13 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             continue;
         }
         QStringList counted;
-        for (std::size_t i = alone; i < ordered.size(); ++i) counted << ordered[i]->reminder.identifier;
-        if (counted != self->counted_) {
+        // One counted that went off again is shown again by the count.
+        bool countedWentOff = false;
+        for (std::size_t i = alone; i < ordered.size(); ++i) {
+            counted << ordered[i]->reminder.identifier;
+            countedWentOff = std::exchange(ordered[i]->repost, false) || countedWentOff;
+        }
+        if (counted != self->counted_ || (countedWentOff && !counted.isEmpty())) {
             self->counted_ = counted;
             if (counted.isEmpty()) {
                 const Task<bool> closing = self->notifications_.remove(QString(moreNotificationIdentifier));

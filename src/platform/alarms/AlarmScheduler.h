@@ -298,6 +298,10 @@ private:
         // The reminder whose notification the server shows in place of this
         // one's, alike (dunst's stacking); empty: none.
         QString mergedInto;
+        // How often it was posted again as the one it was merged into lost
+        // its place: a server that merges in ways not foreseen here stops
+        // being asked after a few.
+        int repostsAfterMerges = 0;
     };
     std::vector<Standing> standing_;
     // The notification being posted, until the server answers: the server

@@ -613,12 +613,40 @@ bool sameDateValue(const ICalendarProperty* a, const ICalendarProperty* b) {
     return a && b && a->value() == b->value() && a->parameter("TZID") == b->parameter("TZID");
 }
 
-// A DTSTART that stood at the due date moves with it, and one that would
-// come after the new due date is brought back to it: DUE may not precede it.
+// `c` at `date`, in its own form: a day, or a time in its zone (floating in the user's).
+DateComponents movedTo(const DateComponents& c, Date date) {
+    using C = CalendarComponent;
+    const Calendar in = c.timeZone ? Calendar::gregorian(*c.timeZone) : Calendar::current();
+    const CalendarComponents day = C::Year | C::Month | C::Day;
+    DateComponents moved = in.dateComponents(c.hasTime() ? day | C::Hour | C::Minute | C::Second : day, date);
+    if (c.hasTime() && moved.second == 0) moved.second.reset();
+    moved.timeZone = c.timeZone;
+    return moved;
+}
+
+// A start in the due date's value type, as RFC 5545 wants them: its day
+// alone, or its day from midnight in the due time's zone.
+DateComponents inValueTypeOf(const DateComponents& start, const DateComponents& due) {
+    if (start.hasTime() == due.hasTime()) return start;
+    DateComponents c{.year = start.year, .month = start.month, .day = start.day};
+    if (due.hasTime()) {
+        c.hour = 0;
+        c.minute = 0;
+        c.timeZone = due.timeZone;
+    }
+    return c;
+}
+
+// A DTSTART that stood at the due date moves with it. One that would come
+// after the new due date moves back as far as the due date moved, so that
+// DUE still follows it and alarms from the start stay apart from those
+// from the due date; and it takes the due date's value type.
 void setDue(ICalendarComponent& calendar, ICalendarComponent& todo, const std::optional<DateComponents>& due) {
     const ICalendarProperty* start = todo.property("DTSTART");
     const bool startFollowsDue = sameDateValue(start, todo.property("DUE"));
+    const std::optional<DateComponents> startComponents = start ? components(*start) : std::nullopt;
     const std::optional<Date> startDate = instant(start);
+    const std::optional<Date> formerDue = instant(todo.property("DUE"));
     if (!due) {
         todo.removeProperties("DUE");
         if (startFollowsDue) todo.removeProperties("DTSTART");
@@ -626,9 +654,21 @@ void setDue(ICalendarComponent& calendar, ICalendarComponent& todo, const std::o
     }
     const std::optional<Date> dueDate = instant(*due);
     todo.setProperty(dateProperty("DUE", *due));
-    if (startFollowsDue || (startDate && dueDate && *startDate > *dueDate))
-        todo.setProperty(dateProperty("DTSTART", *due));
     addTimeZoneIfMissing(calendar, *due);
+    if (startFollowsDue) {
+        todo.setProperty(dateProperty("DTSTART", *due));
+        return;
+    }
+    if (!startComponents) return;
+    DateComponents moved = *startComponents;
+    if (startDate && dueDate && *startDate > *dueDate) {
+        const std::optional<Date> back =
+            formerDue ? std::optional(startDate->addingTimeInterval(dueDate->timeIntervalSince(*formerDue)))
+                      : std::nullopt;
+        moved = back && *back < *dueDate ? movedTo(*startComponents, *back) : *due;
+    }
+    moved = inValueTypeOf(moved, *due);
+    if (moved != *startComponents) todo.setProperty(dateProperty("DTSTART", moved));
 }
 
 std::optional<DateComponents> due(const ICalendarComponent& todo) {

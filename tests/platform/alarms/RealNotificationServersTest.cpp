@@ -350,6 +350,74 @@ TEST_F(DunstAlarmsTest, TwoAlikeAlarmsThatDunstStacksAreBothAnswered) {
     EXPECT_EQ(shown, (QStringList{u"R1"_s, u"R2"_s}));
 }
 
+// Alike alarms (one title, one list, one time) that Debian's dunst stacks,
+// two to ten of them, at one minute or at each of a due time's three
+// alarms: each minute posts each alarm a bounded number of times, and then
+// nothing more is posted, as a recording of the bus shows.
+TEST_F(DunstAlarmsTest, AlikeAlarmsThatDunstStacksArePostedABoundedNumberOfTimes) {
+    QProcess monitor;
+    monitor.start(u"dbus-monitor"_s,
+                  {u"--address"_s, bus.address(),
+                   u"type='method_call',interface='org.freedesktop.Notifications',member='Notify'"_s});
+    ASSERT_TRUE(monitor.waitForStarted());
+    QByteArray recorded;
+    const auto notifies = [&] {
+        recorded += monitor.readAllStandardOutput();
+        return int(recorded.count("member=Notify"));
+    };
+    // Posted until the bus has been quiet for a second (a loop posts
+    // hundreds a second); what was posted meanwhile.
+    const auto postsUntilQuiet = [&](int since) {
+        for (int seen = notifies(), rounds = 0; rounds < 40; ++rounds) {
+            runMainLoopUntil([] { return false; }, 1s);
+            if (notifies() == seen) break;
+            seen = notifies();
+        }
+        return notifies() - since;
+    };
+    int day = 4;
+    for (const bool spread : {false, true}) {
+        for (int count = 2; count <= 10; ++count) {
+            SCOPED_TRACE(u"%1 alike%2"_s.arg(count).arg(spread ? u", three alarms each"_s : QString()).toStdString());
+            // A day of their own, on a dunst with nothing on screen.
+            scheduler.reset();
+            store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders.clear(); });
+            QFile::remove(home.filePath(u"alarms.json"_s));
+            dunstctl({u"close-all"_s});
+            ++day;
+            start = march(day, 11, 0).addingTimeInterval(-secondsRun());
+            const std::vector<double> offsets = spread ? std::vector{-600.0, -300.0, 0.0} : std::vector{0.0};
+            store.changeByAnotherProcess([&](MemoryEventStore::Contents& held) {
+                for (int i = 0; i < count; ++i) {
+                    Reminder water{.identifier = u"W%1"_s.arg(i),
+                                   .title = u"drink water"_s,
+                                   .listIdentifier = u"L1"_s,
+                                   .dueDateComponents =
+                                       DateComponents{.year = 2026, .month = 3, .day = day, .hour = 11, .minute = 30}};
+                    for (const double offset : offsets) water.alarms.push_back({.relativeOffset = offset});
+                    held.reminders.push_back(std::move(water));
+                }
+            });
+            run();
+            for (std::size_t alarm = 0; alarm < offsets.size(); ++alarm) {
+                const int before = notifies();
+                runTo(march(day, 11, 30).addingTimeInterval(offsets[alarm]));
+                ASSERT_TRUE(runMainLoopUntil(
+                    [&] {
+                        for (int i = 0; i < count; ++i)
+                            if (!store.reminder(u"W%1"_s.arg(i))->alarms[alarm].acknowledged) return false;
+                        return true;
+                    },
+                    20s));
+                const int posted = postsUntilQuiet(before);
+                EXPECT_GE(posted, 1);
+                EXPECT_LE(posted, 2 * count + 2) << "posted again as dunst merged them";
+                EXPECT_NE(dunstctl({u"count"_s, u"displayed"_s}), u"0"_s);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // xfce4-notifyd tells every program of a press: after a crash, "Mark as
@@ -388,6 +456,39 @@ TEST_F(XfceAlarmsTest, AnAlarmIsShownAgainWhenItRestarts) {
     QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
     ASSERT_TRUE(clickUntil([&] { return !completed.isEmpty(); }));
     EXPECT_EQ(completed, QStringList{u"R"_s});
+}
+
+// Four alarms drawn, then Do not disturb, then two newer ones: nothing is
+// drawn for the newer, so the four stand as they are, their buttons
+// working, until Do not disturb ends and the newest take their places.
+TEST_F(XfceAlarmsTest, DoNotDisturbLeavesTheBubblesDrawnBeforeIt) {
+    if (QStandardPaths::findExecutable(u"xfconf-query"_s).isEmpty()) GTEST_SKIP() << "xfconf-query is not installed";
+    const auto doNotDisturb = [&](bool on) {
+        runTool(u"xfconf-query"_s, {u"-c"_s, u"xfce4-notifyd"_s, u"-p"_s, u"/do-not-disturb"_s, u"-n"_s, u"-t"_s,
+                                    u"bool"_s, u"-s"_s, on ? u"true"_s : u"false"_s});
+    };
+    for (int i = 0; i < 4; ++i) add(u"A%1"_s.arg(i), march(4, 11, 19));
+    for (int i = 0; i < 2; ++i) add(u"B%1"_s.arg(i), march(4, 11, 20));
+    run();
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(4, 4) && bubbles().size() == 4; }, 20s));
+
+    doNotDisturb(true);
+    ASSERT_TRUE(runMainLoopUntil([&] { return notifications->drawsNothing(); }, 20s));
+    runTo(march(4, 11, 20));
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing().first == 6; }, 20s));
+    runMainLoopUntil([] { return false; }, 1s);  // what a fold would have closed by now
+    EXPECT_EQ(standing(), std::pair(6, 4));
+    EXPECT_EQ(bubbles().size(), 4u);
+    EXPECT_FALSE(acknowledged(u"B0"_s));
+
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    ASSERT_TRUE(clickUntil([&] { return !completed.isEmpty(); })) << "a button of one drawn before";
+    EXPECT_TRUE(completed.front().startsWith(u'A'));
+
+    doNotDisturb(false);
+    EXPECT_TRUE(runMainLoopUntil([&] { return acknowledged(u"B0"_s) && acknowledged(u"B1"_s); }, 20s));
 }
 
 // Under xfce4-notifyd's Do not disturb an alarm is taken and never drawn,

@@ -583,6 +583,54 @@ TEST_F(VdirEventStoreTest, ASeriesGoesOnThroughTheDaysItAddsAndLeavesOut) {
     }
 }
 
+// Another program's start (DTSTART) as the due date moves: one at the due
+// date moves with it; one the new due date would precede moves back as far
+// as the due date did, so that DUE still follows it; either takes the due
+// date's value type, a day or a time.
+TEST_F(VdirEventStoreTest, TheStartKeepsBeforeTheDueDateAndInItsValueType) {
+    write(u"list/displayname"_s, "List");
+    const auto utcAt = [](int day, int hour) {
+        return DateComponents{
+            .timeZone = TimeZone::gmt(), .year = 2026, .month = 3, .day = day, .hour = hour, .minute = 0};
+    };
+    const auto on = [](int day) { return DateComponents{.year = 2026, .month = 3, .day = day}; };
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* due;
+        DateComponents moved;
+        const char* written;  // the start after the move
+    };
+    const Case cases[] = {
+        {"at the due date", "DTSTART:20260305T170000Z", "DUE:20260305T170000Z", utcAt(3, 8),
+         "DTSTART:20260303T080000Z"},
+        {"before, the due date moved to a day", "DTSTART:20260302T090000Z", "DUE:20260305T170000Z", on(6),
+         "DTSTART;VALUE=DATE:20260302"},
+        {"a day before, the due date given a time", "DTSTART;VALUE=DATE:20260302", "DUE;VALUE=DATE:20260305",
+         utcAt(6, 17), "DTSTART:20260302T000000Z"},
+        {"before, the due date moved before it", "DTSTART:20260304T090000Z", "DUE:20260305T170000Z", utcAt(3, 17),
+         "DTSTART:20260302T090000Z"},
+        {"a day before, the due day moved before it", "DTSTART;VALUE=DATE:20260304", "DUE;VALUE=DATE:20260305", on(1),
+         "DTSTART;VALUE=DATE:20260228"},
+        {"before, the due date moved later", "DTSTART:20260302T090000Z", "DUE:20260305T170000Z", utcAt(9, 17),
+         "DTSTART:20260302T090000Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            write(u"list/started.ics"_s, crlf(QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//todoman//EN\n"
+                                                         "BEGIN:VTODO\nUID:started\nSUMMARY:Report\n") +
+                                              c.start + "\n" + c.due + "\nEND:VTODO\nEND:VCALENDAR\n"));
+        auto store = open();
+        Reminder reminder = store->reminder(u"started"_s).value();
+        reminder.dueDateComponents = c.moved;
+        ASSERT_EQ(store->save(reminder), std::nullopt);
+        const QByteArray text = unfolded(path);
+        EXPECT_THAT(text.toStdString(), HasSubstr("\r\n" + std::string(c.written) + "\r\n"));
+        EXPECT_EQ(text.count("DTSTART"), 1);
+    }
+}
+
 // A rule that cannot be followed, whether libical cannot read it or it has a
 // part that means nothing at its frequency, completes as one out of reach
 // does: done, with nothing after it, and one line that says why.
