@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <utility>
+
 #include <algorithm>
 #include <chrono>
 
@@ -46,6 +48,11 @@ void DailySummary::start() {
         self->reschedule();
     });
     connect(&powerEvents_, &platform::PowerEvents::systemDidWake, this, [this] { reschedule(); });
+    // The day's summary that no server took is shown once one comes, as
+    // the alarms are.
+    connect(&notifications_, &platform::NotificationCenter::serverChanged, this, [this](bool serves) {
+        if (serves && std::exchange(waitsForAServer_, false)) platform::detach(post());
+    });
 }
 
 std::optional<Date> DailySummary::nextFireDate(Date now, qint64 minutes, const platform::Calendar& calendar) {
@@ -113,9 +120,12 @@ platform::Task<> DailySummary::post() {
         .title = u"Daily summary"_s,
         .body = labels.join(u", "_s),
         .actions = {}};  // a click only dismisses it
-    // Posted without asking first; a server that refuses it is not retried.
+    // Posted without asking first; one not taken is posted again when a
+    // server comes (none ran, or it went).
     const bool posted = co_await notifications_.add(std::move(request));
-    if (!posted) qCDebug(lcApp) << "daily summary: not posted";
+    if (!self) co_return;
+    waitsForAServer_ = !posted;
+    if (!posted) qCInfo(lcApp) << "daily summary: not taken by a notification server; it is shown once one comes";
 }
 
 platform::Task<bool> DailySummary::ensureNotificationAuthorization() {

@@ -78,6 +78,8 @@ private:
     platform::Clock& clock_;
     platform::ScheduledAction timer_;
     std::optional<platform::Date> fireDate_;
+    // The last summary found no notification server to take it.
+    bool waitsForAServer_ = false;
 };
 
 }  // namespace tavlin::app

@@ -268,6 +268,24 @@ TEST_F(DailySummaryTest, AWallClockBehindTheTimerStillGivesOneSummaryThatDay) {
     EXPECT_EQ(summary->fireDate(), amsterdamTime(2026, 3, 5, 9, 0));
 }
 
+// The minute comes while no notification server runs: the summary is shown
+// once one comes, and the next day's at its own minute, once.
+TEST_F(DailySummaryTest, ASummaryNoServerTookIsShownWhenOneComes) {
+    seed(0, 3);
+    server.reset();
+    startedAt(amsterdamTime(2026, 3, 4, 8, 59));
+    runToFireDate();
+    EXPECT_EQ(summary->fireDate(), amsterdamTime(2026, 3, 5, 9, 0));
+
+    server.emplace(bus.connect());
+    ASSERT_TRUE(server->isRegistered());
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1));
+    EXPECT_EQ(postedBodies(), std::vector<QString>{u"0 overdue, 3 due today"_s});
+    runToFireDate();
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 2));
+    EXPECT_EQ(postedBodies().size(), 2u);
+}
+
 TEST(DailySummary, ArmsNothingForAMinuteOutsideTheDay) {
     const platform::Calendar calendar =
         platform::Calendar::gregorian(platform::TimeZone::fromIdentifier(u"Europe/Amsterdam"_s).value());

@@ -707,7 +707,15 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         // stands too, its buttons working, rather than be closed for a
         // newer minute that shows nothing in its place.
         if (self->notifications_.drawsNothing()) break;
-        const std::vector<Standing*> ordered = self->byNewest();
+        std::vector<Standing*> ordered = self->byNewest();
+        // Done on another device, a notification says so and stays until
+        // the reminder is reopened or the notification dismissed: no alarm
+        // to answer, it is neither folded into the count nor counted.
+        std::vector<Standing*> done;
+        std::erase_if(ordered, [&](Standing* item) {
+            if (item->completed) done.push_back(item);
+            return item->completed;
+        });
         const std::size_t alone = ordered.size() <= shownAtOnce ? ordered.size() : shownBesideMore;
         Standing* toFold = nullptr;
         for (std::size_t i = alone; i < ordered.size() && !toFold; ++i)
@@ -727,8 +735,9 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
         // alike one of ours waits while that one stands.
         Standing* toPost = nullptr;
         Standing* shownAsAnother = nullptr;
-        for (std::size_t i = 0; i < alone; ++i) {
-            Standing* item = ordered[i];
+        std::vector<Standing*> shown(ordered.begin(), ordered.begin() + std::ptrdiff_t(alone));
+        shown.insert(shown.end(), done.begin(), done.end());
+        for (Standing* item : shown) {
             if (!item->mergedInto.isEmpty()) {
                 Standing* into = self->standing(item->mergedInto);
                 if (into && into->alone && into->shown == item->shown) {
@@ -768,6 +777,9 @@ Task<> AlarmScheduler::settling(QPointer<AlarmScheduler> self) {
             // way is acknowledged by the post that shows it.
             const std::optional<Date> showsUpTo = toPost->acknowledgeAt;
             self->posting_ = Posting{reminder, texts};
+            // The minute's sound is noted before it is made: a Tavlin that
+            // takes over after a crash at this moment keeps the minute silent.
+            if (sound) self->writeRecord(false);
             const Task<bool> posting = self->show(reminder, texts, sound);
             const bool posted = co_await posting;
             if (!self) co_return;
@@ -871,11 +883,12 @@ void AlarmScheduler::writeRecord(bool closed) {
             item->alone ? notifications_.serverId(QString(notificationPrefix) + item->reminder.identifier) : 0;
         alarms.append(QJsonObject{{u"reminder"_s, item->reminder.identifier}, {u"notification"_s, qint64(id)}});
     }
-    const QJsonObject record{{u"server"_s, serverInstance_},
-                             {u"zone"_s, wallTime_.calendar.timeZone().identifier()},
-                             {u"closed"_s, closed},
-                             {u"more"_s, qint64(notifications_.serverId(QString(moreNotificationIdentifier)))},
-                             {u"alarms"_s, alarms}};
+    QJsonObject record{{u"server"_s, serverInstance_},
+                       {u"zone"_s, wallTime_.calendar.timeZone().identifier()},
+                       {u"closed"_s, closed},
+                       {u"more"_s, qint64(notifications_.serverId(QString(moreNotificationIdentifier)))},
+                       {u"alarms"_s, alarms}};
+    if (soundedMinute_) record.insert(u"soundedMinute"_s, qint64(*soundedMinute_));
     QDir().mkpath(QFileInfo(recordPath_).absolutePath());
     QSaveFile file(recordPath_);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Compact)) < 0 ||
@@ -890,6 +903,7 @@ std::optional<TimeZone> AlarmScheduler::readRecord() {
     const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
     if (!record.value(u"closed"_s).toBool()) leftServer_ = record.value(u"server"_s).toString();
     leftMore_ = uint(record.value(u"more"_s).toInteger());
+    if (record.contains(u"soundedMinute"_s)) soundedMinute_ = record.value(u"soundedMinute"_s).toInteger();
     for (const QJsonValue& value : record.value(u"alarms"_s).toArray()) {
         const QJsonObject alarm = value.toObject();
         const QString reminder = alarm.value(u"reminder"_s).toString();

@@ -501,6 +501,34 @@ TEST_F(AlarmSchedulerTest, CompletedElsewhereItsNotificationSaysSoCompletedHereI
     EXPECT_EQ(server->calls(u"CloseNotification"_s).size(), 1u);
 }
 
+// Done on another device, a reminder's notification says "Completed" and
+// stays: newer alarms, however many, neither close it nor count it.
+TEST_F(AlarmSchedulerTest, ANotificationSayingCompletedStaysAsNewerAlarmsCome) {
+    add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+    for (int i = 0; i < 5; ++i)
+        add({.identifier = u"N%1"_s.arg(i), .title = u"Newer %1"_s.arg(i), .alarms = {Alarm::at(march(4, 11, 20))}});
+    startAt(march(4, 11, 18));
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(waitForAcknowledgement(u"R"_s));
+    store.changeByAnotherProcess([](MemoryEventStore::Contents& held) {
+        for (Reminder& reminder : held.reminders)
+            if (reminder.identifier == u"R"_s) reminder.completed = true;
+    });
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 2));
+    EXPECT_TRUE(server->calls(u"Notify"_s).at(1).arguments.at(4).toString().startsWith(u"Completed"_s));
+
+    runTo(march(4, 11, 20));
+    ASSERT_TRUE(runMainLoopUntil([&] {
+        for (int i = 0; i < 5; ++i)
+            if (!acknowledgedOf(u"N%1"_s.arg(i))) return false;
+        return true;
+    }));
+    EXPECT_TRUE(notifications->isShown(u"alarm-R"_s));
+    for (const FakeNotificationServer::Call& call : server->calls(u"CloseNotification"_s))
+        EXPECT_NE(call.arguments.at(0).toUInt(), 1u) << "the one that says Completed";
+    EXPECT_EQ(server->calls(u"Notify"_s).back().arguments.at(3), u"2 more reminders are due"_s);
+}
+
 // Up to four at one minute are shown one by one; from five, the three due
 // first (then by title) and one that counts the others, whose click opens
 // the panel on them. The next minute's alarm is one of the three newest,
@@ -559,6 +587,42 @@ TEST_F(AlarmSchedulerTest, FromFiveAtOneMinuteTheFirstThreeAndOneThatCountsTheOt
         expected.insert(expected.end(), c.shownNextMinute.begin(), c.shownNextMinute.end());
         EXPECT_EQ(postedTitles(expected.size()), expected);
         EXPECT_LE(server->mostShownAtOnce(), 4u);
+    }
+}
+
+// A crash while the minute's first alarm is being posted (its sound made),
+// and the next Tavlin posts the minute's alarms again: silently, whether
+// the crash came before the server answered or after.
+TEST_F(AlarmSchedulerTest, AMinuteCutShortByACrashSoundsOnce) {
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "before the answer");
+        beginAgain();
+        add({.identifier = u"R"_s, .title = u"Stretch"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+        add({.identifier = u"S"_s, .title = u"Water"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+        start = march(4, 11, 18).addingTimeInterval(-secondsRun());
+        server.emplace(bus.connect(), FakeNotificationServer::Answers::whenReleased);
+        ASSERT_TRUE(server->isRegistered());
+        restart();
+        runTo(march(4, 11, 19));
+        // What it asks the server first is answered; the first post is not.
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            if (server->calls(u"Notify"_s).empty()) server->release();
+            return !server->calls(u"Notify"_s).empty();
+        }));
+        if (answered) {
+            server->release();
+            ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 2));
+        }
+        restart();
+        const std::size_t before = server->calls(u"Notify"_s).size();
+        ASSERT_TRUE(runMainLoopUntil([&] {
+            server->release();
+            return server->calls(u"Notify"_s).size() >= before + 2 && acknowledgedOf(u"R"_s) && acknowledgedOf(u"S"_s);
+        }));
+        int sounds = 0;
+        for (const FakeNotificationServer::Call& call : server->calls(u"Notify"_s))
+            sounds += call.arguments.at(6).toMap().contains(u"sound-name"_s) ? 1 : 0;
+        EXPECT_EQ(sounds, 1);
     }
 }
 

@@ -493,6 +493,19 @@ QByteArray ruledTodo(const QByteArray& uid, const QByteArray& due, const QByteAr
                 "\nSUMMARY:Stretch\nDUE:" + due + "\nRRULE:" + rule + "\nEND:VTODO\nEND:VCALENDAR\n");
 }
 
+// Marks the reminder done: the one that goes on with its series is the
+// only one open, due at `next`; its identifier.
+QString doneAndNext(EventStore& store, const QString& identifier, const DateComponents& next) {
+    Reminder done = store.reminder(identifier).value();
+    done.completed = true;
+    EXPECT_EQ(store.save(done), std::nullopt);
+    const std::vector<Reminder> open = store.fetchIncompleteReminders();
+    EXPECT_EQ(open.size(), 1u);
+    if (open.empty()) return {};
+    EXPECT_EQ(open.front().dueDateComponents, next);
+    return open.front().identifier;
+}
+
 // Done twice, a rule of two times a day goes on the same day, then the next:
 // the successor's file keeps every part of the rule.
 TEST_F(VdirEventStoreTest, ASuccessorsFileKeepsEveryPartOfTheRule) {
@@ -503,13 +516,8 @@ TEST_F(VdirEventStoreTest, ASuccessorsFileKeepsEveryPartOfTheRule) {
                                        {.year = 2026, .month = 3, .day = 2, .hour = 9, .minute = 0}};
     QString identifier = u"stretch"_s;
     for (const DateComponents& next : expected) {
-        Reminder done = *store->reminder(identifier);
-        done.completed = true;
-        ASSERT_EQ(store->save(done), std::nullopt);
-        const std::vector<Reminder> open = store->fetchIncompleteReminders();
-        ASSERT_EQ(open.size(), 1u);
-        EXPECT_EQ(open.front().dueDateComponents, next);
-        identifier = open.front().identifier;
+        identifier = doneAndNext(*store, identifier, next);
+        ASSERT_FALSE(identifier.isEmpty());
         EXPECT_THAT(unfolded(*store->locationOf(identifier)).toStdString(),
                     HasSubstr("\r\nRRULE:FREQ=DAILY;WKST=SU;BYHOUR=9,17\r\n"));
     }
@@ -564,13 +572,8 @@ TEST_F(VdirEventStoreTest, ASeriesGoesOnThroughTheDaysItAddsAndLeavesOut) {
         auto store = open();
         QString identifier = QString::fromLatin1(uid);
         for (const DateComponents& next : c.dues) {
-            Reminder done = store->reminder(identifier).value();
-            done.completed = true;
-            ASSERT_EQ(store->save(done), std::nullopt);
-            const std::vector<Reminder> open = store->fetchIncompleteReminders();
-            ASSERT_EQ(open.size(), 1u);
-            EXPECT_EQ(open.front().dueDateComponents, next);
-            identifier = open.front().identifier;
+            identifier = doneAndNext(*store, identifier, next);
+            ASSERT_FALSE(identifier.isEmpty());
             const QByteArray text = unfolded(*store->locationOf(identifier));
             for (const QByteArray& line : c.kept) EXPECT_THAT(text.toStdString(), HasSubstr(line.toStdString()));
         }
