@@ -927,13 +927,18 @@ std::tuple<int, int, int> dayOf(const DateComponents& c) {
 // How two dates of a series compare: by their instants where both have a
 // time, else by their days.
 std::partial_ordering compareDates(const DateComponents& a, const DateComponents& b) {
+    const auto order = [](const auto& x, const auto& y) {
+        return x < y   ? std::partial_ordering::less
+               : y < x ? std::partial_ordering::greater
+                       : std::partial_ordering::equivalent;
+    };
     if (a.hasTime() && b.hasTime()) {
         const std::optional<Date> x = instant(a);
         const std::optional<Date> y = instant(b);
         if (!x || !y) return std::partial_ordering::unordered;
-        return x->secondsSince1970() <=> y->secondsSince1970();
+        return order(x->secondsSince1970(), y->secondsSince1970());
     }
-    return dayOf(a) <=> dayOf(b);
+    return order(dayOf(a), dayOf(b));
 }
 
 bool isListed(const DateComponents& date, const std::vector<DateComponents>& list) {
