@@ -407,3 +407,47 @@ TEST_F(ReminderStoreVdirTest, MovingTheDueDateKeepsEveryAlarmAnotherProgramWrote
         EXPECT_EQ(text.count("BEGIN:VALARM"), qsizetype(std::size(others)) + (c.ourTrigger ? 1 : 0));
     }
 }
+
+// Repeating reminders done late through the store, as the panel, the row
+// menu and the AI tools complete them: the next occurrence's alarms that
+// have passed by then (on the store's clock) are marked shown in its file,
+// and ring no more; those still to come are not.
+TEST_F(ReminderStoreVdirTest, ANextOccurrenceAlreadyPastRingsNothingOnceDone) {
+    struct Case {
+        const char* uid;
+        const char* lines;
+        const char* nextDue;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"hourly-late", "DUE:20260304T080000\r\nRRULE:FREQ=HOURLY\r\n", "DUE:20260304T090000", true},
+        {"daily-late", "DUE:20260303T083000\r\nRRULE:FREQ=DAILY\r\n", "DUE:20260304T083000", true},
+        {"daily-on-time", "DUE:20260304T080000\r\nRRULE:FREQ=DAILY\r\n", "DUE:20260305T080000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uid);
+        writeTestFile(listFolder() + u'/' + QString::fromUtf8(c.uid) + u".ics"_s,
+                      QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//EN\r\nBEGIN:VTODO\r\nUID:") +
+                          c.uid + "\r\nSUMMARY:Drink water\r\n" + c.lines +
+                          "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\n"
+                          "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+    vdir.refreshSourcesIfNecessary();
+    store->requestRefresh();
+    clock.runDueActions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uid);
+        const QString uid = QString::fromUtf8(c.uid);
+        const auto shown = std::find_if(store->reminders().begin(), store->reminders().end(),
+                                        [&](const Reminder& r) { return r.identifier == uid; });
+        ASSERT_NE(shown, store->reminders().end());
+        ASSERT_TRUE(store->setCompleted(*shown, true));
+        const std::map<QString, QByteArray> all = files();
+        const auto next = std::find_if(all.begin(), all.end(), [&](const auto& file) {
+            return file.second.contains(QByteArray("\r\n") + c.nextDue + "\r\n") &&
+                   !file.second.contains("STATUS:COMPLETED");
+        });
+        ASSERT_NE(next, all.end());
+        EXPECT_EQ(next->second.contains("ACKNOWLEDGED:20260304T090000Z\r\n"), c.shown) << next->second.toStdString();
+    }
+}
