@@ -71,6 +71,17 @@ protected:
         EXPECT_EQ(store->count(CountScope::today), todayCount);
     }
 
+    // The folder read again, as after another program's write, and what
+    // the store shows then.
+    void takeInTheFolder() {
+        vdir.refreshSourcesIfNecessary();
+        store->requestRefresh();
+        clock.runDueActions();
+    }
+    const Reminder* shownWithIdentifier(const QString& identifier) const {
+        return tavlin::platform::withIdentifier(store->reminders(), identifier);
+    }
+
     // The files of the list, by name, their lines unfolded.
     std::map<QString, QByteArray> files() const {
         std::map<QString, QByteArray> contents;
@@ -277,16 +288,13 @@ TEST_F(ReminderStoreVdirTest, AnEditKeepsTheFormOfTheDueDateInTheFile) {
     };
     for (const Case& c : cases)
         writeTestFile(listFolder() + u'/' + QString::fromUtf8(c.uid) + u".ics"_s, todo(c.uid, c.due));
-    vdir.refreshSourcesIfNecessary();
-    store->requestRefresh();
-    clock.runDueActions();
+    takeInTheFolder();
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uid);
         const QString uid = QString::fromUtf8(c.uid);
-        const auto shown = std::find_if(store->reminders().begin(), store->reminders().end(),
-                                        [&](const Reminder& r) { return r.identifier == uid; });
-        ASSERT_NE(shown, store->reminders().end());
+        const Reminder* shown = shownWithIdentifier(uid);
+        ASSERT_NE(shown, nullptr);
         const tavlin::parsing::ParsedQuickAdd line{
             .title = uid, .dueDateComponents = c.edited, .hasTime = c.edited.hasTime(), .listName = u"Work"_s};
         Task<ReminderStore::UpdateOutcome> updating = store->update(line, *shown);
@@ -389,12 +397,9 @@ TEST_F(ReminderStoreVdirTest, MovingTheDueDateKeepsEveryAlarmAnotherProgramWrote
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeTestFile(listFolder() + u"/phone.ics"_s, file);
-        vdir.refreshSourcesIfNecessary();
-        store->requestRefresh();
-        clock.runDueActions();
-        const auto shown = std::find_if(store->reminders().begin(), store->reminders().end(),
-                                        [](const Reminder& r) { return r.identifier == u"phone"_s; });
-        ASSERT_NE(shown, store->reminders().end());
+        takeInTheFolder();
+        const Reminder* shown = shownWithIdentifier(u"phone"_s);
+        ASSERT_NE(shown, nullptr);
         ASSERT_EQ(std::count_if(shown->alarms.begin(), shown->alarms.end(),
                                 [](const tavlin::platform::Alarm& alarm) { return alarm.dueTimeAlarm; }),
                   1);
@@ -432,15 +437,11 @@ TEST_F(ReminderStoreVdirTest, ANextOccurrenceAlreadyPastRingsNothingOnceDone) {
                           "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\n"
                           "END:VTODO\r\nEND:VCALENDAR\r\n");
     }
-    vdir.refreshSourcesIfNecessary();
-    store->requestRefresh();
-    clock.runDueActions();
+    takeInTheFolder();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uid);
-        const QString uid = QString::fromUtf8(c.uid);
-        const auto shown = std::find_if(store->reminders().begin(), store->reminders().end(),
-                                        [&](const Reminder& r) { return r.identifier == uid; });
-        ASSERT_NE(shown, store->reminders().end());
+        const Reminder* shown = shownWithIdentifier(QString::fromUtf8(c.uid));
+        ASSERT_NE(shown, nullptr);
         ASSERT_TRUE(store->setCompleted(*shown, true));
         const std::map<QString, QByteArray> all = files();
         const auto next = std::find_if(all.begin(), all.end(), [&](const auto& file) {
