@@ -55,7 +55,11 @@ Task<std::optional<QByteArray>> MCPService::handle(QByteArray body) const {
     try {
         decoded = JSONRPCCodec::decode(body);
     } catch (const JSONRPCFailure& failure) {
-        co_return JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(std::nullopt, failure.code, failure.message()));
+        // Bytes that are not UTF-8 do not hide a request's id: its sender
+        // gets an answer rather than waiting for its time-out.
+        const std::optional<JSONRPCID> id =
+            failure.code == -32700 ? JSONRPCCodec::readableID(body) : std::optional<JSONRPCID>();
+        co_return JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(id, failure.code, failure.message()));
     }
     json replies = json::array();
     bool first = true;
@@ -66,6 +70,8 @@ Task<std::optional<QByteArray>> MCPService::handle(QByteArray body) const {
         if (!std::exchange(first, false)) co_await platform::sleep(platform::Clock::Duration::zero());
         replies.push_back(co_await reply(std::move(message)));
     }
+    for (const JSONRPCCodec::Rejected& rejected : decoded.rejected)
+        replies.push_back(JSONRPCCodec::errorResponse(rejected.id, rejected.failure.code, rejected.failure.message()));
     if (replies.empty()) co_return std::nullopt;
     co_return JSONRPCCodec::serialize(decoded.isBatch ? replies : replies.front());
 }
