@@ -17,7 +17,9 @@ using tavlin::devmodes::addBatch;
 class BatchAddTest : public ScenarioFixture {};
 
 TEST_F(BatchAddTest, AddsEachTaskOfTheText) {
-    ASSERT_TRUE(run(addBatch(storeWith({}), u"- buy milk\n- call mom tomorrow 10:00\n\n3) !!"_s)));
+    const auto batch = addBatch(storeWith({}), u"- buy milk\n- call mom tomorrow 10:00\n\n3) !!"_s);
+    ASSERT_TRUE(run(batch));
+    EXPECT_EQ(batch.result(), 0);
     expectLines(output.lines, {u"created: buy milk"_s, u"created: call mom"_s, u"created: !!"_s, u"errors: none"_s});
     ASSERT_EQ(backend.contents().reminders.size(), 3u);
     const tavlin::platform::Reminder& call = backend.contents().reminders[1];
@@ -31,7 +33,9 @@ TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
     QStringList tasks;
     for (int i = 1; i <= 12; ++i) tasks.append(u"task %1"_s.arg(i));
     tavlin::store::ReminderStore& store = storeWith({});
-    ASSERT_TRUE(run(addBatch(store, tasks.join(u'\n'))));
+    const auto first = addBatch(store, tasks.join(u'\n'));
+    ASSERT_TRUE(run(first));
+    EXPECT_EQ(first.result(), 1);
     QStringList expected;
     for (int i = 1; i <= 10; ++i) expected.append(u"created: task %1"_s.arg(i));
     expected << u"not added: task 11"_s << u"not added: task 12"_s
@@ -41,20 +45,26 @@ TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
 
     output.lines.clear();
     backend.setSaveFailure(refusal("disk full"));
-    ASSERT_TRUE(run(addBatch(store, tasks.join(u"; "_s))));
-    EXPECT_EQ(output.lines.back(), u"errors: disk full; 2 not added, at most 10 are added at once"_s);
+    const auto second = addBatch(store, tasks.join(u"; "_s));
+    ASSERT_TRUE(run(second));
+    EXPECT_EQ(second.result(), 1);
+    EXPECT_EQ(output.lines.back(), u"errors: 10 of 10 failed: disk full; 2 not added, at most 10 are added at once"_s);
 }
 
 TEST_F(BatchAddTest, FailuresAndEmptyTexts) {
     tavlin::store::ReminderStore& store = storeWith({});
     backend.setSaveFailure(refusal("disk full"));
-    ASSERT_TRUE(run(addBatch(store, u"buy milk; call mom"_s)));
-    expectLines(output.lines, {u"FAILED: buy milk"_s, u"FAILED: call mom"_s, u"errors: disk full"_s});
+    const auto failing = addBatch(store, u"buy milk; call mom"_s);
+    ASSERT_TRUE(run(failing));
+    EXPECT_EQ(failing.result(), 1);
+    expectLines(output.lines, {u"FAILED: buy milk"_s, u"FAILED: call mom"_s, u"errors: 2 of 2 failed: disk full"_s});
 
-    // No task at all: the store's error as the last add left it.
+    // No task at all: nothing failed, whatever an earlier add left.
     output.lines.clear();
-    ASSERT_TRUE(run(addBatch(store, u" \n\t\n"_s)));
-    expectLines(output.lines, {u"errors: disk full"_s});
+    const auto empty = addBatch(store, u" \n\t\n"_s);
+    ASSERT_TRUE(run(empty));
+    EXPECT_EQ(empty.result(), 0);
+    expectLines(output.lines, {u"errors: none"_s});
     EXPECT_TRUE(backend.contents().reminders.empty());
 }
 
