@@ -6,10 +6,15 @@
 
 #include "ScenarioFixture.h"
 
+#include <QFile>
+#include <QStandardPaths>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using tavlin::devmodes::addBatch;
@@ -85,6 +90,32 @@ TEST(BatchAddEndToEnd, AddsInTheRemindersFolderThatTodomanReads) {
     for (const auto& todo : nlohmann::json::parse(todoman.run({u"--porcelain"_s, u"list"_s}).toStdString()))
         summaries.insert(todo["summary"].get<std::string>());
     EXPECT_EQ(summaries, (std::multiset<std::string>{"buy milk", "call mom"}));
+}
+
+// A line the store refuses beside lines it takes (a list whose folder may
+// not be written): the refused ones are named and counted, whatever the
+// last add left, and the run fails for a script to see.
+TEST(BatchAddEndToEnd, LinesTheStoreRefusesAreCountedAndFailTheRun) {
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && setpriv.isEmpty()) GTEST_SKIP() << "setpriv is not installed: as root, Tavlin would write anywhere";
+    HeadlessTavlin home({.mcpEnabled = false, .environment = {u"TZ=UTC"_s}});
+    writeTestFile(home.remindersFolder() + u"/Reminders/displayname"_s, "Reminders");
+    const QString locked = home.remindersFolder() + u"/Locked"_s;
+    writeTestFile(locked + u"/displayname"_s, "Locked");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    TavlinProcess tavlin({
+        .arguments = {u"--add-batch"_s, u"milk #Locked\neggs\nbread #Locked\ntea"_s},
+        .environment = home.environment(),
+        // As root: without the capabilities that pass over the folder's modes.
+        .launcher = asRoot ? QStringList{setpriv, u"--bounding-set=-dac_override,-dac_read_search,-fowner"_s, u"--"_s}
+                           : QStringList(),
+    });
+    ASSERT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(tavlin.exitCode(), 1);
+    expectLines(outputLines(tavlin.standardOutput()), {u"FAILED: milk"_s, u"created: eggs"_s, u"FAILED: bread"_s,
+                                                       u"created: tea"_s, u"errors: 2 of 4 failed"_s});
 }
 
 // A list made beside the first run's "Reminders" does not take the lines
