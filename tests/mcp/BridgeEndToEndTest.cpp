@@ -305,8 +305,7 @@ TEST(BridgeEndToEnd, AnAssistantReachesTheSessionsTavlinWheneverItCalls) {
     SessionWithItsOwnFolders session;
     ASSERT_TRUE(session.isReady());
     QDBusConnection bus = QDBusConnection::connectToBus(session.busAddress(), u"session with its own folders"_s);
-    const auto disconnect =
-        qScopeGuard([] { QDBusConnection::disconnectFromBus(u"session with its own folders"_s); });
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"session with its own folders"_s); });
     ASSERT_TRUE(bus.isConnected());
     QProcess bridge;
     startBridge(bridge, session.home(), {}, session.busAddress());
