@@ -2,7 +2,8 @@
 #   make run    install what is missing, build Release, start Tavlin
 #   make test   install what is missing, build, run every test, again under the sanitizers, and the fuzzers
 #   make bench  build Release and run the benchmarks
-#   make install  build Release and install it under PREFIX (~/.local)
+#   make install  build Release and install it under PREFIX (~/.local), its
+#                 menu entry, D-Bus service and icon under DATADIR
 #   make format format every C++ file with clang-format
 
 BUILD_TEST    ?= build/debug
@@ -11,6 +12,10 @@ BUILD_FUZZ    ?= build/fuzz
 GENERATOR     := -G Ninja
 CMAKE_FLAGS   ?=
 PREFIX        ?= $(HOME)/.local
+# Where the session looks for the user's menu entries and D-Bus services:
+# $XDG_DATA_HOME where it names a folder (a relative one is ignored, as the
+# XDG rules say), else PREFIX/share; a PREFIX given keeps them under it.
+DATADIR       ?= $(if $(and $(filter file,$(origin PREFIX)),$(filter /%,$(XDG_DATA_HOME))),$(XDG_DATA_HOME),$(PREFIX)/share)
 ifeq ($(CI),true)
 # Line tables only: enough for a failure's backtrace, and an eighth less to
 # compile and link than full debug information.
@@ -68,7 +73,7 @@ run: deps $(BUILD_RELEASE)/build.ninja
 # Only what it installs: the program (the other files are copied as they are).
 install: deps $(BUILD_RELEASE)/build.ninja
 	cmake --build $(BUILD_RELEASE) --target tavlin
-	cmake --install $(BUILD_RELEASE) --prefix "$(PREFIX)"
+	TAVLIN_INSTALL_DATADIR="$(DATADIR)" cmake --install $(BUILD_RELEASE) --prefix "$(PREFIX)"
 
 bench: build-release
 	cmake --build $(BUILD_RELEASE) --target benchmarks

@@ -4,12 +4,38 @@
 # setting writes it while Tavlin runs.
 include(GNUInstallDirs)
 
+# tavlin_install_data(<file> DESTINATION <folder> [RENAME <name>]): installs
+# <file> into <folder> of the data folder: PREFIX/share, or the folder the
+# environment variable TAVLIN_INSTALL_DATADIR names when installing. `make
+# install` names $XDG_DATA_HOME there, where a session that sets it looks
+# for menu entries, D-Bus services and icons (never ~/.local/share then).
+function(tavlin_install_data file)
+  cmake_parse_arguments(ARG "" "DESTINATION;RENAME" "" ${ARGN})
+  get_filename_component(source "${file}" ABSOLUTE)
+  set(rename "")
+  if(ARG_RENAME)
+    set(rename "RENAME \"${ARG_RENAME}\"")
+  endif()
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
+    set(default "${CMAKE_INSTALL_DATADIR}")
+  else()
+    set(default "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}")
+  endif()
+  install(CODE "
+    set(data \"\$ENV{TAVLIN_INSTALL_DATADIR}\")
+    if(NOT IS_ABSOLUTE \"\${data}\")
+      set(data \"${default}\")
+    endif()
+    file(INSTALL \"${source}\" DESTINATION \"\${data}/${ARG_DESTINATION}\" ${rename})
+  ")
+endfunction()
+
 # tavlin_install_configured(<template> DESTINATION <folder> [RENAME <name>]):
-# installs a text file made from <template> (relative to the calling
-# folder) with @TAVLIN_INSTALLED_BINARY@ replaced by the installed program's
-# absolute path. The path is worked out when installing, so that a prefix
-# given to `cmake --install --prefix` is the one the file names; desktop
-# entries and D-Bus service files need it.
+# installs, as tavlin_install_data does, a text file made from <template>
+# (relative to the calling folder) with @TAVLIN_INSTALLED_BINARY@ replaced
+# by the installed program's absolute path. The path is worked out when
+# installing, so that a prefix given to `cmake --install --prefix` is the
+# one the file names; desktop entries and D-Bus service files need it.
 function(tavlin_install_configured template)
   cmake_parse_arguments(ARG "" "DESTINATION;RENAME" "" ${ARGN})
   get_filename_component(source "${template}" ABSOLUTE)
@@ -22,5 +48,5 @@ function(tavlin_install_configured template)
     set(TAVLIN_INSTALLED_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavlin\")
     configure_file(\"${source}\" \"${made}\" @ONLY)
   ")
-  install(FILES "${made}" DESTINATION "${ARG_DESTINATION}")
+  tavlin_install_data("${made}" DESTINATION "${ARG_DESTINATION}")
 endfunction()

@@ -356,6 +356,10 @@ bool AppDelegate::terminateOtherInstances() {
     // The lock decides which Tavlin serves the store (its alarms, its AI
     // tools server, mcp.json); the bus name follows it. A start that cannot
     // take it hands over or leaves: never two on one store.
+    // Read before the Tavlin that runs is replaced: quitting, it takes its
+    // port out of mcp.json.
+    if (const std::optional<MCPConfiguration> former = MCPConfiguration::read(MCPConfiguration::filePath()))
+        formerPort_ = former->port;
     instanceLock_ = mcp::InstanceLock::acquire(lockPath);
     if (!instanceLock_) instanceLock_ = handOver(lockPath, hasBus);
     if (!instanceLock_) {
@@ -667,7 +671,8 @@ void AppDelegate::syncMCPServer() {
     if (!settings_->mcpEnabled()) return mcpServer_->stop();
     if (mcpServer_->hasListener()) return;
     mcpServer_->clearLastError();
-    mcpServer_->start(mcp::MCPServer::defaultPort, true);
+    mcpServer_->start(mcp::MCPServer::defaultPort, true, formerPort_);
+    if (const std::optional<quint16> port = mcpServer_->port()) formerPort_ = port;
 }
 
 }  // namespace tavlin::app

@@ -282,6 +282,10 @@ private:
     std::shared_ptr<mcp::StartLock> startLock_;  // while this start may still be replaced
     bool givesWay_ = false;
     std::optional<QString> startFailure_;
+    // The port the AI tools server took last where the usual one was taken,
+    // kept while it is free, so that a client configured by hand with it
+    // still finds Tavlin after a restart.
+    std::optional<quint16> formerPort_;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<KeyBindings::Module> keyBindings_;
     std::unique_ptr<platform::EventStore> eventStore_;

@@ -91,15 +91,22 @@ std::optional<QString> launchTavlin(const std::function<void(const QString&)>& l
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
     // On the session's bus where there is one, so that the next start there
-    // can ask it to quit.
-    if (activation == Activation::refused) environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    // can ask it to quit; but one without a display must not hold the
+    // desktop's name, which would send the user's clicks to a Tavlin that
+    // shows nothing: off the bus, it gives way to the next start that has one.
+    const bool hasDisplay =
+        !environment.value(u"DISPLAY"_s).isEmpty() || !environment.value(u"WAYLAND_DISPLAY"_s).isEmpty();
+    const bool beside = activation == Activation::refused && hasDisplay;
+    if (beside) environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    else if (activation == Activation::refused) environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached()) return process.errorString();
     log(activation == Activation::unreachable ? u"No desktop session found: started Tavlin without one"_s
-                                              : u"Started Tavlin beside the desktop session"_s);
+        : beside                              ? u"Started Tavlin beside the desktop session"_s
+                 : u"No display: started Tavlin without the desktop session, until it is opened there"_s);
     return std::nullopt;
 }
 

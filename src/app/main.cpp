@@ -69,6 +69,14 @@ int refuse(const QString& argument) {
     return 2;
 }
 
+// A known switch that cannot run as given: one line on standard error, and
+// nothing else runs, so that a script sees the failure at once.
+int refuseValue(const QString& problem) {
+    const QByteArray bytes = (u"tavlin: "_s + problem + u'\n').toLocal8Bit();
+    (void)std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +86,7 @@ int main(int argc, char** argv) {
         request != tavlin::app::ProgramEntry::Request::Run)
         return answer(request);
     if (const std::optional<QString> unknown = tavlin::devmodes::unknownArgument(given)) return refuse(*unknown);
+    if (const std::optional<QString> problem = tavlin::devmodes::switchProblem(given)) return refuseValue(*problem);
     if (tavlin::app::ProgramEntry::runsTheBridge(given)) return runBridge(argc, argv);
     const bool isRunningTests = tavlin::app::ProgramEntry::isRunningTests();
     // First of all, so that a Tavlin started a moment earlier waits for this

@@ -9,10 +9,12 @@ class ReminderStore;
 }
 
 // --add-batch: a text split into tasks, each read by the rules and added at
-// once, one line per task and the store's error state last. The
-// application runs on, and the reminders stay.
+// once, one line per task and a summary last that counts the tasks not
+// added. The reminders stay.
 namespace tavlin::devmodes {
 
-platform::Task<> addBatch(store::ReminderStore& store, QString text);
+// The run's exit status: 0 when every task was added, 1 otherwise, so that
+// a script sees a failure without reading the lines.
+platform::Task<int> addBatch(store::ReminderStore& store, QString text);
 
 }  // namespace tavlin::devmodes

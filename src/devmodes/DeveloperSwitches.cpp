@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <map>
 
 namespace tavlin::devmodes {
 
@@ -120,22 +121,118 @@ std::optional<QStringList> argumentsAfter(const QStringList& arguments, const QS
     return std::nullopt;
 }
 
+// The files switchProblem read, by path: a pipe gives its text only once.
+std::map<QString, QString>& filesRead() {
+    static std::map<QString, QString> files;
+    return files;
+}
+
+// A whole file as UTF-8 text, up to maximumInputBytes; nothing, and
+// `failure` set, when it cannot be read or decoded.
+std::optional<QString> readBounded(const QString& path, QString& failure) {
+    if (const auto read = filesRead().find(path); read != filesRead().end()) return read->second;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = file.errorString();
+        return std::nullopt;
+    }
+    // Chunk by chunk: a pipe or a device gives what it has, and may never end.
+    QByteArray bytes;
+    while (bytes.size() <= maximumInputBytes) {
+        const QByteArray chunk = file.read(std::min<qint64>(1 << 20, maximumInputBytes + 1 - bytes.size()));
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        failure = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > maximumInputBytes) {
+        failure = u"more than %1 MiB"_s.arg(maximumInputBytes >> 20);
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        failure = u"not UTF-8 text"_s;
+        return std::nullopt;
+    }
+    filesRead()[path] = text;
+    return text;
+}
+
 // A whole file as UTF-8 text; nothing, and the reason named, when it cannot
 // be read or decoded.
 std::optional<QString> readTextFile(const QString& switchName, const QString& path) {
-    QFile file(path);
     QString failure;
-    if (file.open(QIODevice::ReadOnly)) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QByteArray bytes = file.readAll();
-        QString text = decoder(bytes);
-        if (file.error() != QFileDevice::NoError) failure = file.errorString();
-        else if (decoder.hasError()) failure = u"not UTF-8 text"_s;
-        else return text;
-    } else {
-        failure = file.errorString();
-    }
+    if (std::optional<QString> text = readBounded(path, failure)) return text;
     reportProblem(u"%1: cannot read %2: %3"_s.arg(switchName, path, failure));
+    return std::nullopt;
+}
+
+// The optional value at `index` of what follows a switch; nothing where none
+// is given, or where the next switch stands (which then runs too).
+std::optional<QString> optionalValue(const QStringList& after, qsizetype index) {
+    if (index >= after.size() || after[index].startsWith(u"--"_s)) return std::nullopt;
+    return after[index];
+}
+
+// Why the switch `name`, followed by `after`, cannot run; nothing when it can.
+std::optional<QString> valueProblem(QStringView name, const QStringList& after) {
+    const QString switchName = name.toString();
+    const auto needs = [&](qsizetype count, const QString& what, bool blankCounts = false) -> std::optional<QString> {
+        for (qsizetype i = 0; i < count; ++i)
+            if (i >= after.size() || (!blankCounts && after[i].trimmed().isEmpty()))
+                return switchName + u": needs "_s + what + u" after it"_s;
+        return std::nullopt;
+    };
+    const auto oneOf = [&](const QString& what, qsizetype index, const QStringList& words) -> std::optional<QString> {
+        const std::optional<QString> given = optionalValue(after, index);
+        if (!given || words.contains(*given)) return std::nullopt;
+        return u"%1: %2 must be %3, not “%4”"_s.arg(switchName, what, words.join(u" or "_s), *given);
+    };
+    const auto seconds = [&](qsizetype index) -> std::optional<QString> {
+        const std::optional<QString> given = optionalValue(after, index);
+        if (!given || secondsValue(*given)) return std::nullopt;
+        return u"%1: SECONDS must be a number of seconds, 0 or more, not “%2”"_s.arg(switchName, *given);
+    };
+    const auto readable = [&]() -> std::optional<QString> {
+        QString failure;
+        if (readBounded(after[0], failure)) return std::nullopt;
+        return u"%1: cannot read %2: %3"_s.arg(switchName, after[0], failure);
+    };
+
+    if (name == u"--parse" || name == u"--add-batch") return needs(1, u"a text"_s);
+    if (name == u"--parse-edit") return needs(2, u"a text and a previous date text (\"-\" for none)"_s, true);
+    if (name == u"--parse-lists") return needs(1, u"list names"_s, true);
+    if (name == u"--contacts-test") return needs(1, u"a name"_s);
+    if (name == u"--capture") {
+        if (auto problem = needs(1, u"a text"_s)) return problem;
+        return seconds(1);
+    }
+    if (name == u"--parse-batch" || name == u"--parse-json") {
+        if (auto problem = needs(1, u"a file"_s)) return problem;
+        return readable();
+    }
+    if (name == u"--contacts-log") {
+        if (auto problem = needs(1, u"a file"_s)) return problem;
+        // Opened to append, so that a log already there is kept until the
+        // run writes its own.
+        QFile log(after[0]);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append)) return std::nullopt;
+        return u"%1: cannot write %2: %3"_s.arg(switchName, after[0], log.errorString());
+    }
+    if (name == u"--service-watch") {
+        const std::optional<QString> count = optionalValue(after, 0);
+        if (!count || wholeNumber(*count).value_or(-1) >= 0) return std::nullopt;
+        return u"%1: COUNT must be a whole number, 0 or more, not “%2”"_s.arg(switchName, *count);
+    }
+    if (name == u"--focus-test") {
+        if (auto problem = oneOf(u"MODE"_s, 0, {u"plain"_s, u"capture"_s})) return problem;
+        return seconds(1);
+    }
+    if (name == u"--nearby-test") return oneOf(u"MODE"_s, 0, {u"request"_s, u"simulate"_s});
+    if (name == u"--ghost-test") return oneOf(u"MODE"_s, 0, {u"open"_s, u"race"_s, u"url"_s});
     return std::nullopt;
 }
 
@@ -145,6 +242,12 @@ std::optional<QString> readTextFile(const QString& switchName, const QString& pa
 platform::Task<> endingTheRun(platform::Task<> scenario) {
     co_await scenario;
     terminateApplication();
+}
+
+// A scenario whose status says it failed ends the run with that status.
+platform::Task<> endingWithStatus(platform::Task<int> scenario) {
+    const int status = co_await scenario;
+    if (status != 0) terminateApplication(status);
 }
 
 // Scenarios start at the next turn of the main loop, after launch returns.
@@ -222,6 +325,14 @@ std::optional<QString> unknownArgument(const QStringList& arguments) {
     return unknown;
 }
 
+std::optional<QString> switchProblem(const QStringList& arguments) {
+    std::optional<QString> problem;
+    forEachSwitch(arguments, [&](qsizetype at, const KnownSwitch* known) {
+        if (!problem && known) problem = valueProblem(known->name, arguments.mid(at + 1));
+    });
+    return problem;
+}
+
 QStringList developerSwitchUsage() {
     QStringList lines;
     for (const KnownSwitch& known : knownSwitches)
@@ -263,7 +374,7 @@ void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate) {
         startScenario([mode = after->value(0), services] { return nearbyTest(mode, services); });
     }
     if (const auto after = argumentsAfter(arguments, u"--add-batch"_s, 1, u"a text"_s))
-        startScenario([&store, text = after->first()] { return addBatch(store, text); });
+        startScenario([&store, text = after->first()] { return endingWithStatus(addBatch(store, text)); });
     if (const std::optional<PanelSwitches::Capture>& capture = panelSwitches.capture)
         startScenario([capture = *capture, panel] { return captureTest(capture.text, capture.seconds, panel); });
     if (const std::optional<PanelSwitches::FocusTest>& focus = panelSwitches.focusTest)

@@ -16,13 +16,25 @@ namespace tavlin::devmodes {
 // on the main loop, over the components `delegate` launched. "--parse-edit"
 // runs on the spot and ends the run.
 // A missing argument or an unreadable file is named on standard error,
-// once; that switch then does nothing and the run goes on. (An unknown
-// switch never gets here: the program refuses it before anything starts.)
+// once; that switch then does nothing and the run goes on. (The program
+// refuses an unknown switch, and one switchProblem names, before anything
+// starts.)
 void runSelfTests(const QStringList& arguments, app::AppDelegate& delegate);
 
 // The first argument after the program path that is neither a switch Tavlin
 // knows ("--mcp" among them) nor what such a switch reads after itself.
 std::optional<QString> unknownArgument(const QStringList& arguments);
+
+// Why a known switch cannot run as given, checked before anything starts:
+// a value missing or empty, a word that is no mode or number it takes, a
+// file it cannot read (or one past maximumInputBytes) or write. Nothing
+// when every switch can run. A file read here is not read again, so that a
+// pipe's text reaches the switch.
+std::optional<QString> switchProblem(const QStringList& arguments);
+
+// The most a switch reads from a file: a script that names an endless one
+// (/dev/zero) gets an error, not a Tavlin that grows until it is killed.
+inline constexpr qint64 maximumInputBytes = 16 * 1024 * 1024;
 
 // The developer switches a line each, with what each reads after itself, for
 // the usage that "--help" prints.

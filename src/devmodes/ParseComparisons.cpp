@@ -123,7 +123,11 @@ platform::Task<> parseBatch(QString fileText) {
     flushStandardOutput();
     Vocabularies vocabularies;
     QString line;  // each line printed, written over the last
+    qsizetype read = 0;
     for (QStringView rest : inputLines(fileText)) {
+        // A long file read by the rules alone gives the main loop a turn now
+        // and then, where a termination signal is heard.
+        if (++read % 64 == 0) co_await waitFor(platform::Clock::Duration::zero());
         const std::optional<QStringView> tag = takeTabField(rest);
         if (!tag || rest.isEmpty()) continue;
         const QString text = rest.toString();

@@ -35,7 +35,7 @@ Transfer interpret(QNetworkReply& reply) {
     case 200: return Reply{body};
     case 202:
     case 204: return Silence{};
-    case 401: return Failure{u"Tavlin refused the token in mcp.json. Quit and reopen Tavlin, then try again."_s};
+    case 401: return Failure{u"Tavlin refused the token in mcp.json. Quit and reopen Tavlin, then try again."_s, true};
     default: break;
     }
     QString message = u"Tavlin answered "_s + QString::number(status.toInt());

@@ -3,6 +3,8 @@
 #include "mcp/JSONValue.h"
 
 #include <QChar>
+#include <QString>
+#include <QUtf8StringView>
 
 #include <optional>
 
@@ -16,9 +18,17 @@ Decoded decodedBatch(nlohmann::json::array_t elements) {
         throw JSONRPCFailure(-32600, "Batch too large: at most " + std::to_string(maxBatchMessages) + " messages");
     Decoded decoded{.isBatch = true};
     for (nlohmann::json& element : elements) {
-        if (!element.is_object()) throw JSONRPCFailure(-32600, "Invalid Request");
-        if (auto message = JSONRPCMessage::fromObject(std::move(element))) {
-            decoded.messages.push_back(std::move(*message));
+        if (!element.is_object()) {
+            decoded.rejected.push_back({std::nullopt, JSONRPCFailure(-32600, "Invalid Request")});
+            continue;
+        }
+        const auto id = element.find("id");
+        std::optional<JSONRPCID> readID = id == element.end() ? std::nullopt : bridgeValue(*id);
+        try {
+            if (auto message = JSONRPCMessage::fromObject(std::move(element)))
+                decoded.messages.push_back(std::move(*message));
+        } catch (const JSONRPCFailure& failure) {
+            decoded.rejected.push_back({std::move(readID), failure});
         }
     }
     return decoded;
@@ -92,8 +102,16 @@ Decoded decode(QByteArrayView body) {
 
 std::optional<JSONRPCID> bridgeValue(const nlohmann::json& value) {
     if (value.is_string()) return JSONRPCID::string(value.get<std::string>());
-    if (value.is_number()) return JSONRPCID::number(JSONValue::integer(value));
+    if (value.is_number()) return JSONRPCID::numberAsRead(value);
     return std::nullopt;
+}
+
+std::optional<JSONRPCID> readableID(QByteArrayView text) {
+    const nlohmann::json message =
+        QUtf8StringView(text).isValidUtf8() ? parse(text) : parse(QString::fromUtf8(text).toUtf8());
+    if (!message.is_object()) return std::nullopt;
+    const auto id = message.find("id");
+    return id == message.end() ? std::nullopt : bridgeValue(*id);
 }
 
 nlohmann::json errorResponse(const std::optional<JSONRPCID>& id, int code, const std::string& message) {

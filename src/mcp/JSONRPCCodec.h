@@ -16,8 +16,16 @@
 // envelope and the writer of replies.
 namespace tavlin::mcp::JSONRPCCodec {
 
+// A member of a batch that is no valid message: answered on its own, with
+// its id where it has a valid one.
+struct Rejected {
+    std::optional<JSONRPCID> id;
+    JSONRPCFailure failure;
+};
+
 struct Decoded {
     std::vector<JSONRPCMessage> messages;  // response objects left out
+    std::vector<Rejected> rejected;        // of a batch: the members that are no valid message
     bool isBatch = false;                  // the body was an array: answer with an array
 };
 
@@ -31,12 +39,18 @@ constexpr std::size_t maxBatchMessages = 100;
 nlohmann::json parse(QByteArrayView text);
 
 // Throws JSONRPCFailure for a body that is rejected as a whole, a batch of
-// more than maxBatchMessages included.
+// more than maxBatchMessages included. The members of a batch are answered
+// one by one, the invalid ones with their own errors.
 Decoded decode(QByteArrayView body);
 
 // A request id read from a JSON value: strings and numbers (booleans are not
-// numbers), a fraction cut toward zero; anything else is no id.
+// numbers), as they were read; anything else is no id.
 std::optional<JSONRPCID> bridgeValue(const nlohmann::json& value);
+
+// The id of a single request in `text`, read also where bytes in it are not
+// UTF-8 (each read as U+FFFD), so that even such a request is answered
+// with its id; nothing for a notification, a batch or an invalid id.
+std::optional<JSONRPCID> readableID(QByteArrayView text);
 
 nlohmann::json errorResponse(const std::optional<JSONRPCID>& id, int code, const std::string& message);
 

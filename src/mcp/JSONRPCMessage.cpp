@@ -5,10 +5,6 @@
 
 namespace tavlin::mcp {
 
-nlohmann::json JSONRPCID::toJson() const {
-    return std::visit([](const auto& value) { return nlohmann::json(value); }, value_);
-}
-
 std::optional<JSONRPCMessage> JSONRPCMessage::fromObject(nlohmann::json object) {
     const nlohmann::json* version = JSONValue::member(object, "jsonrpc");
     if (!version || *version != "2.0") throw JSONRPCFailure(-32600, R"(jsonrpc must be "2.0")");
@@ -18,6 +14,9 @@ std::optional<JSONRPCMessage> JSONRPCMessage::fromObject(nlohmann::json object) 
 
     const nlohmann::json* method = JSONValue::member(object, "method");
     if (method && method->is_string()) {
+        // A request whose id is neither a string nor a number is invalid; it
+        // is not a notification, whose sender waits for nothing.
+        if (id && !requestID) throw JSONRPCFailure(-32600, "Invalid Request: id must be a string or a number");
         JSONRPCMessage message{std::move(requestID), method->get<std::string>()};
         const auto params = object.find("params");
         if (params != object.end() && params->is_object()) {

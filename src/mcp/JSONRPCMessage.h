@@ -6,23 +6,25 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <variant>
 
 namespace tavlin::mcp {
 
-// The id of a request: a number or a string, written back as it came.
+// The id of a request: a number or a string, written back as it came (a
+// client matches the answer to its request by it: 1.5 stays 1.5).
 class JSONRPCID {
 public:
-    static JSONRPCID number(std::int64_t value) { return JSONRPCID(value); }
-    static JSONRPCID string(std::string value) { return JSONRPCID(std::move(value)); }
+    static JSONRPCID number(std::int64_t value) { return JSONRPCID(nlohmann::json(value)); }
+    static JSONRPCID string(std::string value) { return JSONRPCID(nlohmann::json(std::move(value))); }
+    // A JSON number as it was read, fraction and size kept.
+    static JSONRPCID numberAsRead(const nlohmann::json& number) { return JSONRPCID(number); }
 
-    nlohmann::json toJson() const;
+    nlohmann::json toJson() const { return value_; }
 
-    bool operator==(const JSONRPCID&) const = default;
+    bool operator==(const JSONRPCID& other) const { return value_ == other.value_; }
 
 private:
-    explicit JSONRPCID(std::variant<std::int64_t, std::string> value) : value_(std::move(value)) {}
-    std::variant<std::int64_t, std::string> value_;
+    explicit JSONRPCID(nlohmann::json value) : value_(std::move(value)) {}
+    nlohmann::json value_;  // a string or a number
 };
 
 // A JSON-RPC error: thrown by the decoder and by methods, answered as an error

@@ -52,6 +52,22 @@ std::optional<QString> MCPConfiguration::createPrivateFolder(const QString& path
     return std::nullopt;
 }
 
+namespace {
+
+// The file that stands where `folder`, or a folder above it, should be
+// (~/.local/share itself may be the file); `folder` when none is found.
+QString fileInTheWay(const QString& folder) {
+    QString path;
+    for (const QString& part : QDir::cleanPath(folder).split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const QFileInfo info(path);
+        if (info.exists() && !info.isDir()) return path;
+    }
+    return folder;
+}
+
+}  // namespace
+
 std::optional<QString> MCPConfiguration::folderProblem(const QString& folder) {
     const auto cannotStart = [&](const QString& cause, const QString& remedy) {
         return u"Tavlin can’t start: %1 — %2, then start Tavlin again."_s.arg(cause, remedy);
@@ -60,8 +76,13 @@ std::optional<QString> MCPConfiguration::folderProblem(const QString& folder) {
         const QString reason = QString::fromLocal8Bit(std::strerror(error));
         switch (error) {
         case ENOTDIR:
-        case EEXIST:
-            return cannotStart(u"a file stands where its folder “%1” should be"_s.arg(folder), u"move the file away"_s);
+        case EEXIST: {
+            const QString file = fileInTheWay(folder);
+            return cannotStart((file == folder ? u"a file stands where its folder “%1” should be"_s
+                                               : u"a file stands where the folder “%1” should be"_s)
+                                   .arg(file),
+                               u"move the file away"_s);
+        }
         case EROFS:
             return cannotStart(u"its folder “%1” is on a file system mounted read-only (%2)"_s.arg(folder, reason),
                                u"make it writable again"_s);

@@ -67,7 +67,7 @@ MCPServer::MCPServer(const MCPService& service, QString configurationPath, QStri
 
 MCPServer::~MCPServer() { closeConnections(); }
 
-void MCPServer::start(quint16 port, bool fallbackToAnyPort) {
+void MCPServer::start(quint16 port, bool fallbackToAnyPort, std::optional<quint16> formerPort) {
     listener_ = std::make_unique<Listener>([this](qintptr descriptor) { accept(descriptor); });
     // Clients that reconnect as fast as they are closed would fill a short
     // queue and keep the others' connections waiting on the kernel's retries.
@@ -81,6 +81,7 @@ void MCPServer::start(quint16 port, bool fallbackToAnyPort) {
         if (fallbackToAnyPort) {
             qCWarning(lcMcp).noquote()
                 << u"MCP listener on port %1 failed: %2; listening on another port"_s.arg(port).arg(description);
+            if (formerPort && *formerPort != port && *formerPort != 0) return start(*formerPort, true);
             return start(0, false);
         }
         qCCritical(lcMcp).noquote() << u"MCP listener on port %1 failed: %2"_s.arg(port).arg(description);

@@ -49,10 +49,11 @@ public:
     ~MCPServer() override;
 
     // Listens on `port` (0: one the system picks). When that fails and
-    // `fallbackToAnyPort` is set, once more on a port the system picks;
-    // otherwise lastError says why. mcp.json is written once it listens, and
-    // a failure takes no other server's port out of it.
-    void start(quint16 port, bool fallbackToAnyPort);
+    // `fallbackToAnyPort` is set, on `formerPort` where given (the one a
+    // client configured by hand found last time), then on a port the system
+    // picks; otherwise lastError says why. mcp.json is written once it
+    // listens, and a failure takes no other server's port out of it.
+    void start(quint16 port, bool fallbackToAnyPort, std::optional<quint16> formerPort = std::nullopt);
     // Closes every connection, and the listener; mcp.json loses the port
     // when it still names this server's, and is left alone when it names
     // another's. Without a listener nothing is written.

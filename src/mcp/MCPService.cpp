@@ -3,8 +3,11 @@
 #include "mcp/JSONRPCCodec.h"
 #include "mcp/JSONValue.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +29,44 @@ json toolArguments(json& params) {
     if (arguments == params.end() || arguments->is_null()) return json::object();
     if (!arguments->is_object()) throw JSONRPCFailure(-32602, "arguments must be an object");
     return std::move(*arguments);
+}
+
+// The arguments against the tool's schema: an argument it does not have
+// (where the schema allows no others), or a whole number outside its
+// bounds, is an error that names it, not a call that runs without it or
+// with another value.
+void checkArguments(const MCPTool& tool, const json& arguments) {
+    const json* properties = JSONValue::member(tool.inputSchema, "properties");
+    const json* additional = JSONValue::member(tool.inputSchema, "additionalProperties");
+    const bool othersAllowed = !additional || *additional != false;
+    for (const auto& [name, value] : arguments.items()) {
+        const json* property = properties ? JSONValue::member(*properties, name) : nullptr;
+        if (!property && othersAllowed) continue;
+        if (!property) {
+            QStringList known;
+            if (properties)
+                for (const auto& [knownName, schema] : properties->items()) known << QString::fromStdString(knownName);
+            throw MCPToolError(u"Unknown argument “%1”: %2 takes %3."_s.arg(
+                QString::fromStdString(name), tool.name, known.isEmpty() ? u"no arguments"_s : known.join(u", "_s)));
+        }
+        const json* type = JSONValue::member(*property, "type");
+        // Another kind of value is the tool's to name.
+        if (!value.is_number() || !type || *type != "integer") continue;
+        const json* minimum = JSONValue::member(*property, "minimum");
+        const json* maximum = JSONValue::member(*property, "maximum");
+        const bool whole = value.is_number_integer() ||
+                           (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>());
+        const bool inRange = (!minimum || value >= *minimum) && (!maximum || value <= *maximum);
+        if (whole && inRange) continue;
+        QString wanted = u"a whole number"_s;
+        if (minimum && maximum)
+            wanted += u" from %1 to %2"_s.arg(QString::fromStdString(minimum->dump()),
+                                              QString::fromStdString(maximum->dump()));
+        else if (minimum) wanted += u" of at least "_s + QString::fromStdString(minimum->dump());
+        else if (maximum) wanted += u" of at most "_s + QString::fromStdString(maximum->dump());
+        throw MCPToolError(u"%1 must be %2, not %3."_s.arg(QString::fromStdString(name), wanted,
+                                                           QString::fromStdString(value.dump())));
+    }
 }
 
 json toolListOf(const std::vector<MCPTool>& tools) {
@@ -55,7 +96,11 @@ Task<std::optional<QByteArray>> MCPService::handle(QByteArray body) const {
     try {
         decoded = JSONRPCCodec::decode(body);
     } catch (const JSONRPCFailure& failure) {
-        co_return JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(std::nullopt, failure.code, failure.message()));
+        // Bytes that are not UTF-8 do not hide a request's id: its sender
+        // gets an answer rather than waiting for its time-out.
+        const std::optional<JSONRPCID> id =
+            failure.code == -32700 ? JSONRPCCodec::readableID(body) : std::optional<JSONRPCID>();
+        co_return JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(id, failure.code, failure.message()));
     }
     json replies = json::array();
     bool first = true;
@@ -66,6 +111,8 @@ Task<std::optional<QByteArray>> MCPService::handle(QByteArray body) const {
         if (!std::exchange(first, false)) co_await platform::sleep(platform::Clock::Duration::zero());
         replies.push_back(co_await reply(std::move(message)));
     }
+    for (const JSONRPCCodec::Rejected& rejected : decoded.rejected)
+        replies.push_back(JSONRPCCodec::errorResponse(rejected.id, rejected.failure.code, rejected.failure.message()));
     if (replies.empty()) co_return std::nullopt;
     co_return JSONRPCCodec::serialize(decoded.isBatch ? replies : replies.front());
 }
@@ -125,6 +172,7 @@ Task<json> MCPService::callTool(json params) const {
     const MCPTool& tool = toolNamedIn(params);  // before the arguments are looked at
     json arguments = toolArguments(params);
     try {
+        checkArguments(tool, arguments);
         const MCPToolResult result = co_await tool.run(std::move(arguments));
         co_return toolResultObject(result.text, result.isError, result.structured);
     } catch (const MCPToolError& error) {

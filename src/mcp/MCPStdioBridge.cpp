@@ -9,12 +9,15 @@
 #include "store/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -25,8 +28,20 @@ namespace tavlin::mcp::MCPStdioBridge {
 
 namespace {
 
-const QString unreachableMessage =
+const QString toolsOffMessage =
     u"Tavlin's MCP server isn't reachable. Open Tavlin, then turn on “Let AI tools use Tavlin” under Settings → MCP."_s;
+
+const QString stillStartingMessage =
+    u"Tavlin is still starting and its MCP server doesn't answer yet. Try again in a moment."_s;
+
+QString notStartedMessage(const QString& why) {
+    return u"Tavlin isn't running and couldn't be started (%1). Open Tavlin, then try again."_s.arg(why);
+}
+
+QString unwritableMessage(const QString& path, const QString& why) {
+    return u"Tavlin is running but can’t write %1 (%2), so AI tools can’t find its MCP server. "
+           u"Make that folder writable, then quit and reopen Tavlin."_s.arg(path, why);
+}
 
 QByteArray trimmedBlanks(QByteArray line) {
     while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) line.remove(0, 1);
@@ -52,6 +67,12 @@ public:
         return store::Settings::storedMcpEnabled(platform::UserDefaults(settingsPath));
     }
     std::optional<QProcessEnvironment> runningTavlin() override { return finder_ ? finder_() : std::nullopt; }
+    std::optional<QString> configurationUnwritable(const QString& path) override {
+        if (QFileInfo(path).isDir()) return u"a folder stands in its place"_s;
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (::access(folder.constData(), W_OK) != 0 && errno != ENOENT) return QString::fromLocal8Bit(strerror(errno));
+        return std::nullopt;
+    }
     std::optional<QString> launchTavlin() override {
         return launcher_([this](const QString& message) { writeError((u"tavlin --mcp: "_s + message).toUtf8()); });
     }
@@ -74,15 +95,8 @@ bool namesFolder(const QProcessEnvironment& environment, const QString& variable
 
 }  // namespace
 
-std::optional<JSONRPCID> requestID(const QByteArray& line) {
-    const nlohmann::json message = JSONRPCCodec::parse(line);
-    if (!message.is_object()) return std::nullopt;
-    const auto id = message.find("id");
-    return id == message.end() ? std::nullopt : JSONRPCCodec::bridgeValue(*id);
-}
-
 Relay::Relay(QProcessEnvironment environment, Services& services)
-    : environment_(std::move(environment)), services_(services), failure_(unreachableMessage) {
+    : environment_(std::move(environment)), services_(services) {
     locate();
 }
 
@@ -120,18 +134,24 @@ std::optional<Relay::Server> Relay::configuredServer() {
 
 void Relay::act(const Transfer& transfer, const QByteArray& line, bool afterLaunch) {
     if (const auto* reply = std::get_if<Reply>(&transfer)) return services_.writeOutput(reply->body);
-    if (const auto* failure = std::get_if<Failure>(&transfer)) return report(failure->message, line);
+    if (const auto* failure = std::get_if<Failure>(&transfer)) {
+        // A Tavlin that could not write mcp.json listens with a token the
+        // file does not hold: quitting and reopening would not mend that.
+        if (failure->tokenRefused)
+            if (const std::optional<QString> why = services_.configurationUnwritable(configurationPath()))
+                return report(unwritableMessage(configurationPath(), *why), line);
+        return report(failure->message, line);
+    }
     if (std::holds_alternative<Unreachable>(transfer)) {
-        if (afterLaunch) return report(unreachableMessage, line);
+        if (afterLaunch) return report(causeAfterWait(), line);
         return handleUnreachable(line);
     }
 }
 
 void Relay::handleUnreachable(const QByteArray& line) {
-    if (launchAttempted_) return report(failure_, line);
-    launchAttempted_ = true;
-    const std::optional<Server> server = ensureServer();
-    if (!server) return report(failure_, line);
+    QString whyNot;
+    const std::optional<Server> server = ensureServer(whyNot);
+    if (!server) return report(whyNot, line);
     act(services_.post(line, server->url, server->token), line, true);
 }
 
@@ -140,33 +160,35 @@ bool Relay::toolsAreOff() {
     return enabled ? !*enabled : settingsKnown_;
 }
 
-std::optional<Relay::Server> Relay::ensureServer() {
+std::optional<Relay::Server> Relay::ensureServer(QString& whyNot) {
     locate();
     // A Tavlin started now would not listen.
     if (toolsAreOff()) {
         log(u"The AI tools are turned off in Tavlin's settings."_s);
+        whyNot = toolsOffMessage;
         return std::nullopt;
     }
-    // No Tavlin could start: say why, at once, for this line and the next.
+    // No Tavlin could start: say why, at once.
     if (const std::optional<QString> problem = MCPConfiguration::folderProblem(folder_)) {
-        failure_ = *problem;
+        whyNot = *problem;
         return std::nullopt;
     }
     // One that holds the lock and does not answer yet is still starting:
     // it is waited for as one launched here would be.
     if (services_.lockHolder(MCPConfiguration::instanceLockPathIn(folder_))) {
         log(u"Tavlin is starting; waiting for its MCP server…"_s);
-        return waitForServer();
+        return waitForServer(whyNot);
     }
     if (const std::optional<QString> failure = services_.launchTavlin()) {
         log(u"Couldn't launch Tavlin: "_s + *failure);
+        whyNot = notStartedMessage(*failure);
         return std::nullopt;
     }
     log(u"Launched Tavlin; waiting for its MCP server…"_s);
-    return waitForServer();
+    return waitForServer(whyNot);
 }
 
-std::optional<Relay::Server> Relay::waitForServer() {
+std::optional<Relay::Server> Relay::waitForServer(QString& whyNot) {
     const QByteArray probe = JSONRPCCodec::serialize({{"jsonrpc", "2.0"}, {"id", "bridge-ping"}, {"method", "ping"}});
     auto deadline = services_.now() + launchWaitLimit;
     const auto latest = services_.now() + launchWaitLimit * mostStartsWaitedFor;
@@ -186,18 +208,29 @@ std::optional<Relay::Server> Relay::waitForServer() {
             locate();
             if (settingsKnown_ && toolsAreOff()) {
                 log(u"The AI tools are turned off in Tavlin's settings."_s);
+                whyNot = toolsOffMessage;
                 return std::nullopt;
             }
         }
         const std::optional<Server> server = configuredServer();
         if (server && std::holds_alternative<Reply>(services_.post(probe, server->url, server->token))) return server;
     }
+    whyNot = causeAfterWait();
     return std::nullopt;
+}
+
+QString Relay::causeAfterWait() {
+    if (toolsAreOff()) return toolsOffMessage;
+    if (!services_.lockHolder(MCPConfiguration::instanceLockPathIn(folder_)))
+        return notStartedMessage(u"it did not stay running"_s);
+    if (const std::optional<QString> why = services_.configurationUnwritable(configurationPath()))
+        return unwritableMessage(configurationPath(), *why);
+    return stillStartingMessage;
 }
 
 void Relay::report(const QString& message, const QByteArray& line) {
     log(message);
-    if (const std::optional<JSONRPCID> id = requestID(line))
+    if (const std::optional<JSONRPCID> id = JSONRPCCodec::readableID(line))
         services_.writeOutput(JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(id, -32000, message.toStdString())));
 }
 

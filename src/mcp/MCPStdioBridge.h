@@ -15,8 +15,10 @@
 // tavlin --mcp: relays JSON-RPC messages, one per line, between standard
 // input and output and the running Tavlin's AI tools server. It reads
 // mcp.json for every line (the port and token may change), starts Tavlin
-// once when no server answers, and answers a request it cannot deliver with
-// a JSON-RPC error, so that the client never waits for nothing. Standard
+// whenever no server answers (clients keep the bridge for a whole session,
+// and the user may quit Tavlin meanwhile), and answers a request it cannot
+// deliver with a JSON-RPC error naming why, so that the client never waits
+// for nothing. Standard
 // output carries only JSON lines; what went wrong goes to standard error.
 namespace tavlin::mcp::MCPStdioBridge {
 
@@ -26,6 +28,7 @@ struct Reply {
 };
 struct Failure {
     QString message;  // for the client
+    bool tokenRefused = false;
 };
 struct Silence {};      // accepted, and nothing to answer
 struct Unreachable {};  // nothing listens
@@ -47,6 +50,9 @@ public:
     // The environment the user's running Tavlin started with, where it
     // keeps its files; nothing when none is found.
     virtual std::optional<QProcessEnvironment> runningTavlin() = 0;
+    // Why Tavlin could not write mcp.json at `path` (a folder in its place,
+    // its folder not writable); nothing when it could.
+    virtual std::optional<QString> configurationUnwritable(const QString& path) = 0;
     // Starts Tavlin in the background; an error description when it could not.
     virtual std::optional<QString> launchTavlin() = 0;
     virtual void sleep(std::chrono::milliseconds duration) = 0;
@@ -62,8 +68,7 @@ inline constexpr std::chrono::seconds launchWaitLimit{12};
 inline constexpr int mostStartsWaitedFor = 4;
 inline constexpr std::chrono::milliseconds probeInterval{250};
 
-// The bridge's state across lines: at most one launch (or one wait for a
-// Tavlin still starting) per run.
+// The bridge's state across lines.
 class Relay {
 public:
     // `environment` is the bridge's own (with HOME): an AI client passes it
@@ -86,8 +91,12 @@ private:
     std::optional<Server> configuredServer();
     void act(const Transfer& transfer, const QByteArray& line, bool afterLaunch);
     void handleUnreachable(const QByteArray& line);
-    std::optional<Server> ensureServer();
-    std::optional<Server> waitForServer();
+    // A server that answers, or why there is none, for the client.
+    std::optional<Server> ensureServer(QString& whyNot);
+    std::optional<Server> waitForServer(QString& whyNot);
+    // Why no server answered after a wait: Tavlin still starting, unable to
+    // write mcp.json, or not running at all.
+    QString causeAfterWait();
     // Whether the settings say the AI tools are off.
     bool toolsAreOff();
     void report(const QString& message, const QByteArray& line);
@@ -100,15 +109,8 @@ private:
     // Named by the bridge's environment, or found in the running Tavlin's:
     // a settings file missing there means the AI tools are off.
     bool settingsKnown_ = false;
-    bool launchAttempted_ = false;
-    // What a line that reaches no server is answered with.
-    QString failure_;
     QString unreadableSaid_;  // why mcp.json could not be read, said once
 };
-
-// The id of a request line; nothing for a notification, a batch, a null
-// or boolean id, or text that is not JSON.
-std::optional<JSONRPCID> requestID(const QByteArray& line);
 
 // Starts Tavlin for the bridge, saying on `log` where; an error description
 // when it could not.

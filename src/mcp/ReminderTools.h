@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -137,6 +138,11 @@ private:
     store::Settings& settings_;
     store::WallClock wallClock_;
     platform::Task<> staleRefresh_;  // the refresh of stale data in flight, if any
+    // The reminders an assistant changed through these tools: a model's
+    // reading that comes later never overrides such a change, even one that
+    // leaves the reminder as it was (a title sent again, a due set and
+    // cleared). Shared with the readings still under way.
+    std::shared_ptr<std::set<QString>> editedByTools_ = std::make_shared<std::set<QString>>();
 };
 
 }  // namespace tavlin::mcp

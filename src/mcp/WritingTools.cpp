@@ -34,6 +34,31 @@ store::QuickAdd::FixedFields fixedFields(ReminderTools::Overrides overrides) {
     return [overrides = std::move(overrides)](ParsedQuickAdd& reading) { overrides.apply(reading); };
 }
 
+// The way to the store for a model's later reading: a reminder an assistant
+// changed since is as good as gone to it, so that the change stands.
+class UnlessEditedByTools final : public store::QuickAdd::Store {
+public:
+    UnlessEditedByTools(std::shared_ptr<store::QuickAdd::Store> store, std::shared_ptr<std::set<QString>> edited)
+        : store_(std::move(store)), edited_(std::move(edited)) {}
+
+    QStringList listTitles() const override { return store_->listTitles(); }
+    Task<std::optional<Reminder>> add(ParsedQuickAdd parsed, std::optional<store::ResolvedLocation> place) override {
+        return store_->add(std::move(parsed), std::move(place));
+    }
+    std::optional<Reminder> saved(const QString& identifier) const override {
+        if (edited_->contains(identifier)) return std::nullopt;
+        return store_->saved(identifier);
+    }
+    Task<UpdateOutcome> update(ParsedQuickAdd parsed, Reminder reminder,
+                               std::optional<store::ResolvedLocation> place) override {
+        return store_->update(std::move(parsed), std::move(reminder), std::move(place));
+    }
+
+private:
+    std::shared_ptr<store::QuickAdd::Store> store_;
+    std::shared_ptr<std::set<QString>> edited_;
+};
+
 // The model's reading that came after the tool's reply.
 Task<> refineLater(Task<std::optional<ParsedQuickAdd>> model, std::shared_ptr<store::QuickAdd::Store> adds,
                    store::QuickAdd::Entry entry, ReminderTools::Overrides overrides, Reminder reminder) {
@@ -94,7 +119,8 @@ Task<MCPToolResult> ReminderTools::createReminder(json arguments) {
     if (pieces.size() >= 2) co_return co_await createBatch(pieces, notes, overrides, names);
 
     const store::QuickAdd::Entry entry{.text = text, .parsed = instantParse(text, names, overrides)};
-    const std::shared_ptr<store::QuickAdd::Store> adds = store::QuickAdd::over(store_, notes);
+    const std::shared_ptr<store::QuickAdd::Store> adds =
+        std::make_shared<UnlessEditedByTools>(store::QuickAdd::over(store_, notes), editedByTools_);
     const std::optional<Reminder> created = co_await adds->add(entry.parsed, entry.resolved);
     if (!created) throw MCPToolError(u"The reminders store refused the save: "_s + lastErrorDescription() + u'.');
     const std::optional<QString> note = co_await refineFirst(adds, entry, names, overrides, *created);
@@ -118,7 +144,8 @@ Task<MCPToolResult> ReminderTools::createBatch(QStringList pieces, std::optional
             u"title names one reminder, but the text holds %1. Drop title, or create them one at a time."_s.arg(count));
     }
     const bool refines = parsing::SmartQuickAddParser::isModelAvailable();
-    const std::shared_ptr<store::QuickAdd::Store> adds = store::QuickAdd::over(store_, notes);
+    const std::shared_ptr<store::QuickAdd::Store> adds =
+        std::make_shared<UnlessEditedByTools>(store::QuickAdd::over(store_, notes), editedByTools_);
     QStringList lines;
     json snapshots = json::array();
     for (const QString& piece : pieces) {
@@ -176,6 +203,13 @@ Task<MCPToolResult> ReminderTools::updateReminder(json arguments) {
     if (target.completed) throw MCPToolError(completedRefusal);
     std::optional<QString> text = given.string("text");
     if (text) text = platform::trimmedWhitespaceAndNewlines(*text);
+    // One reminder is one line; the lines after the first would be joined
+    // into its title, where create_reminder makes each a reminder.
+    if (text && text->contains(u'\n'))
+        throw MCPToolError(
+            u"text must be one line: update_reminder rewrites one reminder. Send the other lines to "
+            u"create_reminder."_s);
+    editedByTools_->insert(target.identifier);
     const std::optional<QString> notes = given.string("notes");
     const Overrides overrides = parseOverrides(arguments);
     if (!text && !notes && overrides.isEmpty())
@@ -221,6 +255,7 @@ Task<MCPToolResult> ReminderTools::completeReminder(json arguments) {
     const MCPArguments given(arguments);
     const Reminder target = reminder(given.requiredString("id"));
     const bool done = given.boolean("completed").value_or(true);
+    editedByTools_->insert(target.identifier);
     store_.setCompleted(target, done);
     if (store_.lastError())
         throw MCPToolError(u"The reminders store refused the change: "_s + lastErrorDescription() + u'.');

@@ -16,6 +16,7 @@
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
+#include <QTcpServer>
 
 #include <chrono>
 #include <csignal>
@@ -88,6 +89,26 @@ TEST_F(SingleInstanceTest, TheNewestTavlinTakesOverFromTheRunningOne) {
             << second.standardError().toStdString();
     }
     EXPECT_EQ(home.post(ping), pong);
+}
+
+// Where the usual port is taken (by this test, or by whatever holds it),
+// the start that replaces the running Tavlin keeps its port, so that a
+// client configured by hand with it still finds Tavlin.
+TEST_F(SingleInstanceTest, AReplacingStartKeepsTheFormerPortWhereTheUsualOneIsTaken) {
+    QTcpServer usual;
+    (void)usual.listen(QHostAddress::LocalHost, MCPServer::defaultPort);  // taken either way
+    TavlinProcess first(launch());
+    ASSERT_TRUE(first.waitForError("MCP server listening on")) << first.standardError().toStdString();
+    const quint16 port = home.port();
+    ASSERT_NE(port, MCPServer::defaultPort);
+
+    TavlinProcess second(launch());
+    EXPECT_TRUE(first.finish()) << first.standardError().toStdString();
+    ASSERT_TRUE(second.waitForError("MCP server listening on")) << second.standardError().toStdString();
+    EXPECT_TRUE(second.standardError().contains(u"MCP server listening on 127.0.0.1:%1"_s.arg(port)))
+        << second.standardError().toStdString();
+    EXPECT_EQ(home.port(), port);
+    EXPECT_TRUE(second.signalAndFinish(SIGTERM));
 }
 
 // The running Tavlin is slow to answer (stopped here, as a machine that

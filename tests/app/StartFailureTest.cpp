@@ -28,7 +28,7 @@ namespace {
 struct Unusable {
     const char* what;
     QString setUp;         // a shell's command in the home folder
-    QString cause;         // what Tavlin says of it; %1 the data folder
+    QString cause;         // what Tavlin says of it; %1 the home folder
     bool mounts = false;   // needs a mount namespace of the test's own
     bool asAUser = false;  // Tavlin meets the folder's modes as a user (also where the test runs as root)
 };
@@ -37,20 +37,24 @@ void PrintTo(const Unusable& test, std::ostream* out) { *out << test.what; }
 
 const Unusable kUnusable[] = {
     {"a file where the folder goes", u"mkdir -p .local/share && echo x > .local/share/Tavlin"_s,
-     u"a file stands where its folder “%1” should be — move the file away"_s},
+     u"a file stands where its folder “%1/.local/share/Tavlin” should be — move the file away"_s},
     {"a file where a folder above it goes", u"echo x > .local"_s,
-     u"a file stands where its folder “%1” should be — move the file away"_s},
+     u"a file stands where the folder “%1/.local” should be — move the file away"_s},
+    {"a file where the data folder goes", u"mkdir -p .local && echo x > .local/share"_s,
+     u"a file stands where the folder “%1/.local/share” should be — move the file away"_s},
     {"the folder on a disk remounted read-only",
      u"mkdir -p .local/share/Tavlin && mount --bind .local/share/Tavlin .local/share/Tavlin && "
      u"mount -o remount,bind,ro .local/share/Tavlin"_s,
-     u"its folder “%1” is on a file system mounted read-only (Read-only file system) — make it writable again"_s, true},
+     u"its folder “%1/.local/share/Tavlin” is on a file system mounted read-only (Read-only file system) — make it writable again"_s,
+     true},
     {"the folder not writable by the user", u"mkdir -p .local/share/Tavlin && chmod 0500 .local/share/Tavlin"_s,
-     u"you may not write to its folder “%1” (Permission denied) — make the folder yours and writable"_s, false, true},
+     u"you may not write to its folder “%1/.local/share/Tavlin” (Permission denied) — make the folder yours and writable"_s,
+     false, true},
     {"a folder where its lock goes", u"mkdir -p .local/share/Tavlin/tavlin.lock"_s,
-     u"“%1/tavlin.lock”, where it keeps its lock, is not a regular file — remove it"_s},
+     u"“%1/.local/share/Tavlin/tavlin.lock”, where it keeps its lock, is not a regular file — remove it"_s},
     {"its lock not writable by the user",
      u"mkdir -p .local/share/Tavlin && touch .local/share/Tavlin/tavlin.lock && chmod 0400 .local/share/Tavlin/tavlin.lock"_s,
-     u"you may not write to its lock “%1/tavlin.lock” (Permission denied) — make the file yours and writable, or remove it"_s,
+     u"you may not write to its lock “%1/.local/share/Tavlin/tavlin.lock” (Permission denied) — make the file yours and writable, or remove it"_s,
      false, true},
 };
 
@@ -100,8 +104,7 @@ protected:
     }
 
     QString why() const {
-        return u"Tavlin can’t start: "_s + GetParam().cause.arg(home.filePath(u".local/share/Tavlin"_s)) +
-               u", then start Tavlin again."_s;
+        return u"Tavlin can’t start: "_s + GetParam().cause.arg(home.path()) + u", then start Tavlin again."_s;
     }
     // As an AI client or a desktop session starts it: HOME and PATH alone.
     QStringList environment() const {

@@ -6,10 +6,15 @@
 
 #include "ScenarioFixture.h"
 
+#include <QFile>
+#include <QStandardPaths>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using tavlin::devmodes::addBatch;
@@ -17,7 +22,9 @@ using tavlin::devmodes::addBatch;
 class BatchAddTest : public ScenarioFixture {};
 
 TEST_F(BatchAddTest, AddsEachTaskOfTheText) {
-    ASSERT_TRUE(run(addBatch(storeWith({}), u"- buy milk\n- call mom tomorrow 10:00\n\n3) !!"_s)));
+    const auto batch = addBatch(storeWith({}), u"- buy milk\n- call mom tomorrow 10:00\n\n3) !!"_s);
+    ASSERT_TRUE(run(batch));
+    EXPECT_EQ(batch.result(), 0);
     expectLines(output.lines, {u"created: buy milk"_s, u"created: call mom"_s, u"created: !!"_s, u"errors: none"_s});
     ASSERT_EQ(backend.contents().reminders.size(), 3u);
     const tavlin::platform::Reminder& call = backend.contents().reminders[1];
@@ -31,7 +38,9 @@ TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
     QStringList tasks;
     for (int i = 1; i <= 12; ++i) tasks.append(u"task %1"_s.arg(i));
     tavlin::store::ReminderStore& store = storeWith({});
-    ASSERT_TRUE(run(addBatch(store, tasks.join(u'\n'))));
+    const auto first = addBatch(store, tasks.join(u'\n'));
+    ASSERT_TRUE(run(first));
+    EXPECT_EQ(first.result(), 1);
     QStringList expected;
     for (int i = 1; i <= 10; ++i) expected.append(u"created: task %1"_s.arg(i));
     expected << u"not added: task 11"_s << u"not added: task 12"_s
@@ -41,20 +50,26 @@ TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
 
     output.lines.clear();
     backend.setSaveFailure(refusal("disk full"));
-    ASSERT_TRUE(run(addBatch(store, tasks.join(u"; "_s))));
-    EXPECT_EQ(output.lines.back(), u"errors: disk full; 2 not added, at most 10 are added at once"_s);
+    const auto second = addBatch(store, tasks.join(u"; "_s));
+    ASSERT_TRUE(run(second));
+    EXPECT_EQ(second.result(), 1);
+    EXPECT_EQ(output.lines.back(), u"errors: 10 of 10 failed: disk full; 2 not added, at most 10 are added at once"_s);
 }
 
 TEST_F(BatchAddTest, FailuresAndEmptyTexts) {
     tavlin::store::ReminderStore& store = storeWith({});
     backend.setSaveFailure(refusal("disk full"));
-    ASSERT_TRUE(run(addBatch(store, u"buy milk; call mom"_s)));
-    expectLines(output.lines, {u"FAILED: buy milk"_s, u"FAILED: call mom"_s, u"errors: disk full"_s});
+    const auto failing = addBatch(store, u"buy milk; call mom"_s);
+    ASSERT_TRUE(run(failing));
+    EXPECT_EQ(failing.result(), 1);
+    expectLines(output.lines, {u"FAILED: buy milk"_s, u"FAILED: call mom"_s, u"errors: 2 of 2 failed: disk full"_s});
 
-    // No task at all: the store's error as the last add left it.
+    // No task at all: nothing failed, whatever an earlier add left.
     output.lines.clear();
-    ASSERT_TRUE(run(addBatch(store, u" \n\t\n"_s)));
-    expectLines(output.lines, {u"errors: disk full"_s});
+    const auto empty = addBatch(store, u" \n\t\n"_s);
+    ASSERT_TRUE(run(empty));
+    EXPECT_EQ(empty.result(), 0);
+    expectLines(output.lines, {u"errors: none"_s});
     EXPECT_TRUE(backend.contents().reminders.empty());
 }
 
@@ -75,6 +90,32 @@ TEST(BatchAddEndToEnd, AddsInTheRemindersFolderThatTodomanReads) {
     for (const auto& todo : nlohmann::json::parse(todoman.run({u"--porcelain"_s, u"list"_s}).toStdString()))
         summaries.insert(todo["summary"].get<std::string>());
     EXPECT_EQ(summaries, (std::multiset<std::string>{"buy milk", "call mom"}));
+}
+
+// A line the store refuses beside lines it takes (a list whose folder may
+// not be written): the refused ones are named and counted, whatever the
+// last add left, and the run fails for a script to see.
+TEST(BatchAddEndToEnd, LinesTheStoreRefusesAreCountedAndFailTheRun) {
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && setpriv.isEmpty()) GTEST_SKIP() << "setpriv is not installed: as root, Tavlin would write anywhere";
+    HeadlessTavlin home({.mcpEnabled = false, .environment = {u"TZ=UTC"_s}});
+    writeTestFile(home.remindersFolder() + u"/Reminders/displayname"_s, "Reminders");
+    const QString locked = home.remindersFolder() + u"/Locked"_s;
+    writeTestFile(locked + u"/displayname"_s, "Locked");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    TavlinProcess tavlin({
+        .arguments = {u"--add-batch"_s, u"milk #Locked\neggs\nbread #Locked\ntea"_s},
+        .environment = home.environment(),
+        // As root: without the capabilities that pass over the folder's modes.
+        .launcher = asRoot ? QStringList{setpriv, u"--bounding-set=-dac_override,-dac_read_search,-fowner"_s, u"--"_s}
+                           : QStringList(),
+    });
+    ASSERT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(tavlin.exitCode(), 1);
+    expectLines(outputLines(tavlin.standardOutput()), {u"FAILED: milk"_s, u"created: eggs"_s, u"FAILED: bread"_s,
+                                                       u"created: tea"_s, u"errors: 2 of 4 failed"_s});
 }
 
 // A list made beside the first run's "Reminders" does not take the lines

@@ -3,50 +3,93 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
-// A switch that cannot run says why on standard error, once, and Tavlin then
-// runs on as a plain start does, so that nobody waits on a silent process.
-TEST(DeveloperSwitches, NameAProblemOnceAndTheRunGoesOn) {
+// A switch that cannot run as given says why in one line on standard error
+// and ends the run with status 2 before anything starts, so that a script
+// neither waits on a Tavlin that runs on nor takes a wrong value for meant.
+TEST(DeveloperSwitches, ASwitchThatCannotRunSaysWhyAndExitsTwo) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(u"missing.tsv"_s);
     const QString latin1 = dir.filePath(u"latin1.tsv"_s);
     writeTestFile(latin1, "de\tK\xe4se kaufen\n");
+    const QString unwritable = dir.filePath(u"no folder/log.txt"_s);
     struct Case {
         QStringList arguments;
         QString line;
     };
     const Case cases[] = {
         {{u"--parse"_s}, u"tavlin: --parse: needs a text after it"_s},
+        {{u"--parse"_s, u" "_s}, u"tavlin: --parse: needs a text after it"_s},
         {{u"--parse-edit"_s, u"only a text"_s},
          u"tavlin: --parse-edit: needs a text and a previous date text (\"-\" for none) after it"_s},
+        {{u"--parse-edit"_s, u"--add-batch"_s},
+         u"tavlin: --parse-edit: needs a text and a previous date text (\"-\" for none) after it"_s},
+        {{u"--add-batch"_s}, u"tavlin: --add-batch: needs a text after it"_s},
+        {{u"--add-batch"_s, u""_s}, u"tavlin: --add-batch: needs a text after it"_s},
         {{u"--parse-json"_s}, u"tavlin: --parse-json: needs a file after it"_s},
         {{u"--contacts-test"_s}, u"tavlin: --contacts-test: needs a name after it"_s},
         {{u"--capture"_s}, u"tavlin: --capture: needs a text after it"_s},
+        {{u"--capture"_s, u"hi"_s, u"nan"_s},
+         u"tavlin: --capture: SECONDS must be a number of seconds, 0 or more, not “nan”"_s},
         {{u"--parse-json"_s, u"/nonexistent"_s},
          u"tavlin: --parse-json: cannot read /nonexistent: No such file or directory"_s},
         {{u"--parse-batch"_s, missing},
          u"tavlin: --parse-batch: cannot read "_s + missing + u": No such file or directory"_s},
         {{u"--parse-batch"_s, dir.path()}, u"tavlin: --parse-batch: cannot read "_s + dir.path() + u": "_s},
         {{u"--parse-json"_s, latin1}, u"tavlin: --parse-json: cannot read "_s + latin1 + u": not UTF-8 text"_s},
+        {{u"--parse-batch"_s, u"/dev/zero"_s}, u"tavlin: --parse-batch: cannot read /dev/zero: more than 16 MiB"_s},
+        {{u"--contacts-test"_s, u"Anna"_s, u"--contacts-log"_s, unwritable},
+         u"tavlin: --contacts-log: cannot write "_s + unwritable + u": "_s},
+        {{u"--service-watch"_s, u"abc"_s},
+         u"tavlin: --service-watch: COUNT must be a whole number, 0 or more, not “abc”"_s},
+        {{u"--service-watch"_s, u"2.5"_s},
+         u"tavlin: --service-watch: COUNT must be a whole number, 0 or more, not “2.5”"_s},
+        {{u"--service-watch"_s, u"-1"_s},
+         u"tavlin: --service-watch: COUNT must be a whole number, 0 or more, not “-1”"_s},
+        {{u"--focus-test"_s, u"bogus"_s}, u"tavlin: --focus-test: MODE must be plain or capture, not “bogus”"_s},
+        {{u"--focus-test"_s, u"capture"_s, u"inf"_s},
+         u"tavlin: --focus-test: SECONDS must be a number of seconds, 0 or more, not “inf”"_s},
+        {{u"--nearby-test"_s, u"bogusmode"_s},
+         u"tavlin: --nearby-test: MODE must be request or simulate, not “bogusmode”"_s},
+        {{u"--ghost-test"_s, u"bogus"_s}, u"tavlin: --ghost-test: MODE must be open or race or url, not “bogus”"_s},
+        // The first problem is the one named.
+        {{u"--service-watch"_s, u"x"_s, u"--parse"_s},
+         u"tavlin: --service-watch: COUNT must be a whole number, 0 or more, not “x”"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         TavlinProcess tavlin({.arguments = c.arguments});
-        ASSERT_TRUE(tavlin.waitForError(c.line.toUtf8())) << tavlin.standardError().toStdString();
-        // Scenarios start at the loop's first turn; let it go round a few times.
-        EXPECT_FALSE(tavlin.finish(300));
-        const QStringList named = tavlin.standardError().split(u'\n').filter(u"tavlin: "_s);
-        ASSERT_EQ(named.size(), 1) << tavlin.standardError().toStdString();
-        EXPECT_TRUE(named[0].startsWith(c.line)) << named[0].toStdString();
+        ASSERT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
+        EXPECT_EQ(tavlin.exitCode(), 2);
+        EXPECT_TRUE(tavlin.standardError().startsWith(c.line)) << tavlin.standardError().toStdString();
+        EXPECT_EQ(tavlin.standardError().count(u'\n'), 1) << tavlin.standardError().toStdString();
         EXPECT_EQ(tavlin.standardOutput(), QString());
-        EXPECT_TRUE(tavlin.signalAndFinish(SIGTERM));
-        EXPECT_EQ(tavlin.exitCode(), 0);
     }
+}
+
+// A file read to check it is not read again: a pipe's text reaches the run.
+TEST(DeveloperSwitches, APipeIsReadOnce) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"lines"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TavlinProcess tavlin({.arguments = {u"--parse-batch"_s, fifo}});
+    {
+        QFile writer(fifo);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write("en\tbuy milk tomorrow\n");
+    }
+    ASSERT_TRUE(tavlin.finish()) << tavlin.standardError().toStdString();
+    EXPECT_EQ(tavlin.exitCode(), 0);
+    EXPECT_TRUE(tavlin.standardOutput().contains(u"--- en: buy milk tomorrow"_s))
+        << tavlin.standardOutput().toStdString();
 }
 
 // What a switch reads after itself is its own, even spelt like a switch: it
@@ -58,14 +101,9 @@ TEST(DeveloperSwitches, AnArgumentThatASwitchReadsIsNotCheckedAsASwitch) {
         QString line;  // the one problem named, or none
     };
     const Case cases[] = {
-        {{u"--add-batch"_s, u"--parse-edit"_s}, {}},
-        {{u"--nearby-test"_s, u"--parse"_s}, {}},
-        {{u"--ghost-test"_s, u"--contacts-test"_s}, {}},
-        {{u"--capture"_s, u"a text"_s, u"--parse-json"_s}, {}},
-        {{u"--focus-test"_s, u"plain"_s, u"--capture"_s}, {}},
-        {{u"--service-watch"_s, u"--parse-batch"_s}, {}},
-        {{u"--parse-edit"_s, u"--add-batch"_s},
-         u"tavlin: --parse-edit: needs a text and a previous date text (\"-\" for none) after it"_s},
+        {{u"--add-batch"_s, u"--parse-edit"_s}, {}},           {{u"--nearby-test"_s, u"--parse"_s}, {}},
+        {{u"--ghost-test"_s, u"--contacts-test"_s}, {}},       {{u"--capture"_s, u"a text"_s, u"--parse-json"_s}, {}},
+        {{u"--focus-test"_s, u"plain"_s, u"--capture"_s}, {}}, {{u"--service-watch"_s, u"--parse-batch"_s}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -57,10 +57,10 @@ TEST(PanelSwitchesRun, EditFocusTestReportsSixTimes) {
     EXPECT_TRUE(tavlin.standardOutput().contains(u"[after-escape] panel: nil "_s));
 }
 
-TEST(PanelSwitchesRun, ACaptureWithAWaitThatIsNoNumberWaitsOneSecond) {
+TEST(PanelSwitchesRun, ACaptureWithoutAWaitWaitsOneSecond) {
     QElapsedTimer elapsed;
     elapsed.start();
-    TavlinProcess tavlin({.arguments = {u"--capture"_s, u"hi"_s, u"nan"_s}});
+    TavlinProcess tavlin({.arguments = {u"--capture"_s, u"hi"_s}});
     ASSERT_TRUE(tavlin.waitForOutput("[before-capture]")) << tavlin.standardError().toStdString();
     EXPECT_GE(elapsed.elapsed(), 1000);
     ASSERT_TRUE(tavlin.waitForOutput("[capture+0.4s] panel: visible=true"));

@@ -23,7 +23,8 @@ protected:
     ScenarioFixture() { model.available = false; }
 
     // Runs the scenario to its end; false when it never got there.
-    bool run(const tavlin::platform::Task<>& scenario) {
+    template <typename Result>
+    bool run(const tavlin::platform::Task<Result>& scenario) {
         for (int step = 0; step < 1000 && !scenario.isDone(); ++step) {
             advance(std::chrono::milliseconds(100));
             QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -34,6 +35,7 @@ struct BridgeRun {
 // tavlin --mcp as an AI client starts it: with HOME and PATH alone, and
 // no session bus to find (a test never reaches the user's) unless the test
 // gives one of its own.
+// Its input stays open where none is given, for the lines a test sends.
 void startBridge(QProcess& bridge, const QString& home, const QByteArray& input,
                  const QString& busAddress = u"disabled:"_s) {
     QProcessEnvironment environment;
@@ -42,6 +44,7 @@ void startBridge(QProcess& bridge, const QString& home, const QByteArray& input,
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
     bridge.setProcessEnvironment(environment);
     bridge.start(QStringLiteral(TAVLIN_BINARY), {u"--mcp"_s});
+    if (input.isEmpty()) return;
     bridge.write(input);
     bridge.closeWriteChannel();
 }
@@ -229,6 +232,134 @@ TEST(BridgeEndToEnd, AFifoAtTheConfigurationIsRefusedAtOnce) {
     EXPECT_TRUE(run.errors.startsWith(
         u"tavlin --mcp: Can’t read %1: it is not a regular file.\n"_s.arg(home.configurationPath()).toUtf8()))
         << run.errors.toStdString();
+}
+
+namespace {
+
+// A desktop session of its own: the user's folders named by XDG_DATA_HOME
+// and XDG_CONFIG_HOME, Tavlin installed as `make install` does there, and
+// the session's bus (dbus-daemon --session, which finds services under
+// XDG_DATA_HOME). The bus, and the Tavlins it started, end with it.
+class SessionWithItsOwnFolders {
+public:
+    SessionWithItsOwnFolders() {
+        writeTestFile(home_.filePath(u"config/Tavlin/settings.json"_s), R"({"mcpEnabled": true})");
+        QProcess install;
+        QProcessEnvironment installing = QProcessEnvironment::systemEnvironment();
+        installing.insert(u"TAVLIN_INSTALL_DATADIR"_s, dataHome());
+        install.setProcessEnvironment(installing);
+        install.start(u"cmake"_s,
+                      {u"--install"_s, QStringLiteral(TAVLIN_BUILD_DIR), u"--prefix"_s, home_.filePath(u"prefix"_s)});
+        installed_ = install.waitForFinished(TavlinProcess::generousMs) && install.exitCode() == 0;
+
+        QProcessEnvironment session;
+        for (const QString& name :
+             {u"PATH"_s, u"LANG"_s, u"TZ"_s, u"ASAN_OPTIONS"_s, u"LSAN_OPTIONS"_s, u"UBSAN_OPTIONS"_s})
+            if (qEnvironmentVariableIsSet(name.toUtf8().constData()))
+                session.insert(name, qEnvironmentVariable(name.toUtf8().constData()));
+        session.insert(u"HOME"_s, home_.path());
+        session.insert(u"XDG_DATA_HOME"_s, dataHome());
+        session.insert(u"XDG_CONFIG_HOME"_s, home_.filePath(u"config"_s));
+        session.insert(u"XDG_DATA_DIRS"_s, home_.filePath(u"system"_s));  // no Tavlin installed for every user
+        bus_.setProcessEnvironment(session);
+        bus_.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
+        if (bus_.waitForReadyRead(TavlinProcess::generousMs)) address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+    }
+    ~SessionWithItsOwnFolders() {
+        bus_.kill();
+        bus_.waitForFinished();
+        if (const std::optional<InstanceLock::Holder> holder = InstanceLock::holder(lockPath()))
+            ::kill(pid_t(holder->processId), SIGTERM);
+    }
+
+    bool isReady() const { return installed_ && !address_.isEmpty(); }
+    QString home() const { return home_.path(); }
+    QString dataHome() const { return home_.filePath(u"data"_s); }
+    QString lockPath() const { return dataHome() + u"/Tavlin/tavlin.lock"_s; }
+    const QString& busAddress() const { return address_; }
+
+private:
+    QTemporaryDir home_;
+    QProcess bus_;
+    QString address_;
+    bool installed_ = false;
+};
+
+// One line to the bridge, and the line it answers with.
+QByteArray exchange(QProcess& bridge, const QByteArray& line) {
+    bridge.write(line + "\n");
+    QByteArray answer;
+    while (!answer.endsWith('\n') && bridge.waitForReadyRead(TavlinProcess::generousMs))
+        answer += bridge.readAllStandardOutput();
+    return answer;
+}
+
+}  // namespace
+
+// Installed where the session looks, Tavlin is started by the session's
+// bus for an assistant that came first, with the session's folders; and
+// an assistant keeps the bridge all day: after the user quits Tavlin, the
+// next call starts it again.
+TEST(BridgeEndToEnd, AnAssistantReachesTheSessionsTavlinWheneverItCalls) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    SessionWithItsOwnFolders session;
+    ASSERT_TRUE(session.isReady());
+    QDBusConnection bus = QDBusConnection::connectToBus(session.busAddress(), u"session with its own folders"_s);
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"session with its own folders"_s); });
+    ASSERT_TRUE(bus.isConnected());
+    QProcess bridge;
+    startBridge(bridge, session.home(), {}, session.busAddress());
+    const auto endBridge = qScopeGuard([&] {
+        bridge.closeWriteChannel();
+        ended(bridge);
+    });
+    for (int call = 1; call <= 3; ++call) {
+        SCOPED_TRACE(call);
+        const QByteArray request = R"({"jsonrpc":"2.0","id":)" + QByteArray::number(call) + R"(,"method":"ping"})";
+        EXPECT_EQ(exchange(bridge, request), R"({"id":)" + QByteArray::number(call) +
+                                                 R"(,"jsonrpc":"2.0","result":{}})"
+                                                 "\n")
+            << bridge.readAllStandardError().toStdString();
+        const std::optional<InstanceLock::Holder> holder = InstanceLock::holder(session.lockPath());
+        ASSERT_TRUE(holder) << "the Tavlin that answered keeps its files where the session says";
+        EXPECT_FALSE(holder->headless) << "it runs in the session";
+        EXPECT_FALSE(QFileInfo::exists(session.home() + u"/.local/share/Tavlin/mcp.json"_s));
+        EXPECT_TRUE(QFileInfo::exists(session.dataHome() + u"/Tavlin/mcp.json"_s));
+        // The user quits Tavlin; it is gone once its name is.
+        ASSERT_EQ(::kill(pid_t(holder->processId), SIGTERM), 0);
+        ASSERT_TRUE(runMainLoopUntil(
+            [&] {
+                return !InstanceLock::holder(session.lockPath()) &&
+                       !bus.interface()->isServiceRegistered(u"com.quorvandell.tavlin"_s).value();
+            },
+            60s));
+    }
+}
+
+// Where the session's bus cannot start Tavlin (no service file where it
+// looks) and the bridge has no display, the Tavlin it starts leaves the
+// desktop's name alone: the user's next start, on the bus, replaces it.
+TEST(BridgeEndToEnd, ATavlinStartedWithoutADisplayLeavesTheSessionsNameAlone) {
+    if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    HeadlessTavlin home({});
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const BridgeRun run = runBridge(home.home(), ping + "\n", bus.address());
+    const auto endLaunched = qScopeGuard([&] {
+        for (pid_t pid : holdersOfLock(home.home())) ::kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(run.output, pong + "\n") << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("No display: started Tavlin without the desktop session"))
+        << run.errors.toStdString();
+    const std::optional<InstanceLock::Holder> holder = InstanceLock::holder(home.dataHome() + u"/Tavlin/tavlin.lock"_s);
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->headless);
+    EXPECT_FALSE(bus.connect().interface()->isServiceRegistered(u"com.quorvandell.tavlin"_s).value());
+
+    TavlinProcess inSession({.environment = home.environment() + QStringList{bus.environmentEntry()}});
+    ASSERT_TRUE(inSession.waitForError("MCP server listening on")) << inSession.standardError().toStdString();
+    EXPECT_EQ(holdersOfLock(home.home()), std::vector<pid_t>{pid_t(inSession.processId())});
+    EXPECT_TRUE(inSession.signalAndFinish(SIGTERM));
 }
 
 // Many starts at once (an autostart beside a click, assistants starting

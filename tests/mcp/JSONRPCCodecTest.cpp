@@ -43,10 +43,7 @@ TEST(JSONRPCCodec, RejectsBodiesAsAWhole) {
         {R"({"jsonrpc":"2.0","method":"\ud80"})", "-32700 Parse error"},  // a lone surrogate is read, below
         {R"({"jsonrpc":"2.0","id":1e400,"method":"a"})", "-32700 Parse error"},
         {"[]", "-32600 Empty batch"},
-        {"[1]", "-32600 Invalid Request"},
-        {R"([{"jsonrpc":"2.0","method":"a"},1])", "-32600 Invalid Request"},
-        {R"([{"jsonrpc":"2.0","id":1,"method":"a"},{"jsonrpc":"1.0","id":2,"method":"b"}])",
-         R"(-32600 jsonrpc must be "2.0")"},
+        {R"({"jsonrpc":"2.0","id":true,"method":"a"})", "-32600 Invalid Request: id must be a string or a number"},
         {R"({"id":1,"method":"a"})", R"(-32600 jsonrpc must be "2.0")"},
         {R"({"jsonrpc":2.0,"id":1,"method":"a"})", R"(-32600 jsonrpc must be "2.0")"},
         {R"({"jsonrpc":"2.0","id":1,"method":"a","params":[]})", "-32600 params must be an object"},
@@ -131,14 +128,14 @@ TEST(JSONRPCCodec, ReadsIds) {
         {R"("7")", JSONRPCID::string("7")},
         {"7", JSONRPCID::number(7)},
         {"-7", JSONRPCID::number(-7)},
-        {"1.7", JSONRPCID::number(1)},
-        {"-1.7", JSONRPCID::number(-1)},
+        // Numbers as they were read: the client matches its answer by them.
+        {"1.7", JSONRPCID::numberAsRead(1.7)},
+        {"-1.7", JSONRPCID::numberAsRead(-1.7)},
         {"9223372036854775807", JSONRPCID::number(Limits::max())},
-        {"18446744073709551615", JSONRPCID::number(Limits::max())},
-        {"1e19", JSONRPCID::number(Limits::max())},
-        {"9223372036854775808.0", JSONRPCID::number(Limits::max())},
+        {"18446744073709551615", JSONRPCID::numberAsRead(std::numeric_limits<std::uint64_t>::max())},
+        {"1e19", JSONRPCID::numberAsRead(1e19)},
         {"-9223372036854775808", JSONRPCID::number(Limits::min())},
-        {"-1e300", JSONRPCID::number(Limits::min())},
+        {"-1e300", JSONRPCID::numberAsRead(-1e300)},
         {"true", std::nullopt},
         {"false", std::nullopt},
         {"null", std::nullopt},
@@ -148,7 +145,16 @@ TEST(JSONRPCCodec, ReadsIds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(JSONRPCCodec::bridgeValue(json::parse(c.id)), c.expected);
-        EXPECT_EQ(decoded(R"({"jsonrpc":"2.0","method":"a","id":)" + c.id + "}").messages.at(0).id, c.expected);
+        const std::string body = R"({"jsonrpc":"2.0","method":"a","id":)" + c.id + "}";
+        EXPECT_EQ(JSONRPCCodec::readableID(body), c.expected);
+        if (c.expected) {
+            EXPECT_EQ(decoded(body).messages.at(0).id, c.expected);
+            if (c.id.find('e') == std::string::npos) {
+                EXPECT_EQ(JSONRPCCodec::serialize(c.expected->toJson()), QByteArray::fromStdString(c.id));
+            }
+        } else {
+            EXPECT_THROW(decoded(body), JSONRPCFailure) << "an invalid id is no notification";
+        }
     }
     EXPECT_EQ(decoded(R"({"jsonrpc":"2.0","method":"a"})").messages.at(0).id, std::nullopt);
 }

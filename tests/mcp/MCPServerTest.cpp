@@ -577,6 +577,35 @@ TEST(MCPServer, FallsBackOnceToAPortTheSystemChooses) {
     EXPECT_EQ(MCPConfiguration::read(path), (MCPConfiguration{.token = u"t"_s, .port = fallingBack.port()}));
 }
 
+// Where the usual port is taken, a restart keeps the port found last time
+// while it is free, so that a client configured by hand with it still finds
+// Tavlin; where that one is taken too, the system picks.
+TEST(MCPServer, FallsBackToTheFormerPortWhileItIsFree) {
+    QTcpServer usual;
+    QTcpServer takenToo;
+    ASSERT_TRUE(usual.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(takenToo.listen(QHostAddress::LocalHost));
+    QTemporaryDir folder;
+    MCPService service(u"1"_s, QString(), {});
+    quint16 former = 0;
+    {
+        MCPServer first(service, folder.filePath(u"mcp.json"_s), u"t"_s);
+        first.start(usual.serverPort(), true);
+        ASSERT_TRUE(first.port());
+        former = *first.port();
+    }
+    MCPServer again(service, folder.filePath(u"mcp.json"_s), u"t"_s);
+    again.start(usual.serverPort(), true, former);
+    EXPECT_EQ(again.port(), former);
+
+    MCPServer elsewhere(service, folder.filePath(u"other.json"_s), u"t"_s);
+    elsewhere.start(usual.serverPort(), true, takenToo.serverPort());
+    ASSERT_TRUE(elsewhere.port());
+    EXPECT_NE(*elsewhere.port(), usual.serverPort());
+    EXPECT_NE(*elsewhere.port(), takenToo.serverPort());
+    EXPECT_EQ(elsewhere.lastError(), std::nullopt);
+}
+
 // Two Tavlins beside each other, say while one hands over to the next: the
 // file belongs to the one that wrote it last, and the other's stop must not
 // take that one's port out of it.

@@ -100,10 +100,21 @@ TEST_F(MCPServiceTest, AnswersRequestsAndNeverNotifications) {
     const Case cases[] = {
         {"ping", request("1", "ping"), R"({"id":1,"jsonrpc":"2.0","result":{}})"},
         {"a string id stays a string", request(R"("a/b")", "ping"), R"({"id":"a/b","jsonrpc":"2.0","result":{}})"},
-        {"a fractional id", request("7.9", "ping"), R"({"id":7,"jsonrpc":"2.0","result":{}})"},
+        {"a fractional id is echoed as sent", request("7.9", "ping"), R"({"id":7.9,"jsonrpc":"2.0","result":{}})"},
+        {"an id past 64 bits is echoed as its number", request("123456789012345678901234567890", "ping"),
+         R"({"id":1.2345678901234568e+29,"jsonrpc":"2.0","result":{}})"},
+        {"the largest unsigned id", request("18446744073709551615", "ping"),
+         R"({"id":18446744073709551615,"jsonrpc":"2.0","result":{}})"},
         {"a notification", notification("notifications/initialized"), "<no reply>"},
         {"a notification of a method we lack", notification("no/such"), "<no reply>"},
-        {"an id of true is no id", request("true", "ping"), "<no reply>"},
+        {"an id of true", request("true", "ping"),
+         R"({"error":{"code":-32600,"message":"Invalid Request: id must be a string or a number"},"id":null,"jsonrpc":"2.0"})"},
+        {"an id of null", request("null", "ping"),
+         R"({"error":{"code":-32600,"message":"Invalid Request: id must be a string or a number"},"id":null,"jsonrpc":"2.0"})"},
+        {"an object id", request("{}", "ping"),
+         R"({"error":{"code":-32600,"message":"Invalid Request: id must be a string or a number"},"id":null,"jsonrpc":"2.0"})"},
+        {"an array id", request("[1]", "ping"),
+         R"({"error":{"code":-32600,"message":"Invalid Request: id must be a string or a number"},"id":null,"jsonrpc":"2.0"})"},
         {"a batch of notifications", "[" + notification("a") + "," + notification("b") + "]", "<no reply>"},
         {"a response object", R"({"jsonrpc":"2.0","id":1,"result":{}})", "<no reply>"},
         {"a batch of one", "[" + request("1", "ping") + "]", R"([{"id":1,"jsonrpc":"2.0","result":{}}])"},
@@ -119,8 +130,20 @@ TEST_F(MCPServiceTest, AnswersRequestsAndNeverNotifications) {
          R"({"id":2,"jsonrpc":"2.0","result":{}}])"},
         {"a body that is not JSON", "{",
          R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
-        {"an invalid message fails the whole batch", "[" + request("1", "ping") + ",[]]",
-         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})"},
+        {"each invalid member of a batch is answered on its own",
+         "[" + request("1", "ping") + ",[]," + request("true", "ping") +
+             R"(,{"jsonrpc":"1.0","id":4,"method":"ping"}])",
+         R"([{"id":1,"jsonrpc":"2.0","result":{}},)"
+         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"},)"
+         R"({"error":{"code":-32600,"message":"Invalid Request: id must be a string or a number"},"id":null,"jsonrpc":"2.0"},)"
+         R"({"error":{"code":-32600,"message":"jsonrpc must be \"2.0\""},"id":4,"jsonrpc":"2.0"}])"},
+        {"a batch of nothing valid", "[1,2]",
+         R"([{"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"},)"
+         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"}])"},
+        {"bytes that are not UTF-8 in a request", "{\"jsonrpc\":\"2.0\",\"id\":8,\"method\":\"ping\",\"x\":\"\xff\"}",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":8,"jsonrpc":"2.0"})"},
+        {"bytes that are not UTF-8 in a notification", "{\"jsonrpc\":\"2.0\",\"method\":\"x\xc3\"}",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
         {"an empty batch", "[]", R"({"error":{"code":-32600,"message":"Empty batch"},"id":null,"jsonrpc":"2.0"})"},
     };
     for (const Case& c : cases) {

@@ -25,6 +25,11 @@ namespace {
 
 const QString unreachable =
     u"Tavlin's MCP server isn't reachable. Open Tavlin, then turn on “Let AI tools use Tavlin” under Settings → MCP."_s;
+const QString stillStarting =
+    u"Tavlin is still starting and its MCP server doesn't answer yet. Try again in a moment."_s;
+QString notStarted(const QString& why) {
+    return u"Tavlin isn't running and couldn't be started (%1). Open Tavlin, then try again."_s.arg(why);
+}
 const QByteArray pingLine = R"({"jsonrpc":"2.0","id":5,"method":"ping"})";
 const QByteArray notificationLine = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
 
@@ -45,6 +50,7 @@ public:
     bool enabledElsewhere = true;  // where no path above is given
     std::optional<QProcessEnvironment> tavlin;
     std::optional<QString> launchFailure;
+    std::optional<QString> unwritable;  // why mcp.json could not be written
     std::function<void()> onLaunch = [] {};
     int launches = 0;
     std::vector<QByteArray> posted;
@@ -70,6 +76,7 @@ public:
         return found == enabled.end() ? std::nullopt : std::optional(found->second);
     }
     std::optional<QProcessEnvironment> runningTavlin() override { return tavlin; }
+    std::optional<QString> configurationUnwritable(const QString&) override { return unwritable; }
     std::optional<QString> launchTavlin() override {
         ++launches;
         onLaunch();
@@ -138,6 +145,11 @@ TEST_F(BridgeTest, MapsEveryOutcomeToItsLines) {
         {"a null id", R"({"jsonrpc":"2.0","id":null,"method":"ping"})", Failure{u"x"_s}, {}, {"tavlin --mcp: x"}},
         {"a batch", "[" + pingLine + "]", Failure{u"x"_s}, {}, {"tavlin --mcp: x"}},
         {"not JSON", "hello", Failure{u"x"_s}, {}, {"tavlin --mcp: x"}},
+        {"bytes that are not UTF-8",
+         "{\"jsonrpc\":\"2.0\",\"id\":6,\"method\":\"p\xffng\"}",
+         Failure{u"x"_s},
+         {errorLine("6", u"x"_s)},
+         {"tavlin --mcp: x"}},
     };
     configure(41733);
     for (const Case& c : cases) {
@@ -161,7 +173,7 @@ TEST_F(BridgeTest, SkipsBlankLinesAndTrimsTheRest) {
     EXPECT_THAT(services.posted, ElementsAre(pingLine));
 }
 
-TEST_F(BridgeTest, LaunchesTavlinOnceAndWaitsForItsServer) {
+TEST_F(BridgeTest, LaunchesTavlinAndWaitsForItsServer) {
     // The server comes up three seconds after the launch.
     services.onLaunch = [&] {
         const auto launched = services.clock;
@@ -175,9 +187,10 @@ TEST_F(BridgeTest, LaunchesTavlinOnceAndWaitsForItsServer) {
     configure(50000);
     relay.handle(pingLine);
     EXPECT_EQ(services.launches, 1);
+    const QString gone = notStarted(u"it did not stay running"_s);
     EXPECT_EQ(services.errors, (std::vector<QByteArray>{"tavlin --mcp: Launched Tavlin; waiting for its MCP server…",
-                                                        "tavlin --mcp: " + unreachable.toUtf8()}));
-    EXPECT_EQ(services.output.front(), errorLine("5", unreachable));
+                                                        "tavlin --mcp: " + gone.toUtf8()}));
+    EXPECT_EQ(services.output.front(), errorLine("5", gone));
     EXPECT_EQ(services.output.back(), "answer to " + pingLine.left(12));
 }
 
@@ -187,12 +200,69 @@ TEST_F(BridgeTest, PollsTheProbeForTwelveSeconds) {
     EXPECT_EQ(services.clock, std::chrono::steady_clock::time_point(12s));
     EXPECT_EQ(services.posted.size(), 12s / probeInterval);
     EXPECT_EQ(services.posted.front(), R"({"id":"bridge-ping","jsonrpc":"2.0","method":"ping"})");
-    EXPECT_EQ(services.output, std::vector<QByteArray>{errorLine("5", unreachable)});
+    EXPECT_EQ(services.output, std::vector<QByteArray>{errorLine("5", notStarted(u"it did not stay running"_s))});
+}
 
-    relay.handle(pingLine);  // no second launch, and no wait
-    EXPECT_EQ(services.launches, 1);
-    EXPECT_EQ(services.clock, std::chrono::steady_clock::time_point(12s));
-    EXPECT_EQ(services.output.size(), 2u);
+// Clients keep the bridge for a whole session: whenever no server answers
+// (the user quit Tavlin, or an earlier start failed), the bridge starts
+// Tavlin again, and the line is answered by the one it started.
+TEST_F(BridgeTest, StartsTavlinAgainWheneverNoneAnswers) {
+    configure(50000);
+    bool up = true;
+    services.answer = [&](const QByteArray& body) -> Transfer {
+        if (!up) return Unreachable{};
+        return Reply{"answer to " + body.left(12)};
+    };
+    services.onLaunch = [&] { up = services.launches != 1; };  // the first start fails to come up
+    relay.handle(pingLine);
+    up = false;  // the user quits Tavlin
+    relay.handle(pingLine);
+    relay.handle(pingLine);
+    EXPECT_EQ(services.launches, 2);
+    EXPECT_EQ(services.output, (std::vector<QByteArray>{"answer to " + pingLine.left(12),
+                                                        errorLine("5", notStarted(u"it did not stay running"_s)),
+                                                        "answer to " + pingLine.left(12)}));
+}
+
+// Where no server answers, the client is told the cause that holds, each
+// time anew.
+TEST_F(BridgeTest, NamesWhyNoServerAnswers) {
+    const QString unwritable =
+        u"Tavlin is running but can’t write %1 (Permission denied), so AI tools can’t find its MCP server. "
+        u"Make that folder writable, then quit and reopen Tavlin."_s;
+    const struct {
+        const char* name;
+        bool running;
+        std::optional<QString> launchFailure;
+        std::optional<QString> unwritable;
+        Transfer answer;
+        QString said;
+    } cases[] = {
+        {"nothing comes of the start", false, std::nullopt, std::nullopt, Unreachable{},
+         notStarted(u"it did not stay running"_s)},
+        {"the start fails", false, u"No such file"_s, std::nullopt, Unreachable{}, notStarted(u"No such file"_s)},
+        {"a Tavlin holds the lock and does not answer", true, std::nullopt, std::nullopt, Unreachable{}, stillStarting},
+        {"a Tavlin runs that could not write mcp.json", true, std::nullopt, u"Permission denied"_s, Unreachable{},
+         unwritable},
+        {"an old token, where mcp.json could not be written", true, std::nullopt, u"Permission denied"_s,
+         Failure{u"refused"_s, true}, unwritable},
+        {"an old token, where mcp.json could be written", true, std::nullopt, std::nullopt, Failure{u"refused"_s, true},
+         u"refused"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices world;
+        world.running = c.running;
+        world.launchFailure = c.launchFailure;
+        world.unwritable = c.unwritable;
+        world.answer = [&](const QByteArray&) { return c.answer; };
+        Relay fresh{environment(), world};
+        configure(50000);
+        const QString said = c.said.contains(u"%1"_s) ? c.said.arg(path) : c.said;
+        for (int line = 0; line < 2; ++line) fresh.handle(pingLine);
+        EXPECT_EQ(world.output, (std::vector<QByteArray>(2, errorLine("5", said))));
+        EXPECT_EQ(world.errors.back(), "tavlin --mcp: " + said.toUtf8());
+    }
 }
 
 // Where no server could come of a launch, the bridge starts nothing and
@@ -278,7 +348,7 @@ TEST_F(BridgeTest, AStartThatTakesOverIsWaitedForAfresh) {
         configure(50000);
         fresh.handle(pingLine);
         EXPECT_EQ(world.launches, 0);
-        EXPECT_EQ(world.output, std::vector<QByteArray>{c.answered ? "up" : errorLine("5", unreachable)});
+        EXPECT_EQ(world.output, std::vector<QByteArray>{c.answered ? "up" : errorLine("5", stillStarting)});
         if (!c.answered) {
             EXPECT_EQ(world.clock, c.gaveUp);
         }
@@ -385,7 +455,7 @@ TEST_F(BridgeTest, SaysWhyALaunchFailed) {
     services.launchFailure = u"No such file"_s;
     relay.handle(notificationLine);
     EXPECT_EQ(services.errors, (std::vector<QByteArray>{"tavlin --mcp: Couldn't launch Tavlin: No such file",
-                                                        "tavlin --mcp: " + unreachable.toUtf8()}));
+                                                        "tavlin --mcp: " + notStarted(u"No such file"_s).toUtf8()}));
     EXPECT_TRUE(services.output.empty());
 }
 

@@ -177,14 +177,25 @@ TEST_F(ReadingToolsTest, ALimitShowsTheFirstOfTheWholeOrder) {
     }
 }
 
-TEST_F(ReadingToolsTest, ClampsTheLimit) {
-    const std::pair<json, std::size_t> cases[] = {{0, 1u}, {-3, 1u}, {2.9, 2u}, {1000, 5u}};
+// A limit outside its bounds, or not whole, is named back rather than
+// changed without a word; an argument the tool does not have, the same.
+TEST_F(ReadingToolsTest, RefusesALimitItWouldHaveToChange) {
+    const std::pair<json, std::size_t> cases[] = {{1, 1u}, {2.0, 2u}, {200, 5u}};
     for (const auto& [limit, count] : cases) {
         SCOPED_TRACE(limit.dump());
         const json result = call("list_reminders", {{"limit", limit}});
         EXPECT_EQ(result.at("structuredContent").at("count"), count);
         EXPECT_EQ(result.at("structuredContent").at("total"), 5);
     }
+    for (const json& limit : {json(0), json(-3), json(2.5), json(201), json(500), json(1e300)}) {
+        SCOPED_TRACE(limit.dump());
+        const json result = call("list_reminders", {{"limit", limit}});
+        EXPECT_EQ(result.at("isError"), true);
+        EXPECT_EQ(textOf(result), "limit must be a whole number from 1 to 200, not " + limit.dump() + ".");
+    }
+    const json unknown = call("list_reminders", {{"lists", "Work"}});
+    EXPECT_EQ(unknown.at("isError"), true);
+    EXPECT_THAT(textOf(unknown), StartsWith("Unknown argument “lists”: list_reminders takes "));
     EXPECT_THAT(textOf(call("list_reminders", {{"limit", 2}})),
                 StartsWith("5 reminders (all), showing the first 2:\n"));
     EXPECT_EQ(textOf(call("list_reminders", {{"limit", "2"}})), "limit must be a number");

@@ -295,3 +295,59 @@ TEST_F(WritingToolsTest, AReadingAfterTheReplyLeavesAReminderChangedMeanwhile) {
         EXPECT_EQ(now.listIdentifier, editedMeanwhile ? QStringLiteral("inbox") : QStringLiteral("work"));
     }
 }
+
+// What an assistant changes after the create stands against the model's
+// later reading, also a change that leaves the reminder as it was (a title
+// sent again, a due set and cleared).
+TEST_F(WritingToolsTest, AnAssistantsChangeStandsAgainstALaterReading) {
+    ScriptedLanguageModel model;
+    const tavlin::platform::ScopedLanguageModel useModel(model);
+    model.holdAnswers = true;
+    const tavlin::parsing::SmartParsedReminder filed{.listText = QStringLiteral("work"),
+                                                     .list = QStringLiteral("Work")};
+    const struct {
+        const char* name;
+        std::vector<json> updates;
+    } cases[] = {
+        {"the title sent again", {{{"title", "report work"}}}},
+        {"the text sent again", {{{"text", "report work"}}}},
+        {"the due cleared", {{{"due", "none"}}}},
+        {"a due set and cleared", {{{"due", "2026-03-10"}}, {{"due", "none"}}}},
+        {"completed and reopened", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.answers.push_back(filed.toGeneratedContent());
+        EXPECT_THAT(textOf(callAsTimePasses("create_reminder", {{"text", "report work"}})),
+                    HasSubstr("still reading the text"));
+        const Reminder created = storedTitled(QStringLiteral("report work")).value();
+        const std::string id = created.identifier.toStdString();
+        for (json update : c.updates) {
+            update["id"] = id;
+            EXPECT_THAT(textOf(call("update_reminder", update)), StartsWith("Updated: report work"));
+        }
+        if (c.updates.empty()) {
+            call("complete_reminder", {{"id", id}});
+            call("complete_reminder", {{"id", id}, {"completed", false}});
+        }
+        model.release();
+        clock.runDueActions();
+        const Reminder now = backend.reminder(created.identifier).value();
+        EXPECT_EQ(now.title, QStringLiteral("report work"));
+        EXPECT_EQ(now.listIdentifier, QStringLiteral("inbox"));
+        EXPECT_FALSE(now.dueDateComponents);
+        call("delete_reminder", {{"id", id}});
+    }
+}
+
+// One reminder is one line: an update's second line is refused, not joined
+// into the title; an argument the tool does not have is named.
+TEST_F(WritingToolsTest, RefusesWhatAnUpdateOrCreateCannotTake) {
+    EXPECT_EQ(refusal(call("update_reminder", {{"id", "standup"}, {"text", "Standup\nretro friday"}})),
+              "text must be one line: update_reminder rewrites one reminder. Send the other lines to "
+              "create_reminder.");
+    EXPECT_EQ(stored().front().title, QStringLiteral("Standup"));
+    EXPECT_THAT(refusal(call("create_reminder", {{"text", "dentist"}, {"dueDate", "2026-03-10"}})),
+                StartsWith("Unknown argument “dueDate”: create_reminder takes "));
+    EXPECT_FALSE(storedTitled(QStringLiteral("dentist")));
+}

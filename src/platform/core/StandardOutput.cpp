@@ -56,9 +56,13 @@ void printErrorLine(const QString& line) {
     std::fflush(stderr);
 }
 
-void terminateApplication() {
-    if (recorder) recorder->terminated.append(recorder->lines.size());
-    else quitApplication(QStringLiteral("the developer switch's run is over"));
+void terminateApplication(int exitStatus) {
+    if (recorder) {
+        recorder->terminated.append(recorder->lines.size());
+        recorder->exitStatuses.append(exitStatus);
+    } else {
+        quitApplication(QStringLiteral("the developer switch's run is over"), exitStatus);
+    }
 }
 
 RecordedOutput::RecordedOutput() : previous_(recorder) { recorder = this; }

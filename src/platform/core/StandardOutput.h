@@ -16,8 +16,9 @@ void printStep(const QString& line);
 void printErrorLine(const QString& line);
 
 // Asks the application to end through its normal termination, once the main
-// loop runs (a request made during launch waits for it).
-void terminateApplication();
+// loop runs (a request made during launch waits for it), with `exitStatus`
+// as the process's status.
+void terminateApplication(int exitStatus = 0);
 
 // For tests: while one exists, the lines printed, the flushes and the
 // requests to end are kept here rather than carried out.
@@ -31,6 +32,7 @@ public:
     QStringList lines;
     QList<qsizetype> flushes;     // how many lines had been printed at each flush
     QList<qsizetype> terminated;  // the same, at each request to end
+    QList<int> exitStatuses;      // the status asked for at each request to end
 
 private:
     RecordedOutput* previous_;

@@ -100,16 +100,16 @@ void TerminationSignals::readPendingSignal() {
         Q_EMIT terminationRequested(received.signalNumber, received.sender);
 }
 
-void quitApplication(const QString& cause) {
+void quitApplication(const QString& cause, int exitStatus) {
     // Causes that follow the first (the name lost after a request to quit)
     // are the same end.
     if (std::exchange(quitting, true)) return;
     qCInfo(lcApp).noquote() << "Quitting:" << cause;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [] {
+        [exitStatus] {
             quitting = false;
-            QCoreApplication::quit();
+            QCoreApplication::exit(exitStatus);
         },
         Qt::QueuedConnection);
 }

@@ -40,7 +40,8 @@ private:
 };
 
 // The application's normal end, once the current event is handled, with one
-// line in the log naming why (the first cause given, if several come).
-void quitApplication(const QString& cause);
+// line in the log naming why (the first cause given, if several come), and
+// the first one's exit status.
+void quitApplication(const QString& cause, int exitStatus = 0);
 
 }  // namespace tavlin::platform

@@ -11,10 +11,13 @@ namespace tavlin::platform {
 // (location, notifications) know the application.
 inline constexpr QLatin1StringView desktopEntryId{"com.quorvandell.tavlin"};
 
-// $XDG_DATA_HOME, or ~/.local/share when it is not set.
+// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or relative (a
+// relative one would put the reminders under whatever folder Tavlin was
+// started in, and beside another mcp.json than the bridge reads).
 inline QString dataHome() {
     const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    return data.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : data;
+    if (!data.isEmpty() && QDir::isAbsolutePath(data)) return data;
+    return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
 // $XDG_CONFIG_HOME, or ~/.config when it is unset, empty or relative (a

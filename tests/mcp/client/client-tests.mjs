@@ -1,15 +1,17 @@
 // A real MCP client (the official SDK) against a headless Tavlin over a copy
 // of a fixture reminders folder: once over Streamable HTTP with the token as
-// a plain Authorization header, once over stdio through `tavlin --mcp`.
+// a plain Authorization header, once over stdio through `tavlin --mcp`. And
+// over stdio in a session with folders and a bus of its own, where the
+// session's bus starts Tavlin for the client.
 //   node client-tests.mjs <tavlin binary> <fixture folder>
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 const [tavlinBinary, fixture] = process.argv.slice(2);
@@ -93,6 +95,48 @@ async function exerciseTools(client, tavlin) {
     assert.equal(refused.isError, true);
 }
 
+// A desktop session of its own: XDG_DATA_HOME and XDG_CONFIG_HOME named,
+// Tavlin installed there as `make install` does, and the session's bus
+// (dbus-daemon --session), which finds services under XDG_DATA_HOME and
+// starts Tavlin with the session's environment.
+async function startSession() {
+    const home = mkdtempSync(join(tmpdir(), "tavlin-session-"));
+    const data = join(home, "data"), config = join(home, "config");
+    mkdirSync(join(config, "Tavlin"), { recursive: true });
+    writeFileSync(join(config, "Tavlin/settings.json"), '{"mcpEnabled": true}');
+    execFileSync("cmake", ["--install", resolve(dirname(tavlinBinary), "../.."), "--prefix", join(home, "prefix")],
+                 { env: { ...process.env, TAVLIN_INSTALL_DATADIR: data }, stdio: "ignore" });
+    const env = { HOME: home, PATH: process.env.PATH, TZ: "Europe/Amsterdam", XDG_DATA_HOME: data,
+                  XDG_CONFIG_HOME: config, XDG_DATA_DIRS: join(home, "system") };
+    const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address"], { env, stdio: ["ignore", "pipe", "ignore"] });
+    const address = await new Promise((resolve, reject) => {
+        let printed = "";
+        bus.stdout.on("data", (chunk) => {
+            printed += chunk;
+            if (printed.includes("\n")) resolve(printed.split("\n")[0].trim());
+        });
+        bus.on("exit", () => reject(new Error("dbus-daemon ended")));
+    });
+    const askBus = (method, ...args) => execFileSync("gdbus", ["call", "--address", address, "--dest", "org.freedesktop.DBus",
+        "--object-path", "/org/freedesktop/DBus", "--method", `org.freedesktop.DBus.${method}`, ...args], { encoding: "utf8" });
+    const tavlinRuns = () => askBus("NameHasOwner", "com.quorvandell.tavlin").includes("true");
+    // As the user quits Tavlin: it is gone once its name is.
+    const quitTavlin = async () => {
+        const pid = Number(/uint32 (\d+)/.exec(askBus("GetConnectionUnixProcessID", "com.quorvandell.tavlin"))[1]);
+        process.kill(pid, "SIGTERM");
+        for (let waited = 0; tavlinRuns(); waited += 100) {
+            assert.ok(waited < 20000, "Tavlin did not quit");
+            await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+    };
+    const stop = async () => {
+        if (tavlinRuns()) await quitTavlin();
+        bus.kill("SIGTERM");
+        rmSync(home, { recursive: true, force: true });
+    };
+    return { home, data, address, tavlinRuns, quitTavlin, stop };
+}
+
 describe("a real MCP client", () => {
     let tavlin;
     before(async () => {
@@ -123,6 +167,33 @@ describe("a real MCP client", () => {
         const client = new Client({ name: "tavlin-tests", version: "1.0.0" });
         await client.connect(transport);
         await exerciseTools(client, tavlin);
+        await client.close();
+    });
+});
+
+describe("a real MCP client in a session with its own folders", () => {
+    let session;
+    before(async () => { session = await startSession(); });
+    after(async () => { await session.stop(); });
+
+    // The client keeps the bridge for the whole session: the session's bus
+    // starts Tavlin for its first call and again after the user quits it.
+    test("over stdio, started before Tavlin and kept across a quit", async () => {
+        const transport = new StdioClientTransport({
+            command: tavlinBinary,
+            args: ["--mcp"],
+            env: { HOME: session.home, PATH: process.env.PATH, DBUS_SESSION_BUS_ADDRESS: session.address },
+            stderr: "pipe",
+        });
+        const client = new Client({ name: "tavlin-tests", version: "1.0.0" });
+        await client.connect(transport);
+        for (const round of [1, 2]) {
+            const summary = await client.callTool({ name: "get_summary", arguments: {} });
+            assert.equal(summary.isError, false, `round ${round}: ${summary.content[0].text}`);
+            assert.ok(existsSync(join(session.data, "Tavlin/mcp.json")), "Tavlin keeps its files where the session says");
+            assert.ok(session.tavlinRuns());
+            await session.quitTavlin();
+        }
         await client.close();
     });
 });
