@@ -73,8 +73,10 @@ std::optional<Atom> PhraseReader::ledDayAt(qsizetype position) const {
 std::optional<Atom> PhraseReader::withDayTrail(std::optional<Atom> atom) const {
     if (!atom || !atom->day || atom->time || !(lexicon_.closesDays() & active_)) return atom;
     const std::optional<qsizetype> next = afterBlanks(atom->end);
-    if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::dayTrail) : std::nullopt)
+    if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::dayTrail) : std::nullopt) {
         atom->end = trail->end;
+        atom->needsCompanion = false;  // "pazara kadar": the trail makes the word a day
+    }
     return atom;
 }
 
@@ -236,12 +238,14 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
                 modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
                                        modifier->entry->number);
                 // A word that only leads the weekday ("på mandag") leaves it
-                // the weeks said after it: "på mandag om en uge".
+                // the weeks or the week said after it: "på mandag om en uge",
+                // "την Τρίτη της επόμενης εβδομάδας".
                 if (std::optional<Atom> later =
                         modifier->entry->mode == WeekdayMode::fromToday && modifier->entry->number == 0
                             ? namedWeekdayAt(*next)
                             : std::nullopt;
-                    later && later->day && later->day->kind == WrittenDay::Kind::weekday && later->day->offset > 0) {
+                    later && later->day && later->day->kind == WrittenDay::Kind::weekday &&
+                    (later->day->offset > 0 || later->day->mode != WeekdayMode::fromToday)) {
                     later->start = position;
                     modified = std::move(later);
                 }
@@ -266,20 +270,40 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
 std::optional<Atom> PhraseReader::weekdayLedAfterWeekAt(qsizetype position, qsizetype next,
                                                         const LexiconMatch& modifier) const {
     if (modifier.entry->mode != WeekdayMode::followingWeek || word(next, Lex::weekday)) return std::nullopt;
+    const std::optional<Atom> day = plainWeekdayAt(next);
+    if (!day) return std::nullopt;
+    return weekdayAtom(position, day->end, day->day->weekday, modifier.entry->mode, modifier.entry->number);
+}
+
+// A weekday as it is said alone, after a word that joins it or none: "on
+// Tuesday", "v úterý", "we wtorek", "ביום שלישי".
+std::optional<Atom> PhraseReader::plainWeekdayAt(qsizetype next) const {
     std::optional<qsizetype> dayStart = next;
     if (const std::optional<LexiconMatch> joiner = word(next, Lex::joiner)) dayStart = afterWord(*joiner);
     for (const std::optional<qsizetype> at : {std::optional<qsizetype>(next), dayStart}) {
         // The name alone first: "op maandag 3 collega's" is no Monday the 3rd.
         if (const std::optional<LexiconMatch> name = at ? word(*at, Lex::weekday) : std::nullopt)
-            return weekdayAtom(position, afterAbbreviationDot(name->end), name->entry->number, modifier.entry->mode,
-                               modifier.entry->number);
+            return weekdayAtom(next, afterAbbreviationDot(name->end), name->entry->number, WeekdayMode::fromToday);
         const std::optional<Atom> day = at ? weekdayAt(*at) : std::nullopt;
         if (!day || !day->day || day->time || day->day->kind != WrittenDay::Kind::weekday ||
             day->day->mode != WeekdayMode::fromToday || day->day->offset != 0)
             continue;
-        return weekdayAtom(position, day->end, day->day->weekday, modifier.entry->mode, modifier.entry->number);
+        return day;
     }
     return std::nullopt;
+}
+
+// Whole weeks from now, then a weekday: that weekday of the week the span
+// lands in ("in two weeks on Monday", "za týden v pátek", "iki hafta sonra
+// pazartesi"); the span alone else.
+std::optional<Atom> PhraseReader::withWeekdayAfter(std::optional<Atom> span) const {
+    if (!span || !span->day || span->day->kind != WrittenDay::Kind::relative) return span;
+    const std::optional<int> weeks = weeksSaid(span->day->offset);
+    const std::optional<qsizetype> next =
+        weeks ? afterBlanks(text_.at(span->end) == ',' ? span->end + 1 : span->end) : std::nullopt;
+    if (const std::optional<Atom> day = next ? plainWeekdayAt(*next) : std::nullopt)
+        return weekdayAtom(span->start, day->end, day->day->weekday, WeekdayMode::followingWeek, *weeks - 1);
+    return span;
 }
 
 // The first, second … or last weekday of this month, the next or one named,
@@ -289,6 +313,16 @@ std::optional<Atom> PhraseReader::weekdayLedAfterWeekAt(qsizetype position, qsiz
 // שישי האחרון של החודש", Swahili "Ijumaa ya mwisho ya mwezi".
 std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     if (!(lexicon_.countsWeekdaysOfMonths() & active_)) return std::nullopt;
+    // "am 2. Mittwoch im Februar", "den 2. onsdag": the lead of a day number
+    // goes with the ordinal it leads.
+    if (const std::optional<LexiconMatch> lead = word(position, Lex::dayNumberLead)) {
+        if (const std::optional<qsizetype> next = afterBlanks(lead->end); next && text_.isDigitAt(*next)) {
+            if (std::optional<Atom> led = weekdayOfMonthAt(*next)) {
+                led->start = position;
+                return led;
+            }
+        }
+    }
     // Every order opens with a word of these kinds, or with a day number
     // and its suffix: one look at the token's kinds tells most words apart.
     const int token = text_.tokenStartingAt(position);
@@ -297,11 +331,23 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead)) |
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekday));
     if (token < 0) return std::nullopt;
+    // "2." before a word, where the language closes an ordinal with a dot;
+    // "2º", "2ª", "2°" in any.
+    const auto dotted = [&](qsizetype at) -> std::optional<DayNumber> {
+        int day = 0;
+        const int digits = text_.digitsAt(at, &day, 2);
+        const char16_t mark = digits > 0 ? text_.at(at + digits) : u'\0';
+        const bool ordinalMark = (mark == '.' && (lexicon_.dotsOrdinals() & active_)) || mark == u'\u00BA' ||
+                                 mark == u'\u00AA' || mark == u'\u00B0';
+        if (!ordinalMark || !text_.canEnd(at + digits + 1) || !afterBlanks(at + digits + 1)) return std::nullopt;
+        return DayNumber{day, at + digits + 1};
+    };
     if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
         // "1st": a suffix glued on.
         const int suffix = text_.tokenStartingAt(text_.tokens()[static_cast<size_t>(token)].end);
-        if (suffix < 0 ||
-            !(kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix))))
+        if ((suffix < 0 ||
+             !(kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix)))) &&
+            !dotted(position))
             return std::nullopt;
     } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
         return std::nullopt;
@@ -326,9 +372,9 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         if (const std::optional<LexiconMatch> ordinal = placed(at, Lex::weekdayOrdinal, followsWeekday))
             return Which{ordinal->entry->number, ordinal->end};
         constexpr int kMostInAMonth = 5;
-        if (const std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
-            number && number->day <= kMostInAMonth)
-            return Which{number->day, number->end};
+        std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
+        if (!number && at && !followsWeekday) number = dotted(*at);
+        if (number && number->day >= 1 && number->day <= kMostInAMonth) return Which{number->day, number->end};
         return std::nullopt;
     };
     // The month they are of: this one or the next ("of the month", "of next
@@ -463,12 +509,15 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
         // An ending that is no day's makes the number an hour ("perşembe 12'de").
         const bool hourEnding = number && number->ended && !number->marked;
         if (number && endsCleanly(number->end) && !hourFollows && !hourEnding)
-            return Atom{
-                .kind = Atom::Kind::day,
-                .start = position,
-                .end = number->end,
-                .day = WrittenDay{
-                    .kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day, .weekdayEnd = end}};
+            return Atom{.kind = Atom::Kind::day,
+                        .start = position,
+                        .end = number->end,
+                        // A name that is no day alone ("pazardan 2 kilo") is none
+                        // where the number is not its day either.
+                        .day = WrittenDay{.kind = WrittenDay::Kind::dayOfMonth,
+                                          .weekday = weekday,
+                                          .day = number->day,
+                                          .weekdayEnd = name->entry->needsCompanion ? 0 : end}};
     }
     Atom atom = weekdayAtom(position, end, weekday, WeekdayMode::fromToday);
     atom.needsCompanion = name->entry->needsCompanion;

@@ -449,7 +449,11 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     for (const NumberedWord& day : language.relativeDays)
         add({.kind = Lex::relativeDay, .languages = bit, .number = day.number}, day.word);
     for (const NumberedWord& name : language.weekdayNames)
-        add({.kind = Lex::weekday, .languages = bit, .number = name.number}, name.word);
+        add({.kind = Lex::weekday,
+             .languages = bit,
+             .number = name.number,
+             .needsCompanion = language.weekdayNamesAlsoNouns.contains(name.word)},
+            name.word);
     for (const NumberedWord& name : language.monthNames)
         add({.kind = Lex::month, .languages = bit, .number = name.number}, name.word);
     for (const WeekdayModifier& modifier : language.weekdayModifiers)

@@ -135,7 +135,8 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
         if (closesARange(core)) return std::nullopt;  // "pages 12 à 15"
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
             const std::optional<LexiconMatch> article = word(core, Lex::articleMarker);
-            afterArticle = article && article->end == marker->end;
+            // An article is written without marks: "as 2 parcelas", but "às 2".
+            afterArticle = article && article->end == marker->end && writtenWithoutMarks(core);
             surelyAnHour = hourMarker && hourMarker->end == marker->end;
             core = *next;
             afterLead = afterMarker = true;
@@ -323,6 +324,13 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     WrittenTime time = onTheDial(hour, minutes, oneDigit);
     time.rollsForward = true;
     return time;
+}
+
+bool PhraseReader::writtenWithoutMarks(qsizetype position) const {
+    const int token = text_.tokenStartingAt(position);
+    if (token < 0) return false;
+    const Token& written = text_.tokens()[static_cast<size_t>(token)];
+    return QStringView(text_.text()).mid(written.start, written.length()).toString().toLower() == written.folded;
 }
 
 // A bare number that counts what follows it: an ordinal with its dot before

@@ -134,7 +134,8 @@ const DetectorLanguage& croatianDates() {
                        {u"kraja idućeg mjeseca"_s, Period::month, 1},
                        {u"krajem sljedećeg mjeseca"_s, Period::month, 1}},
         .monthEndLeads = {u"kraj"_s, u"kraja"_s, u"kraju"_s, u"krajem"_s, u"pred kraj"_s},
-        .dayTrails = {u"uključivo"_s, u"najkasnije"_s},  // "do petka uključivo", "do petka najkasnije"
+        .dayTrails = {u"do kraja dana"_s, u"uključivo"_s,
+                      u"najkasnije"_s},  // "do petka uključivo", "do petka najkasnije"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.

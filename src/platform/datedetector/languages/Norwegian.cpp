@@ -78,7 +78,7 @@ const DetectorLanguage& norwegianDates() {
                                     {u"neste måned"_s, Period::month, 1},
                                     {u"neste år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutten av"_s, u"utgangen av"_s},
-        .dayTrails = {u"senest"_s},  // "fredag senest"
+        .dayTrails = {u"innen slutten av dagen"_s, u"innen dagens slutt"_s, u"senest"_s},  // "fredag senest"
         .dayNumberLeads = {u"den"_s},
         .dayMonthMarks = u"."_s,
         .periodEndLeads = {u"ved"_s, u"mot"_s},

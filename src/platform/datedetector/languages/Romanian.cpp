@@ -132,7 +132,8 @@ const DetectorLanguage& romanianDates() {
                           u"sfârşitul lui"_s, u"până la sfârşitul lui"_s, u"sfârșit de"_s, u"sfârşit de"_s,
                           u"final de"_s},
         // "până vineri inclusiv", "vineri cel târziu"
-        .dayTrails = {u"inclusiv"_s, u"cel târziu"_s, u"cel mai târziu"_s},
+        .dayTrails = {u"până la sfârșitul zilei"_s, u"până la finalul zilei"_s, u"până la sfarsitul zilei"_s,
+                      u"inclusiv"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .dayNumberLeads = {u"pe"_s},
         .dayMonthMarks = u"."_s,
         // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.

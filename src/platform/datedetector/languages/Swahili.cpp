@@ -19,15 +19,18 @@ const DetectorLanguage& swahiliDates() {
                      {u"jioni"_s, 19},
                      {u"usiku"_s, 21}},
         .relativeDays = {{u"keshokutwa"_s, 2}},
-        .weekdayModifiers = {{u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
-                             {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
-                             // Before the weekday too: the week, then its day.
-                             {u"wiki ijayo"_s, WeekdayMode::followingWeek},
-                             {u"wiki ijayo siku ya"_s, WeekdayMode::followingWeek},
-                             {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
-                             {u"hii"_s, WeekdayMode::fromToday, true},
-                             {u"ijayo"_s, WeekdayMode::afterToday, true},
-                             {u"iliyopita"_s, WeekdayMode::past, true}},
+        .weekdayModifiers =
+            {// The day of a weekday, said in full: "baada ya wiki mbili siku ya Jumatatu".
+             {u"siku ya"_s, WeekdayMode::fromToday},
+             {u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
+             {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
+             // Before the weekday too: the week, then its day.
+             {u"wiki ijayo"_s, WeekdayMode::followingWeek},
+             {u"wiki ijayo siku ya"_s, WeekdayMode::followingWeek},
+             {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
+             {u"hii"_s, WeekdayMode::fromToday, true},
+             {u"ijayo"_s, WeekdayMode::afterToday, true},
+             {u"iliyopita"_s, WeekdayMode::past, true}},
         // Counts of the ma- class, as hours are counted: "masaa mawili".
         .numberWords = {{u"mawili"_s, 2}, {u"matatu"_s, 3}, {u"manne"_s, 4}, {u"matano"_s, 5}, {u"manane"_s, 8}},
         .dialWords = {{u"na nusu"_s, 30, false},

@@ -63,18 +63,24 @@ const DetectorLanguage& turkishDates() {
                          {u"perşembeden önce"_s, 5},
                          {u"cumadan önce"_s, 6},
                          {u"cumartesiden önce"_s, 7}},
-        .weekdayModifiers = {{u"bir hafta sonra"_s, WeekdayMode::fromToday, true, 1},
-                             {u"iki hafta sonra"_s, WeekdayMode::fromToday, true, 2},
-                             {u"gelecek hafta"_s, WeekdayMode::followingWeek},
-                             {u"önümüzdeki hafta"_s, WeekdayMode::followingWeek},
-                             {u"bu"_s, WeekdayMode::fromToday},
-                             {u"gelecek"_s, WeekdayMode::afterToday},
-                             {u"önümüzdeki"_s, WeekdayMode::afterToday},
-                             {u"haftaya"_s, WeekdayMode::followingWeek},
-                             {u"geçen"_s, WeekdayMode::past},
-                             {u"günü"_s, WeekdayMode::fromToday, true},
-                             {u"gününe"_s, WeekdayMode::fromToday, true},
-                             {u"gününden"_s, WeekdayMode::fromToday, true}},
+        // To, from and the market: a day only with "kadar", "önce" or a span after it.
+        .weekdayNamesAlsoNouns = {u"pazara"_s, u"pazardan"_s, u"pazarı"_s},
+        .weekdayModifiers =
+            {// The one after next: "öbür pazartesi", "öbür hafta pazartesi".
+             {u"öbür"_s, WeekdayMode::afterToday, false, 1},
+             {u"öbür hafta"_s, WeekdayMode::followingWeek, false, 1},
+             {u"bir hafta sonra"_s, WeekdayMode::fromToday, true, 1},
+             {u"iki hafta sonra"_s, WeekdayMode::fromToday, true, 2},
+             {u"gelecek hafta"_s, WeekdayMode::followingWeek},
+             {u"önümüzdeki hafta"_s, WeekdayMode::followingWeek},
+             {u"bu"_s, WeekdayMode::fromToday},
+             {u"gelecek"_s, WeekdayMode::afterToday},
+             {u"önümüzdeki"_s, WeekdayMode::afterToday},
+             {u"haftaya"_s, WeekdayMode::followingWeek},
+             {u"geçen"_s, WeekdayMode::past},
+             {u"günü"_s, WeekdayMode::fromToday, true},
+             {u"gününe"_s, WeekdayMode::fromToday, true},
+             {u"gününden"_s, WeekdayMode::fromToday, true}},
         // Month names in lower case with their endings, as typed without the
         // apostrophe: dative "15 nisana kadar", locative "10 martta", and the
         // ablative with "önce", "15 nisandan önce".
@@ -184,7 +190,8 @@ const DetectorLanguage& turkishDates() {
                            u"ayı sonuna kadar"_s, u"ayının sonu"_s, u"ayının sonunda"_s, u"ayının sonuna kadar"_s,
                            u"sonundan önce"_s, u"ayı sonundan önce"_s, u"ayının sonundan önce"_s, u"sonuna dek"_s,
                            u"bitmeden"_s, u"ayı bitmeden"_s},
-        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s, u"en geç"_s},
+        .dayTrails = {u"gün sonuna kadar"_s, u"gün bitmeden"_s, u"itibaren"_s, u"kadar"_s, u"dek"_s, u"değin"_s,
+                      u"en geç"_s},
         .dayNumberWords = {u"ayın"_s},
         .dayMonthMarks = u"."_s,
         // Case endings after an apostrophe: dative, ablative, accusative;
