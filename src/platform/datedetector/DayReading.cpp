@@ -235,7 +235,7 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
             modified = weekdayLedAfterWeekAt(position, *next, *modifier);
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday)) {
-                modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
+                modified = weekdayAtom(position, withOwnWord(name->end), name->entry->number, modifier->entry->mode,
                                        modifier->entry->number);
                 // A word that only leads the weekday ("på mandag") leaves it
                 // the weeks or the week said after it: "på mandag om en uge",
@@ -275,6 +275,13 @@ std::optional<Atom> PhraseReader::weekdayLedAfterWeekAt(qsizetype position, qsiz
     return weekdayAtom(position, day->end, day->day->weekday, modifier.entry->mode, modifier.entry->number);
 }
 
+// Past a word that only follows a weekday, where one does: "salı günü".
+qsizetype PhraseReader::withOwnWord(qsizetype end) const {
+    const std::optional<qsizetype> after = afterBlanks(end);
+    const std::optional<LexiconMatch> own = after ? weekdayModifierAt(*after, true) : std::nullopt;
+    return own && own->entry->mode == WeekdayMode::fromToday && own->entry->number == 0 ? own->end : end;
+}
+
 // A weekday as it is said alone, after a word that joins it or none: "on
 // Tuesday", "v úterý", "we wtorek", "ביום שלישי".
 std::optional<Atom> PhraseReader::plainWeekdayAt(qsizetype next) const {
@@ -283,7 +290,8 @@ std::optional<Atom> PhraseReader::plainWeekdayAt(qsizetype next) const {
     for (const std::optional<qsizetype> at : {std::optional<qsizetype>(next), dayStart}) {
         // The name alone first: "op maandag 3 collega's" is no Monday the 3rd.
         if (const std::optional<LexiconMatch> name = at ? word(*at, Lex::weekday) : std::nullopt)
-            return weekdayAtom(next, afterAbbreviationDot(name->end), name->entry->number, WeekdayMode::fromToday);
+            return weekdayAtom(next, withOwnWord(afterAbbreviationDot(name->end)), name->entry->number,
+                               WeekdayMode::fromToday);
         const std::optional<Atom> day = at ? weekdayAt(*at) : std::nullopt;
         if (!day || !day->day || day->time || day->day->kind != WrittenDay::Kind::weekday ||
             day->day->mode != WeekdayMode::fromToday || day->day->offset != 0)
@@ -339,8 +347,11 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         const char16_t mark = digits > 0 ? text_.at(at + digits) : u'\0';
         const bool ordinalMark = (mark == '.' && (lexicon_.dotsOrdinals() & active_)) || mark == u'\u00BA' ||
                                  mark == u'\u00AA' || mark == u'\u00B0';
-        if (!ordinalMark || !text_.canEnd(at + digits + 1) || !afterBlanks(at + digits + 1)) return std::nullopt;
-        return DayNumber{day, at + digits + 1};
+        // Swedish "2:a", "3:e".
+        const bool colonOrdinal = mark == ':' && (text_.at(at + digits + 1) == 'a' || text_.at(at + digits + 1) == 'e');
+        const qsizetype end = at + digits + (colonOrdinal ? 2 : 1);
+        if ((!ordinalMark && !colonOrdinal) || !text_.canEnd(end) || !afterBlanks(end)) return std::nullopt;
+        return DayNumber{day, end};
     };
     if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
         // "1st": a suffix glued on.

@@ -184,6 +184,10 @@ struct DetectorLanguage {
     QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
     QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
     QStringList amountWords;  // after or before an amount, its currency in words: "12.50 kr", "12.50 zł", 12.50 "euros"
+    // The endings of a noun in the plural, where a clock marker is also a
+    // preposition: a bare number between it and such a noun counts the noun
+    // ("look at 3 apartments", "às 3 agências", "ve 3 obchodech").
+    QStringList pluralEndings;
 
     // The first, second … or last weekday of a month: which of them ("the
     // first" 1, "the last" -1) before the weekday, or after it (Hebrew

@@ -119,6 +119,8 @@ private:
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
                                       bool afterArticle = false, bool surelyAnHour = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
+    // Whether the noun after a bare number is one it counts: a plural ("at 3 apartments").
+    bool countsANoun(qsizetype end) const;
     // Whether the word at `position` is written without marks ("as", not "às").
     bool writtenWithoutMarks(qsizetype position) const;
     bool namesACount(qsizetype start, qsizetype end) const;
@@ -151,6 +153,7 @@ private:
     std::optional<LexiconMatch> weekdayModifierAt(qsizetype position, bool followsWeekday) const;
     std::optional<Atom> weekdayLedAfterWeekAt(qsizetype position, qsizetype next, const LexiconMatch& modifier) const;
     std::optional<Atom> plainWeekdayAt(qsizetype next) const;
+    qsizetype withOwnWord(qsizetype end) const;
     std::optional<Atom> calendarDateAt(qsizetype position) const;
     std::optional<Atom> spacedDateAt(qsizetype position, int day, qsizetype dotAt) const;
     std::optional<Atom> dayFirstDateAt(qsizetype position) const;

@@ -303,7 +303,7 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     }
     if (!afterLead && !hourWord && !dialFollows && !count->timeEnding) return std::nullopt;
     if (!hourWord && !dialFollows && !count->inWords &&
-        (countsAWord(count->end, afterArticle) || streetFollows(count->end)))
+        (countsAWord(count->end, afterArticle) || streetFollows(count->end) || (afterLead && countsANoun(count->end))))
         return std::nullopt;
     // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen";
     // a part of the day after it makes it the hour ("v jednu odpoledne").
@@ -324,6 +324,23 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     WrittenTime time = onTheDial(hour, minutes, oneDigit);
     time.rollsForward = true;
     return time;
+}
+
+bool PhraseReader::countsANoun(qsizetype end) const {
+    constexpr qsizetype kShortestNoun = 5;  // not "this", "plus", "dans"
+    const std::optional<qsizetype> next = afterBlanks(end);
+    const int token = next ? text_.tokenStartingAt(*next) : -1;
+    if (token < 0) return false;
+    const Token& noun = text_.tokens()[static_cast<size_t>(token)];
+    if (noun.isNumber || noun.length() < kShortestNoun || !QChar(text_.at(noun.start)).isLower()) return false;
+    const QStringView written = QStringView(text_.text()).mid(noun.start, noun.length());
+    const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
+    bool plural = false;
+    for (size_t index = 0; !plural && index < languages.size(); ++index)
+        if (active_ & (LanguageMask{1} << index))
+            for (const QString& ending : languages[index]->pluralEndings)
+                if (written.endsWith(ending)) plural = true;
+    return plural && !word(*next, Lex::joiner) && !partOfDayAfter(end) && !dayAt(*next);
 }
 
 bool PhraseReader::writtenWithoutMarks(qsizetype position) const {

@@ -139,7 +139,7 @@ const DetectorLanguage& croatianDates() {
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
-        .dayLeads = {u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
+        .dayLeads = {u"od"_s, u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
         .joiners = {u"u"_s, u"do"_s},
         .numberNouns = {u"članak"_s,   u"članka"_s,   u"članku"_s,    u"stavak"_s,     u"stavka"_s,     u"točka"_s,
                         u"točku"_s,    u"stranice"_s, u"poglavlja"_s, u"ordinacija"_s, u"ordinaciji"_s, u"kabinet"_s,

@@ -45,19 +45,19 @@ const DetectorLanguage& czechDates() {
                          {u"pátku"_s, 6},
                          {u"soboty"_s, 7},
                          {u"neděle"_s, 1}},
-        .weekdayModifiers =
-            {// The one after next: "přespříští pondělí", "přespříští týden v pondělí".
-             {u"přespříští"_s, WeekdayMode::afterToday, false, 1},
-             {u"přespříští týden"_s, WeekdayMode::followingWeek, false, 1},
-             {u"v přespříštím týdnu"_s, WeekdayMode::followingWeek, false, 1},
-             {u"přespříští týden"_s, WeekdayMode::followingWeek, true, 1},
-             {u"za týden"_s, WeekdayMode::fromToday, true, 1},
-             {u"za dva týdny"_s, WeekdayMode::fromToday, true, 2},
-             {u"příští týden"_s, WeekdayMode::followingWeek, true},
-             {u"v příštím týdnu"_s, WeekdayMode::followingWeek, true},
-             // Before the weekday too: the week, then its day.
-             {u"příští týden"_s, WeekdayMode::followingWeek},
-             {u"v příštím týdnu"_s, WeekdayMode::followingWeek}},
+        .weekdayModifiers = {{u"příštího týdne"_s, WeekdayMode::followingWeek, true},  // "v úterý příštího týdne"
+                             // The one after next: "přespříští pondělí", "přespříští týden v pondělí".
+                             {u"přespříští"_s, WeekdayMode::afterToday, false, 1},
+                             {u"přespříští týden"_s, WeekdayMode::followingWeek, false, 1},
+                             {u"v přespříštím týdnu"_s, WeekdayMode::followingWeek, false, 1},
+                             {u"přespříští týden"_s, WeekdayMode::followingWeek, true, 1},
+                             {u"za týden"_s, WeekdayMode::fromToday, true, 1},
+                             {u"za dva týdny"_s, WeekdayMode::fromToday, true, 2},
+                             {u"příští týden"_s, WeekdayMode::followingWeek, true},
+                             {u"v příštím týdnu"_s, WeekdayMode::followingWeek, true},
+                             // Before the weekday too: the week, then its day.
+                             {u"příští týden"_s, WeekdayMode::followingWeek},
+                             {u"v příštím týdnu"_s, WeekdayMode::followingWeek}},
         // In the locative, after "v": "první sobotu v dubnu".
         .monthNames = {{u"lednu"_s, 1},
                        {u"únoru"_s, 2},
@@ -119,7 +119,7 @@ const DetectorLanguage& czechDates() {
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
-        .dayLeads = {u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
+        .dayLeads = {u"od"_s, u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
         // "na konci příštího měsíce": at the end, part of the phrase.
         .periodEndLeads = {u"na"_s},
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
@@ -135,6 +135,7 @@ const DetectorLanguage& czechDates() {
                         u"kapitole"_s,  u"oddíl"_s,       u"číslo"_s,       u"cvičení"_s,   u"lekce"_s,
                         u"částka"_s,    u"cena"_s},
         .amountWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
+        .pluralEndings = {u"ech"_s, u"ích"_s, u"ách"_s},
         .weekdayOrdinals = {{u"první"_s, 1},
                             {u"druhý"_s, 2},
                             {u"druhou"_s, 2},

@@ -86,6 +86,7 @@ const DetectorLanguage& danishDates() {
         // "d. 3. december": "den" written short, part of the date.
         .dayNumberWords = {u"d."_s},
         .dayMonthMarks = u"."_s,
+        .dayLeads = {u"fra og med"_s, u"fra"_s},
         .periodEndLeads = {u"ved"_s, u"med"_s, u"mod"_s},
         .joiners = {u"på"_s, u"inden"_s},
         .numberNouns = {u"version"_s,  u"lokale"_s,     u"rum"_s,         u"værelse"_s, u"etage"_s,  u"sal"_s,

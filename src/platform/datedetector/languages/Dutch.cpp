@@ -83,7 +83,7 @@ const DetectorLanguage& dutchDates() {
                       u"aan het eind van de dag"_s, u"op zijn laatst"_s, u"op z'n laatst"_s, u"ten laatste"_s,
                       u"uiterlijk"_s},
         .dayMonthMarks = u"-"_s,
-        .dayLeads = {u"op zijn laatst"_s, u"op z'n laatst"_s, u"ten laatste"_s},
+        .dayLeads = {u"vanaf"_s, u"op zijn laatst"_s, u"op z'n laatst"_s, u"ten laatste"_s},
         .periodEndLeads = {u"het"_s, u"aan het"_s},
         .joiners = {u"op"_s, u"voor"_s},
         .ordinalSuffixes = {u"e"_s, u"de"_s, u"ste"_s},

@@ -103,7 +103,7 @@ const DetectorLanguage& germanDates() {
         .dayNumberLeads = {u"am"_s, u"zum"_s},
         .dayMonthMarks = u"."_s,
         // "für Freitag", for Friday: the day it is due.
-        .dayLeads = {u"für"_s, u"für den"_s},
+        .dayLeads = {u"ab"_s, u"für"_s, u"für den"_s},
         .periodEndLeads = {u"gegen"_s},
         .joiners = {u"am"_s},
         .numberNouns = {u"version"_s,       u"raum"_s,        u"zimmer"_s,    u"etage"_s,   u"stock"_s,

@@ -163,6 +163,7 @@ const DetectorLanguage& greekDates() {
                         u"δωμάτιο"_s,   u"όροφος"_s,   u"όροφο"_s,      u"σελίδα"_s,    u"αποβάθρα"_s,   u"κεφάλαιο"_s,
                         u"ενότητα"_s,   u"αριθμός"_s,  u"άσκηση"_s,     u"μάθημα"_s,    u"ποσό"_s,       u"τιμή"_s},
         .amountWords = {u"ευρώ"_s, u"ευρω"_s},
+        .pluralEndings = {u"ες"_s, u"ους"_s},
         .weekdayOrdinals = {{u"δεύτερο"_s, 2},
                             {u"πρώτη"_s, 1},
                             {u"πρώτο"_s, 1},

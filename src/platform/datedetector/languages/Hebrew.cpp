@@ -85,6 +85,7 @@ const DetectorLanguage& hebrewDates() {
                         u"לקומה"_s, u"לעמוד"_s, u"ברציף"_s, u"מרציף"_s, u"לפרק"_s},
         // Shekels: "ש״ח" is read by its first letter, the mark between splitting it.
         .numberNounsAfter = {u"ש"_s, u"שקל"_s, u"שקלים"_s},
+        .pluralEndings = {u"ים"_s, u"ות"_s},
         .weekdayOrdinalsAfter = {{u"הראשון"_s, 1},
                                  {u"השני"_s, 2},
                                  {u"השלישי"_s, 3},

@@ -81,6 +81,7 @@ const DetectorLanguage& norwegianDates() {
         .dayTrails = {u"innen slutten av dagen"_s, u"innen dagens slutt"_s, u"senest"_s},  // "fredag senest"
         .dayNumberLeads = {u"den"_s},
         .dayMonthMarks = u"."_s,
+        .dayLeads = {u"fra og med"_s, u"fra"_s},
         .periodEndLeads = {u"ved"_s, u"mot"_s},
         .joiners = {u"på"_s, u"innen"_s},
         .numberNouns = {u"versjon"_s,     u"rom"_s,      u"sal"_s,      u"etasje"_s,     u"side"_s,

@@ -39,7 +39,10 @@ const DetectorLanguage& polishDates() {
         // Hours are said as ordinals: "o piątej", "wpół do piątej", "za kwadrans piąta".
         // Beside ICU's whole phrases ("w przyszłą sobotę"), the other words for next and this, in the
         // accusative a weekday is said in after "w".
-        .weekdayModifiers = {{u"za tydzień"_s, WeekdayMode::fromToday, true, 1},
+        .weekdayModifiers = {{u"przyszłego tygodnia"_s, WeekdayMode::followingWeek,
+                              true},  // "we wtorek przyszłego tygodnia"
+                             {u"następnego tygodnia"_s, WeekdayMode::followingWeek, true},
+                             {u"za tydzień"_s, WeekdayMode::fromToday, true, 1},
                              {u"za dwa tygodnie"_s, WeekdayMode::fromToday, true, 2},
                              {u"w przyszłym tygodniu"_s, WeekdayMode::followingWeek, true},
                              {u"w następnym tygodniu"_s, WeekdayMode::followingWeek, true},
@@ -136,7 +139,8 @@ const DetectorLanguage& polishDates() {
                       u"najpóźniej"_s},  // "do piątku włącznie", "do piątku najpóźniej"
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
-        .dayLeads = {u"najpóźniej"_s, u"najpóźniej do"_s, u"najpóźniej w"_s, u"najpóźniej we"_s, u"najpóźniej na"_s},
+        .dayLeads = {u"od"_s, u"najpóźniej"_s, u"najpóźniej do"_s, u"najpóźniej w"_s, u"najpóźniej we"_s,
+                     u"najpóźniej na"_s},
         // "pod koniec przyszłego miesiąca": towards the end, part of the phrase.
         .periodEndLeads = {u"pod"_s},
         .endings = {u"-go"_s},

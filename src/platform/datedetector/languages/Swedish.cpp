@@ -79,7 +79,7 @@ const DetectorLanguage& swedishDates() {
         .dayTrails = {u"innan dagens slut"_s, u"före dagens slut"_s, u"innan dagen är slut"_s,
                       u"senast"_s},  // "fredag senast"
         .dayNumberLeads = {u"den"_s},
-        .dayLeads = {u"tills"_s},
+        .dayLeads = {u"från och med"_s, u"från"_s, u"tills"_s},
         .periodEndLeads = {u"vid"_s, u"mot"_s},
         .endings = {u":e"_s, u":a"_s},
         .dayEndings = {u":e"_s, u":a"_s},
