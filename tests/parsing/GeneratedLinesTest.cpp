@@ -4593,3 +4593,151 @@ TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
             }
     }
 }
+
+// A number after a clock word that is also a preposition or an article
+// counts the plural noun after it, every count in every place in the line
+// ("look at 3 apartments", "as 2 parcelas", "às 3 agências", "a las 4
+// agencias", "ve 3 obchodech"): no time, the line its own title. The case
+// forms of Turkish "pazar" that mean the market are no Sunday; the day's
+// own forms stay days ("pazara kadar", "pazar günü", "pazardan bir hafta
+// sonra").
+TEST(GeneratedLines, CountsAfterAClockWordAndTheMarketAreNoDates) {
+    const std::tuple<QString, QStringList, Title> languages[] = {
+        {u"en"_s, {u"at {n} apartments"_s, u"at {n} agencies"_s}, {u"look"_s, u"near the station"_s}},
+        {u"pt"_s, {u"as {n} parcelas"_s, u"as {n} cópias"_s, u"às {n} agências"_s}, {u"pagar"_s, u"do contrato"_s}},
+        {u"es"_s, {u"a las {n} agencias"_s, u"las {n} camisetas"_s}, {u"enviar"_s, u"del proyecto"_s}},
+        {u"fr"_s, {u"à {n} agences"_s}, {u"envoyer le dossier"_s, u"d'intérim"_s}},
+        {u"ro"_s, {u"la {n} agenții"_s}, {u"trimite dosarul"_s, u"din oraș"_s}},
+        {u"cs"_s, {u"ve {n} obchodech"_s, u"v {n} městech"_s}, {u"porovnat ceny"_s, u"v okolí"_s}},
+        {u"el"_s, {u"στις {n} εταιρείες"_s}, {u"στείλε το βιογραφικό"_s, u"της πόλης"_s}},
+    };
+    for (const auto& [code, phrases, title] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (int count = 2; count <= 12; ++count)
+                for (const Line& line : placed(QString(phrase).replace(u"{n}"_s, QString::number(count)), title))
+                    reader.expect(phrase, {line.text, line.text}, std::nullopt);
+    }
+    Reader turkish(u"tr"_s);
+    const Title title{u"sonra"_s, u"meyve al"_s};
+    for (const QString& market : {u"pazara gidip"_s, u"pazardan 2 kilo domates"_s, u"pazarı gez"_s, u"pazarda"_s})
+        for (const Line& line : placed(market, title)) turkish.expect(market, {line.text, line.text}, std::nullopt);
+    const std::pair<QString, DateComponents> sundays[] = {{u"pazara kadar"_s, dayOf(2026, 3, 8)},
+                                                          {u"pazar günü"_s, dayOf(2026, 3, 8)},
+                                                          {u"pazardan önce"_s, dayOf(2026, 3, 8)},
+                                                          {u"pazardan bir hafta sonra"_s, dayOf(2026, 3, 15)},
+                                                          {u"pazartesi"_s, dayOf(2026, 3, 9)}};
+    for (const auto& [day, due] : sundays)
+        for (const Line& line : placed(day, {u"rapor"_s, u"gönder"_s})) turkish.expect(day, line, due);
+}
+
+// A day closed by the end of the day ("tomorrow by end of day", "zítra do
+// konce dne", "holnap a nap végéig") or led by it ("by end of day
+// tomorrow"), a weekday from which on ("ab Dienstag", "from Tuesday", "od
+// wtorku", "keddtől", "salıdan itibaren"), the fortnight of fifteen days
+// ("dans quinze jours", "tra quindici giorni") and the forms of round 7
+// ("na konci příštího měsíce", "do pojutrza", "pod koniec przyszłego
+// miesiąca"), each in every place in the line; and lines that hold the
+// words added for them but name no date.
+TEST(GeneratedLines, EndsOfTheDayDaysFromWhichOnAndFortnights) {
+    const DateComponents tomorrow = dayOf(2026, 3, 5), tuesday = dayOf(2026, 3, 10);
+    const DateComponents fortnight = dayOf(2026, 3, 18), endOfApril = dayOf(2026, 4, 30);
+    const std::tuple<QString, std::vector<std::pair<QString, DateComponents>>, Title, QStringList> languages[] = {
+        {u"en"_s,
+         {{u"tomorrow by end of day"_s, tomorrow},
+          {u"by end of day tomorrow"_s, tomorrow},
+          {u"by the end of the day tomorrow"_s, tomorrow},
+          {u"from Tuesday"_s, tuesday},
+          {u"starting Tuesday"_s, tuesday}},
+         {u"send"_s, u"the contract"_s},
+         {u"email from Anna about the end of the day"_s, u"starting line for 3 runners"_s}},
+        {u"de"_s,
+         {{u"morgen bis Ende des Tages"_s, tomorrow},
+          {u"ab Dienstag"_s, tuesday},
+          {u"übernächsten Dienstag"_s, dayOf(2026, 3, 17)}},
+         {u"Angebot"_s, u"schicken"_s},
+         {u"ab und zu aufräumen"_s, u"den übernächsten Zug nehmen"_s}},
+        {u"nl"_s,
+         {{u"morgen voor het einde van de dag"_s, tomorrow}, {u"vanaf dinsdag"_s, tuesday}},
+         {u"offerte"_s, u"versturen"_s},
+         {u"vanaf het station fietsen"_s}},
+        {u"fr"_s,
+         {{u"dans quinze jours"_s, fortnight},
+          {u"demain avant la fin de la journée"_s, tomorrow},
+          {u"à partir de mardi"_s, tuesday}},
+         {u"envoyer"_s, u"le bilan"_s},
+         {u"dès que possible appeler Paul"_s}},
+        {u"es"_s,
+         {{u"dentro de quince días"_s, fortnight},
+          {u"en quince días"_s, fortnight},
+          {u"a partir del martes"_s, tuesday}},
+         {u"pedir"_s, u"cita"_s},
+         {u"llamar desde casa"_s}},
+        {u"it"_s,
+         {{u"tra quindici giorni"_s, fortnight}, {u"da martedì"_s, tuesday}},
+         {u"prenotare"_s, u"il tagliando"_s},
+         {u"cena da Marco"_s}},
+        {u"pt"_s,
+         {{u"daqui a quinze dias"_s, fortnight},
+          {u"amanhã até o fim do dia"_s, tomorrow},
+          {u"a partir de terça"_s, tuesday}},
+         {u"marcar"_s, u"consulta"_s},
+         {u"ligar desde casa"_s}},
+        {u"cs"_s,
+         {{u"na konci příštího měsíce"_s, endOfApril}, {u"zítra do konce dne"_s, tomorrow}, {u"od úterý"_s, tuesday}},
+         {u"poslat"_s, u"nabídku"_s},
+         {u"dopis od mámy"_s}},
+        {u"pl"_s,
+         {{u"do pojutrza"_s, dayOf(2026, 3, 6)},
+          {u"pod koniec przyszłego miesiąca"_s, endOfApril},
+          {u"jutro do końca dnia"_s, tomorrow},
+          {u"od wtorku"_s, tuesday}},
+         {u"wysłać"_s, u"ofertę"_s},
+         {u"list od mamy"_s}},
+        {u"hr"_s,
+         {{u"sutra do kraja dana"_s, tomorrow}, {u"od utorka"_s, tuesday}},
+         {u"poslati"_s, u"ponudu"_s},
+         {u"pismo od mame"_s}},
+        {u"tr"_s,
+         {{u"salıdan itibaren"_s, tuesday}, {u"yarın gün sonuna kadar"_s, tomorrow}},
+         {u"teklifi"_s, u"gönder"_s},
+         {u"şu andan itibaren dikkat et"_s}},
+        {u"hu"_s,
+         {{u"holnap a nap végéig"_s, tomorrow}, {u"keddtől"_s, tuesday}},
+         {u"elküldeni"_s, u"az ajánlatot"_s},
+         {u"a nap végéig dolgozni"_s}},
+        {u"fi"_s,
+         {{u"huomenna päivän loppuun mennessä"_s, tomorrow}, {u"tiistaista alkaen"_s, tuesday}},
+         {u"lähetä"_s, u"tarjous"_s},
+         {u"alkaen nyt"_s}},
+        {u"sv"_s,
+         {{u"från och med tisdag"_s, tuesday}, {u"från tisdag"_s, tuesday}},
+         {u"promenera"_s, u"mycket"_s},
+         {u"brev från mamma"_s}},
+        {u"nb"_s,
+         {{u"i morgen innen slutten av dagen"_s, tomorrow}, {u"fra og med tirsdag"_s, tuesday}},
+         {u"send"_s, u"tilbudet"_s},
+         {u"brev fra mor"_s}},
+        {u"da"_s, {{u"fra og med tirsdag"_s, tuesday}}, {u"gå"_s, u"en tur"_s}, {u"brev fra mor"_s}},
+        {u"ro"_s,
+         {{u"mâine până la sfârșitul zilei"_s, tomorrow}, {u"începând de marți"_s, tuesday}},
+         {u"trimite"_s, u"oferta"_s},
+         {u"începând cu asta"_s}},
+        {u"el"_s,
+         {{u"αύριο μέχρι το τέλος της μέρας"_s, tomorrow}},
+         {u"στείλε"_s, u"την προσφορά"_s},
+         {u"το τέλος της ταινίας"_s}},
+        {u"he"_s, {{u"מחר עד סוף היום"_s, tomorrow}}, {u"לשלוח"_s, u"את ההצעה"_s}, {u"סוף הסרט הארוך"_s}},
+        {u"sw"_s,
+         {{u"kesho kabla ya mwisho wa siku"_s, tomorrow}, {u"kuanzia Jumanne"_s, tuesday}},
+         {u"tuma"_s, u"ofa"_s},
+         {u"kuanzia sasa"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, days, title, plain] : languages) {
+        Reader reader(code);
+        for (const auto& [day, due] : days)
+            for (const Line& line : placed(day, title)) reader.expect(day, line, due);
+        for (const QString& line : plain) reader.expect(line, {line, line}, std::nullopt);
+    }
+}

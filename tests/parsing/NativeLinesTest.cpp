@@ -193,5 +193,4 @@ TEST_P(NativeLines, AreReadAsTheirSpeakersMeanThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, NativeLines, testing::ValuesIn(corpusLanguages()),
-                         [](const testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
-}  // namespace
+                         [](const testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });}  // namespace
