@@ -3525,7 +3525,8 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
 // the month", Turkish "ayın son cuması", "nisanın ilk cumartesisi", Hebrew
 // "יום שישי האחרון של החודש"), the ordinal in words or in digits with its
 // dot or mark ("2. Mittwoch im April", "den 3. onsdag i maj", "huhtikuun 2.
-// keskiviikkona", "el 2º miércoles de abril", "a 2ª quarta-feira de abril");
+// keskiviikkona", "el 2º miércoles de abril", "le 2e mercredi d'avril", "τη
+// 2η Τετάρτη του Απριλίου");
 // a day of this month already past is next month's, a month already past
 // next year's.
 TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
@@ -3621,7 +3622,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"im April am letzten {w}"_s, de, -1, 1}},
          {u"Reise planen"_s, u"3 Tage"_s}},
         {u"fr"_s,
-         {{u"le premier {w} du mois"_s, fr, 1},
+         {{u"le 2e {w} d'avril"_s, fr, 2, 1},
+          {u"le premier {w} du mois"_s, fr, 1},
           {u"le dernier {w} du mois"_s, fr, -1},
           {u"le premier {w} du mois prochain"_s, fr, 1, 1},
           {u"le dernier {w} du mois prochain"_s, fr, -1, 1},
@@ -3746,7 +3748,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w} sljedećeg mjeseca"_s, gendered(u"prvog "_s, u"prve "_s, hrGenitive, hrFeminine), 1, 1}},
          {u"isplanirati izlet"_s, u"od 3 dana"_s}},
         {u"el"_s,
-         {{u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
+         {{u"{w} του Απριλίου"_s, gendered(u"τη 2η "_s, u"το 2ο "_s, el, elNeuter), 2, 1},
+          {u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
           {u"{w} του μήνα"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1},
           {u"{w} του επόμενου μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1, 1},
           {u"{w} του επόμενου μήνα"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1, 1},
@@ -4609,6 +4612,8 @@ TEST(GeneratedLines, CountsAfterAClockWordAndTheMarketAreNoDates) {
         {u"fr"_s, {u"à {n} agences"_s}, {u"envoyer le dossier"_s, u"d'intérim"_s}},
         {u"ro"_s, {u"la {n} agenții"_s}, {u"trimite dosarul"_s, u"din oraș"_s}},
         {u"cs"_s, {u"ve {n} obchodech"_s, u"v {n} městech"_s}, {u"porovnat ceny"_s, u"v okolí"_s}},
+        {u"it"_s, {u"alle {n} agenzie"_s}, {u"scrivere"_s, u"immobiliari"_s}},
+        {u"hr"_s, {u"u {n} trgovine"_s}, {u"svratiti"_s, u"po poklone"_s}},
         {u"el"_s, {u"στις {n} εταιρείες"_s}, {u"στείλε το βιογραφικό"_s, u"της πόλης"_s}},
     };
     for (const auto& [code, phrases, title] : languages) {

@@ -349,8 +349,16 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
                                  mark == u'\u00AA' || mark == u'\u00B0';
         // Swedish "2:a", "3:e".
         const bool colonOrdinal = mark == ':' && (text_.at(at + digits + 1) == 'a' || text_.at(at + digits + 1) == 'e');
-        const qsizetype end = at + digits + (colonOrdinal ? 2 : 1);
-        if ((!ordinalMark && !colonOrdinal) || !text_.canEnd(end) || !afterBlanks(end)) return std::nullopt;
+        qsizetype end = at + digits + (colonOrdinal ? 2 : 1);
+        // French "2e", "2ème", Greek "2η", "2ο": the ordinal's ending glued on.
+        bool ending = false;
+        if (const int glued = digits > 0 ? text_.tokenStartingAt(at + digits) : -1; glued >= 0) {
+            const Token& suffix = text_.tokens()[static_cast<size_t>(glued)];
+            ending = suffix.folded == u"e" || suffix.folded == u"eme" || suffix.folded == u"\u03B7" ||
+                     suffix.folded == u"\u03BF";
+            if (ending) end = suffix.end;
+        }
+        if ((!ordinalMark && !colonOrdinal && !ending) || !text_.canEnd(end) || !afterBlanks(end)) return std::nullopt;
         return DayNumber{day, end};
     };
     if (text_.tokens()[static_cast<size_t>(token)].isNumber) {

@@ -150,6 +150,7 @@ const DetectorLanguage& croatianDates() {
                         u"peron"_s,    u"peronu"_s,   u"kolosijek"_s, u"poglavlje"_s,  u"poglavlju"_s,  u"odjeljak"_s,
                         u"broj"_s,     u"br"_s,       u"vježba"_s,    u"lekcija"_s,    u"iznos"_s,      u"cijena"_s},
         .amountWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
+        .pluralEndings = {u"ine"_s, u"ije"_s},
         .weekdayOrdinals = {{u"prvi"_s, 1},
                             {u"prvu"_s, 1},
                             {u"prva"_s, 1},

@@ -143,6 +143,7 @@ const DetectorLanguage& italianDates() {
                         u"capitoli"_s, u"paragrafo"_s, u"articolo"_s, u"punto"_s,   u"clausola"_s, u"allegato"_s,
                         u"tabella"_s,  u"figura"_s,    u"domanda"_s,  u"scala"_s,   u"edificio"_s},
         .amountWords = {u"euro"_s, u"€"_s, u"dollari"_s},
+        .pluralEndings = {u"ie"_s, u"oni"_s},
         .weekdayOrdinals = {{u"prima"_s, 1},
                             {u"seconda"_s, 2},
                             {u"terza"_s, 3},
