@@ -304,13 +304,13 @@ std::optional<Atom> PhraseReader::plainWeekdayAt(qsizetype next) const {
 // Whole weeks from now, then a weekday: that weekday of the week the span
 // lands in ("in two weeks on Monday", "za týden v pátek", "iki hafta sonra
 // pazartesi"); the span alone else.
-std::optional<Atom> PhraseReader::withWeekdayAfter(std::optional<Atom> span) const {
-    if (!span || !span->day || span->day->kind != WrittenDay::Kind::relative) return span;
-    const std::optional<int> weeks = weeksSaid(span->day->offset);
+Atom PhraseReader::withWeekdayAfter(const Atom& span) const {
+    if (!span.day || span.day->kind != WrittenDay::Kind::relative) return span;
+    const std::optional<int> weeks = weeksSaid(span.day->offset);
     const std::optional<qsizetype> next =
-        weeks ? afterBlanks(text_.at(span->end) == ',' ? span->end + 1 : span->end) : std::nullopt;
+        weeks ? afterBlanks(text_.at(span.end) == ',' ? span.end + 1 : span.end) : std::nullopt;
     if (const std::optional<Atom> day = next ? plainWeekdayAt(*next) : std::nullopt)
-        return weekdayAtom(span->start, day->end, day->day->weekday, WeekdayMode::followingWeek, *weeks - 1);
+        return weekdayAtom(span.start, day->end, day->day->weekday, WeekdayMode::followingWeek, *weeks - 1);
     return span;
 }
 
@@ -321,16 +321,6 @@ std::optional<Atom> PhraseReader::withWeekdayAfter(std::optional<Atom> span) con
 // שישי האחרון של החודש", Swahili "Ijumaa ya mwisho ya mwezi".
 std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     if (!(lexicon_.countsWeekdaysOfMonths() & active_)) return std::nullopt;
-    // "am 2. Mittwoch im Februar", "den 2. onsdag": the lead of a day number
-    // goes with the ordinal it leads.
-    if (const std::optional<LexiconMatch> lead = word(position, Lex::dayNumberLead)) {
-        if (const std::optional<qsizetype> next = afterBlanks(lead->end); next && text_.isDigitAt(*next)) {
-            if (std::optional<Atom> led = weekdayOfMonthAt(*next)) {
-                led->start = position;
-                return led;
-            }
-        }
-    }
     // Every order opens with a word of these kinds, or with a day number
     // and its suffix: one look at the token's kinds tells most words apart.
     const int token = text_.tokenStartingAt(position);
@@ -339,12 +329,27 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead)) |
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekday));
     if (token < 0) return std::nullopt;
+    const Token& opening = text_.tokens()[static_cast<size_t>(token)];
+    // "am 2. Mittwoch im Februar", "den 2. onsdag": the lead of a day number
+    // goes with the ordinal it leads.
+    if (!opening.isNumber &&
+        (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::dayNumberLead)))) {
+        const std::optional<LexiconMatch> lead = word(position, Lex::dayNumberLead);
+        if (const std::optional<qsizetype> next = lead ? afterBlanks(lead->end) : std::nullopt;
+            next && text_.isDigitAt(*next)) {
+            if (std::optional<Atom> led = weekdayOfMonthAt(*next)) {
+                led->start = position;
+                return led;
+            }
+        }
+    }
     // "2." before a word, where the language closes an ordinal with a dot;
     // "2º", "2ª", "2°" in any.
     const auto dotted = [&](qsizetype at) -> std::optional<DayNumber> {
         int day = 0;
         const int digits = text_.digitsAt(at, &day, 2);
-        const char16_t mark = digits > 0 ? text_.at(at + digits) : u'\0';
+        if (digits < 1) return std::nullopt;
+        const char16_t mark = text_.at(at + digits);
         const bool ordinalMark = (mark == '.' && (lexicon_.dotsOrdinals() & active_)) || mark == u'\u00BA' ||
                                  mark == u'\u00AA' || mark == u'\u00B0';
         // Swedish "2:a", "3:e".
@@ -352,7 +357,7 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         qsizetype end = at + digits + (colonOrdinal ? 2 : 1);
         // French "2e", "2ème", Greek "2η", "2ο": the ordinal's ending glued on.
         bool ending = false;
-        if (const int glued = digits > 0 ? text_.tokenStartingAt(at + digits) : -1; glued >= 0) {
+        if (const int glued = text_.tokenStartingAt(at + digits); glued >= 0) {
             const Token& suffix = text_.tokens()[static_cast<size_t>(glued)];
             ending = suffix.folded == u"e" || suffix.folded == u"eme" || suffix.folded == u"\u03B7" ||
                      suffix.folded == u"\u03BF";
@@ -361,13 +366,16 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         if ((!ordinalMark && !colonOrdinal && !ending) || !text_.canEnd(end) || !afterBlanks(end)) return std::nullopt;
         return DayNumber{day, end};
     };
-    if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
-        // "1st": a suffix glued on.
-        const int suffix = text_.tokenStartingAt(text_.tokens()[static_cast<size_t>(token)].end);
-        if ((suffix < 0 ||
-             !(kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix)))) &&
-            !dotted(position))
-            return std::nullopt;
+    if (opening.isNumber) {
+        // "1st": a suffix glued on; or a mark or an ending right after the
+        // number, which most numbers stand without.
+        const int suffix = text_.tokenStartingAt(opening.end);
+        const bool suffixed = suffix >= 0 && (kinds_[static_cast<size_t>(suffix)] &
+                                              (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix)));
+        const char16_t after = text_.at(opening.end);
+        const bool marked = suffix >= 0 || after == '.' || after == ':' || after == u'\u00BA' || after == u'\u00AA' ||
+                            after == u'\u00B0';
+        if (!suffixed && !(marked && dotted(position))) return std::nullopt;
     } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
         return std::nullopt;
     }
@@ -392,7 +400,7 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
             return Which{ordinal->entry->number, ordinal->end};
         constexpr int kMostInAMonth = 5;
         std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
-        if (!number && at && !followsWeekday) number = dotted(*at);
+        if (!number && at && !followsWeekday && text_.isDigitAt(*at)) number = dotted(*at);
         if (number && number->day >= 1 && number->day <= kMostInAMonth) return Which{number->day, number->end};
         return std::nullopt;
     };

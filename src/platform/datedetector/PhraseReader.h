@@ -79,7 +79,7 @@ public:
     std::optional<Atom> ordinalAt(qsizetype position) const;
     std::optional<Atom> spanAt(qsizetype position) const;
     // A span of whole weeks with the weekday said after it, or the span.
-    std::optional<Atom> withWeekdayAfter(std::optional<Atom> span) const;
+    Atom withWeekdayAfter(const Atom& span) const;
 
     // The longest word of `kind` that starts at `position`.
     std::optional<LexiconMatch> word(qsizetype position, Lex kind) const;

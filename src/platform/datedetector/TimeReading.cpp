@@ -328,13 +328,20 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
 
 bool PhraseReader::countsANoun(qsizetype end) const {
     constexpr qsizetype kShortestNoun = 5;  // not "this", "plus", "dans"
+    const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
+    static const LanguageMask withEndings = [&] {
+        LanguageMask mask = 0;
+        for (size_t index = 0; index < languages.size(); ++index)
+            if (!languages[index]->pluralEndings.isEmpty()) mask |= LanguageMask{1} << index;
+        return mask;
+    }();
+    if (!(withEndings & active_)) return false;
     const std::optional<qsizetype> next = afterBlanks(end);
     const int token = next ? text_.tokenStartingAt(*next) : -1;
     if (token < 0) return false;
     const Token& noun = text_.tokens()[static_cast<size_t>(token)];
     if (noun.isNumber || noun.length() < kShortestNoun || !QChar(text_.at(noun.start)).isLower()) return false;
     const QStringView written = QStringView(text_.text()).mid(noun.start, noun.length());
-    const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
     bool plural = false;
     for (size_t index = 0; !plural && index < languages.size(); ++index)
         if (active_ & (LanguageMask{1} << index))

@@ -23,10 +23,10 @@ std::vector<NumberedWord> greekNumberWords() {
 }
 
 // "μέχρι", "έως", "ως", "για", "το αργότερο" and "το πολύ" (at the latest) before a
-// day, with the article it takes or none.
+// day, and "από" (from it on), with the article it takes or none.
 QStringList greekDayLeads() {
     QStringList leads;
-    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s, u"το πολύ"_s}) {
+    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s, u"το πολύ"_s, u"από"_s}) {
         leads.append(lead);
         for (const QString& article : {u"την"_s, u"τη"_s, u"το"_s, u"τις"_s, u"τον"_s})
             leads.append(lead + u' ' + article);
@@ -52,11 +52,7 @@ const DetectorLanguage& greekDates() {
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
         .weekdayModifiers =
-            {// The article that leads a weekday: "σε δύο εβδομάδες τη Δευτέρα".
-             {u"τη"_s, WeekdayMode::fromToday},
-             {u"την"_s, WeekdayMode::fromToday},
-             {u"το"_s, WeekdayMode::fromToday},
-             // The one after next: "τη μεθεπόμενη Δευτέρα", "το μεθεπόμενο Σάββατο".
+            {// The one after next: "τη μεθεπόμενη Δευτέρα", "το μεθεπόμενο Σάββατο".
              {u"μεθεπόμενη"_s, WeekdayMode::afterToday, false, 1},
              {u"τη μεθεπόμενη"_s, WeekdayMode::afterToday, false, 1},
              {u"την μεθεπόμενη"_s, WeekdayMode::afterToday, false, 1},
@@ -155,7 +151,8 @@ const DetectorLanguage& greekDates() {
         .dayTrails = {u"μέχρι το τέλος της μέρας"_s, u"μέχρι το τέλος της ημέρας"_s,
                       u"το αργότερο"_s},  // "την Παρασκευή το αργότερο"
         .dayLeads = greekDayLeads(),
-        .joiners = {u"το"_s, u"μέχρι τις"_s},
+        // "το", and the article of a weekday after the weeks it is in: "σε δύο εβδομάδες τη Δευτέρα".
+        .joiners = {u"το"_s, u"μέχρι τις"_s, u"τη"_s, u"την"_s},
         .numberNouns = {u"άρθρο"_s,     u"άρθρου"_s,   u"παράγραφος"_s, u"παράγραφο"_s, u"σελίδων"_s,    u"κεφάλαια"_s,
                         u"ιατρείο"_s,   u"ιατρείου"_s, u"αμφιθέατρο"_s, u"κτίριο"_s,    u"διαμέρισμα"_s, u"γραφείο"_s,
                         u"γραφείου"_s,  u"αίθουσας"_s, u"δωματίου"_s,   u"τάξη"_s,      u"κεφαλαίου"_s,  u"σελίδες"_s,
