@@ -373,8 +373,8 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         const bool suffixed = suffix >= 0 && (kinds_[static_cast<size_t>(suffix)] &
                                               (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix)));
         const char16_t after = text_.at(opening.end);
-        const bool marked = suffix >= 0 || after == '.' || after == ':' || after == u'\u00BA' || after == u'\u00AA' ||
-                            after == u'\u00B0';
+        const bool marked = suffix >= 0 || ((after == '.' || after == ':') && !text_.isDigitAt(opening.end + 1)) ||
+                            after == u'\u00BA' || after == u'\u00AA' || after == u'\u00B0';
         if (!suffixed && !(marked && dotted(position))) return std::nullopt;
     } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
         return std::nullopt;
