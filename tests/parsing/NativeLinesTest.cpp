@@ -193,32 +193,6 @@ TEST_P(NativeLines, AreReadAsTheirSpeakersMeanThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, NativeLines, testing::ValuesIn(corpusLanguages()),
-                         [](const testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });// SCRATCH104 begin
-TEST(Scratch104, Lines) {
-    const QByteArray path = qgetenv("SCRATCH104");
-    if (path.isEmpty()) GTEST_SKIP();
-    QFile file(QString::fromUtf8(path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    platform::Calendar calendar =
-        platform::Calendar::gregorian(*platform::TimeZone::fromIdentifier(u"Europe/Berlin"_s));
-    calendar.setFirstWeekday(2);
-    calendar.setMinimumDaysInFirstWeek(4);
-    const platform::Date reference = *calendar.date({.year = 2026, .month = 3, .day = 4, .hour = 10});
-    while (!stream.atEnd()) {
-        const QString text = stream.readLine();
-        if (text.isEmpty() || text.startsWith(u'#')) continue;
-        const QStringList fields = text.split(u'\t');
-        const QString code = fields[0];
-        const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers({code});
-        const Reading got = readingOf(QuickAddParser::parse(fields[1], {.referenceDate = reference,
-                                                                       .calendar = calendar,
-                                                                       .vocabulary = vocabulary,
-                                                                       .uses24HourClock = code != u"en"_s,
-                                                                       .numericOrder = numericOrderOfItsRegion(code)}));
-        std::cout << code.toStdString() << " | " << fields[1].toStdString() << "\n    -> " << describe(got) << "\n";
-    }
-}
-// SCRATCH104 end
+                         [](const testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+
 }  // namespace
