@@ -14,6 +14,15 @@ std::optional<int> weeksSaid(int days) {
     return std::nullopt;
 }
 
+// The ending glued to a digit ordinal: French "2e", "2ème", Greek "2η", "2ο".
+bool isOrdinalEnding(const QString& folded) {
+    if (folded.size() == 1) {
+        const char16_t unit = folded.front().unicode();
+        return unit == u'e' || unit == u'\u03B7' || unit == u'\u03BF';
+    }
+    return folded == QLatin1StringView("eme");
+}
+
 Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode, int weeksLater = 0) {
     return {
         .kind = Atom::Kind::day,
@@ -333,7 +342,8 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
     // "am 2. Mittwoch im Februar", "den 2. onsdag": the lead of a day number
     // goes with the ordinal it leads.
     if (!opening.isNumber &&
-        (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::dayNumberLead)))) {
+        (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::dayNumberLead))) &&
+        text_.isDigitAt(text_.skipBlanks(opening.end))) {
         const std::optional<LexiconMatch> lead = word(position, Lex::dayNumberLead);
         if (const std::optional<qsizetype> next = lead ? afterBlanks(lead->end) : std::nullopt;
             next && text_.isDigitAt(*next)) {
@@ -355,27 +365,36 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         // Swedish "2:a", "3:e".
         const bool colonOrdinal = mark == ':' && (text_.at(at + digits + 1) == 'a' || text_.at(at + digits + 1) == 'e');
         qsizetype end = at + digits + (colonOrdinal ? 2 : 1);
-        // French "2e", "2ème", Greek "2η", "2ο": the ordinal's ending glued on.
+        // The ordinal's ending glued on.
         bool ending = false;
         if (const int glued = text_.tokenStartingAt(at + digits); glued >= 0) {
             const Token& suffix = text_.tokens()[static_cast<size_t>(glued)];
-            ending = suffix.folded == u"e" || suffix.folded == u"eme" || suffix.folded == u"\u03B7" ||
-                     suffix.folded == u"\u03BF";
+            ending = isOrdinalEnding(suffix.folded);
             if (ending) end = suffix.end;
         }
         if ((!ordinalMark && !colonOrdinal && !ending) || !text_.canEnd(end) || !afterBlanks(end)) return std::nullopt;
         return DayNumber{day, end};
     };
     if (opening.isNumber) {
-        // "1st": a suffix glued on; or a mark or an ending right after the
-        // number, which most numbers stand without.
+        // "1st": a suffix glued on, or a mark or an ending right after the
+        // number ("2.", "2º", "2:a", "2e"), and its weekday right after it:
+        // "15. März", "5th of May", "9.30" go no further.
         const int suffix = text_.tokenStartingAt(opening.end);
-        const bool suffixed = suffix >= 0 && (kinds_[static_cast<size_t>(suffix)] &
-                                              (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix)));
         const char16_t after = text_.at(opening.end);
-        const bool marked = suffix >= 0 || ((after == '.' || after == ':') && !text_.isDigitAt(opening.end + 1)) ||
-                            after == u'\u00BA' || after == u'\u00AA' || after == u'\u00B0';
-        if (!suffixed && !(marked && dotted(position))) return std::nullopt;
+        qsizetype ordinalEnd = -1;
+        if ((after == '.' && (lexicon_.dotsOrdinals() & active_)) || after == u'\u00BA' || after == u'\u00AA' ||
+            after == u'\u00B0') {
+            ordinalEnd = opening.end + 1;
+        } else if (after == ':' && (text_.at(opening.end + 1) == 'a' || text_.at(opening.end + 1) == 'e')) {
+            ordinalEnd = opening.end + 2;
+        } else if (suffix >= 0) {
+            const Token& glued = text_.tokens()[static_cast<size_t>(suffix)];
+            if ((kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix))) ||
+                isOrdinalEnding(glued.folded))
+                ordinalEnd = glued.end;
+        }
+        const std::optional<qsizetype> next = ordinalEnd >= 0 ? afterBlanks(ordinalEnd) : std::nullopt;
+        if (!next || !word(*next, Lex::weekday)) return std::nullopt;
     } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
         return std::nullopt;
     }

@@ -117,7 +117,8 @@ private:
     std::optional<qsizetype> meridiemAt(qsizetype position, bool* pm) const;
     std::optional<WrittenTime> writtenTimeAt(qsizetype position, bool afterMarker, qsizetype* end) const;
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                      bool afterArticle = false, bool surelyAnHour = false) const;
+                                      bool afterArticle = false, bool surelyAnHour = false,
+                                      bool countsNouns = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
     // Whether the noun after a bare number is one it counts: a plural ("at 3 apartments").
     bool countsANoun(qsizetype end) const;
