@@ -113,6 +113,19 @@ bool isDateFunctionWord(const QString& token, const ParserVocabulary& vocabulary
                        [&](const RecurrenceGrammar& grammar) { return grammar.nextWords.containsFolded(token); });
 }
 
+// A daily, weekly, monthly or yearly word, or its form as an adjective
+// that agrees with its noun ("mensuelle", "semanales", "wöchentlichen").
+bool isCadenceAdjective(const QString& token, const ParserVocabulary& vocabulary) {
+    for (const qsizetype ending : {0, 1, 2, 3}) {
+        const QString stem = token.chopped(std::min(ending, token.size()));
+        if (platform::graphemeCount(stem) < 5) break;
+        for (const WordSet* words :
+             {&vocabulary.dailyWords, &vocabulary.weeklyWords, &vocabulary.monthlyWords, &vocabulary.yearlyWords})
+            if (words->containsFolded(stem)) return true;
+    }
+    return false;
+}
+
 enum class Unit { none, count, clock, day, week, fortnight, month, year, monthName, dayOfMonth, numericDate };
 
 struct WordUnit {
@@ -205,14 +218,26 @@ std::optional<DateWords> readDateWords(const QString& phrase, const ParserVocabu
     int unit = 0;
     int fixedReach = 0;
     bool namesTime = false;
+    // A count before its unit with no word that makes them a span ("6
+    // months" of cat food, "1 year" subscription) is a quantity.
+    bool onlyCountsAndUnits = true;
+    bool countedUnit = false;
+    bool counted = false;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString& token = tokens[i];
+        // "weekly", "mensuel", "semanales": a cadence as an adjective ("the weekly report") is no date.
+        if (isCadenceAdjective(token, vocabulary)) return std::nullopt;
         WordUnit word = unitOf(token, vocabulary);
         // "pm" after a number makes it a clock time; alone it is another word ("I am").
         if (i > 0 && matchesWhole(token, u"^[ap]\\.?m\\.?$"_s) && matchesWhole(tokens[i - 1], u"^\\d{1,2}$"_s))
             word = {Unit::clock};
         if (word.unit == Unit::none && !isDateFunctionWord(token, vocabulary) && !detectorWords.contains(token))
             return std::nullopt;
+        const bool unitWord = word.unit == Unit::day || word.unit == Unit::week || word.unit == Unit::fortnight ||
+                              word.unit == Unit::month || word.unit == Unit::year;
+        countedUnit = countedUnit || (unitWord && counted);
+        counted = word.unit == Unit::count;
+        onlyCountsAndUnits = onlyCountsAndUnits && (unitWord || counted);
         switch (word.unit) {
         case Unit::none: break;
         case Unit::count:
@@ -238,7 +263,7 @@ std::optional<DateWords> readDateWords(const QString& phrase, const ParserVocabu
             break;
         }
     }
-    if (!namesTime) return std::nullopt;
+    if (!namesTime || (onlyCountsAndUnits && countedUnit)) return std::nullopt;
     // A count of units, and room for the one that holds the day ("the week
     // after next" ends up to three weeks ahead).
     words.reachDays = std::max(fixedReach, unit * (count + 2));

@@ -71,8 +71,9 @@ bool holdsDecimalDigit(const QString& text) {
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
         const char16_t unit = units[at];
-        // Latin-1 holds no decimal digits but ASCII's: the rest asks ICU.
-        if (unit < 0x100) {
+        // No decimal digit but ASCII's comes before the Arabic-Indic ones
+        // (U+0660): Latin, Greek, Cyrillic and Hebrew letters ask no ICU.
+        if (unit < 0x0660) {
             if (unit >= u'0' && unit <= u'9') return true;
             continue;
         }

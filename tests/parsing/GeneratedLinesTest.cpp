@@ -3090,6 +3090,9 @@ struct WeekdayPhrase {
 };
 
 constexpr int kFollowingWeek = -1;  // the weekday of next week, not so many weeks on
+constexpr int kAfterNext = -2;      // the one after the next ("übernächsten Freitag"): a week after it
+// kInWeeks + n: the weekday of the week that n weeks from now lands in ("in two weeks on Monday")
+constexpr int kInWeeks = 100;
 
 void expectWeekdayPhrases(const QString& code, const std::vector<WeekdayPhrase>& phrases, const Title& title,
                           const std::function<DateComponents(int, const WeekdayPhrase&)>& due) {
@@ -3152,9 +3155,15 @@ const Weekdays& weekdays() {
 // case they ask ("péntekhez egy hétre", "cumadan bir hafta sonra"), a span
 // of whole weeks said after it in words or digits ("Freitag in 14 Tagen",
 // "vendredi dans quinze jours"), and the weekday of next week said after
-// it ("vendredi de la semaine prochaine", "Freitag nächste Woche") or before
-// it, with the words that lead it or none ("next week on Friday", "příští
-// týden v pátek", "w przyszłym tygodniu w piątek"), in all twenty languages.
+// it with the word that links them or none ("vendredi de la semaine
+// prochaine", "venerdì settimana prossima", "sexta semana que vem",
+// "Freitag nächste Woche") or before it, with the words that lead it or none
+// ("next week on Friday", "příští týden v pátek", "w przyszłym tygodniu w
+// piątek"); a span of whole weeks said before the weekday, which names the
+// weekday of the week it lands in ("in two weeks on Monday", "za týden v
+// pátek", "iki hafta sonra pazartesi"), and each language's word for the one
+// after next ("übernächsten Montag", "přespříští pondělí", "nästnästa
+// måndag", "τη μεθεπόμενη Δευτέρα"), in all twenty languages.
 TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
     const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
     const QStringList sv = {u"måndag"_s, u"tisdag"_s, u"onsdag"_s, u"torsdag"_s, u"fredag"_s, u"lördag"_s, u"söndag"_s};
@@ -3185,10 +3194,21 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
                                 u"perjantaista"_s, u"lauantaista"_s, u"sunnuntaista"_s};
     const QStringList heNamed = {u"יום שני"_s,  u"יום שלישי"_s, u"יום רביעי"_s, u"יום חמישי"_s,
                                  u"יום שישי"_s, u"שבת"_s,       u"יום ראשון"_s};
+    // The one after next, with the article its gender asks for.
+    const QStringList elAfterNext = {
+        u"τη μεθεπόμενη Δευτέρα"_s,   u"την μεθεπόμενη Τρίτη"_s,  u"τη μεθεπόμενη Τετάρτη"_s, u"τη μεθεπόμενη Πέμπτη"_s,
+        u"τη μεθεπόμενη Παρασκευή"_s, u"το μεθεπόμενο Σάββατο"_s, u"την μεθεπόμενη Κυριακή"_s};
     const int W = kFollowingWeek;
+    const int I = kInWeeks;
+    const int N = kAfterNext;
     const std::tuple<QString, std::vector<WeekdayPhrase>, Title> languages[] = {
         {u"en"_s,
-         {{u"a week from {w}"_s, en, 1},
+         {{u"in two weeks on {w}"_s, en, I + 2},
+          {u"in a week on {w}"_s, en, I + 1},
+          {u"in 2 weeks {w}"_s, en, I + 2},
+          {u"in one week, {w}"_s, en, I + 1},
+          {u"the week after next on {w}"_s, en, I + 2},
+          {u"a week from {w}"_s, en, 1},
           {u"{w} week"_s, en, 1},
           {u"{w} after next"_s, en, 1},
           {u"two weeks from {w}"_s, en, 2},
@@ -3203,7 +3223,13 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} in 2 weeks"_s, en, 2}},
          {u"team lunch"_s, u"with 3 people"_s}},
         {u"nl"_s,
-         {{u"{w} over een week"_s, nl, 1},
+         {{u"over een week op {w}"_s, nl, I + 1},
+          {u"over twee weken {w}"_s, nl, I + 2},
+          {u"over 2 weken op {w}"_s, nl, I + 2},
+          {u"overvolgende {w}"_s, nl, N},
+          {u"overvolgende week {w}"_s, nl, I + 2},
+          {u"overvolgende week op {w}"_s, nl, I + 2},
+          {u"{w} over een week"_s, nl, 1},
           {u"{w} over acht dagen"_s, nl, 1},
           {u"{w} volgende week"_s, nl, W},
           {u"volgende week {w}"_s, nl, W},
@@ -3214,7 +3240,15 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} over 2 weken"_s, nl, 2}},
          {u"lunch met"_s, u"3 collega's"_s}},
         {u"de"_s,
-         {{u"{w} in einer Woche"_s, de, 1},
+         {{u"in einer Woche am {w}"_s, de, I + 1},
+          {u"in zwei Wochen am {w}"_s, de, I + 2},
+          {u"in 14 Tagen am {w}"_s, de, I + 2},
+          {u"in acht Tagen {w}"_s, de, I + 1},
+          {u"übernächsten {w}"_s, de, N},
+          {u"am übernächsten {w}"_s, de, N},
+          {u"übernächste Woche am {w}"_s, de, I + 2},
+          {u"{w} übernächste Woche"_s, de, I + 2},
+          {u"{w} in einer Woche"_s, de, 1},
           {u"{w} in acht Tagen"_s, de, 1},
           {u"{w} in zwei Wochen"_s, de, 2},
           {u"{w} nächste Woche"_s, de, W},
@@ -3228,7 +3262,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"am {w} in zwei Wochen"_s, de, 2}},
          {u"Mittagessen mit"_s, u"3 Kollegen"_s}},
         {u"fr"_s,
-         {{u"{w} en huit"_s, fr, 1},
+         {{u"dans une semaine {w}"_s, fr, I + 1},
+          {u"dans deux semaines le {w}"_s, fr, I + 2},
+          {u"dans 2 semaines {w}"_s, fr, I + 2},
+          {u"dans quinze jours le {w}"_s, fr, I + 2},
+          {u"{w} semaine prochaine"_s, fr, W},
+          {u"{w} en huit"_s, fr, 1},
           {u"{w} en quinze"_s, fr, 2},
           {u"{w} de la semaine prochaine"_s, fr, W},
           {u"la semaine prochaine {w}"_s, fr, W},
@@ -3241,7 +3280,13 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"le {w} dans quinze jours"_s, fr, 2}},
          {u"déjeuner avec"_s, u"3 collègues"_s}},
         {u"es"_s,
-         {{u"el {w} en ocho días"_s, es, 1},
+         {{u"dentro de una semana el {w}"_s, es, I + 1},
+          {u"en dos semanas el {w}"_s, es, I + 2},
+          {u"dentro de 2 semanas el {w}"_s, es, I + 2},
+          {u"el {w} semana que viene"_s, es, W},
+          {u"{w} próxima semana"_s, es, W},
+          {u"el {w} semana próxima"_s, es, W},
+          {u"el {w} en ocho días"_s, es, 1},
           {u"el {w} de la semana que viene"_s, es, W},
           {u"{w} de la próxima semana"_s, es, W},
           {u"la semana que viene el {w}"_s, es, W},
@@ -3253,7 +3298,13 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"el {w} dentro de dos semanas"_s, es, 2}},
          {u"comida con"_s, u"3 compañeros"_s}},
         {u"it"_s,
-         {{u"{w} a otto"_s, it, 1},
+         {{u"tra una settimana {w}"_s, it, I + 1},
+          {u"fra due settimane {w}"_s, it, I + 2},
+          {u"tra 2 settimane {w}"_s, it, I + 2},
+          {u"{w} settimana prossima"_s, it, W},
+          {u"{w} prossima settimana"_s, it, W},
+          {u"{w} la settimana prossima"_s, it, W},
+          {u"{w} a otto"_s, it, 1},
           {u"{w} della prossima settimana"_s, it, W},
           {u"{w} della settimana prossima"_s, it, W},
           {u"la prossima settimana {w}"_s, it, W},
@@ -3265,7 +3316,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} tra quindici giorni"_s, it, 2}},
          {u"pranzo con"_s, u"3 colleghi"_s}},
         {u"pt"_s,
-         {{u"{w} da semana que vem"_s, pt, W},
+         {{u"daqui a uma semana {w}"_s, ptOn, I + 1},
+          {u"daqui a duas semanas {w}"_s, pt, I + 2},
+          {u"daqui a 2 semanas {w}"_s, ptOn, I + 2},
+          {u"{w} semana que vem"_s, pt, W},
+          {u"{w} próxima semana"_s, ptOn, W},
+          {u"{w} da semana que vem"_s, pt, W},
           {u"{w} da próxima semana"_s, pt, W},
           {u"na próxima semana {w}"_s, ptOn, W},
           {u"semana que vem {w}"_s, pt, W},
@@ -3276,7 +3332,10 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} daqui a quinze dias"_s, ptOn, 2}},
          {u"almoço com"_s, u"3 colegas"_s}},
         {u"pl"_s,
-         {{u"{w} za tydzień"_s, pl, 1},
+         {{u"za tydzień {w}"_s, plOn, I + 1},
+          {u"za dwa tygodnie {w}"_s, plOn, I + 2},
+          {u"za 2 tygodnie {w}"_s, pl, I + 2},
+          {u"{w} za tydzień"_s, pl, 1},
           {u"{w} za dwa tygodnie"_s, pl, 2},
           {u"{w} w przyszłym tygodniu"_s, pl, W},
           {u"w przyszłym tygodniu {w}"_s, plOn, W},
@@ -3286,7 +3345,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} za 2 tygodnie"_s, pl, 2}},
          {u"obiad z"_s, u"3 kolegami"_s}},
         {u"da"_s,
-         {{u"{w} om en uge"_s, scandinavian, 1},
+         {{u"om en uge på {w}"_s, scandinavian, I + 1},
+          {u"om to uger {w}"_s, scandinavian, I + 2},
+          {u"om 14 dage på {w}"_s, scandinavian, I + 2},
+          {u"i overnæste uge på {w}"_s, scandinavian, I + 2},
+          {u"{w} i overnæste uge"_s, scandinavian, I + 2},
+          {u"{w} om en uge"_s, scandinavian, 1},
           {u"{w} otte dage"_s, scandinavian, 1},
           {u"{w} i næste uge"_s, scandinavian, W},
           {u"næste uge {w}"_s, scandinavian, W},
@@ -3298,7 +3362,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} om 14 dage"_s, scandinavian, 2}},
          {u"frokost med"_s, u"3 kolleger"_s}},
         {u"sv"_s,
-         {{u"{w} om en vecka"_s, sv, 1},
+         {{u"om en vecka på {w}"_s, sv, I + 1},
+          {u"om två veckor {w}"_s, sv, I + 2},
+          {u"nästnästa {w}"_s, sv, N},
+          {u"nästnästa vecka på {w}"_s, sv, I + 2},
+          {u"{w} nästnästa vecka"_s, sv, I + 2},
+          {u"{w} om en vecka"_s, sv, 1},
           {u"{w} om två veckor"_s, sv, 2},
           {u"{w} nästa vecka"_s, sv, W},
           {u"nästa vecka {w}"_s, sv, W},
@@ -3309,7 +3378,10 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"på {w} om 2 veckor"_s, sv, 2}},
          {u"lunch med"_s, u"3 kollegor"_s}},
         {u"nb"_s,
-         {{u"{w} om en uke"_s, scandinavian, 1},
+         {{u"om en uke på {w}"_s, scandinavian, I + 1},
+          {u"om to uker {w}"_s, scandinavian, I + 2},
+          {u"om 2 uker på {w}"_s, scandinavian, I + 2},
+          {u"{w} om en uke"_s, scandinavian, 1},
           {u"{w} om åtte dager"_s, scandinavian, 1},
           {u"{w} neste uke"_s, scandinavian, W},
           {u"neste uke {w}"_s, scandinavian, W},
@@ -3320,7 +3392,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} om fjorten dager"_s, scandinavian, 2}},
          {u"lunsj med"_s, u"3 kolleger"_s}},
         {u"cs"_s,
-         {{u"{w} za týden"_s, cs, 1},
+         {{u"za týden {w}"_s, csOn, I + 1},
+          {u"za dva týdny {w}"_s, csOn, I + 2},
+          {u"za 14 dní {w}"_s, cs, I + 2},
+          {u"přespříští {w}"_s, cs, N},
+          {u"přespříští týden {w}"_s, csOn, I + 2},
+          {u"{w} za týden"_s, cs, 1},
           {u"{w} za dva týdny"_s, cs, 2},
           {u"{w} příští týden"_s, cs, W},
           {u"příští týden {w}"_s, csOn, W},
@@ -3331,7 +3408,10 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} za 14 dní"_s, cs, 2}},
          {u"oběd se"_s, u"3 kolegy"_s}},
         {u"ro"_s,
-         {{u"{w} peste o săptămână"_s, ro, 1},
+         {{u"peste o săptămână {w}"_s, ro, I + 1},
+          {u"peste două săptămâni pe {w}"_s, ro, I + 2},
+          {u"peste 2 săptămâni {w}"_s, ro, I + 2},
+          {u"{w} peste o săptămână"_s, ro, 1},
           {u"{w} peste două săptămâni"_s, ro, 2},
           {u"{w} săptămâna viitoare"_s, ro, W},
           {u"săptămâna viitoare {w}"_s, ro, W},
@@ -3342,7 +3422,10 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} peste 2 săptămâni"_s, ro, 2}},
          {u"prânz cu"_s, u"3 colegi"_s}},
         {u"hr"_s,
-         {{u"{w} za tjedan"_s, hr, 1},
+         {{u"za tjedan dana u {w}"_s, hr, I + 1},
+          {u"za dva tjedna u {w}"_s, hr, I + 2},
+          {u"za 2 tjedna {w}"_s, hr, I + 2},
+          {u"{w} za tjedan"_s, hr, 1},
           {u"{w} za tjedan dana"_s, hr, 1},
           {u"{w} za dva tjedna"_s, hr, 2},
           {u"{w} sljedećeg tjedna"_s, hr, W},
@@ -3355,7 +3438,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} za 2 tjedna"_s, hr, 2}},
          {u"ručak s"_s, u"3 kolege"_s}},
         {u"el"_s,
-         {{u"{w} σε μια εβδομάδα"_s, el, 1},
+         {{u"σε μια εβδομάδα {w}"_s, el, I + 1},
+          {u"σε δύο εβδομάδες {w}"_s, el, I + 2},
+          {u"σε 2 εβδομάδες {w}"_s, el, I + 2},
+          {u"{w} την άλλη εβδομάδα"_s, el, W},
+          {u"{w}"_s, elAfterNext, N},
+          {u"{w} σε μια εβδομάδα"_s, el, 1},
           {u"{w} της επόμενης εβδομάδας"_s, el, W},
           {u"την επόμενη εβδομάδα {w}"_s, el, W},
           {u"την άλλη εβδομάδα {w}"_s, el, W},
@@ -3363,7 +3451,12 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} σε 2 εβδομάδες"_s, el, 2}},
          {u"γεύμα με"_s, u"3 συναδέλφους"_s}},
         {u"tr"_s,
-         {{u"gelecek hafta {w}"_s, tr, W},
+         {{u"bir hafta sonra {w}"_s, tr, I + 1},
+          {u"iki hafta sonra {w}"_s, tr, I + 2},
+          {u"2 hafta sonra {w}"_s, tr, I + 2},
+          {u"öbür {w}"_s, tr, N},
+          {u"öbür hafta {w}"_s, tr, I + 2},
+          {u"gelecek hafta {w}"_s, tr, W},
           {u"önümüzdeki hafta {w}"_s, tr, W},
           {u"haftaya {w}"_s, tr, W},
           {u"{w} bir hafta sonra"_s, trFrom, 1},
@@ -3371,14 +3464,21 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} 2 hafta sonra"_s, trFrom, 2}},
          {u"3 arkadaşla"_s, u"öğle yemeği"_s}},
         {u"fi"_s,
-         {{u"ensi viikon {w}"_s, fi, W},
+         {{u"kahden viikon päästä {w}"_s, fi, I + 2},
+          {u"2 viikon päästä {w}"_s, fi, I + 2},
+          {u"{w} ensi viikolla"_s, fi, W},
+          {u"{w} seuraavalla viikolla"_s, fi, W},
+          {u"ensi viikon {w}"_s, fi, W},
           {u"viikon päästä {w}"_s, fi, W},
           {u"{w} viikon päästä"_s, fiFrom, 1},
           {u"{w} kahden viikon päästä"_s, fiFrom, 2},
           {u"{w} 2 viikon päästä"_s, fiFrom, 2}},
          {u"lounas"_s, u"3 kollegan kanssa"_s}},
         {u"hu"_s,
-         {{u"jövő héten {w}"_s, hu, W},
+         {{u"két hét múlva {w}"_s, hu, I + 2},
+          {u"2 hét múlva {w}"_s, hu, I + 2},
+          {u"{w} jövő héten"_s, hu, W},
+          {u"jövő héten {w}"_s, hu, W},
           {u"a jövő héten {w}"_s, hu, W},
           {u"egy hét múlva {w}"_s, hu, W},
           {u"{w} egy hétre"_s, huTo, 1},
@@ -3386,14 +3486,22 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
           {u"{w} után egy héttel"_s, huNamed, 1}},
          {u"ebéd"_s, u"3 kollégával"_s}},
         {u"he"_s,
-         {{u"{w} בעוד שבוע"_s, he, 1},
+         {{u"בעוד שבוע {w}"_s, he, I + 1},
+          {u"בעוד שבועיים {w}"_s, he, I + 2},
+          {u"בעוד 2 שבועות {w}"_s, he, I + 2},
+          {u"{w} שבוע הבא"_s, he, W},
+          {u"{w} בעוד שבוע"_s, he, 1},
           {u"{w} בשבוע הבא"_s, he, W},
           {u"בשבוע הבא {w}"_s, he, W},
           {u"{w} בעוד שבוע"_s, heNamed, 1},
           {u"{w} בעוד שבועיים"_s, he, 2}},
          {u"פגישה"_s, u"עם 3 עמיתים"_s}},
         {u"sw"_s,
-         {{u"{w} ya wiki ijayo"_s, sw, W},
+         {{u"baada ya wiki moja {w}"_s, sw, I + 1},
+          {u"baada ya wiki mbili siku ya {w}"_s, sw, I + 2},
+          {u"baada ya wiki 2 {w}"_s, sw, I + 2},
+          {u"{w} wiki ijayo"_s, sw, W},
+          {u"{w} ya wiki ijayo"_s, sw, W},
           {u"wiki ijayo {w}"_s, sw, W},
           {u"wiki ijayo siku ya {w}"_s, sw, W},
           {u"{w} baada ya wiki moja"_s, sw, 1},
@@ -3405,15 +3513,22 @@ TEST(GeneratedLines, WeekOffsetsFromAWeekday) {
     ASSERT_EQ(std::size(languages), 20u);
     for (const auto& [code, phrases, title] : languages)
         expectWeekdayPhrases(code, phrases, title, [](int weekday, const WeekdayPhrase& phrase) {
-            return phrase.value == kFollowingWeek ? dayOf(2026, 3, 9 + weekday) : comingWeekday(weekday, phrase.value);
+            if (phrase.value == kFollowingWeek) return dayOf(2026, 3, 9 + weekday);
+            if (phrase.value == kAfterNext) return dayOf(2026, 3, (weekday <= 2 ? 9 : 2) + weekday + 7);
+            if (phrase.value > kInWeeks) return dayOf(2026, 3, 2 + 7 * (phrase.value - kInWeeks) + weekday);
+            return comingWeekday(weekday, phrase.value);
         });
 }
 
 // The first and the last of each weekday in this month, in the next and in
 // one named, in the three orders the languages say them ("the last Friday of
 // the month", Turkish "ayın son cuması", "nisanın ilk cumartesisi", Hebrew
-// "יום שישי האחרון של החודש"); a day of this month already past is next
-// month's, a month already past next year's.
+// "יום שישי האחרון של החודש"), the ordinal in words or in digits with its
+// dot or mark ("2. Mittwoch im April", "den 3. onsdag i maj", "huhtikuun 2.
+// keskiviikkona", "el 2º miércoles de abril", "le 2e mercredi d'avril", "τη
+// 2η Τετάρτη του Απριλίου");
+// a day of this month already past is next month's, a month already past
+// next year's.
 TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
     const auto& [en, nl, de, fr, es, it, pt, pl, scandinavian, cs, ro, hr, sw] = weekdays();
     const auto gendered = [](const QString& masculine, const QString& feminine, const QStringList& weekdays,
@@ -3494,7 +3609,10 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"in mei op de derde {w}"_s, nl, 3, 2}},
          {u"reis plannen"_s, u"voor 3 dagen"_s}},
         {u"de"_s,
-         {{u"am ersten {w} des Monats"_s, de, 1},
+         {{u"2. {w} im April"_s, de, 2, 1},
+          {u"am 3. {w} im Mai"_s, de, 3, 2},
+          {u"im April am 2. {w}"_s, de, 2, 1},
+          {u"am ersten {w} des Monats"_s, de, 1},
           {u"am letzten {w} des Monats"_s, de, -1},
           {u"am ersten {w} des nächsten Monats"_s, de, 1, 1},
           {u"am letzten {w} im nächsten Monat"_s, de, -1, 1},
@@ -3504,7 +3622,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"im April am letzten {w}"_s, de, -1, 1}},
          {u"Reise planen"_s, u"3 Tage"_s}},
         {u"fr"_s,
-         {{u"le premier {w} du mois"_s, fr, 1},
+         {{u"le 2e {w} d'avril"_s, fr, 2, 1},
+          {u"le premier {w} du mois"_s, fr, 1},
           {u"le dernier {w} du mois"_s, fr, -1},
           {u"le premier {w} du mois prochain"_s, fr, 1, 1},
           {u"le dernier {w} du mois prochain"_s, fr, -1, 1},
@@ -3514,7 +3633,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"en mai le troisième {w}"_s, fr, 3, 2}},
          {u"préparer le voyage"_s, u"de 3 jours"_s}},
         {u"es"_s,
-         {{u"el primer {w} del mes"_s, es, 1},
+         {{u"el 2º {w} de abril"_s, es, 2, 1},
+          {u"el 2° {w} de abril"_s, es, 2, 1},
+          {u"el primer {w} del mes"_s, es, 1},
           {u"el último {w} del mes"_s, es, -1},
           {u"el primer {w} del mes que viene"_s, es, 1, 1},
           {u"el último {w} del próximo mes"_s, es, -1, 1},
@@ -3523,7 +3644,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"en mayo el tercer {w}"_s, es, 3, 2}},
          {u"planear el viaje"_s, u"de 3 días"_s}},
         {u"it"_s,
-         {{u"{w} del mese"_s, gendered(u"il primo "_s, u"la prima "_s, it, itFeminine), 1},
+         {{u"il 2° {w} di aprile"_s, it, 2, 1},
+          {u"{w} del mese"_s, gendered(u"il primo "_s, u"la prima "_s, it, itFeminine), 1},
           {u"{w} del mese"_s, gendered(u"l'ultimo "_s, u"l'ultima "_s, it, itFeminine), -1},
           {u"{w} del mese prossimo"_s, gendered(u"il primo "_s, u"la prima "_s, it, itFeminine), 1, 1},
           {u"{w} del prossimo mese"_s, gendered(u"l'ultimo "_s, u"l'ultima "_s, it, itFeminine), -1, 1},
@@ -3532,7 +3654,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w}"_s, gendered(u"a maggio il terzo "_s, u"a maggio la terza "_s, it, itFeminine), 3, 2}},
          {u"organizzare il viaggio"_s, u"di 3 giorni"_s}},
         {u"pt"_s,
-         {{u"{w} do mês"_s, gendered(u"o primeiro "_s, u"a primeira "_s, pt, ptFeminine), 1},
+         {{u"{w} de abril"_s, gendered(u"o 2º "_s, u"a 2ª "_s, pt, ptFeminine), 2, 1},
+          {u"{w} do mês"_s, gendered(u"o primeiro "_s, u"a primeira "_s, pt, ptFeminine), 1},
           {u"{w} do mês"_s, gendered(u"o último "_s, u"a última "_s, pt, ptFeminine), -1},
           {u"{w} do próximo mês"_s, gendered(u"o primeiro "_s, u"a primeira "_s, pt, ptFeminine), 1, 1},
           {u"{w} do mês que vem"_s, gendered(u"o último "_s, u"a última "_s, pt, ptFeminine), -1, 1},
@@ -3541,7 +3664,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w}"_s, gendered(u"em maio no terceiro "_s, u"em maio na terceira "_s, pt, ptFeminine), 3, 2}},
          {u"planejar a viagem"_s, u"de 3 dias"_s}},
         {u"pl"_s,
-         {{u"w {w} miesiąca"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1},
+         {{u"2. {w} kwietnia"_s, pl, 2, 1},
+          {u"w {w} miesiąca"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1},
           {u"w {w} miesiąca"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1},
           {u"w {w} przyszłego miesiąca"_s, gendered(u"pierwszy "_s, u"pierwszą "_s, pl, plFeminine), 1, 1},
           {u"{w} następnego miesiąca"_s, gendered(u"ostatni "_s, u"ostatnią "_s, pl, plFeminine), -1, 1},
@@ -3553,7 +3677,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w}"_s, gendered(u"w maju w trzeci "_s, u"w maju w trzecią "_s, pl, plFeminine), 3, 2}},
          {u"zaplanować wyjazd"_s, u"na 3 dni"_s}},
         {u"da"_s,
-         {{u"den første {w} i måneden"_s, scandinavian, 1},
+         {{u"2. {w} i april"_s, scandinavian, 2, 1},
+          {u"den 3. {w} i maj"_s, scandinavian, 3, 2},
+          {u"den første {w} i måneden"_s, scandinavian, 1},
           {u"den sidste {w} i måneden"_s, scandinavian, -1},
           {u"første {w} i næste måned"_s, scandinavian, 1, 1},
           {u"sidste {w} i næste måned"_s, scandinavian, -1, 1},
@@ -3571,7 +3697,9 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"i maj den tredje {w}"_s, sv, 3, 2}},
          {u"planera resan"_s, u"på 3 dagar"_s}},
         {u"nb"_s,
-         {{u"første {w} i måneden"_s, scandinavian, 1},
+         {{u"2. {w} i april"_s, scandinavian, 2, 1},
+          {u"den 3. {w} i mai"_s, scandinavian, 3, 2},
+          {u"første {w} i måneden"_s, scandinavian, 1},
           {u"siste {w} i måneden"_s, scandinavian, -1},
           {u"første {w} i neste måned"_s, scandinavian, 1, 1},
           {u"den siste {w} i neste måned"_s, scandinavian, -1, 1},
@@ -3580,7 +3708,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"i mai den tredje {w}"_s, scandinavian, 3, 2}},
          {u"planlegg turen"_s, u"på 3 dager"_s}},
         {u"cs"_s,
-         {{u"první {w} v měsíci"_s, cs, 1},
+         {{u"2. {w} v dubnu"_s, cs, 2, 1},
+          {u"první {w} v měsíci"_s, cs, 1},
           {u"poslední {w} v měsíci"_s, cs, -1},
           {u"první {w} příštího měsíce"_s, cs, 1, 1},
           {u"v poslední {w} příštího měsíce"_s, cs, -1, 1},
@@ -3606,7 +3735,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"în mai în a treia {w}"_s, ro, 3, 2}},
          {u"planifică excursia"_s, u"de 3 zile"_s}},
         {u"hr"_s,
-         {{u"{w} u mjesecu"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1},
+         {{u"2. {w} u travnju"_s, hr, 2, 1},
+          {u"{w} u mjesecu"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1},
           {u"{w} u mjesecu"_s, gendered(u"zadnji "_s, u"zadnju "_s, hr, hrFeminine), -1},
           {u"{w} sljedećeg mjeseca"_s, gendered(u"prvi "_s, u"prvu "_s, hr, hrFeminine), 1, 1},
           {u"{w} idućeg mjeseca"_s, gendered(u"posljednji "_s, u"posljednju "_s, hr, hrFeminine), -1, 1},
@@ -3618,7 +3748,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w} sljedećeg mjeseca"_s, gendered(u"prvog "_s, u"prve "_s, hrGenitive, hrFeminine), 1, 1}},
          {u"isplanirati izlet"_s, u"od 3 dana"_s}},
         {u"el"_s,
-         {{u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
+         {{u"{w} του Απριλίου"_s, gendered(u"τη 2η "_s, u"το 2ο "_s, el, elNeuter), 2, 1},
+          {u"{w} του μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1},
           {u"{w} του μήνα"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1},
           {u"{w} του επόμενου μήνα"_s, gendered(u"την πρώτη "_s, u"το πρώτο "_s, el, elNeuter), 1, 1},
           {u"{w} του επόμενου μήνα"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1, 1},
@@ -3626,7 +3757,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"{w} τον Μάιο"_s, gendered(u"την τελευταία "_s, u"το τελευταίο "_s, el, elNeuter), -1, 2}},
          {u"σχεδίασε το ταξίδι"_s, u"για 3 μέρες"_s}},
         {u"tr"_s,
-         {{u"ayın ilk {w}"_s, tr, 1},
+         {{u"nisanın 2. {w}"_s, tr, 2, 1},
+          {u"ayın ilk {w}"_s, tr, 1},
           {u"ayın son {w}"_s, tr, -1},
           {u"gelecek ayın ilk {w}"_s, tr, 1, 1},
           {u"önümüzdeki ayın son {w}"_s, tr, -1, 1},
@@ -3636,7 +3768,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"ocağın ilk {w}"_s, trDay, 1, 10}},
          {u"3 günlük"_s, u"geziyi planla"_s}},
         {u"fi"_s,
-         {{u"kuun ensimmäinen {w}"_s, fi, 1},
+         {{u"huhtikuun 2. {w}"_s, fiEssive, 2, 1},
+          {u"kuun ensimmäinen {w}"_s, fi, 1},
           {u"kuun viimeinen {w}"_s, fi, -1},
           {u"ensi kuun ensimmäisenä {w}"_s, fiEssive, 1, 1},
           {u"ensi kuun viimeisenä {w}"_s, fiEssive, -1, 1},
@@ -3646,7 +3779,8 @@ TEST(GeneratedLines, FirstAndLastWeekdaysOfAMonth) {
           {u"viimeisenä {w} tammikuussa"_s, fiEssive, -1, 10}},
          {u"suunnittele matka"_s, u"3 päiväksi"_s}},
         {u"hu"_s,
-         {{u"a hónap első {w}"_s, hu, 1},
+         {{u"április 2. {w}"_s, huSaid, 2, 1},
+          {u"a hónap első {w}"_s, hu, 1},
           {u"a hónap utolsó {w}"_s, hu, -1},
           {u"a jövő hónap első {w}"_s, hu, 1, 1},
           {u"a következő hónap utolsó {w}"_s, hu, -1, 1},
@@ -4460,5 +4594,155 @@ TEST(GeneratedLines, PartsOfTheDayApartFromTheirTime) {
                 for (const auto& [order, line] : apart(day.phrase, time, language.title, true))
                     reader.expect(day.phrase + u", "_s + order, line, due);
             }
+    }
+}
+
+// A number after a clock word that is also a preposition or an article
+// counts the plural noun after it, every count in every place in the line
+// ("look at 3 apartments", "as 2 parcelas", "às 3 agências", "a las 4
+// agencias", "ve 3 obchodech"): no time, the line its own title. The case
+// forms of Turkish "pazar" that mean the market are no Sunday; the day's
+// own forms stay days ("pazara kadar", "pazar günü", "pazardan bir hafta
+// sonra").
+TEST(GeneratedLines, CountsAfterAClockWordAndTheMarketAreNoDates) {
+    const std::tuple<QString, QStringList, Title> languages[] = {
+        {u"en"_s, {u"at {n} apartments"_s, u"at {n} agencies"_s}, {u"look"_s, u"near the station"_s}},
+        {u"pt"_s, {u"as {n} parcelas"_s, u"as {n} cópias"_s, u"às {n} agências"_s}, {u"pagar"_s, u"do contrato"_s}},
+        {u"es"_s, {u"a las {n} agencias"_s, u"las {n} camisetas"_s}, {u"enviar"_s, u"del proyecto"_s}},
+        {u"fr"_s, {u"à {n} agences"_s}, {u"envoyer le dossier"_s, u"d'intérim"_s}},
+        {u"ro"_s, {u"la {n} agenții"_s}, {u"trimite dosarul"_s, u"din oraș"_s}},
+        {u"cs"_s, {u"ve {n} obchodech"_s, u"v {n} městech"_s}, {u"porovnat ceny"_s, u"v okolí"_s}},
+        {u"it"_s, {u"alle {n} agenzie"_s}, {u"scrivere"_s, u"immobiliari"_s}},
+        {u"hr"_s, {u"u {n} trgovine"_s}, {u"svratiti"_s, u"po poklone"_s}},
+        {u"el"_s, {u"στις {n} εταιρείες"_s}, {u"στείλε το βιογραφικό"_s, u"της πόλης"_s}},
+    };
+    for (const auto& [code, phrases, title] : languages) {
+        Reader reader(code);
+        for (const QString& phrase : phrases)
+            for (int count = 2; count <= 12; ++count)
+                for (const Line& line : placed(QString(phrase).replace(u"{n}"_s, QString::number(count)), title))
+                    reader.expect(phrase, {line.text, line.text}, std::nullopt);
+    }
+    Reader turkish(u"tr"_s);
+    const Title title{u"sonra"_s, u"meyve al"_s};
+    for (const QString& market : {u"pazara gidip"_s, u"pazardan 2 kilo domates"_s, u"pazarı gez"_s, u"pazarda"_s})
+        for (const Line& line : placed(market, title)) turkish.expect(market, {line.text, line.text}, std::nullopt);
+    const std::pair<QString, DateComponents> sundays[] = {{u"pazara kadar"_s, dayOf(2026, 3, 8)},
+                                                          {u"pazar günü"_s, dayOf(2026, 3, 8)},
+                                                          {u"pazardan önce"_s, dayOf(2026, 3, 8)},
+                                                          {u"pazardan bir hafta sonra"_s, dayOf(2026, 3, 15)},
+                                                          {u"pazartesi"_s, dayOf(2026, 3, 9)}};
+    for (const auto& [day, due] : sundays)
+        for (const Line& line : placed(day, {u"rapor"_s, u"gönder"_s})) turkish.expect(day, line, due);
+}
+
+// A day closed by the end of the day ("tomorrow by end of day", "zítra do
+// konce dne", "holnap a nap végéig") or led by it ("by end of day
+// tomorrow"), a weekday from which on ("ab Dienstag", "from Tuesday", "od
+// wtorku", "keddtől", "salıdan itibaren"), the fortnight of fifteen days
+// ("dans quinze jours", "tra quindici giorni") and the forms of round 7
+// ("na konci příštího měsíce", "do pojutrza", "pod koniec przyszłego
+// miesiąca"), each in every place in the line; and lines that hold the
+// words added for them but name no date.
+TEST(GeneratedLines, EndsOfTheDayDaysFromWhichOnAndFortnights) {
+    const DateComponents tomorrow = dayOf(2026, 3, 5), tuesday = dayOf(2026, 3, 10);
+    const DateComponents fortnight = dayOf(2026, 3, 18), endOfApril = dayOf(2026, 4, 30);
+    const std::tuple<QString, std::vector<std::pair<QString, DateComponents>>, Title, QStringList> languages[] = {
+        {u"en"_s,
+         {{u"tomorrow by end of day"_s, tomorrow},
+          {u"by end of day tomorrow"_s, tomorrow},
+          {u"by the end of the day tomorrow"_s, tomorrow},
+          {u"from Tuesday"_s, tuesday},
+          {u"starting Tuesday"_s, tuesday}},
+         {u"send"_s, u"the contract"_s},
+         {u"email from Anna about the end of the day"_s, u"starting line for 3 runners"_s}},
+        {u"de"_s,
+         {{u"morgen bis Ende des Tages"_s, tomorrow},
+          {u"ab Dienstag"_s, tuesday},
+          {u"übernächsten Dienstag"_s, dayOf(2026, 3, 17)}},
+         {u"Angebot"_s, u"schicken"_s},
+         {u"ab und zu aufräumen"_s, u"den übernächsten Zug nehmen"_s}},
+        {u"nl"_s,
+         {{u"morgen voor het einde van de dag"_s, tomorrow}, {u"vanaf dinsdag"_s, tuesday}},
+         {u"offerte"_s, u"versturen"_s},
+         {u"vanaf het station fietsen"_s}},
+        {u"fr"_s,
+         {{u"dans quinze jours"_s, fortnight},
+          {u"demain avant la fin de la journée"_s, tomorrow},
+          {u"à partir de mardi"_s, tuesday}},
+         {u"envoyer"_s, u"le bilan"_s},
+         {u"dès que possible appeler Paul"_s}},
+        {u"es"_s,
+         {{u"dentro de quince días"_s, fortnight},
+          {u"en quince días"_s, fortnight},
+          {u"a partir del martes"_s, tuesday}},
+         {u"pedir"_s, u"cita"_s},
+         {u"llamar desde casa"_s}},
+        {u"it"_s,
+         {{u"tra quindici giorni"_s, fortnight}, {u"da martedì"_s, tuesday}},
+         {u"prenotare"_s, u"il tagliando"_s},
+         {u"cena da Marco"_s}},
+        {u"pt"_s,
+         {{u"daqui a quinze dias"_s, fortnight},
+          {u"amanhã até o fim do dia"_s, tomorrow},
+          {u"a partir de terça"_s, tuesday}},
+         {u"marcar"_s, u"consulta"_s},
+         {u"ligar desde casa"_s}},
+        {u"cs"_s,
+         {{u"na konci příštího měsíce"_s, endOfApril}, {u"zítra do konce dne"_s, tomorrow}, {u"od úterý"_s, tuesday}},
+         {u"poslat"_s, u"nabídku"_s},
+         {u"dopis od mámy"_s}},
+        {u"pl"_s,
+         {{u"do pojutrza"_s, dayOf(2026, 3, 6)},
+          {u"pod koniec przyszłego miesiąca"_s, endOfApril},
+          {u"jutro do końca dnia"_s, tomorrow},
+          {u"od wtorku"_s, tuesday}},
+         {u"wysłać"_s, u"ofertę"_s},
+         {u"list od mamy"_s}},
+        {u"hr"_s,
+         {{u"sutra do kraja dana"_s, tomorrow}, {u"od utorka"_s, tuesday}},
+         {u"poslati"_s, u"ponudu"_s},
+         {u"pismo od mame"_s}},
+        {u"tr"_s,
+         {{u"salıdan itibaren"_s, tuesday}, {u"yarın gün sonuna kadar"_s, tomorrow}},
+         {u"teklifi"_s, u"gönder"_s},
+         {u"şu andan itibaren dikkat et"_s}},
+        {u"hu"_s,
+         {{u"holnap a nap végéig"_s, tomorrow}, {u"keddtől"_s, tuesday}},
+         {u"elküldeni"_s, u"az ajánlatot"_s},
+         {u"a nap végéig dolgozni"_s}},
+        {u"fi"_s,
+         {{u"huomenna päivän loppuun mennessä"_s, tomorrow}, {u"tiistaista alkaen"_s, tuesday}},
+         {u"lähetä"_s, u"tarjous"_s},
+         {u"alkaen nyt"_s}},
+        {u"sv"_s,
+         {{u"från och med tisdag"_s, tuesday}, {u"från tisdag"_s, tuesday}},
+         {u"promenera"_s, u"mycket"_s},
+         {u"brev från mamma"_s}},
+        {u"nb"_s,
+         {{u"i morgen innen slutten av dagen"_s, tomorrow}, {u"fra og med tirsdag"_s, tuesday}},
+         {u"send"_s, u"tilbudet"_s},
+         {u"brev fra mor"_s}},
+        {u"da"_s, {{u"fra og med tirsdag"_s, tuesday}}, {u"gå"_s, u"en tur"_s}, {u"brev fra mor"_s}},
+        {u"ro"_s,
+         {{u"mâine până la sfârșitul zilei"_s, tomorrow}, {u"începând de marți"_s, tuesday}},
+         {u"trimite"_s, u"oferta"_s},
+         {u"începând cu asta"_s}},
+        {u"el"_s,
+         {{u"αύριο μέχρι το τέλος της μέρας"_s, tomorrow}},
+         {u"στείλε"_s, u"την προσφορά"_s},
+         {u"το τέλος της ταινίας"_s}},
+        {u"he"_s, {{u"מחר עד סוף היום"_s, tomorrow}}, {u"לשלוח"_s, u"את ההצעה"_s}, {u"סוף הסרט הארוך"_s}},
+        {u"sw"_s,
+         {{u"kesho kabla ya mwisho wa siku"_s, tomorrow}, {u"kuanzia Jumanne"_s, tuesday}},
+         {u"tuma"_s, u"ofa"_s},
+         {u"kuanzia sasa"_s}},
+    };
+    ASSERT_EQ(std::size(languages), 20u);
+    for (const auto& [code, days, title, plain] : languages) {
+        Reader reader(code);
+        for (const auto& [day, due] : days)
+            for (const Line& line : placed(day, title)) reader.expect(day, line, due);
+        for (const QString& line : plain) reader.expect(line, {line, line}, std::nullopt);
     }
 }

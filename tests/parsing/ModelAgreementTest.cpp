@@ -31,6 +31,11 @@ Day inDays(int days) {
         return *calendar.dateByAdding(CalendarComponent::Day, days, today);
     };
 }
+Day inMonths(int months) {
+    return [=](platform::Date today, const platform::Calendar& calendar) {
+        return *calendar.dateByAdding(CalendarComponent::Month, months, today);
+    };
+}
 Day inYears(int years) {
     return [=](platform::Date today, const platform::Calendar& calendar) {
         return *calendar.dateByAdding(CalendarComponent::Year, years, today);
@@ -90,6 +95,20 @@ const std::vector<Row>& rows() {
         {u"May I borrow it"_s, u"May"_s, on(2028, 6, 30), u"04:00"_s, {}},
         {u"May I borrow it"_s, u"May"_s, firstOf(5), {}, {}},
         {u"march with the band"_s, u"march"_s, firstOf(3), {}, {}},
+        // A count of months or years, or a cadence as an adjective: a quantity, no span.
+        {u"buy 6 months of cat food"_s, u"6 months"_s, inMonths(6), {}, {}},
+        {u"renew 1 year subscription"_s, u"1 year"_s, inYears(1), {}, {}},
+        {u"write the weekly report"_s, u"weekly"_s, inDays(7), {}, {}},
+        {u"pagar 2 meses de gimnasio"_s, u"2 meses"_s, inMonths(2), {}, {}},
+        {u"6 Monate Katzenfutter bestellen"_s, u"6 Monate"_s, inMonths(6), {}, {}},
+        {u"den wöchentlichen Bericht schreiben"_s, u"wöchentlichen"_s, inDays(7), {}, {}},
+        {u"acheter 6 mois de croquettes"_s, u"6 mois"_s, inMonths(6), {}, {}},
+        {u"écrire le rapport mensuel"_s, u"mensuel"_s, inMonths(1), {}, {}},
+        {u"comprare 6 mesi di crocchette"_s, u"6 mesi"_s, inMonths(6), {}, {}},
+        {u"6 maanden kattenvoer kopen"_s, u"6 maanden"_s, inMonths(6), {}, {}},
+        {u"köp 6 månader kattmat"_s, u"6 månader"_s, inMonths(6), {}, {}},
+        {u"koupit krmivo na 6 měsíců"_s, u"6 měsíců"_s, inMonths(6), {}, {}},
+        {u"renovar 1 ano de assinatura"_s, u"1 ano"_s, inYears(1), {}, {}},
         // Right words, wrong by a field.
         {u"renew passport a fortnight from now"_s,
          u"a fortnight from now"_s,
@@ -128,8 +147,8 @@ protected:
     FakeModelServer server{GetParam()};
     platform::LocalLanguageModel model{{server.baseURL(), u"tiny"_s, {}}};
     platform::ScopedLanguageModel useModel{model};
-    const ParserVocabulary vocabulary =
-        ParserVocabulary::forLocaleIdentifiers({u"en"_s, u"de"_s, u"fr"_s, u"es"_s, u"pl"_s, u"it"_s, u"nl"_s});
+    const ParserVocabulary vocabulary = ParserVocabulary::forLocaleIdentifiers(
+        {u"en"_s, u"de"_s, u"fr"_s, u"es"_s, u"pl"_s, u"it"_s, u"nl"_s, u"pt"_s, u"sv"_s, u"cs"_s});
 };
 
 }  // namespace

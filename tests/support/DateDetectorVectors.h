@@ -437,7 +437,7 @@ inline const std::vector<Vector>& vectors() {
          'A',
          {u"en"_s},
          {{0, 14, u"2026-09-08"_s}, {16, 21, u"2026-08-19 11:30"_s}}},
-        {u"70fr"_s, u"dans quinze jours"_s, 'A', fr, {{0, 17, u"2026-09-03"_s}}},
+        {u"70fr"_s, u"dans quinze jours"_s, 'A', fr, {{0, 17, u"2026-09-02"_s}}},
         {u"70it"_s, u"tra un'ora e mezza"_s, 'A', in(u"it"), {{0, 18, u"2026-08-19 11:30"_s}}},
         {u"70tr"_s, u"bir buçuk saat sonra"_s, 'A', in(u"tr"), {{0, 20, u"2026-08-19 11:30"_s}}},
         // A weekday and a part of the day as one word.

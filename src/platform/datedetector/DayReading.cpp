@@ -14,6 +14,15 @@ std::optional<int> weeksSaid(int days) {
     return std::nullopt;
 }
 
+// The ending glued to a digit ordinal: French "2e", "2ème", Greek "2η", "2ο".
+bool isOrdinalEnding(const QString& folded) {
+    if (folded.size() == 1) {
+        const char16_t unit = folded.front().unicode();
+        return unit == u'e' || unit == u'\u03B7' || unit == u'\u03BF';
+    }
+    return folded == QLatin1StringView("eme");
+}
+
 Atom weekdayAtom(qsizetype start, qsizetype end, int weekday, WeekdayMode mode, int weeksLater = 0) {
     return {
         .kind = Atom::Kind::day,
@@ -73,8 +82,10 @@ std::optional<Atom> PhraseReader::ledDayAt(qsizetype position) const {
 std::optional<Atom> PhraseReader::withDayTrail(std::optional<Atom> atom) const {
     if (!atom || !atom->day || atom->time || !(lexicon_.closesDays() & active_)) return atom;
     const std::optional<qsizetype> next = afterBlanks(atom->end);
-    if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::dayTrail) : std::nullopt)
+    if (const std::optional<LexiconMatch> trail = next ? word(*next, Lex::dayTrail) : std::nullopt) {
         atom->end = trail->end;
+        atom->needsCompanion = false;  // "pazara kadar": the trail makes the word a day
+    }
     return atom;
 }
 
@@ -233,15 +244,17 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
         if (const std::optional<qsizetype> next = afterBlanks(modifier->end)) {
             modified = weekdayLedAfterWeekAt(position, *next, *modifier);
             if (const std::optional<LexiconMatch> name = word(*next, Lex::weekday)) {
-                modified = weekdayAtom(position, name->end, name->entry->number, modifier->entry->mode,
+                modified = weekdayAtom(position, withOwnWord(name->end), name->entry->number, modifier->entry->mode,
                                        modifier->entry->number);
                 // A word that only leads the weekday ("på mandag") leaves it
-                // the weeks said after it: "på mandag om en uge".
+                // the weeks or the week said after it: "på mandag om en uge",
+                // "την Τρίτη της επόμενης εβδομάδας".
                 if (std::optional<Atom> later =
                         modifier->entry->mode == WeekdayMode::fromToday && modifier->entry->number == 0
                             ? namedWeekdayAt(*next)
                             : std::nullopt;
-                    later && later->day && later->day->kind == WrittenDay::Kind::weekday && later->day->offset > 0) {
+                    later && later->day && later->day->kind == WrittenDay::Kind::weekday &&
+                    (later->day->offset > 0 || later->day->mode != WeekdayMode::fromToday)) {
                     later->start = position;
                     modified = std::move(later);
                 }
@@ -266,20 +279,48 @@ std::optional<Atom> PhraseReader::weekdayAt(qsizetype position) const {
 std::optional<Atom> PhraseReader::weekdayLedAfterWeekAt(qsizetype position, qsizetype next,
                                                         const LexiconMatch& modifier) const {
     if (modifier.entry->mode != WeekdayMode::followingWeek || word(next, Lex::weekday)) return std::nullopt;
+    const std::optional<Atom> day = plainWeekdayAt(next);
+    if (!day) return std::nullopt;
+    return weekdayAtom(position, day->end, day->day->weekday, modifier.entry->mode, modifier.entry->number);
+}
+
+// Past a word that only follows a weekday, where one does: "salı günü".
+qsizetype PhraseReader::withOwnWord(qsizetype end) const {
+    const std::optional<qsizetype> after = afterBlanks(end);
+    const std::optional<LexiconMatch> own = after ? weekdayModifierAt(*after, true) : std::nullopt;
+    return own && own->entry->mode == WeekdayMode::fromToday && own->entry->number == 0 ? own->end : end;
+}
+
+// A weekday as it is said alone, after a word that joins it or none: "on
+// Tuesday", "v úterý", "we wtorek", "ביום שלישי".
+std::optional<Atom> PhraseReader::plainWeekdayAt(qsizetype next) const {
     std::optional<qsizetype> dayStart = next;
     if (const std::optional<LexiconMatch> joiner = word(next, Lex::joiner)) dayStart = afterWord(*joiner);
     for (const std::optional<qsizetype> at : {std::optional<qsizetype>(next), dayStart}) {
         // The name alone first: "op maandag 3 collega's" is no Monday the 3rd.
         if (const std::optional<LexiconMatch> name = at ? word(*at, Lex::weekday) : std::nullopt)
-            return weekdayAtom(position, afterAbbreviationDot(name->end), name->entry->number, modifier.entry->mode,
-                               modifier.entry->number);
+            return weekdayAtom(next, withOwnWord(afterAbbreviationDot(name->end)), name->entry->number,
+                               WeekdayMode::fromToday);
         const std::optional<Atom> day = at ? weekdayAt(*at) : std::nullopt;
         if (!day || !day->day || day->time || day->day->kind != WrittenDay::Kind::weekday ||
             day->day->mode != WeekdayMode::fromToday || day->day->offset != 0)
             continue;
-        return weekdayAtom(position, day->end, day->day->weekday, modifier.entry->mode, modifier.entry->number);
+        return day;
     }
     return std::nullopt;
+}
+
+// Whole weeks from now, then a weekday: that weekday of the week the span
+// lands in ("in two weeks on Monday", "za týden v pátek", "iki hafta sonra
+// pazartesi"); the span alone else.
+Atom PhraseReader::withWeekdayAfter(const Atom& span) const {
+    if (!span.day || span.day->kind != WrittenDay::Kind::relative) return span;
+    const std::optional<int> weeks = weeksSaid(span.day->offset);
+    const std::optional<qsizetype> next =
+        weeks ? afterBlanks(text_.at(span.end) == ',' ? span.end + 1 : span.end) : std::nullopt;
+    if (const std::optional<Atom> day = next ? plainWeekdayAt(*next) : std::nullopt)
+        return weekdayAtom(span.start, day->end, day->day->weekday, WeekdayMode::followingWeek, *weeks - 1);
+    return span;
 }
 
 // The first, second … or last weekday of this month, the next or one named,
@@ -297,12 +338,63 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekdayMonthLead)) |
                                         (std::uint64_t{1} << static_cast<int>(Lex::weekday));
     if (token < 0) return std::nullopt;
-    if (text_.tokens()[static_cast<size_t>(token)].isNumber) {
-        // "1st": a suffix glued on.
-        const int suffix = text_.tokenStartingAt(text_.tokens()[static_cast<size_t>(token)].end);
-        if (suffix < 0 ||
-            !(kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix))))
-            return std::nullopt;
+    const Token& opening = text_.tokens()[static_cast<size_t>(token)];
+    // "am 2. Mittwoch im Februar", "den 2. onsdag": the lead of a day number
+    // goes with the ordinal it leads.
+    if (!opening.isNumber &&
+        (kinds_[static_cast<size_t>(token)] & (std::uint64_t{1} << static_cast<int>(Lex::dayNumberLead))) &&
+        text_.isDigitAt(text_.skipBlanks(opening.end))) {
+        const std::optional<LexiconMatch> lead = word(position, Lex::dayNumberLead);
+        if (const std::optional<qsizetype> next = lead ? afterBlanks(lead->end) : std::nullopt;
+            next && text_.isDigitAt(*next)) {
+            if (std::optional<Atom> led = weekdayOfMonthAt(*next)) {
+                led->start = position;
+                return led;
+            }
+        }
+    }
+    // "2." before a word, where the language closes an ordinal with a dot;
+    // "2º", "2ª", "2°" in any.
+    const auto dotted = [&](qsizetype at) -> std::optional<DayNumber> {
+        int day = 0;
+        const int digits = text_.digitsAt(at, &day, 2);
+        if (digits < 1) return std::nullopt;
+        const char16_t mark = text_.at(at + digits);
+        const bool ordinalMark = (mark == '.' && (lexicon_.dotsOrdinals() & active_)) || mark == u'\u00BA' ||
+                                 mark == u'\u00AA' || mark == u'\u00B0';
+        // Swedish "2:a", "3:e".
+        const bool colonOrdinal = mark == ':' && (text_.at(at + digits + 1) == 'a' || text_.at(at + digits + 1) == 'e');
+        qsizetype end = at + digits + (colonOrdinal ? 2 : 1);
+        // The ordinal's ending glued on.
+        bool ending = false;
+        if (const int glued = text_.tokenStartingAt(at + digits); glued >= 0) {
+            const Token& suffix = text_.tokens()[static_cast<size_t>(glued)];
+            ending = isOrdinalEnding(suffix.folded);
+            if (ending) end = suffix.end;
+        }
+        if ((!ordinalMark && !colonOrdinal && !ending) || !text_.canEnd(end) || !afterBlanks(end)) return std::nullopt;
+        return DayNumber{day, end};
+    };
+    if (opening.isNumber) {
+        // "1st": a suffix glued on, or a mark or an ending right after the
+        // number ("2.", "2º", "2:a", "2e"), and its weekday right after it:
+        // "15. März", "5th of May", "9.30" go no further.
+        const int suffix = text_.tokenStartingAt(opening.end);
+        const char16_t after = text_.at(opening.end);
+        qsizetype ordinalEnd = -1;
+        if ((after == '.' && (lexicon_.dotsOrdinals() & active_)) || after == u'\u00BA' || after == u'\u00AA' ||
+            after == u'\u00B0') {
+            ordinalEnd = opening.end + 1;
+        } else if (after == ':' && (text_.at(opening.end + 1) == 'a' || text_.at(opening.end + 1) == 'e')) {
+            ordinalEnd = opening.end + 2;
+        } else if (suffix >= 0) {
+            const Token& glued = text_.tokens()[static_cast<size_t>(suffix)];
+            if ((kinds_[static_cast<size_t>(suffix)] & (std::uint64_t{1} << static_cast<int>(Lex::ordinalSuffix))) ||
+                isOrdinalEnding(glued.folded))
+                ordinalEnd = glued.end;
+        }
+        const std::optional<qsizetype> next = ordinalEnd >= 0 ? afterBlanks(ordinalEnd) : std::nullopt;
+        if (!next || !word(*next, Lex::weekday)) return std::nullopt;
     } else if (!(kinds_[static_cast<size_t>(token)] & kOpenings)) {
         return std::nullopt;
     }
@@ -326,9 +418,9 @@ std::optional<Atom> PhraseReader::weekdayOfMonthAt(qsizetype position) const {
         if (const std::optional<LexiconMatch> ordinal = placed(at, Lex::weekdayOrdinal, followsWeekday))
             return Which{ordinal->entry->number, ordinal->end};
         constexpr int kMostInAMonth = 5;
-        if (const std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
-            number && number->day <= kMostInAMonth)
-            return Which{number->day, number->end};
+        std::optional<DayNumber> number = at && !followsWeekday ? ordinalNumberAt(*at) : std::nullopt;
+        if (!number && at && !followsWeekday && text_.isDigitAt(*at)) number = dotted(*at);
+        if (number && number->day >= 1 && number->day <= kMostInAMonth) return Which{number->day, number->end};
         return std::nullopt;
     };
     // The month they are of: this one or the next ("of the month", "of next
@@ -463,12 +555,15 @@ std::optional<Atom> PhraseReader::namedWeekdayAt(qsizetype position) const {
         // An ending that is no day's makes the number an hour ("perşembe 12'de").
         const bool hourEnding = number && number->ended && !number->marked;
         if (number && endsCleanly(number->end) && !hourFollows && !hourEnding)
-            return Atom{
-                .kind = Atom::Kind::day,
-                .start = position,
-                .end = number->end,
-                .day = WrittenDay{
-                    .kind = WrittenDay::Kind::dayOfMonth, .weekday = weekday, .day = number->day, .weekdayEnd = end}};
+            return Atom{.kind = Atom::Kind::day,
+                        .start = position,
+                        .end = number->end,
+                        // A name that is no day alone ("pazardan 2 kilo") is none
+                        // where the number is not its day either.
+                        .day = WrittenDay{.kind = WrittenDay::Kind::dayOfMonth,
+                                          .weekday = weekday,
+                                          .day = number->day,
+                                          .weekdayEnd = name->entry->needsCompanion ? 0 : end}};
     }
     Atom atom = weekdayAtom(position, end, weekday, WeekdayMode::fromToday);
     atom.needsCompanion = name->entry->needsCompanion;

@@ -85,7 +85,8 @@ struct DetectorLanguage {
     // Times of day.
     QStringList clockMarkers;  // before a time: "at", "om", "kl."
     // Clock markers that are also articles: before a number and a word they
-    // count what the word names (Spanish "las 3 camisetas").
+    // count what the word names (Spanish "las 3 camisetas", Portuguese "as 2
+    // parcelas"). Written without marks: Portuguese "às" is the clock's alone.
     QStringList articleMarkers;
     QStringList timeLeads;                // glued to a time before it, as no marker of the parser: Hebrew "ב-"
     QStringList hourWordsBefore;          // before an hour: "kello", "ora"
@@ -103,7 +104,11 @@ struct DetectorLanguage {
     // Days, beyond ICU's names and relative phrases.
     std::vector<NumberedWord> relativeDays;  // day offsets: "idag" 0, "day after tomorrow" 2
     std::vector<NumberedWord> weekdayNames;  // "tues", "thurs"
-    QStringList standaloneAbbreviations;     // abbreviated weekdays that are dates alone: "mon", "fri"
+    // Those that are also a noun's case forms, days only with a word that
+    // makes them one after them: Turkish "pazara" (to the market, and by
+    // Sunday) of "pazara kadar".
+    QStringList weekdayNamesAlsoNouns;
+    QStringList standaloneAbbreviations;  // abbreviated weekdays that are dates alone: "mon", "fri"
     std::vector<WeekdayModifier> weekdayModifiers;
     bool nextWeekdayNamesFollowingWeek = false;  // ICU's "next Wednesday" names the next week
     bool gluesWeekdayAndPart = false;            // "Donnerstagvormittag", "zondagmiddag"
@@ -179,6 +184,10 @@ struct DetectorLanguage {
     QStringList streetWords;       // after a number and the names between: "14 Mill Lane", "14 rue de la Paix"
     QStringList numberNounsAfter;  // after a dotted number, where the noun follows: Turkish 4.12 "sürümüne"
     QStringList amountWords;  // after or before an amount, its currency in words: "12.50 kr", "12.50 zł", 12.50 "euros"
+    // The endings of a noun in the plural, where a clock marker is also a
+    // preposition: a bare number between it and such a noun counts the noun
+    // ("look at 3 apartments", "às 3 agências", "ve 3 obchodech").
+    QStringList pluralEndings;
 
     // The first, second … or last weekday of a month: which of them ("the
     // first" 1, "the last" -1) before the weekday, or after it (Hebrew

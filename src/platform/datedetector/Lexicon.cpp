@@ -449,7 +449,11 @@ void Lexicon::addHandTable(const DetectorLanguage& language, LanguageMask bit) {
     for (const NumberedWord& day : language.relativeDays)
         add({.kind = Lex::relativeDay, .languages = bit, .number = day.number}, day.word);
     for (const NumberedWord& name : language.weekdayNames)
-        add({.kind = Lex::weekday, .languages = bit, .number = name.number}, name.word);
+        add({.kind = Lex::weekday,
+             .languages = bit,
+             .number = name.number,
+             .needsCompanion = language.weekdayNamesAlsoNouns.contains(name.word)},
+            name.word);
     for (const NumberedWord& name : language.monthNames)
         add({.kind = Lex::month, .languages = bit, .number = name.number}, name.word);
     for (const WeekdayModifier& modifier : language.weekdayModifiers)
@@ -625,6 +629,10 @@ void Lexicon::collect(std::vector<LexiconMatch>& found, const TokenizedText& tex
     const std::vector<Token>& tokens = text.tokens();
     const FirstToken* starting = entriesStartingWith(first);
     if (!starting) return;
+    // Room for the few readings a word has at once: growing one at a time
+    // cost a parse more allocations than its words.
+    constexpr std::size_t kReadingsOfAWord = 4;
+    if (found.capacity() == 0) found.reserve(kReadingsOfAWord);
     for (std::size_t index = 0, count = starting->ids.size(); index < count; ++index) {
         if (!(starting->languages[index] & active)) continue;
         const LexiconEntry& entry = parts_.entries[starting->ids[index]];

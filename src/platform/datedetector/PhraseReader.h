@@ -78,6 +78,8 @@ public:
     std::optional<Atom> timeAt(qsizetype position) const;
     std::optional<Atom> ordinalAt(qsizetype position) const;
     std::optional<Atom> spanAt(qsizetype position) const;
+    // A span of whole weeks with the weekday said after it, or the span.
+    Atom withWeekdayAfter(const Atom& span) const;
 
     // The longest word of `kind` that starts at `position`.
     std::optional<LexiconMatch> word(qsizetype position, Lex kind) const;
@@ -115,8 +117,13 @@ private:
     std::optional<qsizetype> meridiemAt(qsizetype position, bool* pm) const;
     std::optional<WrittenTime> writtenTimeAt(qsizetype position, bool afterMarker, qsizetype* end) const;
     std::optional<WrittenTime> hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                      bool afterArticle = false, bool surelyAnHour = false) const;
+                                      bool afterArticle = false, bool surelyAnHour = false,
+                                      bool countsNouns = false) const;
     bool countsAWord(qsizetype end, bool afterArticle) const;
+    // Whether the noun after a bare number is one it counts: a plural ("at 3 apartments").
+    bool countsANoun(qsizetype end) const;
+    // Whether the word at `position` is written without marks ("as", not "às").
+    bool writtenWithoutMarks(qsizetype position) const;
     bool namesACount(qsizetype start, qsizetype end) const;
     // What stands right beside a number, blanks between.
     enum class Beside { other, titleWord, day };
@@ -146,6 +153,8 @@ private:
     std::optional<Atom> weekdayOfMonthAt(qsizetype position) const;
     std::optional<LexiconMatch> weekdayModifierAt(qsizetype position, bool followsWeekday) const;
     std::optional<Atom> weekdayLedAfterWeekAt(qsizetype position, qsizetype next, const LexiconMatch& modifier) const;
+    std::optional<Atom> plainWeekdayAt(qsizetype next) const;
+    qsizetype withOwnWord(qsizetype end) const;
     std::optional<Atom> calendarDateAt(qsizetype position) const;
     std::optional<Atom> spacedDateAt(qsizetype position, int day, qsizetype dotAt) const;
     std::optional<Atom> dayFirstDateAt(qsizetype position) const;

@@ -50,7 +50,7 @@ std::vector<Atom> leftmostLongestAtoms(const PhraseReader& reader) {
         if (best && best->day && best->day->kind == WrittenDay::Kind::dayOfMonth && time && time->end == best->end)
             eitherWay.emplace_back(atoms.size(), *time);
         keepLonger(best, std::move(time));
-        keepLonger(best, reader.spanAt(token.start));
+        if (std::optional<Atom> span = reader.spanAt(token.start)) keepLonger(best, reader.withWeekdayAfter(*span));
         keepLonger(best, std::move(ordinal));
         if (!best) continue;
         coveredUntil = best->end;

@@ -10,6 +10,19 @@ namespace tavlin::platform::datedetector {
 
 namespace {
 
+// The languages whose clock words are also prepositions, with the endings of
+// their nouns in the plural.
+LanguageMask pluralEndingLanguages() {
+    static const LanguageMask mask = [] {
+        const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
+        LanguageMask languagesWithEndings = 0;
+        for (size_t index = 0; index < languages.size(); ++index)
+            if (!languages[index]->pluralEndings.isEmpty()) languagesWithEndings |= LanguageMask{1} << index;
+        return languagesWithEndings;
+    }();
+    return mask;
+}
+
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 bool isRangeDash(char16_t c) { return c == '-' || c == 0x2013 || c == 0x2014; }
@@ -115,6 +128,7 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
     bool afterMarker = false;  // a clock marker stands right before the time
     bool fromSix = false;
     bool afterArticle = false;
+    bool countsNouns = false;   // the clock word is also a preposition: "at 3 apartments"
     bool surelyAnHour = false;  // a number in words after the marker
     if (const std::optional<LexiconMatch> lead = word(position, Lex::timeLead)) {
         if (const std::optional<qsizetype> next = afterWord(*lead)) {
@@ -135,7 +149,9 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
         if (closesARange(core)) return std::nullopt;  // "pages 12 à 15"
         if (const std::optional<qsizetype> next = afterWord(*marker)) {
             const std::optional<LexiconMatch> article = word(core, Lex::articleMarker);
-            afterArticle = article && article->end == marker->end;
+            // An article is written without marks: "as 2 parcelas", but "às 2".
+            afterArticle = article && article->end == marker->end && writtenWithoutMarks(core);
+            countsNouns = (marker->entry->languages & active_ & pluralEndingLanguages()) != 0;
             surelyAnHour = hourMarker && hourMarker->end == marker->end;
             core = *next;
             afterLead = afterMarker = true;
@@ -148,6 +164,7 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
             afterLead = true;
             afterMarker = false;
             fromSix = fromSix || hourWord->entry->countsFromSix;
+            countsNouns = countsNouns || (hourWord->entry->languages & active_ & pluralEndingLanguages()) != 0;
         }
     }
     qsizetype end = 0;
@@ -160,10 +177,10 @@ std::optional<Atom> PhraseReader::timeAt(qsizetype position) const {
             if (day && !(afterMarker && day->looseDate)) return std::nullopt;
         }
         time = writtenTimeAt(core, afterMarker, &end);
-        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour);
+        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour, countsNouns);
     } else {
         time = dialAt(core, afterMarker, &end, &rulesRead);
-        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour);
+        if (!time) time = hourAt(core, afterLead, afterMarker, &end, afterArticle, surelyAnHour, countsNouns);
         // An hour in the form that makes it a time: Finnish "yhdeksältä", Hebrew "בתשע".
         if (const std::optional<LexiconMatch> hour =
                 time || !(lexicon_.saysHoursAsTimes() & active_) ? std::nullopt : word(core, Lex::hourWord)) {
@@ -284,7 +301,7 @@ std::optional<WrittenTime> PhraseReader::writtenTimeAt(qsizetype position, bool 
 // "kello 17", "um fünf"), before an hour word ("17 Uhr", "om 5 uur", "cinq
 // heures") or before a dial word ("4 y media").
 std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLead, bool afterMarker, qsizetype* end,
-                                                bool afterArticle, bool surelyAnHour) const {
+                                                bool afterArticle, bool surelyAnHour, bool countsNouns) const {
     const std::optional<Count> count = countAt(position, true);
     const int hour = count ? count->value : 0;
     if (!count || hour > 23) return std::nullopt;
@@ -302,7 +319,8 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     }
     if (!afterLead && !hourWord && !dialFollows && !count->timeEnding) return std::nullopt;
     if (!hourWord && !dialFollows && !count->inWords &&
-        (countsAWord(count->end, afterArticle) || streetFollows(count->end)))
+        (countsAWord(count->end, afterArticle) || streetFollows(count->end) ||
+         (countsNouns && countsANoun(count->end))))
         return std::nullopt;
     // After a clock marker "one" may be "a": "om een cadeau te kopen", "um ein Geschenk zu kaufen";
     // a part of the day after it makes it the hour ("v jednu odpoledne").
@@ -323,6 +341,31 @@ std::optional<WrittenTime> PhraseReader::hourAt(qsizetype position, bool afterLe
     WrittenTime time = onTheDial(hour, minutes, oneDigit);
     time.rollsForward = true;
     return time;
+}
+
+bool PhraseReader::countsANoun(qsizetype end) const {
+    constexpr qsizetype kShortestNoun = 5;  // not "this", "plus", "dans"
+    const std::vector<const DetectorLanguage*>& languages = detectorLanguages();
+    const std::optional<qsizetype> next = afterBlanks(end);
+    const int token = next ? text_.tokenStartingAt(*next) : -1;
+    if (token < 0) return false;
+    const Token& noun = text_.tokens()[static_cast<size_t>(token)];
+    if (noun.isNumber || noun.length() < kShortestNoun || !QChar(text_.at(noun.start)).isLower()) return false;
+    const QStringView written = QStringView(text_.text()).mid(noun.start, noun.length());
+    bool plural = false;
+    for (size_t index = 0; !plural && index < languages.size(); ++index)
+        if (active_ & (LanguageMask{1} << index))
+            for (const QString& ending : languages[index]->pluralEndings)
+                if (written.endsWith(ending)) plural = true;
+    return plural && !word(*next, Lex::joiner) && !partOfDayAfter(end) && !dayAt(*next);
+}
+
+bool PhraseReader::writtenWithoutMarks(qsizetype position) const {
+    const int token = text_.tokenStartingAt(position);
+    if (token < 0) return false;
+    // The articles are written in Latin letters: without marks, in ASCII.
+    const Token& written = text_.tokens()[static_cast<size_t>(token)];
+    return isAscii(QStringView(text_.text()).mid(written.start, written.length()));
 }
 
 // A bare number that counts what follows it: an ordinal with its dot before

@@ -134,11 +134,12 @@ const DetectorLanguage& croatianDates() {
                        {u"kraja idućeg mjeseca"_s, Period::month, 1},
                        {u"krajem sljedećeg mjeseca"_s, Period::month, 1}},
         .monthEndLeads = {u"kraj"_s, u"kraja"_s, u"kraju"_s, u"krajem"_s, u"pred kraj"_s},
-        .dayTrails = {u"uključivo"_s, u"najkasnije"_s},  // "do petka uključivo", "do petka najkasnije"
+        .dayTrails = {u"do kraja dana"_s, u"uključivo"_s,
+                      u"najkasnije"_s},  // "do petka uključivo", "do petka najkasnije"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
-        .dayLeads = {u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
+        .dayLeads = {u"od"_s, u"najkasnije"_s, u"najkasnije do"_s, u"najkasnije u"_s},
         .joiners = {u"u"_s, u"do"_s},
         .numberNouns = {u"članak"_s,   u"članka"_s,   u"članku"_s,    u"stavak"_s,     u"stavka"_s,     u"točka"_s,
                         u"točku"_s,    u"stranice"_s, u"poglavlja"_s, u"ordinacija"_s, u"ordinaciji"_s, u"kabinet"_s,
@@ -149,6 +150,7 @@ const DetectorLanguage& croatianDates() {
                         u"peron"_s,    u"peronu"_s,   u"kolosijek"_s, u"poglavlje"_s,  u"poglavlju"_s,  u"odjeljak"_s,
                         u"broj"_s,     u"br"_s,       u"vježba"_s,    u"lekcija"_s,    u"iznos"_s,      u"cijena"_s},
         .amountWords = {u"eura"_s, u"euro"_s, u"eur"_s, u"kn"_s, u"kuna"_s, u"kune"_s},
+        .pluralEndings = {u"ine"_s, u"ije"_s},
         .weekdayOrdinals = {{u"prvi"_s, 1},
                             {u"prvu"_s, 1},
                             {u"prva"_s, 1},

@@ -45,7 +45,13 @@ const DetectorLanguage& czechDates() {
                          {u"pátku"_s, 6},
                          {u"soboty"_s, 7},
                          {u"neděle"_s, 1}},
-        .weekdayModifiers = {{u"za týden"_s, WeekdayMode::fromToday, true, 1},
+        .weekdayModifiers = {{u"příštího týdne"_s, WeekdayMode::followingWeek, true},  // "v úterý příštího týdne"
+                             // The one after next: "přespříští pondělí", "přespříští týden v pondělí".
+                             {u"přespříští"_s, WeekdayMode::afterToday, false, 1},
+                             {u"přespříští týden"_s, WeekdayMode::followingWeek, false, 1},
+                             {u"v přespříštím týdnu"_s, WeekdayMode::followingWeek, false, 1},
+                             {u"přespříští týden"_s, WeekdayMode::followingWeek, true, 1},
+                             {u"za týden"_s, WeekdayMode::fromToday, true, 1},
                              {u"za dva týdny"_s, WeekdayMode::fromToday, true, 2},
                              {u"příští týden"_s, WeekdayMode::followingWeek, true},
                              {u"v příštím týdnu"_s, WeekdayMode::followingWeek, true},
@@ -96,17 +102,26 @@ const DetectorLanguage& czechDates() {
                        {u"ke konci roku"_s, Period::year},
                        {u"konce tohoto roku"_s, Period::year},
                        {u"konec příštího týdne"_s, Period::week, 1},
+                       // In the locative after "na" and the instrumental: "na konci příštího měsíce".
+                       {u"konci příštího týdne"_s, Period::week, 1},
+                       {u"koncem příštího týdne"_s, Period::week, 1},
+                       {u"konci příštího měsíce"_s, Period::month, 1},
+                       {u"koncem příštího měsíce"_s, Period::month, 1},
+                       {u"konci příštího roku"_s, Period::year, 1},
+                       {u"koncem příštího roku"_s, Period::year, 1},
                        {u"konce příštího týdne"_s, Period::week, 1},
                        {u"konec příštího měsíce"_s, Period::month, 1},
                        {u"konce příštího měsíce"_s, Period::month, 1},
                        {u"konec příštího roku"_s, Period::year, 1},
                        {u"konce příštího roku"_s, Period::year, 1}},
         .monthEndLeads = {u"konec"_s, u"konce"_s, u"konci"_s, u"koncem"_s, u"ke konci"_s},
-        .dayTrails = {u"včetně"_s, u"nejpozději"_s},  // "do pátku včetně", "do pátku nejpozději"
+        .dayTrails = {u"do konce dne"_s, u"včetně"_s, u"nejpozději"_s},  // "do pátku včetně", "do pátku nejpozději"
         .dayNumberLeads = {u"do"_s},
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
-        .dayLeads = {u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
+        .dayLeads = {u"od"_s, u"nejpozději"_s, u"nejpozději do"_s, u"nejpozději v"_s, u"nejpozději ve"_s},
+        // "na konci příštího měsíce": at the end, part of the phrase.
+        .periodEndLeads = {u"na"_s},
         .joiners = {u"v"_s, u"ve"_s, u"do"_s},
         .numberNouns = {u"kapitolu"_s,  u"článek"_s,      u"článku"_s,      u"odstavec"_s,  u"bod"_s,
                         u"bodu"_s,      u"paragraf"_s,    u"strany"_s,      u"stran"_s,     u"stránky"_s,
@@ -120,6 +135,7 @@ const DetectorLanguage& czechDates() {
                         u"kapitole"_s,  u"oddíl"_s,       u"číslo"_s,       u"cvičení"_s,   u"lekce"_s,
                         u"částka"_s,    u"cena"_s},
         .amountWords = {u"Kč"_s, u"korun"_s, u"koruny"_s, u"korunu"_s, u"eur"_s, u"euro"_s},
+        .pluralEndings = {u"ech"_s, u"ích"_s, u"ách"_s},
         .weekdayOrdinals = {{u"první"_s, 1},
                             {u"druhý"_s, 2},
                             {u"druhou"_s, 2},

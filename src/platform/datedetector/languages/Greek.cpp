@@ -23,10 +23,10 @@ std::vector<NumberedWord> greekNumberWords() {
 }
 
 // "μέχρι", "έως", "ως", "για", "το αργότερο" and "το πολύ" (at the latest) before a
-// day, with the article it takes or none.
+// day, and "από" (from it on), with the article it takes or none.
 QStringList greekDayLeads() {
     QStringList leads;
-    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s, u"το πολύ"_s}) {
+    for (const QString& lead : {u"μέχρι"_s, u"έως"_s, u"ως"_s, u"για"_s, u"το αργότερο"_s, u"το πολύ"_s, u"από"_s}) {
         leads.append(lead);
         for (const QString& article : {u"την"_s, u"τη"_s, u"το"_s, u"τις"_s, u"τον"_s})
             leads.append(lead + u' ' + article);
@@ -51,28 +51,38 @@ const DetectorLanguage& greekDates() {
                          {u"την άλλη βδομάδα"_s, 7},
                          {u"την επόμενη βδομάδα"_s, 7},
                          {u"την επόμενη εβδομάδα"_s, 7}},
-        .weekdayModifiers = {{u"σε μια εβδομάδα"_s, WeekdayMode::fromToday, true, 1},
-                             {u"σε μία εβδομάδα"_s, WeekdayMode::fromToday, true, 1},
-                             {u"σε μια βδομάδα"_s, WeekdayMode::fromToday, true, 1},
-                             {u"της επόμενης εβδομάδας"_s, WeekdayMode::followingWeek, true},
-                             {u"της άλλης εβδομάδας"_s, WeekdayMode::followingWeek, true},
-                             {u"της επόμενης βδομάδας"_s, WeekdayMode::followingWeek, true},
-                             {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek, true},
-                             // Before the weekday too: the week, then its day.
-                             {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek},
-                             {u"την άλλη εβδομάδα"_s, WeekdayMode::followingWeek},
-                             {u"την επόμενη βδομάδα"_s, WeekdayMode::followingWeek},
-                             {u"την άλλη βδομάδα"_s, WeekdayMode::followingWeek},
-                             // With the article of the weekday that follows: "την επόμενη εβδομάδα την Τρίτη".
-                             {u"την επόμενη εβδομάδα την"_s, WeekdayMode::followingWeek},
-                             {u"την επόμενη εβδομάδα τη"_s, WeekdayMode::followingWeek},
-                             {u"την επόμενη εβδομάδα το"_s, WeekdayMode::followingWeek},
-                             {u"την άλλη εβδομάδα την"_s, WeekdayMode::followingWeek},
-                             {u"την άλλη εβδομάδα τη"_s, WeekdayMode::followingWeek},
-                             {u"την άλλη εβδομάδα το"_s, WeekdayMode::followingWeek},
-                             {u"που έρχεται"_s, WeekdayMode::afterToday, true},
-                             {u"αυτή την"_s, WeekdayMode::fromToday},
-                             {u"αυτήν την"_s, WeekdayMode::fromToday}},
+        .weekdayModifiers =
+            {// The one after next: "τη μεθεπόμενη Δευτέρα", "το μεθεπόμενο Σάββατο".
+             {u"μεθεπόμενη"_s, WeekdayMode::afterToday, false, 1},
+             {u"τη μεθεπόμενη"_s, WeekdayMode::afterToday, false, 1},
+             {u"την μεθεπόμενη"_s, WeekdayMode::afterToday, false, 1},
+             {u"μεθεπόμενο"_s, WeekdayMode::afterToday, false, 1},
+             {u"το μεθεπόμενο"_s, WeekdayMode::afterToday, false, 1},
+             {u"σε μια εβδομάδα"_s, WeekdayMode::fromToday, true, 1},
+             {u"σε μία εβδομάδα"_s, WeekdayMode::fromToday, true, 1},
+             {u"σε μια βδομάδα"_s, WeekdayMode::fromToday, true, 1},
+             {u"της επόμενης εβδομάδας"_s, WeekdayMode::followingWeek, true},
+             {u"της άλλης εβδομάδας"_s, WeekdayMode::followingWeek, true},
+             {u"της επόμενης βδομάδας"_s, WeekdayMode::followingWeek, true},
+             {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek, true},
+             {u"την επόμενη βδομάδα"_s, WeekdayMode::followingWeek, true},
+             {u"την άλλη εβδομάδα"_s, WeekdayMode::followingWeek, true},
+             {u"την άλλη βδομάδα"_s, WeekdayMode::followingWeek, true},
+             // Before the weekday too: the week, then its day.
+             {u"την επόμενη εβδομάδα"_s, WeekdayMode::followingWeek},
+             {u"την άλλη εβδομάδα"_s, WeekdayMode::followingWeek},
+             {u"την επόμενη βδομάδα"_s, WeekdayMode::followingWeek},
+             {u"την άλλη βδομάδα"_s, WeekdayMode::followingWeek},
+             // With the article of the weekday that follows: "την επόμενη εβδομάδα την Τρίτη".
+             {u"την επόμενη εβδομάδα την"_s, WeekdayMode::followingWeek},
+             {u"την επόμενη εβδομάδα τη"_s, WeekdayMode::followingWeek},
+             {u"την επόμενη εβδομάδα το"_s, WeekdayMode::followingWeek},
+             {u"την άλλη εβδομάδα την"_s, WeekdayMode::followingWeek},
+             {u"την άλλη εβδομάδα τη"_s, WeekdayMode::followingWeek},
+             {u"την άλλη εβδομάδα το"_s, WeekdayMode::followingWeek},
+             {u"που έρχεται"_s, WeekdayMode::afterToday, true},
+             {u"αυτή την"_s, WeekdayMode::fromToday},
+             {u"αυτήν την"_s, WeekdayMode::fromToday}},
         .numberWords = greekNumberWords(),
         .dialWords = {{u"και μισή"_s, 30, false}, {u"και τέταρτο"_s, 15, false}, {u"παρά τέταρτο"_s, -15, false}},
         // Said as one word from half past two to half past twelve; not
@@ -138,9 +148,11 @@ const DetectorLanguage& greekDates() {
                        {u"μέχρι το τέλος του επόμενου μήνα"_s, Period::month, 1}},
         .monthEndLeads = {u"τέλος"_s, u"τέλη"_s, u"στα τέλη"_s, u"στο τέλος"_s, u"μέχρι τέλος"_s, u"μέχρι το τέλος"_s,
                           u"στο τέλος του"_s, u"μέχρι το τέλος του"_s},
-        .dayTrails = {u"το αργότερο"_s},  // "την Παρασκευή το αργότερο"
+        .dayTrails = {u"μέχρι το τέλος της μέρας"_s, u"μέχρι το τέλος της ημέρας"_s,
+                      u"το αργότερο"_s},  // "την Παρασκευή το αργότερο"
         .dayLeads = greekDayLeads(),
-        .joiners = {u"το"_s, u"μέχρι τις"_s},
+        // "το", and the article of a weekday after the weeks it is in: "σε δύο εβδομάδες τη Δευτέρα".
+        .joiners = {u"το"_s, u"μέχρι τις"_s, u"τη"_s, u"την"_s},
         .numberNouns = {u"άρθρο"_s,     u"άρθρου"_s,   u"παράγραφος"_s, u"παράγραφο"_s, u"σελίδων"_s,    u"κεφάλαια"_s,
                         u"ιατρείο"_s,   u"ιατρείου"_s, u"αμφιθέατρο"_s, u"κτίριο"_s,    u"διαμέρισμα"_s, u"γραφείο"_s,
                         u"γραφείου"_s,  u"αίθουσας"_s, u"δωματίου"_s,   u"τάξη"_s,      u"κεφαλαίου"_s,  u"σελίδες"_s,
@@ -148,6 +160,7 @@ const DetectorLanguage& greekDates() {
                         u"δωμάτιο"_s,   u"όροφος"_s,   u"όροφο"_s,      u"σελίδα"_s,    u"αποβάθρα"_s,   u"κεφάλαιο"_s,
                         u"ενότητα"_s,   u"αριθμός"_s,  u"άσκηση"_s,     u"μάθημα"_s,    u"ποσό"_s,       u"τιμή"_s},
         .amountWords = {u"ευρώ"_s, u"ευρω"_s},
+        .pluralEndings = {u"ες"_s, u"ους"_s},
         .weekdayOrdinals = {{u"δεύτερο"_s, 2},
                             {u"πρώτη"_s, 1},
                             {u"πρώτο"_s, 1},

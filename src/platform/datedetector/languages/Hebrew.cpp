@@ -15,21 +15,24 @@ const DetectorLanguage& hebrewDates() {
         .tonightWords = {{u"הבוקר"_s, 9}, {u"הצהריים"_s, 12}, {u"הערב"_s, 20}, {u"הלילה"_s, 21}},
         .relativeDays = {{u"שבוע הבא"_s, 7}},
         .standaloneAbbreviations = {u"שבת"_s},
-        .weekdayModifiers = {{u"בעוד שבוע"_s, WeekdayMode::fromToday, true, 1},
-                             {u"בשבוע הבא"_s, WeekdayMode::followingWeek, true},
-                             {u"של השבוע הבא"_s, WeekdayMode::followingWeek, true},
-                             // Before the weekday too: the week, then its day.
-                             {u"בשבוע הבא"_s, WeekdayMode::followingWeek},
-                             {u"הקרוב"_s, WeekdayMode::fromToday, true},
-                             {u"הבא"_s, WeekdayMode::afterToday, true},
-                             {u"שעבר"_s, WeekdayMode::past, true},
-                             // After "שבת", which is feminine.
-                             {u"הקרובה"_s, WeekdayMode::fromToday, true},
-                             {u"הבאה"_s, WeekdayMode::afterToday, true},
-                             {u"שעברה"_s, WeekdayMode::past, true},
-                             {u"הזה"_s, WeekdayMode::fromToday, true},
-                             {u"הזאת"_s, WeekdayMode::fromToday, true},
-                             {u"הזו"_s, WeekdayMode::fromToday, true}},
+        .weekdayModifiers =
+            {// Next week after its weekday without its "ב": "ביום שישי שבוע הבא".
+             {u"שבוע הבא"_s, WeekdayMode::followingWeek, true},
+             {u"בעוד שבוע"_s, WeekdayMode::fromToday, true, 1},
+             {u"בשבוע הבא"_s, WeekdayMode::followingWeek, true},
+             {u"של השבוע הבא"_s, WeekdayMode::followingWeek, true},
+             // Before the weekday too: the week, then its day.
+             {u"בשבוע הבא"_s, WeekdayMode::followingWeek},
+             {u"הקרוב"_s, WeekdayMode::fromToday, true},
+             {u"הבא"_s, WeekdayMode::afterToday, true},
+             {u"שעבר"_s, WeekdayMode::past, true},
+             // After "שבת", which is feminine.
+             {u"הקרובה"_s, WeekdayMode::fromToday, true},
+             {u"הבאה"_s, WeekdayMode::afterToday, true},
+             {u"שעברה"_s, WeekdayMode::past, true},
+             {u"הזה"_s, WeekdayMode::fromToday, true},
+             {u"הזאת"_s, WeekdayMode::fromToday, true},
+             {u"הזו"_s, WeekdayMode::fromToday, true}},
         // An hour with "ב" glued on is the time: "בתשע", at nine.
         .hourWords = {{u"באחת"_s, 1},
                       {u"בשתיים"_s, 2},
@@ -68,7 +71,7 @@ const DetectorLanguage& hebrewDates() {
         .monthEndLeads = {u"סוף"_s, u"בסוף"_s, u"לסוף"_s, u"סוף חודש"_s, u"בסוף חודש"_s, u"לסוף חודש"_s},
         // "עד ה-20 לחודש": the month after a day of it.
         // "ביום שישי לכל המאוחר": at the latest.
-        .dayTrails = {u"לחודש"_s, u"בחודש"_s, u"לכל המאוחר"_s},
+        .dayTrails = {u"עד סוף היום"_s, u"לחודש"_s, u"בחודש"_s, u"לכל המאוחר"_s},
         .dayNumberWords = {u"ב-"_s, u"ב־"_s, u"ה-"_s, u"ה־"_s},
         .dayMonthMarks = u"."_s,
         // "לא יאוחר מיום שלישי": no later than Tuesday.
@@ -82,6 +85,7 @@ const DetectorLanguage& hebrewDates() {
                         u"לקומה"_s, u"לעמוד"_s, u"ברציף"_s, u"מרציף"_s, u"לפרק"_s},
         // Shekels: "ש״ח" is read by its first letter, the mark between splitting it.
         .numberNounsAfter = {u"ש"_s, u"שקל"_s, u"שקלים"_s},
+        .pluralEndings = {u"ים"_s, u"ות"_s},
         .weekdayOrdinalsAfter = {{u"הראשון"_s, 1},
                                  {u"השני"_s, 2},
                                  {u"השלישי"_s, 3},

@@ -78,9 +78,10 @@ const DetectorLanguage& norwegianDates() {
                                     {u"neste måned"_s, Period::month, 1},
                                     {u"neste år"_s, Period::year, 1}}),
         .monthEndLeads = {u"slutten av"_s, u"utgangen av"_s},
-        .dayTrails = {u"senest"_s},  // "fredag senest"
+        .dayTrails = {u"innen slutten av dagen"_s, u"innen dagens slutt"_s, u"senest"_s},  // "fredag senest"
         .dayNumberLeads = {u"den"_s},
         .dayMonthMarks = u"."_s,
+        .dayLeads = {u"fra og med"_s, u"fra"_s},
         .periodEndLeads = {u"ved"_s, u"mot"_s},
         .joiners = {u"på"_s, u"innen"_s},
         .numberNouns = {u"versjon"_s,     u"rom"_s,      u"sal"_s,      u"etasje"_s,     u"side"_s,

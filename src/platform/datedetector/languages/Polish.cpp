@@ -19,8 +19,12 @@ const DetectorLanguage& polishDates() {
                      {u"wieczór"_s, 19},
                      {u"w nocy"_s, 21}},
         // "do jutra", "od jutra"; the end of today.
-        .relativeDays =
-            {{u"dziś"_s, 0}, {u"jutra"_s, 1}, {u"końca dnia"_s, 0}, {u"końcem dnia"_s, 0}, {u"koniec dnia"_s, 0}},
+        .relativeDays = {{u"dziś"_s, 0},
+                         {u"jutra"_s, 1},
+                         {u"pojutrza"_s, 2},
+                         {u"końca dnia"_s, 0},
+                         {u"końcem dnia"_s, 0},
+                         {u"koniec dnia"_s, 0}},
         // Accusative after "w", genitive after "do" ("do czwartku").
         .weekdayNames = {{u"środę"_s, 4},
                          {u"sobotę"_s, 7},
@@ -35,7 +39,10 @@ const DetectorLanguage& polishDates() {
         // Hours are said as ordinals: "o piątej", "wpół do piątej", "za kwadrans piąta".
         // Beside ICU's whole phrases ("w przyszłą sobotę"), the other words for next and this, in the
         // accusative a weekday is said in after "w".
-        .weekdayModifiers = {{u"za tydzień"_s, WeekdayMode::fromToday, true, 1},
+        .weekdayModifiers = {{u"przyszłego tygodnia"_s, WeekdayMode::followingWeek,
+                              true},  // "we wtorek przyszłego tygodnia"
+                             {u"następnego tygodnia"_s, WeekdayMode::followingWeek, true},
+                             {u"za tydzień"_s, WeekdayMode::fromToday, true, 1},
                              {u"za dwa tygodnie"_s, WeekdayMode::fromToday, true, 2},
                              {u"w przyszłym tygodniu"_s, WeekdayMode::followingWeek, true},
                              {u"w następnym tygodniu"_s, WeekdayMode::followingWeek, true},
@@ -128,10 +135,14 @@ const DetectorLanguage& polishDates() {
                        {u"końca przyszłego roku"_s, Period::year, 1},
                        {u"końcem przyszłego roku"_s, Period::year, 1}},
         .monthEndLeads = {u"koniec"_s, u"końca"_s, u"końcem"_s, u"z końcem"_s, u"pod koniec"_s},
-        .dayTrails = {u"włącznie"_s, u"najpóźniej"_s},  // "do piątku włącznie", "do piątku najpóźniej"
+        .dayTrails = {u"do końca dnia"_s, u"włącznie"_s,
+                      u"najpóźniej"_s},  // "do piątku włącznie", "do piątku najpóźniej"
         .dayMonthMarks = u"."_s,
         // "At the latest", with the preposition the day takes after it.
-        .dayLeads = {u"najpóźniej"_s, u"najpóźniej do"_s, u"najpóźniej w"_s, u"najpóźniej we"_s, u"najpóźniej na"_s},
+        .dayLeads = {u"od"_s, u"najpóźniej"_s, u"najpóźniej do"_s, u"najpóźniej w"_s, u"najpóźniej we"_s,
+                     u"najpóźniej na"_s},
+        // "pod koniec przyszłego miesiąca": towards the end, part of the phrase.
+        .periodEndLeads = {u"pod"_s},
         .endings = {u"-go"_s},
         .dayEndings = {u"-go"_s},
         .joiners = {u"w"_s, u"we"_s, u"do"_s},

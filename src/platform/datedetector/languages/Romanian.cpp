@@ -132,11 +132,13 @@ const DetectorLanguage& romanianDates() {
                           u"sfârşitul lui"_s, u"până la sfârşitul lui"_s, u"sfârșit de"_s, u"sfârşit de"_s,
                           u"final de"_s},
         // "până vineri inclusiv", "vineri cel târziu"
-        .dayTrails = {u"inclusiv"_s, u"cel târziu"_s, u"cel mai târziu"_s},
+        .dayTrails = {u"până la sfârșitul zilei"_s, u"până la finalul zilei"_s, u"până la sfarsitul zilei"_s,
+                      u"inclusiv"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .dayNumberLeads = {u"pe"_s},
         .dayMonthMarks = u"."_s,
         // "până la 15 aprilie", "cel târziu vineri"; "pentru mâine": the day it is for.
-        .dayLeads = {u"până"_s, u"până la"_s, u"până pe"_s, u"pe"_s, u"pentru"_s, u"cel târziu"_s, u"cel mai târziu"_s},
+        .dayLeads = {u"începând de"_s, u"începând cu"_s, u"începând din"_s, u"începând de la"_s, u"până"_s,
+                     u"până la"_s, u"până pe"_s, u"pe"_s, u"pentru"_s, u"cel târziu"_s, u"cel mai târziu"_s},
         .joiners = {u"la"_s, u"pe"_s, u"până"_s},
         .numberNouns = {u"articol"_s,     u"articolul"_s,  u"articolului"_s, u"alineatul"_s,    u"punctul"_s,
                         u"paginile"_s,    u"paginii"_s,    u"capitolele"_s,  u"cabinetul"_s,    u"cabinet"_s,
@@ -147,6 +149,7 @@ const DetectorLanguage& romanianDates() {
                         u"peronul"_s,     u"linia"_s,      u"capitolul"_s,   u"secțiunea"_s,    u"numărul"_s,
                         u"nr"_s,          u"exercițiul"_s, u"lecția"_s,      u"suma"_s,         u"prețul"_s},
         .amountWords = {u"lei"_s, u"leu"_s, u"bani"_s, u"euro"_s},
+        .pluralEndings = {u"ii"_s, u"uri"_s, u"ele"_s, u"ile"_s},
         .weekdayOrdinals = {{u"prima"_s, 1},
                             {u"primul"_s, 1},
                             {u"a doua"_s, 2},

@@ -19,15 +19,18 @@ const DetectorLanguage& swahiliDates() {
                      {u"jioni"_s, 19},
                      {u"usiku"_s, 21}},
         .relativeDays = {{u"keshokutwa"_s, 2}},
-        .weekdayModifiers = {{u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
-                             {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
-                             // Before the weekday too: the week, then its day.
-                             {u"wiki ijayo"_s, WeekdayMode::followingWeek},
-                             {u"wiki ijayo siku ya"_s, WeekdayMode::followingWeek},
-                             {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
-                             {u"hii"_s, WeekdayMode::fromToday, true},
-                             {u"ijayo"_s, WeekdayMode::afterToday, true},
-                             {u"iliyopita"_s, WeekdayMode::past, true}},
+        .weekdayModifiers =
+            {// The day of a weekday, said in full: "baada ya wiki mbili siku ya Jumatatu".
+             {u"siku ya"_s, WeekdayMode::fromToday},
+             {u"ya wiki ijayo"_s, WeekdayMode::followingWeek, true},
+             {u"wiki ijayo"_s, WeekdayMode::followingWeek, true},
+             // Before the weekday too: the week, then its day.
+             {u"wiki ijayo"_s, WeekdayMode::followingWeek},
+             {u"wiki ijayo siku ya"_s, WeekdayMode::followingWeek},
+             {u"baada ya wiki moja"_s, WeekdayMode::fromToday, true, 1},
+             {u"hii"_s, WeekdayMode::fromToday, true},
+             {u"ijayo"_s, WeekdayMode::afterToday, true},
+             {u"iliyopita"_s, WeekdayMode::past, true}},
         // Counts of the ma- class, as hours are counted: "masaa mawili".
         .numberWords = {{u"mawili"_s, 2}, {u"matatu"_s, 3}, {u"manne"_s, 4}, {u"matano"_s, 5}, {u"manane"_s, 8}},
         .dialWords = {{u"na nusu"_s, 30, false},
@@ -75,10 +78,12 @@ const DetectorLanguage& swahiliDates() {
                        {u"mwishoni mwa mwezi ujao"_s, Period::month, 1}},
         .monthEndLeads = {u"mwisho wa"_s, u"mwishoni mwa"_s, u"kabla ya mwisho wa"_s, u"hadi mwisho wa"_s,
                           u"mpaka mwisho wa"_s, u"mwisho wa mwezi wa"_s, u"mwishoni mwa mwezi wa"_s},
+        .dayTrails = {u"kabla ya mwisho wa siku"_s, u"mwisho wa siku"_s},  // "kesho kabla ya mwisho wa siku"
         .dayNumberWords = {u"tarehe"_s},
         // "siku ya Ijumaa": the day of Friday, the weekday as it is said in full.
         // "si zaidi ya Ijumaa": no later than Friday.
-        .dayLeads = {u"siku ya"_s, u"kwa ajili ya"_s, u"kwa ajili ya siku ya"_s, u"si zaidi ya"_s, u"ifikapo"_s},
+        .dayLeads = {u"kuanzia"_s, u"siku ya"_s, u"kwa ajili ya"_s, u"kwa ajili ya siku ya"_s, u"si zaidi ya"_s,
+                     u"ifikapo"_s},
         .joiners = {u"kabla ya"_s},
         .numberNouns = {u"kifungu"_s,  u"kipengele"_s, u"aya"_s,     u"ibara"_s,   u"toleo"_s,  u"chumba"_s,
                         u"chumbani"_s, u"ukumbi"_s,    u"ghorofa"_s, u"ukurasa"_s, u"jukwaa"_s, u"sura"_s,

@@ -63,7 +63,14 @@ const DetectorLanguage& turkishDates() {
                          {u"perşembeden önce"_s, 5},
                          {u"cumadan önce"_s, 6},
                          {u"cumartesiden önce"_s, 7}},
-        .weekdayModifiers = {{u"bir hafta sonra"_s, WeekdayMode::fromToday, true, 1},
+        // To, from and the market: a day only with "kadar", "önce" or a span after it.
+        .weekdayNamesAlsoNouns = {u"pazara"_s, u"pazardan"_s, u"pazarı"_s},
+        .weekdayModifiers = {{u"gelecek haftanın"_s, WeekdayMode::followingWeek},  // "gelecek haftanın salı günü"
+                             {u"önümüzdeki haftanın"_s, WeekdayMode::followingWeek},
+                             // The one after next: "öbür pazartesi", "öbür hafta pazartesi".
+                             {u"öbür"_s, WeekdayMode::afterToday, false, 1},
+                             {u"öbür hafta"_s, WeekdayMode::followingWeek, false, 1},
+                             {u"bir hafta sonra"_s, WeekdayMode::fromToday, true, 1},
                              {u"iki hafta sonra"_s, WeekdayMode::fromToday, true, 2},
                              {u"gelecek hafta"_s, WeekdayMode::followingWeek},
                              {u"önümüzdeki hafta"_s, WeekdayMode::followingWeek},
@@ -184,7 +191,8 @@ const DetectorLanguage& turkishDates() {
                            u"ayı sonuna kadar"_s, u"ayının sonu"_s, u"ayının sonunda"_s, u"ayının sonuna kadar"_s,
                            u"sonundan önce"_s, u"ayı sonundan önce"_s, u"ayının sonundan önce"_s, u"sonuna dek"_s,
                            u"bitmeden"_s, u"ayı bitmeden"_s},
-        .dayTrails = {u"kadar"_s, u"dek"_s, u"değin"_s, u"en geç"_s},
+        .dayTrails = {u"gün sonuna kadar"_s, u"gün bitmeden"_s, u"itibaren"_s, u"kadar"_s, u"dek"_s, u"değin"_s,
+                      u"en geç"_s},
         .dayNumberWords = {u"ayın"_s},
         .dayMonthMarks = u"."_s,
         // Case endings after an apostrophe: dative, ablative, accusative;
@@ -210,14 +218,17 @@ const DetectorLanguage& turkishDates() {
         .weekdayOrdinals =
             {{u"ilk"_s, 1}, {u"birinci"_s, 1}, {u"ikinci"_s, 2}, {u"üçüncü"_s, 3}, {u"dördüncü"_s, 4}, {u"son"_s, -1}},
         .weekdayMonthsBefore = {{u"ayın"_s, 0}, {u"bu ayın"_s, 0}, {u"gelecek ayın"_s, 1}, {u"önümüzdeki ayın"_s, 1}},
-        .weekdayMonthNamesBefore = {{u"ocağın"_s, 1},        {u"şubatın"_s, 2},        {u"martın"_s, 3},
-                                    {u"nisanın"_s, 4},       {u"mayısın"_s, 5},        {u"haziranın"_s, 6},
-                                    {u"temmuzun"_s, 7},      {u"ağustosun"_s, 8},      {u"eylülün"_s, 9},
-                                    {u"ekimin"_s, 10},       {u"kasımın"_s, 11},       {u"aralığın"_s, 12},
-                                    {u"ocak ayının"_s, 1},   {u"şubat ayının"_s, 2},   {u"mart ayının"_s, 3},
-                                    {u"nisan ayının"_s, 4},  {u"mayıs ayının"_s, 5},   {u"haziran ayının"_s, 6},
-                                    {u"temmuz ayının"_s, 7}, {u"ağustos ayının"_s, 8}, {u"eylül ayının"_s, 9},
-                                    {u"ekim ayının"_s, 10},  {u"kasım ayının"_s, 11},  {u"aralık ayının"_s, 12}},
+        .weekdayMonthNamesBefore =
+            {// With the apostrophe of a proper name: "Nisan'ın 2. çarşambası".
+             {u"Ocak'ın"_s, 1},      {u"Şubat'ın"_s, 2},       {u"Mart'ın"_s, 3},       {u"Nisan'ın"_s, 4},
+             {u"Mayıs'ın"_s, 5},     {u"Haziran'ın"_s, 6},     {u"Temmuz'un"_s, 7},     {u"Ağustos'un"_s, 8},
+             {u"Eylül'ün"_s, 9},     {u"Ekim'in"_s, 10},       {u"Kasım'ın"_s, 11},     {u"Aralık'ın"_s, 12},
+             {u"ocağın"_s, 1},       {u"şubatın"_s, 2},        {u"martın"_s, 3},        {u"nisanın"_s, 4},
+             {u"mayısın"_s, 5},      {u"haziranın"_s, 6},      {u"temmuzun"_s, 7},      {u"ağustosun"_s, 8},
+             {u"eylülün"_s, 9},      {u"ekimin"_s, 10},        {u"kasımın"_s, 11},      {u"aralığın"_s, 12},
+             {u"ocak ayının"_s, 1},  {u"şubat ayının"_s, 2},   {u"mart ayının"_s, 3},   {u"nisan ayının"_s, 4},
+             {u"mayıs ayının"_s, 5}, {u"haziran ayının"_s, 6}, {u"temmuz ayının"_s, 7}, {u"ağustos ayının"_s, 8},
+             {u"eylül ayının"_s, 9}, {u"ekim ayının"_s, 10},   {u"kasım ayının"_s, 11}, {u"aralık ayının"_s, 12}},
         .nextWeekStarts = {u"gelecek haftanın başında"_s, u"önümüzdeki haftanın başında"_s, u"haftaya başında"_s,
                            u"gelecek hafta başında"_s, u"gelecek hafta başı"_s, u"önümüzdeki hafta başı"_s,
                            u"haftaya başı"_s},
