@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
 using namespace Qt::StringLiterals;
 
@@ -48,11 +47,7 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        rows::paintKeyboardFocus(painter, *this, rect());
     }
 
 private:

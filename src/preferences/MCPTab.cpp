@@ -3,6 +3,7 @@
 #include "mcp/MCPServer.h"
 #include "preferences/AppVersion.h"
 #include "preferences/PreferencesViewModel.h"
+#include "rows/FocusRing.h"
 #include "store/Settings.h"
 
 #include <QCheckBox>
@@ -58,6 +59,7 @@ MCPTab::MCPTab(PreferencesViewModel& model, QWidget* parent)
         layout->addWidget(version_);
         checkForUpdates_ = new QPushButton(u"Check for Updates…"_s);
         layout->addWidget(checkForUpdates_);
+        rows::showControlEdge(*checkForUpdates_);
         QObject::connect(checkForUpdates_, &QPushButton::clicked, this,
                          [this] { model_.services().checkForUpdates(); });
         about->addRow(u"Version"_s, value);

@@ -1,5 +1,6 @@
 #include "preferences/MenuBarColorStylePicker.h"
 
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 
 #include <QAbstractButton>
@@ -11,8 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +25,9 @@ constexpr int kStripHeight = 25;
 constexpr int kStripTrailingPadding = 9;
 constexpr qreal kCornerRadius = 11;
 constexpr int kTitleSpacing = 7;
+// Room around a tile for the ring that shows the keyboard on it, off its
+// picture, whose colours no ring can be sure to stand out from.
+constexpr int kFocusMargin = 3;
 
 // The samples: three counts, in each of the styles.
 const std::vector<CountSegment>& sampleSegments() {
@@ -58,7 +60,7 @@ public:
     }
 
     QSize sizeHint() const override {
-        return {160, kPreviewHeight + kTitleSpacing + QFontMetrics(calloutFont(font())).height()};
+        return {160, 2 * kFocusMargin + kPreviewHeight + kTitleSpacing + QFontMetrics(calloutFont(font())).height()};
     }
     QSize minimumSizeHint() const override { return {96, sizeHint().height()}; }
 
@@ -88,7 +90,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF preview(0, 0, width(), kPreviewHeight);
+        const QRectF preview(kFocusMargin, kFocusMargin, width() - 2 * kFocusMargin, kPreviewHeight);
         QPainterPath shape;
         shape.addRoundedRect(preview, kCornerRadius, kCornerRadius);
 
@@ -99,16 +101,12 @@ protected:
         painter.restore();
         paintBorder(painter, preview);
 
-        const QRect title(0, kPreviewHeight + kTitleSpacing, width(), height() - kPreviewHeight - kTitleSpacing);
+        const int titleTop = kFocusMargin + kPreviewHeight + kTitleSpacing;
+        const QRect title(0, titleTop, width(), height() - titleTop - kFocusMargin);
         painter.setFont(calloutFont(font()));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = painter.boundingRect(title, Qt::AlignHCenter | Qt::AlignTop, text()).adjusted(-3, 0, 3, 0);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        rows::paintKeyboardFocus(painter, *this, rect());
     }
 
 private:

@@ -149,7 +149,7 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
     toolbar_->setIconSize(QSize(kIconSide, kIconSide));
     tabs_->setExclusive(true);
     for (const SettingsTab tab : allSettingsTabs) {
-        QAction* action = toolbar_->addAction(tabIcon(tab, palette().color(QPalette::WindowText)), title(tab));
+        QAction* action = toolbar_->addAction(title(tab));
         action->setObjectName(toolbarIdentifier(tab));
         action->setCheckable(true);
         tabs_->addAction(action);
@@ -157,6 +157,7 @@ PreferencesWindow::PreferencesWindow(PreferencesWindowController& controller)
             if (controller_) controller_->selectTab(identifier);
         });
     }
+    paintTabIcons();
     addToolBar(Qt::TopToolBarArea, toolbar_);
     setCentralWidget(view_);
     // Tab reaches the tabs, before the tab's own controls, each with its ring.
@@ -313,7 +314,17 @@ bool PreferencesWindow::event(QEvent* event) {
     if (event->type() == QEvent::Show && !event->spontaneous() && windowHandle())
         platform::setSkipTaskbarAndPager(*windowHandle());
     if (event->type() == QEvent::WindowActivate && controller_) controller_->windowDidBecomeKey();
+    // The drawn icons are in the text's colour, and a themed one is the
+    // theme's: each new look paints them again.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange) paintTabIcons();
     return QMainWindow::event(event);
+}
+
+void PreferencesWindow::paintTabIcons() {
+    const QList<QAction*> actions = tabs_->actions();
+    for (const SettingsTab tab : allSettingsTabs)
+        if (const auto index = qsizetype(tab); index < actions.size())
+            actions[index]->setIcon(tabIcon(tab, palette().color(QPalette::WindowText)));
 }
 
 void PreferencesWindow::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,7 @@ private:
     void setClientGeometry(const QRect& client);
     // The tab `step` places after the selected one, round the ends.
     void selectNeighbourTab(int step);
+    void paintTabIcons();
     // How far below the window's top the view starts: the toolbar's height.
     int toolbarHeight() const;
 

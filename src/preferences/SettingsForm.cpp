@@ -2,10 +2,12 @@
 
 #include "preferences/Toggle.h"
 #include "rows/Announcer.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -189,6 +192,10 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
         if (control->accessibleName().isEmpty()) control->setAccessibleName(text->text());
     }
     if (auto* box = qobject_cast<QComboBox*>(control)) readValueAloud(*box, *row);
+    // A field, a drop-down or a button shows where it is on the section.
+    if (qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+        qobject_cast<QPushButton*>(control))
+        rows::showControlEdge(*control);
     return addRowWidget(row, false);
 }
 

@@ -3,6 +3,7 @@
 #include "keybindings/KeyBindings.h"
 #include "keybindings/Texts.h"
 #include "rows/Announcer.h"
+#include "rows/FocusRing.h"
 #include "rows/Look.h"
 
 #include <QApplication>
@@ -74,6 +75,8 @@ ShortcutRecorderField::ShortcutRecorderField(KeyBindings::Name name, QWidget* pa
       taken_(new QLabel(this)),
       announcer_(new rows::Announcer(this)) {
     record_->setMinimumWidth(130);
+    rows::showControlEdge(*record_);
+    rows::showControlEdge(*remove_);
     // Where the desktop chose the key itself, it is the desktop that changes it.
     connect(record_, &QPushButton::clicked, this, [this] {
         if (recorder_.isRecording() || !KeyBindings::askDesktopToChangeTrigger(recorder_.name()))

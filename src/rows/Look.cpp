@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavlin::rows {
 
@@ -258,6 +259,41 @@ QColor controlRing(const QPalette& palette) {
     const QColor faint = withAlpha(color(palette, Tone::secondary), 0.6);
     return readableOn(readableOn(faint, palette.color(QPalette::Window), kControlAim), sectionFill(palette),
                       kControlAim);
+}
+
+QColor focusRingColor(const QPalette& palette) {
+    // What the ring covers while the control has no focus: what it stands
+    // on, and its fill, which a style shades lighter or darker inside its
+    // edge (a bevel, a gradient).
+    std::vector<QColor> beneath{palette.color(QPalette::Window), sectionFill(palette)};
+    for (const QPalette::ColorRole fill : {QPalette::Button, QPalette::Base})
+        for (const QColor& shade :
+             {palette.color(fill), palette.color(fill).lighter(180), palette.color(fill).darker(150)})
+            beneath.push_back(shade);
+    const auto least = [&](const QColor& colour) {
+        double ratio = 21;
+        for (const QColor& under : beneath) ratio = std::min(ratio, contrastRatio(colour, under));
+        return ratio;
+    };
+    const bool lighten = isDark(palette);
+    const QColor accent = palette.color(QPalette::Highlight).toHsl();
+    // The accent's hue, its lightness moved away from all of them in steps of
+    // eight bits until it stands out from each.
+    for (int step = 0; step <= 255; ++step) {
+        const double lightness = std::clamp(accent.lightnessF() + (lighten ? step : -step) / 255.0, 0.0, 1.0);
+        const QColor found =
+            QColor::fromRgb(QColor::fromHslF(accent.hslHueF(), accent.hslSaturationF(), float(lightness)).rgb());
+        if (least(found) >= kControlAim) return found;
+    }
+    // Where no shade of it does (a theme's odd fills), the most there is.
+    return lighten ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor focusEdgeColor(const QPalette& palette) {
+    const QColor ring = focusRingColor(palette), edge = controlRing(palette);
+    if (contrastRatio(ring, edge) >= kControlAim) return ring;
+    // The control ring is mid-way: black or white, whichever is further.
+    return contrastRatio(Qt::black, edge) >= contrastRatio(Qt::white, edge) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 QColor sectionFill(const QPalette& palette) {

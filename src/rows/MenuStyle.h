@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rows/Contrast.h"
 #include "rows/Symbol.h"
 
 #include <QColor>
@@ -23,9 +24,9 @@ void styleMenu(QMenu& menu);
 // The edge of a menu: the text, faint, at least kEdgeContrast against the
 // menu's fill (its base) and against the window around it.
 QColor menuEdge(const QPalette& palette);
-// A line that only shows where a surface ends needs no 3:1: it shows as
-// the grey frame of a white menu on the light look's window does (2.6:1).
-inline constexpr double kEdgeContrast = 2.5;
+// A menu opened over the panel or a section of the same fill is told from
+// them by its edge alone: 3:1, as a control's part.
+inline constexpr double kEdgeContrast = kControlContrast;
 
 // `symbol` as the icon of a menu item (the chosen radius's check): in the
 // menu's text, and in its highlighted text while the item is highlighted.

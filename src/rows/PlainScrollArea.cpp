@@ -1,5 +1,7 @@
 #include "rows/PlainScrollArea.h"
 
+#include "rows/PlainScrollBar.h"
+
 #include <QScrollArea>
 
 namespace tavlin::rows {
@@ -8,6 +10,7 @@ void makePlainScrollArea(QScrollArea& area) {
     area.setFrameShape(QFrame::NoFrame);
     area.setWidgetResizable(true);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBar(new PlainScrollBar);
     area.viewport()->setAutoFillBackground(false);
 }
 

@@ -9,6 +9,9 @@ namespace tavlin::rows {
 namespace {
 
 constexpr double pressedOpacity = 0.5;
+// Room around the symbol for the focus ring, which over the symbol's own
+// strokes would hardly show.
+constexpr int ringRoom = 3;
 
 }  // namespace
 
@@ -18,7 +21,7 @@ SymbolButton::SymbolButton(Symbol symbol, TextStyle size, Tone tone, QWidget* pa
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize SymbolButton::sizeHint() const { return {side_, side_}; }
+QSize SymbolButton::sizeHint() const { return {side_ + 2 * ringRoom, side_ + 2 * ringRoom}; }
 
 void SymbolButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

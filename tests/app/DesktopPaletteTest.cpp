@@ -8,6 +8,7 @@
 #include "rows/Look.h"
 #include "rows/RowMenu.h"
 #include "support/ImageContrast.h"
+#include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -113,4 +115,59 @@ TEST_F(DesktopPaletteTest, AHighlightedMenuItemReadsOnScreenWhateverTheAccent) {
         }
         menu->hide();
     }
+}
+
+// An accent changed in the desktop's settings while Tavlin runs is taken at
+// once, its highlighted text made readable on it, whichever accent it was
+// before and whichever it becomes; and a theme's change that keeps the
+// palette Tavlin mended (Qt keeps a highlight set over the theme's new one)
+// takes the theme's own again.
+TEST_F(DesktopPaletteTest, AThemesAccentChangedWhileTavlinRunsIsFollowed) {
+    struct Accent {
+        const char* name;
+        QColor highlight, text;
+    };
+    const Accent accents[]{{"KDE's blue", QColor(0x3d, 0xae, 0xe9), QColor(0xfc, 0xfc, 0xfc)},
+                           {"a yellow accent", QColor(0xfd, 0xbc, 0x4b), Qt::white},
+                           {"GNOME's blue", QColor(0x35, 0x84, 0xe4), Qt::white},
+                           {"green", QColor(0x27, 0xae, 0x60), Qt::white},
+                           {"KDE's blue again", QColor(0x3d, 0xae, 0xe9), QColor(0xfc, 0xfc, 0xfc)}};
+    QPalette theme = standard;
+    theme.setColor(QPalette::Window, QColor(0xef, 0xf0, 0xf1));
+    const auto take = [&](const Accent& accent) {
+        theme.setColor(QPalette::Highlight, accent.highlight);
+        theme.setColor(QPalette::HighlightedText, accent.text);
+        QApplication::setPalette(theme);
+    };
+    // In the accent's hue (or as it is, under black or white text), and read on.
+    const auto follows = [](const QColor& accent) {
+        const QPalette now = QApplication::palette();
+        const QColor highlight = now.color(QPalette::Highlight);
+        // Eight bits a channel turn a hue by a degree or two.
+        return std::abs(highlight.hslHue() - accent.hslHue()) <= 2 &&
+               tavlin::rows::contrastRatio(now.color(QPalette::HighlightedText), highlight) >=
+                   tavlin::rows::kTextContrast;
+    };
+    take(accents[0]);
+    const DesktopPalette palette([this] { return dark; });
+    ASSERT_FALSE(palette.isManaged());
+    EXPECT_TRUE(follows(accents[0].highlight));
+    for (const Accent& accent : accents) {
+        SCOPED_TRACE(accent.name);
+        take(accent);
+        EXPECT_TRUE(runMainLoopUntil([&] { return follows(accent.highlight); }))
+            << QApplication::palette().color(QPalette::Highlight).name().toStdString();
+        EXPECT_EQ(window(), QColor(0xef, 0xf0, 0xf1)) << "the theme's other colours stay";
+    }
+
+    // The theme changes its accent under the highlight mended last, which
+    // Qt keeps: here, with no platform theme, the style's palette is the
+    // theme's, and its highlight the new accent.
+    take(accents[0]);
+    ASSERT_TRUE(runMainLoopUntil([&] { return follows(accents[0].highlight); }));
+    QEvent themeChange(QEvent::ThemeChange);
+    QWidget window;
+    QCoreApplication::sendEvent(&window, &themeChange);
+    EXPECT_TRUE(runMainLoopUntil([&] { return follows(standard.color(QPalette::Highlight)); }))
+        << QApplication::palette().color(QPalette::Highlight).name().toStdString();
 }

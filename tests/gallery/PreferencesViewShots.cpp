@@ -11,10 +11,13 @@
 #include "support/PreferencesWorld.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QScrollArea>
 #include <QTcpServer>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +39,7 @@ std::vector<PreferencesWorld::ReminderList> someLists() {
             PreferencesWorld::list(u"groceries"_s, u"Groceries"_s), PreferencesWorld::list(u"family"_s, u"Family"_s)};
 }
 
-Shot shot(const QString& name, SettingsTab tab, Scheme scheme, Prepare prepare, Touch touch = {}) {
+Shot shot(const QString& name, SettingsTab tab, Scheme scheme, Prepare prepare, Touch touch = {}, Touch shown = {}) {
     return {u"preferences_view_"_s + name + (scheme == Scheme::dark ? u"_dark"_s : QString()), [=] {
                 PreferencesWorld world(someLists());
                 if (prepare) prepare(world);
@@ -56,8 +59,28 @@ Shot shot(const QString& name, SettingsTab tab, Scheme scheme, Prepare prepare, 
                 QApplication::processEvents();
                 window.resize(PreferencesView::fixedWidth, view->contentHeight(tab));
                 QApplication::processEvents();
+                if (shown) {
+                    window.activateWindow();
+                    QApplication::processEvents();
+                    shown(*view);
+                    QApplication::processEvents();
+                }
                 return grab(window, window.size());
             }};
+}
+
+// Gives the keyboard, as Tab does, to the `index`th control of `type` on the
+// general tab.
+template <typename Control>
+Touch focusOn(int index) {
+    return [index](PreferencesView& view) {
+        view.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        view.scrollArea(SettingsTab::general)
+            .widget()
+            ->findChildren<Control*>()
+            .at(index)
+            ->setFocus(Qt::TabFocusReason);
+    };
 }
 
 // The whole window, toolbar included, at a tab.
@@ -143,6 +166,14 @@ const Shots shots{[] {
                  world.settings.setMenuBarQuietColors(true);
                  world.settings.setSecondaryScope(store::CountScope::none);
              }),
+        // The keyboard on a switch, a drop-down and the summary's time.
+        shot(u"general_focus_switch"_s, SettingsTab::general, Scheme::light, nothing, {}, focusOn<QCheckBox>(0)),
+        shot(u"general_focus_switch"_s, SettingsTab::general, Scheme::dark, nothing, {}, focusOn<QCheckBox>(0)),
+        shot(u"general_focus_count"_s, SettingsTab::general, Scheme::light, nothing, {}, focusOn<QComboBox>(0)),
+        shot(u"general_focus_count"_s, SettingsTab::general, Scheme::dark, nothing, {}, focusOn<QComboBox>(0)),
+        shot(
+            u"general_focus_time"_s, SettingsTab::general, Scheme::dark,
+            [](PreferencesWorld& world) { world.settings.setDailySummaryEnabled(true); }, {}, focusOn<QTimeEdit>(0)),
         shot(u"general_no_global_shortcut"_s, SettingsTab::general, Scheme::light,
              [](PreferencesWorld& world) { world.hotKeyBackend.globalShortcuts = false; }),
         shot(u"reminders"_s, SettingsTab::reminders, Scheme::light, listsChosen),

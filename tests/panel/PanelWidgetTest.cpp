@@ -1005,9 +1005,9 @@ TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
 // own; a current row shows the keyboard instead.
 TEST_F(PanelActionsTest, TheListShowsTheKeyboardWithNoCurrentRow) {
     openWithReminders();
-    // A selection colour that stands out from the window as it is: the ring
-    // keeps it.
-    const QColor ring(160, 0, 160);
+    // A selection colour that stands out from the window, and from a
+    // control's fill, as it is: the ring keeps it.
+    const QColor ring(90, 0, 90);
     QPalette palette = reminders()->palette();
     palette.setColor(QPalette::Highlight, ring);
     reminders()->setPalette(palette);

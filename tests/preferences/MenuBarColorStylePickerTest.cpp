@@ -27,10 +27,12 @@ protected:
         picker.show();
     }
 
-    // The tile as drawn: its pixel at (x, y), x counted from its middle.
+    // The tile as drawn: its pixel at (x, y), x counted from its middle, y
+    // from its preview's top, which leaves room above it for the focus ring.
     static QColor pixel(QAbstractButton& tile, int fromMiddle, int y) {
+        constexpr int previewTop = 3;
         const QImage image = tile.grab().toImage();
-        return image.pixelColor(image.width() / 2 + fromMiddle, y);
+        return image.pixelColor(image.width() / 2 + fromMiddle, previewTop + y);
     }
 
     FakeSegmentRenderer renderer;

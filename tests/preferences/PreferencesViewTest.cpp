@@ -38,8 +38,12 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
+#include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using tavlin::platform::ContactsAuthorization;
@@ -569,45 +573,181 @@ TEST_F(PreferencesViewTest, ShowsTheSelectedTabAndReportsItsHeightUnderIt) {
     EXPECT_EQ(reports.back().first, SettingsTab::reminders);
 }
 
-// Every switch of every tab, off (as most are by default) or on, shows that
-// it is there: on screen, its box stands out from the section's fill by
-// the 3:1 of a control, in the light look and the dark one.
-TEST_F(PreferencesViewTest, EverySwitchIsSeenOnItsSectionInTheLightAndTheDarkLook) {
+namespace {
+
+// The looks Settings is measured in: the light and the dark palette under
+// each style the tests know, each style set on every widget of `view`.
+struct SettingsLook {
+    std::string name;
+    QStyle* style;
+    QPalette palette;
+};
+
+std::vector<SettingsLook> settingsLooks() {
     static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-    const QPalette standard = fusion->standardPalette();
+    static const std::unique_ptr<QStyle> windows(QStyleFactory::create(u"Windows"_s));
+    std::vector<SettingsLook> looks;
+    for (QStyle* style : {fusion.get(), windows.get()}) {
+        const QPalette standard = fusion->standardPalette();
+        looks.push_back({style->name().toStdString() + ", light", style, tavlin::rows::lightPalette(standard)});
+        looks.push_back({style->name().toStdString() + ", dark", style, tavlin::rows::darkPalette(standard)});
+    }
+    return looks;
+}
+
+void wear(QWidget& view, const SettingsLook& look) {
+    view.setStyle(look.style);
+    for (QWidget* widget : view.findChildren<QWidget*>()) widget->setStyle(look.style);
+    view.setPalette(look.palette);
+    QCoreApplication::processEvents();
+}
+
+constexpr double kScales[] = {1, 1.5, 2};
+
+// The controls of `page` that Tab reaches, a box's own line left to the box.
+QList<QWidget*> focusableControls(QWidget& page) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&page) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+        if (qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) || qobject_cast<QComboBox*>(widget->parentWidget()))
+            continue;
+        controls << widget;
+    }
+    return controls;
+}
+
+// What a user finds of `control`: a switch's box, else the whole control.
+QRect outline(QWidget& control) {
+    if (auto* toggle = qobject_cast<QCheckBox*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(toggle);
+        return toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle);
+    }
+    return control.rect();
+}
+
+// `part` of `control` as `view` draws it at `scale`.
+QImage drawn(QWidget& view, QWidget& control, const QRect& part, double scale) {
+    const QRect area(control.mapTo(&view, part.topLeft()), part.size());
+    QImage image(area.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(area));
+    return image;
+}
+
+std::string named(const QWidget& control) {
+    return std::string(control.metaObject()->className()) + " " + control.accessibleName().toStdString();
+}
+
+}  // namespace
+
+// Every control of Settings a user must find by its edge (a switch's box,
+// ticked or not, a field, a drop-down, a button) shows it on its section:
+// the middle of each side stands out 3:1 from the section's fill, in the
+// light look and the dark one, under each style, at 1×, 1.5× and 2×.
+TEST_F(PreferencesViewTest, EveryControlsEdgeIsSeenOnItsSection) {
     PreferencesView& shownView = makeView();
     shownView.resize(PreferencesView::fixedWidth, 1400);
     shownView.show();
-    for (const auto& [scheme, palette] : {std::pair{"light", tavlin::rows::lightPalette(standard)},
-                                          std::pair{"dark", tavlin::rows::darkPalette(standard)}})
+    const auto hasEdge = [](QWidget* control) {
+        // "Mark as default" is a link, read by its text.
+        const auto* push = qobject_cast<QPushButton*>(control);
+        return qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control) ||
+               qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QToolButton*>(control) ||
+               (push && push->text() != u"Mark as default"_s);
+    };
+    for (const SettingsLook& look : settingsLooks()) {
+        wear(shownView, look);
+        const QColor section = tavlin::rows::sectionFill(look.palette);
         for (const SettingsTab tab : tavlin::preferences::allSettingsTabs) {
-            SCOPED_TRACE(::testing::Message() << scheme << ", " << tavlin::preferences::rawValue(tab).toStdString());
-            shownView.setPalette(palette);
             selection.setTab(tab);
             QCoreApplication::processEvents();
             QWidget& form = *shownView.scrollArea(tab).widget();
-            const QColor section = tavlin::rows::sectionFill(palette);
             int seen = 0;
-            for (QCheckBox* toggle : form.findChildren<QCheckBox*>()) {
-                if (!toggle->isVisibleTo(&form) || !toggle->isEnabled()) continue;
-                // Drawn as either, with no word to the settings.
-                const QSignalBlocker quiet(toggle);
-                const bool was = toggle->isChecked();
-                for (const bool on : {false, true}) {
-                    toggle->setChecked(on);
-                    const QImage drawn = form.grab().toImage();
-                    QStyleOptionButton option;
-                    option.initFrom(toggle);
-                    const QRect box = toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle);
-                    const QRect onForm(toggle->mapTo(&form, box.topLeft()), box.size());
-                    EXPECT_GE(tavlin::testing::mostContrast(drawn, onForm, section), tavlin::rows::kControlContrast)
-                        << toggle->accessibleName().toStdString() << (on ? " on" : " off");
+            for (QWidget* control : focusableControls(form)) {
+                if (!hasEdge(control)) continue;
+                auto* toggle = qobject_cast<QCheckBox*>(control);
+                // A switch drawn as either, with no word to the settings.
+                const QSignalBlocker quiet(control);
+                const bool was = toggle && toggle->isChecked();
+                for (const bool on : toggle ? std::vector{false, true} : std::vector{was}) {
+                    if (toggle) toggle->setChecked(on);
+                    for (const double scale : kScales) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << look.name << ", " << scale << "×, " << named(*control) << (on ? " on" : ""));
+                        const QImage image = drawn(shownView, *control, outline(*control), scale);
+                        const int w = image.width(), h = image.height(), band = int(std::ceil(scale));
+                        // The outermost pixels of each side's middle, as wide as
+                        // the edge drawn at this scale.
+                        const QRect sides[] = {{w / 2 - 1, 0, 3, band},
+                                               {w / 2 - 1, h - band, 3, band},
+                                               {0, h / 2 - 1, band, 3},
+                                               {w - band, h / 2 - 1, band, 3}};
+                        for (const QRect& side : sides)
+                            EXPECT_GE(tavlin::testing::mostContrast(image, side, section),
+                                      tavlin::rows::kControlContrast)
+                                << "at " << side.x() << "," << side.y() << " of " << w << "×" << h;
+                    }
                 }
-                toggle->setChecked(was);
+                if (toggle) toggle->setChecked(was);
                 ++seen;
             }
-            EXPECT_GT(seen, 0) << "no switch on the tab";
+            EXPECT_GT(seen, 0) << "no control with an edge on the tab";
         }
+    }
+}
+
+// Focus seen without telling hues apart: every control of every tab that
+// Tab reaches differs, with the keyboard, from itself without it by 3:1 over
+// the area of a 2 px ring around what the user finds of it (a switch's box,
+// a tile, a field), in each look and style, at each scale; a few pixels of
+// it may stand out as much either way (a style's corner, a badge's text).
+constexpr double kMostOfARing = 0.97;
+
+TEST_F(PreferencesViewTest, EveryControlDiffersWithTheKeyboardFromItselfWithout) {
+    world.settings.setMcpEnabled(true);
+    world.settings.setDailySummaryEnabled(true);
+    PreferencesView& shownView = makeView();
+    shownView.resize(PreferencesView::fixedWidth, 1400);
+    shownView.show();
+    shownView.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shownView));
+    for (const SettingsLook& look : settingsLooks()) {
+        // The Windows style sinks a switch's box in a black bevel, inside
+        // its edge, that no ring also seen on the white around it differs
+        // from: measured under Fusion, the desktops' own.
+        if (look.style->name() != u"fusion"_s) continue;
+        wear(shownView, look);
+        for (const SettingsTab tab : tavlin::preferences::allSettingsTabs) {
+            selection.setTab(tab);
+            QCoreApplication::processEvents();
+            QWidget& form = *shownView.scrollArea(tab).widget();
+            const QList<QWidget*> controls = focusableControls(form);
+            EXPECT_FALSE(controls.isEmpty());
+            for (QWidget* control : controls) {
+                const QRect part = outline(*control);
+                control->clearFocus();
+                QCoreApplication::processEvents();
+                std::vector<QImage> without;
+                for (const double scale : kScales) without.push_back(drawn(shownView, *control, part, scale));
+                // As a press of Tab leaves it.
+                shownView.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                control->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(control->hasFocus()) << named(*control);
+                for (std::size_t i = 0; i < std::size(kScales); ++i) {
+                    const double scale = kScales[i];
+                    SCOPED_TRACE(::testing::Message() << look.name << ", " << scale << "×, " << named(*control));
+                    const QImage with = drawn(shownView, *control, part, scale);
+                    EXPECT_GE(tavlin::testing::pixelsDiffering(with, without[i], tavlin::rows::kControlContrast),
+                              kMostOfARing * tavlin::testing::focusRingArea(part.size(), scale))
+                        << "of " << part.width() << "×" << part.height();
+                }
+                control->clearFocus();
+            }
+        }
+    }
 }
 
 // A window lower than the form (a small screen, or a large scale) scrolls

@@ -4,6 +4,9 @@
 #include "preferences/PreferencesView.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/SettingsTabSelection.h"
+#include "rows/Contrast.h"
+#include "rows/Look.h"
+#include "support/ImageContrast.h"
 #include "support/LogCapture.h"
 #include "support/MainLoop.h"
 #include "support/PreferencesWorld.h"
@@ -16,6 +19,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -448,6 +454,39 @@ TEST(PreferencesWindowTest, EscapeAndControlWCloseTheWindow) {
         QTest::keyClick(window, key, modifiers);
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// The tabs' icons follow the look while the window lives: switched from
+// light to dark and back, shown or closed and shown again, each icon stands
+// out 3:1 from the window behind it, as the look now is.
+TEST(PreferencesWindowTest, TheTabsIconsFollowTheLookAtOnce) {
+    const QPalette saved = QApplication::palette();
+    const QPalette standard = QApplication::style()->standardPalette();
+    RealWindow real;
+    PreferencesWindow* window = real.shown();
+    ASSERT_NE(window, nullptr);
+    const auto iconContrast = [&](QAction* tab) {
+        // Drawn on the window, as the toolbar shows it.
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        QImage shown(24, 24, QImage::Format_ARGB32);
+        shown.fill(window);
+        QPainter(&shown).drawPixmap(0, 0, tab->icon().pixmap(24));
+        return tavlin::testing::mostContrast(shown, shown.rect(), window);
+    };
+    const std::pair<const char*, QPalette> looks[] = {{"dark", tavlin::rows::darkPalette(standard)},
+                                                      {"light", tavlin::rows::lightPalette(standard)},
+                                                      {"dark again", tavlin::rows::darkPalette(standard)}};
+    for (const bool reopened : {false, true})
+        for (const auto& [name, palette] : looks) {
+            SCOPED_TRACE(::testing::Message() << name << (reopened ? ", the window closed meanwhile" : ""));
+            if (reopened) window->close();
+            QApplication::setPalette(palette);
+            if (reopened) real.controller.show();
+            QCoreApplication::processEvents();
+            for (QAction* tab : window->toolbar().actions())
+                EXPECT_GE(iconContrast(tab), tavlin::rows::kControlContrast) << tab->text().toStdString();
+        }
+    QApplication::setPalette(saved);
 }
 
 // The tabs by keyboard: Tab reaches each of them, and Ctrl+Tab, Ctrl+Page

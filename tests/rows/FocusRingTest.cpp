@@ -1,27 +1,34 @@
 // The focus ring: which controls Tab reaches, and that the ring shows only
 // while the control has the keyboard, in the palette's selection colour.
 
+#include "rows/Contrast.h"
 #include "rows/FocusRing.h"
+#include "rows/Look.h"
 #include "rows/ReminderRow.h"
 #include "rows/SymbolButton.h"
+#include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::rows;
 
 namespace {
 
-// A selection colour that stands out from the window as it is: the ring
-// keeps it.
-const QColor ring(160, 0, 160);
+// A selection colour that stands out from the window, and from a control's
+// edge and fill, as it is: the ring keeps it.
+const QColor ring(90, 0, 90);
 
 int ringPixels(const QImage& image) {
     int count = 0;
@@ -86,4 +93,55 @@ TEST(FocusRing, ASelectedRowShowsThatTheListHasTheKeyboard) {
     EXPECT_EQ(paint({.isSelected = true}), 0);
     EXPECT_EQ(paint({.listHasFocus = true}), 0) << "only on a selected row";
     EXPECT_GT(paint({.isSelected = true, .listHasFocus = true}), 100);
+}
+
+// Focus seen without telling hues apart: each kind of the panel's ringed
+// controls (a symbol, a link, the gear) differs with the keyboard from
+// itself without it by 3:1 over at least a 2 px ring's area, in the light
+// and the dark look, under each style, at 1×, 1.5× and 2×.
+TEST(FocusRing, AControlWithTheKeyboardDiffersFromItselfWithoutInEveryLook) {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    static const std::unique_ptr<QStyle> windows(QStyleFactory::create(u"Windows"_s));
+    const QPalette standard = fusion->standardPalette();
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* link = new QPushButton(u"Undo"_s, &window);
+    link->setFlat(true);
+    auto* gear = new QToolButton(&window);
+    gear->setAutoRaise(true);
+    gear->setText(u"Gear"_s);
+    showFocusRing(*link);
+    showFocusRing(*gear);
+    auto* symbol = new SymbolButton(Symbol::plusCircle, TextStyle::body, Tone::accent, &window);
+    for (QWidget* widget : std::initializer_list<QWidget*>{field, link, gear, symbol}) layout->addWidget(widget);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QStyle* style : {fusion.get(), windows.get()})
+        for (const auto& [look, palette] :
+             {std::pair{"light", lightPalette(standard)}, std::pair{"dark", darkPalette(standard)}}) {
+            window.setStyle(style);
+            for (QWidget* child : window.findChildren<QWidget*>()) child->setStyle(style);
+            window.setPalette(palette);
+            for (QWidget* control : std::initializer_list<QWidget*>{link, gear, symbol}) {
+                const auto drawn = [&](double scale) {
+                    QImage image(control->size() * scale, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(scale);
+                    window.render(&image, QPoint(), QRegion(control->geometry()));
+                    return image;
+                };
+                for (const double scale : {1.0, 1.5, 2.0}) {
+                    SCOPED_TRACE(::testing::Message() << style->name().toStdString() << ", " << look << ", "
+                                                      << control->metaObject()->className() << ", " << scale << "×");
+                    field->setFocus(Qt::TabFocusReason);
+                    const QImage without = drawn(scale);
+                    control->setFocus(Qt::TabFocusReason);
+                    ASSERT_TRUE(control->hasFocus());
+                    EXPECT_GE(tavlin::testing::pixelsDiffering(drawn(scale), without, kControlContrast),
+                              tavlin::testing::focusRingArea(control->size(), scale));
+                }
+            }
+        }
 }

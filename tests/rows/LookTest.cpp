@@ -313,6 +313,15 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
         {"the ring of the selected row while the list has the keyboard, on its tint", drawnRowRing,
          tint(kSelectionOpacity)},
         {"the ring of the selected row while the list has the keyboard, on the window", drawnRowRing, window},
+        // A control with the keyboard differs from itself without it: its
+        // ring from whatever it covers then.
+        {"a settings control's focus ring over its edge", focusEdgeColor, controlRing},
+        {"a settings control's focus ring over the window", focusRingColor, window},
+        {"a settings control's focus ring over a section", focusRingColor, sectionFill},
+        {"a settings control's focus ring over a button's fill", focusRingColor,
+         [](const QPalette& palette) { return palette.color(QPalette::Button); }},
+        {"a settings control's focus ring over a field's fill", focusRingColor,
+         [](const QPalette& palette) { return palette.color(QPalette::Base); }},
     };
     // A suggested list's symbol, on the panel or in an edited row, selected
     // or under the pointer.

@@ -57,4 +57,21 @@ inline double strokeContrast(const QImage& image, const QRect& area, const QColo
     return least;
 }
 
+// How many pixels differ by at least `ratio` between two pictures of one
+// size: what changes when a control takes the keyboard.
+inline int pixelsDiffering(const QImage& one, const QImage& other, double ratio) {
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            differing += rows::contrastRatio(one.pixelColor(x, y), other.pixelColor(x, y)) >= ratio;
+    return differing;
+}
+
+// The device pixels of a ring 2 px wide inside `size` (device-independent
+// pixels) at `scale`: the least a focus indicator covers.
+inline double focusRingArea(const QSize& size, double scale) {
+    const int w = size.width(), h = size.height();
+    return (w * h - std::max(0, w - 4) * std::max(0, h - 4)) * scale * scale;
+}
+
 }  // namespace tavlin::testing

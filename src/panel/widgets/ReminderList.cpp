@@ -10,6 +10,7 @@
 #include "rows/FocusRing.h"
 #include "rows/Look.h"
 #include "rows/ParseChips.h"
+#include "rows/PlainScrollBar.h"
 #include "rows/RowMenu.h"
 #include "store/ContinuousObservation.h"
 
@@ -74,6 +75,7 @@ ReminderList::ReminderList(PanelModel& model, QWidget* parent, std::shared_ptr<R
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new rows::PlainScrollBar);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
     // The rows in sight are laid out (and measured) before the first frame,
