@@ -183,10 +183,19 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
     row->setMinimumHeight(kRowMinimumHeight);
     layout->addWidget(label, 1, Qt::AlignVCenter);
     if (control) layout->addWidget(control, 0, Qt::AlignVCenter | Qt::AlignRight);
-    // A control is named by its row's label, not by the value it shows.
+    // A control is named by its row's label, not by the value it shows. A
+    // value shown as text is that text, read after the label that names it,
+    // and the keyboard reaches it: named as its row, it would be said twice
+    // ("Version Version") and never itself.
     if (auto* text = qobject_cast<QLabel*>(label); text && control) {
         text->setBuddy(control);
-        if (control->accessibleName().isEmpty()) control->setAccessibleName(text->text());
+        if (auto* value = qobject_cast<QLabel*>(control)) {
+            value->setTextInteractionFlags(value->textInteractionFlags() | Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+            value->setFocusPolicy(Qt::StrongFocus);
+        } else if (control->accessibleName().isEmpty()) {
+            control->setAccessibleName(text->text());
+        }
     }
     if (auto* box = qobject_cast<QComboBox*>(control)) readValueAloud(*box, *row);
     return addRowWidget(row, false);

@@ -545,6 +545,36 @@ TEST_F(PreferencesViewTest, TheVersionRowOffersAnUpdateCheckOnlyWhenThereIsOne) 
     EXPECT_EQ(checks, 1);
 }
 
+// The endpoint and the version are values a screen reader reaches by Tab
+// and reads after the label that names them, each once: with and without
+// the update check beside the version.
+TEST_F(PreferencesViewTest, TheEndpointAndTheVersionAreReachedAndReadWithTheirLabels) {
+    world.settings.setMcpEnabled(true);
+    world.server.start(0, false);
+    ASSERT_TRUE(world.server.port());
+    for (const bool updates : {false, true}) {
+        SCOPED_TRACE(updates ? "with the update check" : "without");
+        world.checkForUpdates = updates ? std::function<void()>([] {}) : std::function<void()>();
+        auto& tools = makeView().mcpTab();
+        struct Value {
+            QLabel* label;
+            QString row;
+        };
+        for (const Value& value : {Value{&tools.endpoint(), u"Endpoint"_s}, Value{&tools.version(), u"Version"_s}}) {
+            EXPECT_TRUE(value.label->focusPolicy() & Qt::TabFocus) << value.row.toStdString();
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(value.label);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->text(QAccessible::Name), value.label->text());
+            EXPECT_FALSE(value.label->text().isEmpty());
+            QStringList labels;
+            for (const auto& [other, relation] : read->relations(QAccessible::Label))
+                labels << other->text(QAccessible::Name);
+            EXPECT_EQ(labels, QStringList{value.row});
+        }
+    }
+    world.server.stop();
+}
+
 // ---- The view
 
 TEST_F(PreferencesViewTest, ShowsTheSelectedTabAndReportsItsHeightUnderIt) {
