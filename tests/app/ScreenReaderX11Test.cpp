@@ -288,6 +288,43 @@ TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
     EXPECT_FALSE(orca.everSaidLine(u"notification"_s)) << "an empty notification was read";
 }
 
+// A Return on a line that matches a reminder adds nothing and says why and
+// how to add it; the lines typed on after it are each a line of their own.
+TEST_F(ScreenReaderX11Test, AReturnThatAddsNothingIsSaidAndTheLinesAfterItKept) {
+    startTavlin();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    orca.forget();
+    x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"water\nfeed the cat\n"_s});
+    EXPECT_TRUE(orca.waitToSay(u"1 reminder matches water. Not added: Ctrl+Return adds it."_s)) << orca.heard();
+    EXPECT_TRUE(orca.waitToSay(u"Added feed the cat."_s)) << orca.heard();
+    QString added;
+    QDirIterator files(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) added += QString::fromUtf8(readTestFile(files.next()));
+    EXPECT_TRUE(added.contains(u"SUMMARY:feed the cat\r\n"_s)) << added.toStdString();
+    EXPECT_FALSE(added.contains(u"waterfeed"_s)) << "the typed line break was lost";
+}
+
+// The AI tools page by Tab: the endpoint and the version are each reached
+// and read after their labels, once.
+TEST_F(ScreenReaderX11Test, TheEndpointAndTheVersionAreHeard) {
+    writeTestFile(home.configHome() + u"/Tavlin/settings.json"_s, R"({"mcpEnabled": true})");
+    startTavlin();
+    ASSERT_TRUE(waitUntil([&] { return home.port() != 0; })) << tavlin->standardError().toStdString();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    run({
+        {"shift+Tab", {u"Tavlin menu"_s}},
+        {"Return", {u"Settings"_s}},
+        {"Return", {u"General page tab"_s}},
+        {"ctrl+Tab", {u"Reminders page tab"_s}},
+        {"ctrl+Tab", {u"MCP page tab"_s}},
+        {"Tab", {u"Let AI tools use Tavlin"_s}},
+        {"Tab", {u"Endpoint"_s, u"http://127.0.0.1:%1/mcp"_s.arg(home.port())}},
+        {"Tab", {u"Copy Setup Prompt"_s}},
+        {"Tab", {u"Version"_s, u"0."_s}},
+    });
+    EXPECT_FALSE(orca.everSaid(u"Version Version"_s)) << orca.heard();
+}
+
 // A reminders folder that refuses every write: each refusal is said as
 // results are, with the reason, and nothing typed is lost: the line stays
 // in the field, the edit opens again as left, the reminder stays.

@@ -9,6 +9,7 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
+#include "support/HeardAnnouncements.h"
 #include "support/ImageContrast.h"
 #include "support/MainLoop.h"
 #include "support/PreferencesWorld.h"
@@ -207,26 +208,36 @@ TEST_F(PreferencesViewTest, TheDailySummaryComesOnOnlyOnceNotificationsAreAllowe
     QAbstractButton& summary = general.dailySummary();
 
     world.notifications.answer = false;
-    summary.click();
-    EXPECT_FALSE(world.settings.dailySummaryEnabled());
-    EXPECT_FALSE(summary.isChecked());
-    EXPECT_TRUE(shown(general.notificationsCaption()));
-    EXPECT_FALSE(shown(general.time()));
+    HeardAnnouncements heard;
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        summary.click();
+        EXPECT_FALSE(world.settings.dailySummaryEnabled());
+        EXPECT_FALSE(summary.isChecked());
+        EXPECT_TRUE(shown(general.notificationsCaption()));
+        EXPECT_FALSE(shown(general.time()));
+        // Why, in this desktop's terms, heard as the switch stays off and
+        // read with it.
+        const QString why = u"Tavlin can’t show notifications: no notification server is running on this desktop."_s;
+        EXPECT_EQ(general.notificationsCaption().text(), why);
+        EXPECT_EQ(heard.take(), QStringList{why}) << "refusal " << refusal;
+        EXPECT_EQ(summary.accessibleDescription(), why);
+    }
 
     // Allowed later: the next switch-on asks again and clears the caption.
     world.notifications.answer = true;
     summary.click();
-    EXPECT_EQ(world.notifications.asked(), 2);
+    EXPECT_EQ(world.notifications.asked(), 3);
     EXPECT_TRUE(world.settings.dailySummaryEnabled());
     EXPECT_TRUE(summary.isChecked());
     EXPECT_FALSE(shown(general.notificationsCaption()));
+    EXPECT_TRUE(summary.accessibleDescription().isEmpty());
     EXPECT_TRUE(shown(general.time()));
 
     // Off at once, without asking.
     summary.click();
     EXPECT_FALSE(world.settings.dailySummaryEnabled());
     EXPECT_FALSE(summary.isChecked());
-    EXPECT_EQ(world.notifications.asked(), 2);
+    EXPECT_EQ(world.notifications.asked(), 3);
 
     // While the user decides, the switch stays off.
     world.notifications.answer.reset();
