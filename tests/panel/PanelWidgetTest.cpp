@@ -753,6 +753,37 @@ TEST_F(PanelActionsTest, CtrlZTakesBackWhatTheUndoBarOffers) {
     EXPECT_EQ(store->reminders().size(), 2u);
 }
 
+// Every stop Tab makes from the field round the panel is named for a screen
+// reader, the store empty or not.
+TEST_F(PanelActionsTest, EveryStopOfTabIsNamed) {
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "an empty store" : "reminders");
+        if (empty) {
+            storeWith({}, {list("L1", "Home")});
+            open();
+            tavlin::panel::PanelWindow::Callbacks callbacks;
+            callbacks.wantsListKeys = [] { return true; };
+            window->setCallbacks(std::move(callbacks));
+            show();
+        } else {
+            openWithReminders();
+        }
+        field()->setFocus();
+        settle();
+        QStringList stops;
+        for (int step = 0; step < 8; ++step) {
+            key(Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            if (!stop || stop == field()) break;
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(stop);
+            const QString name = read ? read->text(QAccessible::Name) : QString();
+            EXPECT_FALSE(name.isEmpty()) << "an unnamed stop: " << stop->metaObject()->className();
+            stops << name;
+        }
+        EXPECT_FALSE(stops.isEmpty());
+    }
+}
+
 // Typing older than the bar's offer is not what was just done: where the
 // panel put the keyboard into a field still holding a search, Ctrl+Z takes
 // back the completion or the deletion, and the old text stays as it was.
