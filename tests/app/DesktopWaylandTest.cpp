@@ -61,6 +61,13 @@ protected:
         return views.size() == 1 && views.front().focused;
     }
 
+    // Whether the program shows a window of that title.
+    bool shows(qint64 pid, const QString& title) const {
+        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
+        return std::any_of(views.begin(), views.end(),
+                           [&](const WaylandSession::View& view) { return view.title == title; });
+    }
+
     // Whether a reminder of that title is in Tavlin's folder.
     static bool filed(const HeadlessTavlin& tavlin, const QString& title) {
         QDirIterator files(tavlin.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -119,11 +126,7 @@ TEST_F(DesktopWaylandTest, TheGearMenuWorksByKeysAndItsEscapeClosesOnlyIt) {
     ASSERT_TRUE(tavlin.start()) << state(tavlin);
     const qint64 pid = tavlin.process().processId();
     ASSERT_TRUE(wayland.addKeyboard());
-    const auto settingsShown = [&] {
-        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
-        return std::any_of(views.begin(), views.end(),
-                           [](const WaylandSession::View& view) { return view.title == u"Tavlin Settings"_s; });
-    };
+    const auto settingsShown = [&] { return shows(pid, u"Tavlin Settings"_s); };
     const QStringList toTheGear{u"-M"_s, u"shift"_s, u"-k"_s, u"Tab"_s, u"-m"_s, u"shift"_s};
     struct Case {
         const char* name;
@@ -164,11 +167,7 @@ TEST_F(DesktopWaylandTest, EscapeInASettingsDropDownClosesOnlyTheDropDown) {
     ASSERT_TRUE(tavlin.start()) << state(tavlin);
     const qint64 pid = tavlin.process().processId();
     ASSERT_TRUE(wayland.addKeyboard());
-    const auto settingsShown = [&] {
-        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
-        return std::any_of(views.begin(), views.end(),
-                           [](const WaylandSession::View& view) { return view.title == u"Tavlin Settings"_s; });
-    };
+    const auto settingsShown = [&] { return shows(pid, u"Tavlin Settings"_s); };
     const QString settingsFile = tavlin.configHome() + u"/Tavlin/settings.json"_s;
     ASSERT_TRUE(activate());
     ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);

@@ -93,6 +93,15 @@ protected:
         writeTestFile(home.remindersFolder() + u"/inbox/displayname"_s, "Inbox");
         writeTestFile(home.remindersFolder() + u"/inbox/%1.ics"_s.arg(uid), reminderFile(uid, summary, due));
     }
+    // The text of every reminder of `list` (all lists without one), one
+    // after the other.
+    QString remindersText(const QString& list = {}) const {
+        QString text;
+        QDirIterator files(home.remindersFolder() + (list.isEmpty() ? QString() : u'/' + list), {u"*.ics"_s},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) text += QString::fromUtf8(readTestFile(files.next()));
+        return text;
+    }
     QByteArray contents(const QString& uid) const {
         QFile read(home.remindersFolder() + u"/inbox/%1.ics"_s.arg(uid));
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
@@ -271,16 +280,11 @@ TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
     x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"tea #home\nbread #inbox\n"_s});
     EXPECT_TRUE(orca.waitToSay(u"Added tea."_s)) << orca.heard();
     EXPECT_TRUE(orca.waitToSay(u"Added bread."_s)) << orca.heard();
-    QString added;
-    QDirIterator files(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) added += QString::fromUtf8(readTestFile(files.next()));
+    const QString added = remindersText();
     EXPECT_TRUE(added.contains(u"SUMMARY:buy stamps"_s)) << "a line ending in its list, added by one Return";
     EXPECT_TRUE(added.contains(u"SUMMARY:call mom"_s)) << "the next line, a reminder of its own";
     for (const auto& [list, title] : {std::pair{u"home"_s, u"tea"_s}, std::pair{u"inbox"_s, u"bread"_s}}) {
-        QString inList;
-        QDirIterator listFiles(home.remindersFolder() + u'/' + list, {u"*.ics"_s}, QDir::Files);
-        while (listFiles.hasNext()) inList += QString::fromUtf8(readTestFile(listFiles.next()));
-        EXPECT_TRUE(inList.contains(u"SUMMARY:"_s + title + u"\r\n"_s))
+        EXPECT_TRUE(remindersText(list).contains(u"SUMMARY:"_s + title + u"\r\n"_s))
             << title.toStdString() << " not in " << list.toStdString();
     }
     // Orca reads a notification as "notification" and its words: one with
@@ -297,9 +301,7 @@ TEST_F(ScreenReaderX11Test, AReturnThatAddsNothingIsSaidAndTheLinesAfterItKept) 
     x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"water\nfeed the cat\n"_s});
     EXPECT_TRUE(orca.waitToSay(u"1 reminder matches water. Not added: Ctrl+Return adds it."_s)) << orca.heard();
     EXPECT_TRUE(orca.waitToSay(u"Added feed the cat."_s)) << orca.heard();
-    QString added;
-    QDirIterator files(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) added += QString::fromUtf8(readTestFile(files.next()));
+    const QString added = remindersText();
     EXPECT_TRUE(added.contains(u"SUMMARY:feed the cat\r\n"_s)) << added.toStdString();
     EXPECT_FALSE(added.contains(u"waterfeed"_s)) << "the typed line break was lost";
 }
