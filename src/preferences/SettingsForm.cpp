@@ -160,6 +160,22 @@ QAccessibleInterface* valueBoxInterface(const QString&, QObject* object) {
 }
 
 // A value the user picks is said; the row's label names the box.
+// Says the value highlighted as the box's drop-down opens: Orca leaves the
+// opening unsaid, keys and all.
+class OpeningSayer final : public QObject {
+public:
+    OpeningSayer(QComboBox& box, rows::Announcer& announcer) : QObject(&announcer), box_(box), announcer_(announcer) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) announcer_.announce(box_.currentText());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox& box_;
+    rows::Announcer& announcer_;
+};
+
 void readValueAloud(QComboBox& box, QWidget& row) {
     static const bool accessible = (QAccessible::installFactory(&valueBoxInterface), true);
     Q_UNUSED(accessible);
@@ -171,6 +187,7 @@ void readValueAloud(QComboBox& box, QWidget& row) {
     auto* announcer = new rows::Announcer(&row);
     QObject::connect(&box, &QComboBox::activated, announcer,
                      [&box, announcer] { announcer->announce(box.currentText()); });
+    box.view()->installEventFilter(new OpeningSayer(box, *announcer));
 }
 
 }  // namespace

@@ -208,10 +208,12 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
         {"shift+Tab", {u"Tavlin menu"_s}},
         {"Return", {u"Settings"_s}},
         {"Return", {u"General page tab"_s}},
-        // The count boxes read with their values; Escape in the open
-        // drop-down closes it alone; a value picked is said.
+        // The count boxes read with their values, and so is a drop-down as
+        // it opens; Escape in the open drop-down closes it alone; a value
+        // picked is said.
         {"Tab Tab Tab", {u"First count combo box"_s, u"Overdue"_s}},
-        {"alt+Down Down", {u"Due by today"_s}},
+        {"alt+Down", {u"Overdue"_s}},
+        {"Down", {u"Due by today"_s}},
         {"Escape", {u"First count combo box"_s, u"Overdue"_s}},
         {"Down", {u"Due by today"_s}},
         {"Tab Tab Tab", {u"Count colors: Vivid"_s}},

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -141,6 +142,23 @@ TEST_F(PreferencesViewTest, EachCountPickerOffersEveryScopeButTheOthersChoiceAnd
     EXPECT_TRUE(items(general.secondCount()).contains(u"Overdue"_s));
     general.secondCount().setCurrentIndex(general.secondCount().findText(u"Completed today"_s));
     EXPECT_EQ(world.settings.secondaryScope(), CountScope::completedToday);
+}
+
+// A drop-down opening says the value it opens on, each time it opens.
+TEST_F(PreferencesViewTest, ADropDownOpeningSaysItsValue) {
+    PreferencesView& shownView = makeView();
+    shownView.show();
+    QComboBox& box = shownView.generalTab().firstCount();
+    HeardAnnouncements heard;
+    for (const QString& value : {box.itemText(0), box.itemText(1)}) {
+        box.setCurrentIndex(box.findText(value));
+        heard.take();
+        box.showPopup();
+        ASSERT_TRUE(runMainLoopUntil([&] { return box.view()->isVisible(); }));
+        EXPECT_EQ(heard.take(), QStringList{value});
+        box.hidePopup();
+        ASSERT_TRUE(runMainLoopUntil([&] { return !box.view()->isVisible(); }));
+    }
 }
 
 TEST_F(PreferencesViewTest, ControlsFollowTheSettingsWhoeverChangesThem) {
