@@ -26,14 +26,40 @@ FieldActions::FieldActions(Sources sources) : sources_(std::move(sources)) {
 // The field's keys.
 
 void FieldActions::handleFieldSubmit() {
-    switch (ListCompletion::returnTakes(sources_.line->query(), refreshListSuggestions(),
-                                        sources_.line->listSuggestionIndex())) {
-    case ListCompletion::ReturnTakes::offer: return pickListSuggestion();
-    case ListCompletion::ReturnTakes::nothing: return;
+    TypedLine& line = *sources_.line;
+    const QStringList offered = refreshListSuggestions();
+    switch (ListCompletion::returnTakes(line.query(), offered, line.listSuggestionIndex())) {
+    case ListCompletion::ReturnTakes::offer: {
+        // A name typed first ("#gro") is still to be followed by the line.
+        const bool hasLine = ListCompletion::hasWordsBefore(line.query());
+        pickListSuggestion();
+        // With one name offered there was nothing to choose: the line goes on.
+        if (offered.size() == 1 && hasLine) break;
+        if (hasLine) endLineUnadded(ReturnDid::pickedList);
+        return;
+    }
+    case ListCompletion::ReturnTakes::nothing: return endLineUnadded(ReturnDid::nothing);
     case ListCompletion::ReturnTakes::line: break;
     }
     // Return creates only what matches nothing; Ctrl+Return creates anyway.
-    if (sources_.list->showsCreateRow()) submit();
+    if (sources_.list->showsCreateRow()) return submit();
+    endLineUnadded(ReturnDid::showedMatches);
+}
+
+void FieldActions::endLineUnadded(ReturnDid did) {
+    TypedLine& line = *sources_.line;
+    // A line without a title ("#groceries ") is still being written.
+    const QString title = line.effectiveParsed().title;
+    if (title.isEmpty()) return;
+    // What is typed after it is a line of its own, as the Return meant.
+    line.endLine();
+    if (!sources_.announce) return;
+    switch (did) {
+    case ReturnDid::showedMatches:
+        return sources_.announce(matchesShownAnnouncement(sources_.list->flatRowCount().reminders, title));
+    case ReturnDid::pickedList:
+    case ReturnDid::nothing: return sources_.announce(lineKeptAnnouncement(title));
+    }
 }
 
 void FieldActions::handleFieldArrowDown() {
@@ -46,7 +72,7 @@ void FieldActions::handleFieldArrowDown() {
     sources_.focus(FocusTarget::list);
 }
 
-void FieldActions::appendToQuery(const QString& text) { sources_.line->setQuery(sources_.line->query() + text); }
+void FieldActions::appendToQuery(const QString& text) { sources_.line->typed(sources_.line->query() + text); }
 
 bool FieldActions::handleFieldArrowUp() { return listPickerOpen() && sources_.line->listArrowUp(); }
 
@@ -113,18 +139,6 @@ void FieldActions::commitParts() {
     platform::detach(createPartsAndRefine(std::move(store), std::move(parts), context.listTitles));
 }
 
-namespace {
-
-// Lines the store refused go back into the field, ahead of anything typed
-// since: nothing typed is lost.
-void giveBack(TypedLine& line, const QStringList& refused) {
-    const QString typed = platform::trimmedWhitespaceAndNewlines(line.query());
-    const QString back = refused.join(u"; "_s);
-    line.setQuery(typed.isEmpty() ? back : back + u"; "_s + typed);
-}
-
-}  // namespace
-
 std::shared_ptr<CommitStore> FieldActions::committingStore(QStringList texts, bool reported) const {
     struct Progress {
         QStringList added;  // identifiers
@@ -137,7 +151,7 @@ std::shared_ptr<CommitStore> FieldActions::committingStore(QStringList texts, bo
     const auto settled = [progress, line, count = texts.size(), announce = sources_.announce,
                           reason = sources_.refusalReason] {
         if (++progress->settled < count || progress->refusedTexts.isEmpty()) return;
-        if (line) giveBack(*line, progress->refusedTexts);
+        if (line) line->giveBack(progress->refusedTexts);
         if (announce)
             announce(refusalAnnouncement(RefusedAction::add, progress->refusedTitles.size(),
                                          progress->refusedTitles.front(), reason ? reason() : std::nullopt));

@@ -48,7 +48,9 @@ public:
     explicit FieldActions(Sources sources);
 
     // Return in the field: takes the highlighted list name where it changes
-    // the line, else commits the line when it matches no reminder.
+    // the line (and goes on where it was the only name offered), else
+    // commits the line when it matches no reminder. A Return that adds
+    // nothing ends the line all the same, and says what it did instead.
     void handleFieldSubmit();
     // Down moves in the list picker, else selects the first row and the
     // list takes the keyboard.
@@ -79,6 +81,8 @@ public:
     void endCapture();
 
 private:
+    enum class ReturnDid { showedMatches, pickedList, nothing };
+    void endLineUnadded(ReturnDid did);
     // A line of several tasks becomes one reminder each.
     void commitParts();
     // The commit store for the adds of `texts`, in order. Once all are

@@ -60,6 +60,9 @@ void ListActions::doneRowSelected() {
 // Keys.
 
 void ListActions::handleKey(PanelListKey key) {
+    // The list has the keyboard, not the edit's field: the edit is left,
+    // and ends saved rather than keeping the list's keys from it.
+    if (editing() && !sources_.edit->editFieldFocused()) commitPendingEdit();
     if (editing()) return;
     // The capture stands in the list's place: Return is its Add, and no key
     // reaches the hidden list.
@@ -218,13 +221,13 @@ void ListActions::editSave(const platform::Reminder& reminder) {
     }
 }
 
-void ListActions::saveEdit(const platform::Reminder& reminder) {
+void ListActions::saveEdit(const platform::Reminder& reminder, bool toList) {
     InlineEdit& edit = *sources_.edit;
     const QString original = edit.editingOriginalText(), typed = edit.editingText();
     const std::optional<QString> dateText = edit.editingPreviousDateText();
     // The edit closes whatever comes of it.
     const std::optional<parsing::ParsedQuickAdd> saved = edit.finish(sources_.line->readingContext());
-    sources_.focus(FocusTarget::list);
+    if (toList) sources_.focus(FocusTarget::list);
     if (!saved) return;
     // Refused, the edit is said to have failed, and opens again as the user
     // left it unless they have opened another: nothing typed is lost.
@@ -247,7 +250,7 @@ void ListActions::commitPendingEdit() {
     const std::optional<QString> open = sources_.edit->editingID();
     if (!open) return;
     for (const platform::Reminder& reminder : sources_.store->reminders())
-        if (reminder.identifier == *open) return saveEdit(reminder);
+        if (reminder.identifier == *open) return saveEdit(reminder, false);
 }
 
 platform::Task<> ListActions::saveEditTask(store::ReminderStore& store, parsing::ParsedQuickAdd parsed,

@@ -94,8 +94,12 @@ public:
     // Return in the edit: takes the highlighted list name where it changes
     // the line, else saves.
     void editSave(const platform::Reminder& reminder);
-    // Saves an open edit; nothing when its reminder is gone.
+    // Saves an open edit; nothing when its reminder is gone. The keyboard
+    // stays where it is.
     void commitPendingEdit();
+    // The user took the keyboard from the edit to the typed line (a click,
+    // Tab): the edit ends, saved, as a click on another row ends it.
+    void fieldTookKeyboard() { commitPendingEdit(); }
     // Writes a parsed edit; a failure is the store's last error, shown in the
     // footer. Once written, `written` hears the reminder's identifier; an
     // edit the store refused in whole or in part is told to `refused`.
@@ -105,9 +109,9 @@ public:
                                          std::function<void(store::ReminderStore::UpdateOutcome)> refused = {});
 
 private:
-    // Closes the edit of `reminder`, the list takes the keyboard, and a
-    // changed line is saved.
-    void saveEdit(const platform::Reminder& reminder);
+    // Closes the edit of `reminder`, the list takes the keyboard where
+    // `toList`, and a changed line is saved.
+    void saveEdit(const platform::Reminder& reminder, bool toList = true);
     bool editing() const;
 
     Sources sources_;

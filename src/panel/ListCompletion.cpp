@@ -53,6 +53,11 @@ std::optional<QString> completed(const QString& text, const QString& listName, c
     return before + u'#' + parsing::normalizedKey(listName) + u' ';
 }
 
+bool hasWordsBefore(const QString& text) {
+    const std::optional<platform::TextRange> token = store::ListToken::trailingToken(text);
+    return token && !text.left(token->location).trimmed().isEmpty();
+}
+
 std::optional<QString> highlighted(const QStringList& suggestions, int index) {
     if (index < 0 || index >= suggestions.size()) return std::nullopt;
     return suggestions.at(index);

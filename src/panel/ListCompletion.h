@@ -30,6 +30,10 @@ ReturnTakes returnTakes(const QString& text, const QStringList& suggestions, int
 // of the one it names.
 std::optional<QString> completed(const QString& text, const QString& listName, const QStringList& replacedLists = {});
 
+// Whether `text` has words before its ending "#…" word: a line of its own
+// that the list name completes, not only the name typed first.
+bool hasWordsBefore(const QString& text);
+
 // The name highlighted at `index`; none for a highlight left over from a
 // longer list.
 std::optional<QString> highlighted(const QStringList& suggestions, int index);

@@ -427,7 +427,10 @@ void PanelController::windowDidResize() {
     double height = current.height;
     const std::optional<double> chrome =
         geometry::chrome(lastContentHeight_, listMetrics_ ? std::optional(listMetrics_->frame) : std::nullopt);
-    if (chrome && differs(current.height, lastContentHeight_)) {
+    // A height off the content's by rounding alone (whole pixels, a
+    // fractional scale) is the content's, not a size the user chose.
+    const geometry::Screen* screen = geometry::screenOf(current, environment_.desktop->desktop());
+    if (chrome && geometry::differsBeyondRounding(current.height, lastContentHeight_, screen ? screen->scale : 1)) {
         const geometry::UserResize resize{
             .start = current, .edges = bottom, .chrome = chrome, .listContent = listMetrics_->content};
         height = geometry::userResizedFrame(resize, 0, 0).height;

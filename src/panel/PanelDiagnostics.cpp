@@ -82,28 +82,6 @@ namespace tavlin::panel {
 using namespace Qt::StringLiterals;
 using namespace diagnostics;
 
-namespace {
-
-// The screen that holds most of `frame`; else the main screen; else none.
-const geometry::Screen* screenOf(const geometry::Rect& frame, const geometry::Desktop& desktop) {
-    const geometry::Screen* best = nullptr;
-    double bestArea = 0;
-    for (const geometry::Screen& screen : desktop.screens) {
-        const double width = std::min(frame.maxX(), screen.frame.maxX()) - std::max(frame.minX(), screen.frame.minX());
-        const double height = std::min(frame.maxY(), screen.frame.maxY()) - std::max(frame.minY(), screen.frame.minY());
-        if (width > 0 && height > 0 && width * height > bestArea) {
-            best = &screen;
-            bestArea = width * height;
-        }
-    }
-    if (best) return best;
-    if (desktop.mainScreen && *desktop.mainScreen < desktop.screens.size())
-        return &desktop.screens[*desktop.mainScreen];
-    return nullptr;
-}
-
-}  // namespace
-
 QString PanelController::debugState(const PanelWindow& panel) const {
     return diagnostics::debugState({.visible = panel.isVisible(),
                                     .key = panel.isKey(),
@@ -139,7 +117,7 @@ void PanelController::printGeometry() const {
     // running, and a reader at the other end of a pipe waits for the line.
     if (!panel_) return platform::printStep(u"panel: none"_s);
     const geometry::Desktop desktop = environment_.desktop->desktop();
-    const geometry::Screen* screen = screenOf(frame(), desktop);
+    const geometry::Screen* screen = geometry::screenOf(frame(), desktop);
     platform::printStep(geometryLine({
         .frame = panel_->frame(),
         .desiredTopLeft = geometry::toQt(placement_.topLeft),

@@ -102,6 +102,27 @@ bool hasSize(const Rect& frame, double width, double height) {
     return std::abs(frame.height - height) <= tolerance && std::abs(frame.width - width) <= tolerance;
 }
 
+const Screen* screenOf(const Rect& frame, const Desktop& desktop) {
+    const Screen* best = nullptr;
+    double bestArea = 0;
+    for (const Screen& screen : desktop.screens) {
+        const double width = std::min(frame.maxX(), screen.frame.maxX()) - std::max(frame.minX(), screen.frame.minX());
+        const double height = std::min(frame.maxY(), screen.frame.maxY()) - std::max(frame.minY(), screen.frame.minY());
+        if (width > 0 && height > 0 && width * height > bestArea) {
+            best = &screen;
+            bestArea = width * height;
+        }
+    }
+    if (best) return best;
+    if (desktop.mainScreen && *desktop.mainScreen < desktop.screens.size())
+        return &desktop.screens[*desktop.mainScreen];
+    return nullptr;
+}
+
+double roundingSlack(double scale) { return 1 + 1 / std::max(scale, 1.0); }
+
+bool differsBeyondRounding(double a, double b, double scale) { return std::abs(a - b) >= roundingSlack(scale); }
+
 PanelResizeEdges resizeEdgesAt(Point point, Size size, PanelResizeEdges active) {
     const Rect bounds{0, 0, size.width, size.height};
     if (!bounds.contains(point)) return {};

@@ -152,6 +152,16 @@ Rect placedFrame(const Placement& placement, double width, double height);
 // Whether a frame already has the size, within the tolerance.
 bool hasSize(const Rect& frame, double width, double height);
 
+// The screen that holds most of `frame`; else the main screen; else none.
+const Screen* screenOf(const Rect& frame, const Desktop& desktop);
+// How far a window's side may come out from the length asked for by
+// rounding alone on a screen of `scale`: below one pixel, as windows are
+// placed in whole pixels, and one of the screen's own pixels more, as a
+// fractional scale rounds again.
+double roundingSlack(double scale);
+// Whether two lengths differ by more than that rounding.
+bool differsBeyondRounding(double a, double b, double scale);
+
 // The edges that a press at `point` (window coordinates, y upward, in a
 // window of `size`) would drag: 8 along each edge, widened to 16 at the
 // corners, of the active ones only.

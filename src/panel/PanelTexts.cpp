@@ -31,6 +31,13 @@ QString editingAnnouncement(const QString& title) {
 
 QString addedAnnouncement(const QString& title) { return u"Added "_s + title + u'.'; }
 
+QString matchesShownAnnouncement(qsizetype matches, const QString& title) {
+    const QString shown = matches == 1 ? u"1 reminder matches "_s : QString::number(matches) + u" reminders match "_s;
+    return shown + title + u". Not added: Ctrl+Return adds it."_s;
+}
+
+QString lineKeptAnnouncement(const QString& title) { return u"Not added yet: "_s + title + u". Return adds it."_s; }
+
 QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind kind) {
     if (kind == UndoItem::Kind::deleted) return u"Restored "_s + named(count, title) + u'.';
     return named(count, title) + (count == 1 ? u" is open again."_s : u" are open again."_s);

@@ -26,6 +26,13 @@ QString undoneAnnouncement(qsizetype count, const QString& title, UndoItem::Kind
 QString editingAnnouncement(const QString& title);
 // What it says of a reminder the typed line added: "Added Buy milk."
 QString addedAnnouncement(const QString& title);
+// What it says of a Return that found reminders matching the line and so
+// added nothing: "1 reminder matches buy milk. Not added: Ctrl+Return adds
+// it."
+QString matchesShownAnnouncement(qsizetype matches, const QString& title);
+// What it says of a Return that only chose among the offered list names:
+// "Not added yet: buy stamps. Return adds it."
+QString lineKeptAnnouncement(const QString& title);
 
 // What the user asked of the reminders that the store refused.
 enum class RefusedAction { add, complete, reopen, delete_, save, reschedule };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace tavlin::panel {
 
 TypedLine::TypedLine(platform::Clock& clock, const store::WallClock& wallClock, std::function<QStringList()> listTitles,
@@ -22,7 +24,59 @@ ReadingContext TypedLine::readingContext() const {
 }
 
 void TypedLine::setQuery(QString query) {
+    lineEnded_ = false;
+    lineStart_ = 0;
     if (store::publish(this, query_, std::move(query), &TypedLine::queryChanged)) emit queryChangeHeard();
+}
+
+void TypedLine::typed(QString text) {
+    if (lineEnded_ && text.size() > query_.size() && text.startsWith(query_)) {
+        const QString added = platform::trimmedWhitespaceAndNewlines(text.mid(query_.size()));
+        // Blanks alone start nothing yet: the line stays ended.
+        if (added.isEmpty()) {
+            if (store::publish(this, query_, std::move(text), &TypedLine::queryChanged)) emit queryChangeHeard();
+            return;
+        }
+        const QString joined = joinedLines(query_, added);
+        setQuery(joined);
+        lineStart_ = joined.size() - added.size();
+        return;
+    }
+    // Typed within the line being written, its start stays where it was.
+    const qsizetype start = lineStart_;
+    const bool sameStart = start <= text.size() && QStringView(text).left(start) == QStringView(query_).left(start);
+    setQuery(std::move(text));
+    if (sameStart) lineStart_ = start;
+}
+
+void TypedLine::endLine() { lineEnded_ = !trimmedQuery().isEmpty(); }
+
+void TypedLine::giveBack(const QStringList& lines) {
+    QString back;
+    for (const QString& line : lines) back = joinedLines(back, line);
+    if (trimmedQuery().isEmpty() || lineEnded_) {
+        setQuery(joinedLines(query_, back));
+        return endLine();
+    }
+    // Ahead of the line being typed, after the lines ended before it.
+    QString ended = platform::trimmedWhitespaceAndNewlines(query_.left(lineStart_));
+    if (ended.endsWith(u';')) ended.chop(1);
+    const QString open = platform::trimmedWhitespaceAndNewlines(query_.mid(lineStart_));
+    const QString joined = joinedLines(joinedLines(ended, back), open);
+    setQuery(joined);
+    lineStart_ = joined.size() - open.size();
+}
+
+QString joinedLines(const QString& first, const QString& second) {
+    const QString head = platform::trimmedWhitespaceAndNewlines(first);
+    const QString tail = platform::trimmedWhitespaceAndNewlines(second);
+    if (head.isEmpty() || tail.isEmpty()) return head + tail;
+    // A field of one line shows its lines cut at "; "; a text already cut at
+    // line breaks is not cut at ";", so it gets one more of those.
+    const QString bySemicolon = head + u"; "_s + tail;
+    if (parsing::TaskSplitter::splitPieces(bySemicolon).size() > parsing::TaskSplitter::splitPieces(head).size())
+        return bySemicolon;
+    return head + u'\n' + tail;
 }
 
 QString TypedLine::trimmedQuery() const { return platform::trimmedWhitespaceAndNewlines(query()); }

@@ -41,7 +41,23 @@ public:
     ReadingContext readingContext() const;
 
     const QString& query() const { return store::observed(this, query_, &TypedLine::queryChanged); }
+    // The line set as a whole: a line ended before is open again.
     void setQuery(QString query);
+    // The field's text after a key: what is typed on at the end of a line
+    // ended by a Return that did not add it starts a line of its own.
+    void typed(QString text);
+    // The line as it stands is ended, as a typed line break ends it, though
+    // it stays in the field; nothing for a line without text.
+    void endLine();
+    // The line was ended, and nothing but blanks typed since.
+    bool lineEnded() const { return lineEnded_; }
+    // Moving in the line (a click, an arrow) means typing into it: the
+    // line is open again.
+    void reopenLine() { lineEnded_ = false; }
+    // Lines the store refused come back, each a line of its own, ahead of
+    // a line still being typed and after the lines ended before: nothing
+    // typed is lost, and what is typed next joins none of them.
+    void giveBack(const QStringList& lines);
     // The line trimmed of blanks and line breaks: what is read, split and
     // compared.
     QString trimmedQuery() const;
@@ -142,6 +158,8 @@ private:
     bool closed_ = false;
 
     QString query_;
+    bool lineEnded_ = false;
+    qsizetype lineStart_ = 0;  // where the line being typed starts
     int listSuggestionIndex_ = 0;
     std::optional<QString> listPickerDismissedQuery_;
     std::optional<parsing::ParsedQuickAdd> smartParsed_;
@@ -153,5 +171,9 @@ private:
     PartResults smartPartResults_;
     QSet<QString> smartPartsInFlight_;
 };
+
+// Two typed lines as the field holds them, each a task of its own; either
+// alone where the other is blank.
+QString joinedLines(const QString& first, const QString& second);
 
 }  // namespace tavlin::panel

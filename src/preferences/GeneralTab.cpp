@@ -8,6 +8,7 @@
 #include "preferences/PreferencesViewModel.h"
 #include "preferences/ShortcutFallback.h"
 #include "preferences/ShortcutRecorderField.h"
+#include "rows/Announcer.h"
 #include "store/Settings.h"
 
 #include <QCheckBox>
@@ -109,8 +110,14 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
     time_->setDisplayFormat(u"HH:mm"_s);
     time_->setAccessibleName(u"Daily summary time"_s);
     summary->addRow(u"Time"_s, time_);
+    // Here notifications are refused only where no notification server
+    // answers: the desktop runs none.
     notificationsCaption_ =
-        summary->addCaption(u"Notifications are turned off for Tavlin in Settings → Notifications."_s);
+        summary->addCaption(u"Tavlin can’t show notifications: no notification server is running on this desktop."_s);
+    announcer_ = new rows::Announcer(this);
+    // The switch stays off: a screen reader hears why, as the caption shows it.
+    connect(&model_, &PreferencesViewModel::dailySummaryRefused, this,
+            [this] { announcer_->announce(notificationsCaption_->text()); });
     connect(dailySummary_, &QCheckBox::clicked, this, [this](bool on) {
         model_.setDailySummaryEnabled(on);
         render();  // on only once allowed: the switch shows the setting meanwhile
@@ -146,6 +153,7 @@ void GeneralTab::render() {
         time_->setTime(model_.dailySummaryTime());
     }
     FormSection::rowOf(notificationsCaption_)->setVisible(model_.notificationsDenied());
+    dailySummary_->setAccessibleDescription(model_.notificationsDenied() ? notificationsCaption_->text() : QString());
 
     const bool noGlobalShortcut = !KeyBindings::hasGlobalShortcuts();
     FormSection::rowOf(noGlobalShortcutCaption_)->setVisible(noGlobalShortcut);

@@ -8,6 +8,10 @@ class QLabel;
 class QPushButton;
 class QTimeEdit;
 
+namespace tavlin::rows {
+class Announcer;
+}
+
 namespace tavlin::preferences {
 
 class GnomeShortcutOffer;
@@ -54,6 +58,7 @@ private:
     QCheckBox* dailySummary_;
     QTimeEdit* time_;
     QLabel* notificationsCaption_;
+    rows::Announcer* announcer_;
     QCheckBox* launchAtLogin_;
     QLabel* loginItemCaption_;
     QLabel* noGlobalShortcutCaption_;

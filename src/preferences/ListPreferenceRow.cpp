@@ -137,10 +137,16 @@ bool ListPreferenceRow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn || reason != Qt::ActiveWindowFocusReason) {
             const QWidget* focus = QApplication::focusWidget();
             const bool inside = focus && (focus == this || isAncestorOf(focus));
+            const bool enteredBackward =
+                inside && !keyboardInside_ && watched == switch_ && reason == Qt::BacktabFocusReason;
             if (inside != keyboardInside_) {
                 keyboardInside_ = inside;
                 showAccessory();
             }
+            // Shift+Tab comes into the row past the link, which shows only
+            // once the keyboard is in: it lands on the link, as Tab would.
+            if (enteredBackward && accessory() == Accessory::markAsDefault)
+                markAsDefault_->setFocus(Qt::BacktabFocusReason);
         }
     }
     return QWidget::eventFilter(watched, event);

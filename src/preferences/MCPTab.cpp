@@ -30,7 +30,6 @@ MCPTab::MCPTab(PreferencesViewModel& model, QWidget* parent)
     enabled_ = tools->addSwitch(u"Let AI tools use Tavlin"_s);
     connect(enabled_, &QCheckBox::clicked, &services.settings, &store::Settings::setMcpEnabled);
 
-    endpoint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tools->addRow(u"Endpoint"_s, endpoint_);
     problem_ = tools->addError({});
 
@@ -52,19 +51,16 @@ MCPTab::MCPTab(PreferencesViewModel& model, QWidget* parent)
         false);
 
     FormSection* about = addSection();
+    // The version is the row's value, read with its label; the update check
+    // follows it in the same row.
+    QWidget* versionRow = about->addRow(u"Version"_s, version_);
     if (services.checkForUpdates) {
-        auto* value = new QWidget;
-        auto* layout = new QHBoxLayout(value);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(version_);
         checkForUpdates_ = new QPushButton(u"Check for Updates…"_s);
-        layout->addWidget(checkForUpdates_);
+        static_cast<QBoxLayout*>(versionRow->layout())
+            ->addWidget(checkForUpdates_, 0, Qt::AlignVCenter | Qt::AlignRight);
         rows::showControlEdge(*checkForUpdates_);
         QObject::connect(checkForUpdates_, &QPushButton::clicked, this,
                          [this] { model_.services().checkForUpdates(); });
-        about->addRow(u"Version"_s, value);
-    } else {
-        about->addRow(u"Version"_s, version_);
     }
 
     QObject::connect(&services.settings, &store::Settings::mcpEnabledChanged, this, &MCPTab::render);

@@ -96,6 +96,7 @@ platform::Task<> PreferencesViewModel::enableDailySummary() {
         notificationsDenied_ = !allowed;
         emit changed();
     }
+    if (!allowed) emit dailySummaryRefused();
 }
 
 QTime PreferencesViewModel::timeOfDay(qint64 minutes) {

@@ -136,6 +136,8 @@ public:
 
 signals:
     void changed();
+    // The daily summary asked to come on, and no notification can be shown.
+    void dailySummaryRefused();
 
 private:
     platform::Task<> enableDailySummary();

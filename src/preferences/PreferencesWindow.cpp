@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -206,6 +208,7 @@ PreferencesWindow::~PreferencesWindow() = default;
 void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
     // An open drop-down or a field that uses Escape has had it first.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (std::exchange(popupEscape_, std::nullopt) == event->timestamp()) return event->accept();
         event->accept();
         close();
         return;
@@ -311,8 +314,10 @@ void PreferencesWindow::setFloating(bool floating) {
 bool PreferencesWindow::event(QEvent* event) {
     // Sent before the window is mapped, each time it is shown: a settings
     // window is no task of its own.
-    if (event->type() == QEvent::Show && !event->spontaneous() && windowHandle())
+    if (event->type() == QEvent::Show && !event->spontaneous() && windowHandle()) {
         platform::setSkipTaskbarAndPager(*windowHandle());
+        windowHandle()->installEventFilter(this);
+    }
     if (event->type() == QEvent::WindowActivate && controller_) controller_->windowDidBecomeKey();
     // The drawn icons are in the text's colour, and a themed one is the
     // theme's: each new look paints them again.
@@ -325,6 +330,16 @@ void PreferencesWindow::paintTabIcons() {
     for (const SettingsTab tab : allSettingsTabs)
         if (const auto index = qsizetype(tab); index < actions.size())
             actions[index]->setIcon(tabIcon(tab, palette().color(QPalette::WindowText)));
+}
+
+bool PreferencesWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A key goes to an open drop-down by way of the window: its Escape, once
+    // the drop-down took it, is the drop-down's alone.
+    if (watched == windowHandle() && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && QApplication::activePopupWidget()) popupEscape_ = key->timestamp();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PreferencesWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class QActionGroup;
 class QPropertyAnimation;
 class QToolBar;
@@ -54,6 +56,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -71,6 +74,9 @@ private:
     QActionGroup* tabs_;
     PreferencesView* view_;
     QPropertyAnimation* animation_;
+    // When the Escape that an open drop-down took was pressed: under
+    // Wayland its press still comes to the window once the drop-down shut.
+    std::optional<quint64> popupEscape_;
 };
 
 }  // namespace tavlin::preferences

@@ -163,6 +163,22 @@ QAccessibleInterface* valueBoxInterface(const QString&, QObject* object) {
 }
 
 // A value the user picks is said; the row's label names the box.
+// Says the value highlighted as the box's drop-down opens: Orca leaves the
+// opening unsaid, keys and all.
+class OpeningSayer final : public QObject {
+public:
+    OpeningSayer(QComboBox& box, rows::Announcer& announcer) : QObject(&announcer), box_(box), announcer_(announcer) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) announcer_.announce(box_.currentText());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox& box_;
+    rows::Announcer& announcer_;
+};
+
 void readValueAloud(QComboBox& box, QWidget& row) {
     static const bool accessible = (QAccessible::installFactory(&valueBoxInterface), true);
     Q_UNUSED(accessible);
@@ -174,6 +190,7 @@ void readValueAloud(QComboBox& box, QWidget& row) {
     auto* announcer = new rows::Announcer(&row);
     QObject::connect(&box, &QComboBox::activated, announcer,
                      [&box, announcer] { announcer->announce(box.currentText()); });
+    box.view()->installEventFilter(new OpeningSayer(box, *announcer));
 }
 
 }  // namespace
@@ -186,10 +203,19 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
     row->setMinimumHeight(kRowMinimumHeight);
     layout->addWidget(label, 1, Qt::AlignVCenter);
     if (control) layout->addWidget(control, 0, Qt::AlignVCenter | Qt::AlignRight);
-    // A control is named by its row's label, not by the value it shows.
+    // A control is named by its row's label, not by the value it shows. A
+    // value shown as text is that text, read after the label that names it,
+    // and the keyboard reaches it: named as its row, it would be said twice
+    // ("Version Version") and never itself.
     if (auto* text = qobject_cast<QLabel*>(label); text && control) {
         text->setBuddy(control);
-        if (control->accessibleName().isEmpty()) control->setAccessibleName(text->text());
+        if (auto* value = qobject_cast<QLabel*>(control)) {
+            value->setTextInteractionFlags(value->textInteractionFlags() | Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+            value->setFocusPolicy(Qt::StrongFocus);
+        } else if (control->accessibleName().isEmpty()) {
+            control->setAccessibleName(text->text());
+        }
     }
     if (auto* box = qobject_cast<QComboBox*>(control)) readValueAloud(*box, *row);
     // A field, a drop-down or a button shows where it is on the section.

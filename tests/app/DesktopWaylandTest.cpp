@@ -61,6 +61,13 @@ protected:
         return views.size() == 1 && views.front().focused;
     }
 
+    // Whether the program shows a window of that title.
+    bool shows(qint64 pid, const QString& title) const {
+        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
+        return std::any_of(views.begin(), views.end(),
+                           [&](const WaylandSession::View& view) { return view.title == title; });
+    }
+
     // Whether a reminder of that title is in Tavlin's folder.
     static bool filed(const HeadlessTavlin& tavlin, const QString& title) {
         QDirIterator files(tavlin.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -119,11 +126,7 @@ TEST_F(DesktopWaylandTest, TheGearMenuWorksByKeysAndItsEscapeClosesOnlyIt) {
     ASSERT_TRUE(tavlin.start()) << state(tavlin);
     const qint64 pid = tavlin.process().processId();
     ASSERT_TRUE(wayland.addKeyboard());
-    const auto settingsShown = [&] {
-        const std::vector<WaylandSession::View> views = wayland.viewsOf(pid);
-        return std::any_of(views.begin(), views.end(),
-                           [](const WaylandSession::View& view) { return view.title == u"Tavlin Settings"_s; });
-    };
+    const auto settingsShown = [&] { return shows(pid, u"Tavlin Settings"_s); };
     const QStringList toTheGear{u"-M"_s, u"shift"_s, u"-k"_s, u"Tab"_s, u"-m"_s, u"shift"_s};
     struct Case {
         const char* name;
@@ -154,6 +157,34 @@ TEST_F(DesktopWaylandTest, TheGearMenuWorksByKeysAndItsEscapeClosesOnlyIt) {
         }
         ASSERT_TRUE(waitUntil([&] { return wayland.viewsOf(pid).empty(); })) << state(tavlin);
     }
+}
+
+// Escape in an open drop-down of Settings closes the drop-down alone, as on
+// X11: the window stays, and the next key reaches the drop-down's box.
+TEST_F(DesktopWaylandTest, EscapeInASettingsDropDownClosesOnlyTheDropDown) {
+    HeadlessTavlin tavlin{
+        {.mcpEnabled = false, .environment = wayland.environment() + QStringList{bus.environmentEntry()}}};
+    ASSERT_TRUE(tavlin.start()) << state(tavlin);
+    const qint64 pid = tavlin.process().processId();
+    ASSERT_TRUE(wayland.addKeyboard());
+    const auto settingsShown = [&] { return shows(pid, u"Tavlin Settings"_s); };
+    const QString settingsFile = tavlin.configHome() + u"/Tavlin/settings.json"_s;
+    ASSERT_TRUE(activate());
+    ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);
+    // The gear, its first item (Settings), then the first count's box.
+    ASSERT_TRUE(wayland.type(
+        {u"-M"_s, u"shift"_s, u"-k"_s, u"Tab"_s, u"-m"_s, u"shift"_s, u"-k"_s, u"space"_s, u"-k"_s, u"space"_s}));
+    ASSERT_TRUE(waitUntil(settingsShown)) << state(tavlin);
+    ASSERT_TRUE(waitUntil([&] { return focused(pid); })) << state(tavlin);
+    ASSERT_TRUE(
+        wayland.type({u"-d"_s, u"200"_s, u"-k"_s, u"Tab"_s, u"-k"_s, u"Tab"_s, u"-k"_s, u"Tab"_s, u"-M"_s, u"alt"_s,
+                      u"-k"_s, u"Down"_s, u"-m"_s, u"alt"_s, u"-k"_s, u"Escape"_s, u"-k"_s, u"Down"_s}));
+    EXPECT_TRUE(waitUntil([&] { return readTestFile(settingsFile).contains("primaryScope"); }))
+        << readTestFile(settingsFile).toStdString() << state(tavlin);
+    EXPECT_TRUE(settingsShown()) << "the drop-down's Escape closed the window";
+    // An Escape that nothing inside takes closes it.
+    ASSERT_TRUE(wayland.type({u"-k"_s, u"Escape"_s}));
+    EXPECT_TRUE(waitUntil([&] { return !settingsShown(); })) << state(tavlin);
 }
 
 TEST_F(DesktopWaylandTest, TheHotKeyIsTheDesktopsShortcutAndItsReleaseTogglesThePanel) {

@@ -93,6 +93,15 @@ protected:
         writeTestFile(home.remindersFolder() + u"/inbox/displayname"_s, "Inbox");
         writeTestFile(home.remindersFolder() + u"/inbox/%1.ics"_s.arg(uid), reminderFile(uid, summary, due));
     }
+    // The text of every reminder of `list` (all lists without one), one
+    // after the other.
+    QString remindersText(const QString& list = {}) const {
+        QString text;
+        QDirIterator files(home.remindersFolder() + (list.isEmpty() ? QString() : u'/' + list), {u"*.ics"_s},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) text += QString::fromUtf8(readTestFile(files.next()));
+        return text;
+    }
     QByteArray contents(const QString& uid) const {
         QFile read(home.remindersFolder() + u"/inbox/%1.ics"_s.arg(uid));
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
@@ -199,10 +208,12 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
         {"shift+Tab", {u"Tavlin menu"_s}},
         {"Return", {u"Settings"_s}},
         {"Return", {u"General page tab"_s}},
-        // The count boxes read with their values; Escape in the open
-        // drop-down closes it alone; a value picked is said.
+        // The count boxes read with their values, and so is a drop-down as
+        // it opens; Escape in the open drop-down closes it alone; a value
+        // picked is said.
         {"Tab Tab Tab", {u"First count combo box"_s, u"Overdue"_s}},
-        {"alt+Down Down", {u"Due by today"_s}},
+        {"alt+Down", {u"Overdue"_s}},
+        {"Down", {u"Due by today"_s}},
         {"Escape", {u"First count combo box"_s, u"Overdue"_s}},
         {"Down", {u"Due by today"_s}},
         {"Tab Tab Tab", {u"Count colors: Vivid"_s}},
@@ -271,21 +282,51 @@ TEST_F(ScreenReaderX11Test, LinesEditsMenusAndTheLastRowsAreHeard) {
     x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"tea #home\nbread #inbox\n"_s});
     EXPECT_TRUE(orca.waitToSay(u"Added tea."_s)) << orca.heard();
     EXPECT_TRUE(orca.waitToSay(u"Added bread."_s)) << orca.heard();
-    QString added;
-    QDirIterator files(home.remindersFolder(), {u"*.ics"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) added += QString::fromUtf8(readTestFile(files.next()));
+    const QString added = remindersText();
     EXPECT_TRUE(added.contains(u"SUMMARY:buy stamps"_s)) << "a line ending in its list, added by one Return";
     EXPECT_TRUE(added.contains(u"SUMMARY:call mom"_s)) << "the next line, a reminder of its own";
     for (const auto& [list, title] : {std::pair{u"home"_s, u"tea"_s}, std::pair{u"inbox"_s, u"bread"_s}}) {
-        QString inList;
-        QDirIterator listFiles(home.remindersFolder() + u'/' + list, {u"*.ics"_s}, QDir::Files);
-        while (listFiles.hasNext()) inList += QString::fromUtf8(readTestFile(listFiles.next()));
-        EXPECT_TRUE(inList.contains(u"SUMMARY:"_s + title + u"\r\n"_s))
+        EXPECT_TRUE(remindersText(list).contains(u"SUMMARY:"_s + title + u"\r\n"_s))
             << title.toStdString() << " not in " << list.toStdString();
     }
     // Orca reads a notification as "notification" and its words: one with
     // none is a line of that word alone.
     EXPECT_FALSE(orca.everSaidLine(u"notification"_s)) << "an empty notification was read";
+}
+
+// A Return on a line that matches a reminder adds nothing and says why and
+// how to add it; the lines typed on after it are each a line of their own.
+TEST_F(ScreenReaderX11Test, AReturnThatAddsNothingIsSaidAndTheLinesAfterItKept) {
+    startTavlin();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    orca.forget();
+    x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"water\nfeed the cat\n"_s});
+    EXPECT_TRUE(orca.waitToSay(u"1 reminder matches water. Not added: Ctrl+Return adds it."_s)) << orca.heard();
+    EXPECT_TRUE(orca.waitToSay(u"Added feed the cat."_s)) << orca.heard();
+    const QString added = remindersText();
+    EXPECT_TRUE(added.contains(u"SUMMARY:feed the cat\r\n"_s)) << added.toStdString();
+    EXPECT_FALSE(added.contains(u"waterfeed"_s)) << "the typed line break was lost";
+}
+
+// The AI tools page by Tab: the endpoint and the version are each reached
+// and read after their labels, once.
+TEST_F(ScreenReaderX11Test, TheEndpointAndTheVersionAreHeard) {
+    writeTestFile(home.configHome() + u"/Tavlin/settings.json"_s, R"({"mcpEnabled": true})");
+    startTavlin();
+    ASSERT_TRUE(waitUntil([&] { return home.port() != 0; })) << tavlin->standardError().toStdString();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    run({
+        {"shift+Tab", {u"Tavlin menu"_s}},
+        {"Return", {u"Settings"_s}},
+        {"Return", {u"General page tab"_s}},
+        {"ctrl+Tab", {u"Reminders page tab"_s}},
+        {"ctrl+Tab", {u"MCP page tab"_s}},
+        {"Tab", {u"Let AI tools use Tavlin"_s}},
+        {"Tab", {u"Endpoint"_s, u"http://127.0.0.1:%1/mcp"_s.arg(home.port())}},
+        {"Tab", {u"Copy Setup Prompt"_s}},
+        {"Tab", {u"Version"_s, u"0."_s}},
+    });
+    EXPECT_FALSE(orca.everSaid(u"Version Version"_s)) << orca.heard();
 }
 
 // A reminders folder that refuses every write: each refusal is said as

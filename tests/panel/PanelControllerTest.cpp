@@ -584,6 +584,57 @@ TEST_F(PanelControllerTest, ASizeFromElsewhereIsTheUsersAndTheListTakesIt) {
     }
 }
 
+namespace {
+
+// The size a window manager gives a window asked for `asked` at a scale of
+// `scale`: whole pixels, then whole pixels of the screen, read back.
+QSizeF shownSize(const QRectF& asked, double scale) {
+    const QRect whole = asked.toRect();
+    const auto back = [scale](int length) { return double(qRound(qRound(length * scale) / scale)); };
+    return {back(whole.width()), back(whole.height())};
+}
+
+}  // namespace
+
+// At every scale from 1× to 3× and whatever height the fonts make of the
+// content, a window size off the asked one by rounding is no user's: the
+// list keeps its height through openings and searches, and a real drag
+// still counts.
+TEST_F(PanelControllerTest, RoundingAtAnyScaleIsNoResize) {
+    for (double scale = 1; scale <= 3; scale += 0.25) {
+        desktop->screens.front().scale = scale;
+        for (int font = 0; font < 24; ++font) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", font " << font);
+            settings.setPinnedPanelListHeight(std::nullopt);
+            PanelController& controller = makeController();
+            controller.toggle(true);
+            const double row = 17.3 + font * 0.61;
+            const double chrome = 96.4 + font * 1.37;
+            const auto show = [&](double listContent) {
+                const double list = PanelList::listFrameHeight(listContent, settings.pinnedPanelListHeight());
+                window().inputs.onListMetricsChange({listContent, list});
+                window().inputs.onHeightChange(chrome + list);
+                window().frame = QRectF(window().frame.topLeft(), shownSize(window().frame, scale));
+                window().callbacks.didResize();
+            };
+            show(row * 20);  // the opening
+            show(row);       // a search with one match
+            show(row * 20);  // the search cleared
+            EXPECT_EQ(settings.pinnedPanelListHeight(), std::nullopt);
+            EXPECT_EQ(controller.isPinned(), false);
+
+            // The user's own size, a few pixels taller, is kept.
+            window().frame.setHeight(window().frame.height() + 3);
+            window().callbacks.didResize();
+            ASSERT_TRUE(settings.pinnedPanelListHeight());
+            const double chosen = *settings.pinnedPanelListHeight();
+            show(row);
+            show(row * 20);
+            EXPECT_EQ(settings.pinnedPanelListHeight(), chosen);
+        }
+    }
+}
+
 TEST_F(PanelControllerTest, APanelClosedDuringAnEdgeDragLeavesNoDragBehind) {
     PanelController& controller = makeController();
     controller.toggle(true);

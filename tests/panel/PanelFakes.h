@@ -110,6 +110,7 @@ public:
     struct Screen {
         QRect frame;
         QRect visible;
+        double scale = 1;
     };
 
     std::vector<Screen> screens;
@@ -120,7 +121,7 @@ public:
         using namespace tavlin::panel::geometry;
         Desktop desktop;
         for (const Screen& screen : screens)
-            desktop.screens.push_back({fromQt(QRectF(screen.frame)), fromQt(QRectF(screen.visible))});
+            desktop.screens.push_back({fromQt(QRectF(screen.frame)), fromQt(QRectF(screen.visible)), screen.scale});
         desktop.mainScreen = mainScreen;
         desktop.pointer = fromQt(pointer);
         return desktop;

@@ -264,7 +264,8 @@ TEST_F(PanelWidgetTest, TheListNamesTakeThePlaceOfTheListAndTheUndoBarWhileATagI
     EXPECT_TRUE(shown.listArea()->isVisible());
     EXPECT_TRUE(shown.undoSlot()->isVisible());
 
-    // Tab and Return take the highlighted one; then Return adds the line.
+    // Tab takes the highlighted one; Return takes the only one offered and
+    // adds the line at once.
     QTest::keyClicks(field(), u"#w"_s);
     settle();
     key(Qt::Key_Tab);
@@ -272,8 +273,6 @@ TEST_F(PanelWidgetTest, TheListNamesTakeThePlaceOfTheListAndTheUndoBarWhileATagI
     field()->clear();
     QTest::keyClicks(field(), u"milk #g"_s);
     settle();
-    key(Qt::Key_Return);
-    EXPECT_EQ(field()->text(), u"milk #groceries "_s);
     key(Qt::Key_Return);
     EXPECT_EQ(field()->text(), u""_s);
     ASSERT_EQ(store->reminders().size(), 1u);
@@ -754,6 +753,70 @@ TEST_F(PanelActionsTest, CtrlZTakesBackWhatTheUndoBarOffers) {
     EXPECT_EQ(store->reminders().size(), 2u);
 }
 
+// Every stop Tab makes from the field round the panel is named for a screen
+// reader, the store empty or not.
+TEST_F(PanelActionsTest, EveryStopOfTabIsNamed) {
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "an empty store" : "reminders");
+        if (empty) {
+            storeWith({}, {list("L1", "Home")});
+            open();
+            tavlin::panel::PanelWindow::Callbacks callbacks;
+            callbacks.wantsListKeys = [] { return true; };
+            window->setCallbacks(std::move(callbacks));
+            show();
+        } else {
+            openWithReminders();
+        }
+        field()->setFocus();
+        settle();
+        QStringList stops;
+        for (int step = 0; step < 8; ++step) {
+            key(Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            if (!stop || stop == field()) break;
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(stop);
+            const QString name = read ? read->text(QAccessible::Name) : QString();
+            EXPECT_FALSE(name.isEmpty()) << "an unnamed stop: " << stop->metaObject()->className();
+            stops << name;
+        }
+        EXPECT_FALSE(stops.isEmpty());
+    }
+}
+
+// Typing older than the bar's offer is not what was just done: where the
+// panel put the keyboard into a field still holding a search, Ctrl+Z takes
+// back the completion or the deletion, and the old text stays as it was.
+TEST_F(PanelActionsTest, CtrlZTakesBackTheBarsOfferBeforeTheFieldsOlderTyping) {
+    PanelWidget& shown = openWithReminders();
+    type(u"pay"_s);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);  // the search's only match done
+    advance(1s);
+    settle();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    ASSERT_EQ(store->reminders().size(), 1u);
+    field()->setFocus();  // where the panel puts it once no match is left
+    ASSERT_TRUE(field()->isUndoAvailable()) << "the search's typing is still the field's to undo";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().size() == 2; }));
+    EXPECT_EQ(field()->text(), u"pay"_s);
+
+    // A deletion, the keyboard put in the field: Ctrl+Z brings the row back,
+    // and a Return after it adds nothing from old typing.
+    field()->selectAll();
+    key(Qt::Key_Backspace);
+    type(u"call"_s);
+    model->rowActions().deleteReminders({store->reminders().at(0)});
+    settle();
+    field()->setFocus();
+    ASSERT_TRUE(shown.undoSlot()->isVisible());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(model->undoWindow().undoItem());
+    EXPECT_EQ(field()->text(), u"call"_s);
+    EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().size() == 2; }));
+}
+
 // A sentence typed on the list goes on in the field, Space and all: only a
 // first Space after a move completes.
 TEST_F(PanelActionsTest, TypingOnTheListGoesOnInTheField) {
@@ -1154,6 +1217,56 @@ TEST_F(PanelActionsTest, EveryEditOpensHeardWhateverEndedTheOneBefore) {
         settle();
         EXPECT_FALSE(editField());
         EXPECT_TRUE(reminders()->hasFocus());
+    }
+}
+
+// A click into the field ends a row's edit, saved, and the keyboard stays
+// in the field; the list then answers its keys. The keyboard taken to the
+// list some other way leaves no edit in the keys' path either.
+TEST_F(PanelActionsTest, TheListAnswersItsKeysOnceTheKeyboardLeftAnEdit) {
+    HeardAnnouncements heard;
+    openWithReminders();
+    const auto clickField = [&] { QTest::mouseClick(field(), Qt::LeftButton); };
+    struct Case {
+        const char* name;
+        QString typed;  // into the edit before it is left
+        std::function<void()> leave;
+        bool toField;   // the keyboard is in the field afterwards
+        int selected;   // after a Down
+        QString saved;  // the first reminder's title afterwards
+    };
+    const Case cases[] = {
+        {"a click into the field", {}, clickField, true, 0, u"call the bank"_s},
+        {"a click into the field after a change", u" soon"_s, clickField, true, 0, u"call the bank soon"_s},
+        {"the list given the keyboard", u" now"_s, [&] { reminders()->setFocus(Qt::MouseFocusReason); }, false, 1,
+         u"call the bank soon now"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!reminders()->hasFocus()) key(Qt::Key_Down);
+        ASSERT_TRUE(reminders()->hasFocus());
+        ASSERT_EQ(model->rowSelection().selectedIndex(), 0);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(editField());
+        key(Qt::Key_End);
+        type(c.typed);
+        c.leave();
+        settle();
+        EXPECT_EQ(field()->hasFocus(), c.toField);
+        if (c.toField) {
+            EXPECT_FALSE(editField()) << "the edit ended";
+        }
+        key(Qt::Key_Down);
+        EXPECT_TRUE(runMainLoopUntil([&] { return store->reminders().at(0).title == c.saved; }));
+        ASSERT_TRUE(reminders()->hasFocus());
+        EXPECT_EQ(model->rowSelection().selectedIndex(), c.selected) << "Down moves";
+        heard.take();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(editField()) << "Return opens an edit";
+        EXPECT_TRUE(editField()->hasFocus());
+        EXPECT_FALSE(heard.take().isEmpty()) << "and it is said";
+        key(Qt::Key_Escape);
+        settle();
     }
 }
 

@@ -93,12 +93,15 @@ TEST_F(ReminderListTest, TheListKeysMoveAndExtendTheSelection) {
     panel.listActions().selectAll();
     EXPECT_EQ(panel.rowSelection().selectedIndexes(), (std::set{0, 1, 2, 3, 4}));
 
-    // Nothing moves during an edit, or while a capture is still searching.
+    // Nothing moves during an edit (its field has the keyboard), or while a
+    // capture is still searching.
     panel.inlineEdit().setEditingID(u"t1"_s);
+    panel.inlineEdit().setEditFieldFocused(true);
     key(PanelListKey::up);
     panel.listActions().selectAll();
     EXPECT_EQ(panel.rowSelection().selectedIndex(), 2);
     panel.inlineEdit().setEditingID(std::nullopt);
+    panel.inlineEdit().setEditFieldFocused(false);
 
     panel.setFocus(FocusTarget::list);
     panel.rowSelection().setSelection(ListSelection::only(0));

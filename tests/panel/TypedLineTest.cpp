@@ -201,7 +201,7 @@ TEST_F(TypedLineTest, ReturnTakesTheOfferedListOnlyWhereItChangesTheLine) {
         {"the word names the list in full", u"buy milk tomorrow 9am #groceries"_s, 0, {}, u"Groceries"_s},
         {"in other letters' case", u"buy milk #GroceRies"_s, 0, {}, u"Groceries"_s},
         {"named in full among several offers", u"fix the lamp #work"_s, 0, {}, u"Work"_s},
-        {"a partial word, one offer", u"eggs #groc"_s, 0, u"eggs #groceries "_s, std::nullopt},
+        {"a partial word, one offer: taken and added", u"eggs #groc"_s, 0, {}, u"Groceries"_s},
         {"a partial word, several offers", u"fix #wor"_s, 0, u"fix #workshop "_s, std::nullopt},
         {"another offer highlighted", u"fix the lamp #work"_s, 1, u"fix the lamp #workshop "_s, std::nullopt},
         {"a word that names no list", u"eggs #gr0"_s, 0, {}, std::nullopt},
@@ -263,6 +263,139 @@ TEST_F(TypedLineTest, ReturnCreatesOnlyWhatMatchesNothingAndCtrlReturnAlways) {
     panel.fieldActions().handleFieldSubmit();
     clock.runDueActions();
     EXPECT_EQ(store->reminders().back().title, u"bread"_s);
+}
+
+namespace {
+
+// Keys as a fast typist or a typing tool sends them, one after the other:
+// "\n" is Return in the field.
+void typeInOneGo(PanelModel& panel, const QString& keys) {
+    for (const QChar key : keys) {
+        if (key == u'\n') panel.fieldActions().handleFieldSubmit();
+        else panel.typedLine().typed(panel.typedLine().query() + key);
+    }
+}
+
+QStringList addedLines(const FakeCommitStore& store) {
+    QStringList lines;
+    for (const ParsedQuickAdd& added : store.added)
+        lines << added.title + (added.listName ? u" in "_s + *added.listName : QString());
+    return lines;
+}
+
+}  // namespace
+
+// Whatever the field shows when Return comes (a line matching reminders, a
+// list name to pick, one to take, a highlight left over, nothing to add),
+// the line break typed is kept: the next line never joins the last.
+TEST_F(TypedLineTest, ALineTypedOnAfterAnyReturnIsALineOfItsOwn) {
+    storeWith({reminder("Buy milk"), reminder("Task 2")},
+              {list("L1", "Groceries"), list("L2", "Work"), list("L3", "Workshop")});
+    struct Case {
+        const char* name;
+        QString keys;
+        QStringList added;
+        QString left;  // in the field afterwards
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"nothing matches", u"call the plumber\nfeed the cat\n"_s, {u"call the plumber"_s, u"feed the cat"_s}, {}, {}},
+        {"a word of a reminder's title",
+         u"task\nfeed the cat\n"_s,
+         {u"task"_s, u"feed the cat"_s},
+         {},
+         {u"1 reminder matches task. Not added: Ctrl+Return adds it."_s}},
+        {"a reminder's title in other letters",
+         u"buy milk\ncall the plumber friday\n"_s,
+         {u"buy milk"_s, u"call the plumber"_s},
+         {},
+         {u"1 reminder matches buy milk. Not added: Ctrl+Return adds it."_s}},
+        {"matched, and nothing typed on",
+         u"task\n"_s,
+         {},
+         u"task"_s,
+         {u"1 reminder matches task. Not added: Ctrl+Return adds it."_s}},
+        {"matched, Return again",
+         u"task\n\n"_s,
+         {},
+         u"task"_s,
+         {u"1 reminder matches task. Not added: Ctrl+Return adds it."_s,
+          u"1 reminder matches task. Not added: Ctrl+Return adds it."_s}},
+        {"matched, blanks typed on",
+         u"task\n  \n"_s,
+         {},
+         u"task  "_s,
+         {u"1 reminder matches task. Not added: Ctrl+Return adds it."_s,
+          u"1 reminder matches task. Not added: Ctrl+Return adds it."_s}},
+        {"the one list offered", u"stamps #groc\nnext thing\n"_s, {u"stamps in Groceries"_s, u"next thing"_s}, {}, {}},
+        {"a list picked among several",
+         u"fix #wor\nbuy glue\n"_s,
+         {u"fix in Work"_s, u"buy glue"_s},
+         {},
+         {u"Not added yet: fix. Return adds it."_s}},
+        {"a list named first, then the title", u"#gro\nbuy stamps\n"_s, {u"buy stamps in Groceries"_s}, {}, {}},
+        {"matched, with its list",
+         u"buy #groceries\neggs\n"_s,
+         {u"buy in Groceries"_s, u"eggs"_s},
+         {},
+         {u"1 reminder matches buy. Not added: Ctrl+Return adds it."_s}},
+    };
+    for (const Case& c : cases) {
+        fake->added.clear();
+        PanelModel& panel = typed(QString());
+        QStringList said;
+        QObject::connect(&panel, &PanelModel::announced, [&](const QString& text) { said << text; });
+        typeInOneGo(panel, c.keys);
+        EXPECT_EQ(addedLines(*fake), c.added) << c.name;
+        EXPECT_EQ(panel.typedLine().query(), c.left) << c.name;
+        EXPECT_EQ(said.filter(u"Added"_s).size(), said.size() - c.said.size()) << c.name;
+        for (const QString& text : c.said) EXPECT_TRUE(said.contains(text)) << c.name << ": " << text.toStdString();
+    }
+
+    // A caret moved back into the line means typing into it.
+    fake->added.clear();
+    PanelModel& panel = typed(QString());
+    typeInOneGo(panel, u"task\n"_s);
+    panel.typedLine().reopenLine();
+    typeInOneGo(panel, u"s\n"_s);
+    EXPECT_EQ(addedLines(*fake), QStringList{u"tasks"_s});
+    // Typed on from the list goes on the same way.
+    panel.typedLine().setQuery(u"task"_s);
+    panel.fieldActions().handleFieldSubmit();
+    panel.fieldActions().appendToQuery(u"x"_s);
+    EXPECT_EQ(panel.typedLine().query(), u"task; x"_s);
+    // Lines the field holds cut at line breaks get one more of those.
+    EXPECT_EQ(joinedLines(u"- a\n- b"_s, u"c"_s), u"- a\n- b\nc"_s);
+    EXPECT_EQ(joinedLines(u" "_s, u"c "_s), u"c"_s);
+}
+
+// Lines typed on while the store refuses come back each on its own line,
+// in the order typed, whenever the refusals come.
+TEST_F(TypedLineTest, RefusedLinesComeBackEachOnItsOwnLine) {
+    struct Case {
+        const char* name;
+        bool held;      // the refusals come after all is typed
+        QString keys;   // typed before the refusals come back, when held
+        QString after;  // typed afterwards
+        QString left;
+    };
+    const Case cases[] = {
+        {"refused at once", false, u"alpha one\nbeta two\n"_s, {}, u"alpha one; beta two"_s},
+        {"refused at once, typed on", false, u"alpha one\nbeta two\ngam"_s, u"ma"_s, u"alpha one; beta two; gamma"_s},
+        {"refused later", true, u"alpha one\nbeta two\n"_s, {}, u"alpha one; beta two"_s},
+        {"refused later, mid-line", true, u"alpha one\nbeta two\ngam"_s, u"ma"_s, u"alpha one; beta two; gamma"_s},
+    };
+    for (const Case& c : cases) {
+        fake = std::make_shared<FakeCommitStore>();
+        commits = fake;
+        fake->failingAdds = {1, 2, 3, 4, 5, 6};
+        fake->holdAdds = c.held;
+        PanelModel& panel = typed(QString());
+        typeInOneGo(panel, c.keys);
+        fake->release();
+        typeInOneGo(panel, c.after);
+        EXPECT_EQ(panel.typedLine().query(), c.left) << c.name;
+    }
 }
 
 TEST_F(TypedLineTest, SubmitEmptiesTheFieldBeforeTheAddAndTakesThePlaceFound) {

@@ -135,10 +135,18 @@ TEST(ListPreferenceRowTest, TheKeyboardReachesTheLinkAndTheBadge) {
     EXPECT_EQ(tab(), after);
     EXPECT_FALSE(link(*work)->isVisible()) << "the keyboard gone, the link goes";
 
-    // Made the default under the keyboard, the row keeps it, on its badge.
-    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), work->findChild<QCheckBox*>()) << "back by Shift+Tab";
+    // Back by Shift+Tab, the link too: the same stops the other way.
+    const auto backTab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(backTab(), link(*work)) << "back by Shift+Tab";
+    EXPECT_EQ(backTab(), work->findChild<QCheckBox*>());
+    EXPECT_EQ(backTab(), badge(*home));
+    EXPECT_EQ(tab(), work->findChild<QCheckBox*>());
     ASSERT_EQ(tab(), link(*work));
+
+    // Made the default under the keyboard, the row keeps it, on its badge.
     work->setDefault(true);
     work->setCannotExclude(true);
     EXPECT_EQ(QApplication::focusWidget(), badge(*work));

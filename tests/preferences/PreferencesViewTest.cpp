@@ -9,6 +9,7 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
+#include "support/HeardAnnouncements.h"
 #include "support/ImageContrast.h"
 #include "support/MainLoop.h"
 #include "support/PreferencesWorld.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -146,6 +148,23 @@ TEST_F(PreferencesViewTest, EachCountPickerOffersEveryScopeButTheOthersChoiceAnd
     EXPECT_EQ(world.settings.secondaryScope(), CountScope::completedToday);
 }
 
+// A drop-down opening says the value it opens on, each time it opens.
+TEST_F(PreferencesViewTest, ADropDownOpeningSaysItsValue) {
+    PreferencesView& shownView = makeView();
+    shownView.show();
+    QComboBox& box = shownView.generalTab().firstCount();
+    HeardAnnouncements heard;
+    for (const QString& value : {box.itemText(0), box.itemText(1)}) {
+        box.setCurrentIndex(box.findText(value));
+        heard.take();
+        box.showPopup();
+        ASSERT_TRUE(runMainLoopUntil([&] { return box.view()->isVisible(); }));
+        EXPECT_EQ(heard.take(), QStringList{value});
+        box.hidePopup();
+        ASSERT_TRUE(runMainLoopUntil([&] { return !box.view()->isVisible(); }));
+    }
+}
+
 TEST_F(PreferencesViewTest, ControlsFollowTheSettingsWhoeverChangesThem) {
     PreferencesView& shownView = makeView();
     auto& general = shownView.generalTab();
@@ -211,26 +230,36 @@ TEST_F(PreferencesViewTest, TheDailySummaryComesOnOnlyOnceNotificationsAreAllowe
     QAbstractButton& summary = general.dailySummary();
 
     world.notifications.answer = false;
-    summary.click();
-    EXPECT_FALSE(world.settings.dailySummaryEnabled());
-    EXPECT_FALSE(summary.isChecked());
-    EXPECT_TRUE(shown(general.notificationsCaption()));
-    EXPECT_FALSE(shown(general.time()));
+    HeardAnnouncements heard;
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        summary.click();
+        EXPECT_FALSE(world.settings.dailySummaryEnabled());
+        EXPECT_FALSE(summary.isChecked());
+        EXPECT_TRUE(shown(general.notificationsCaption()));
+        EXPECT_FALSE(shown(general.time()));
+        // Why, in this desktop's terms, heard as the switch stays off and
+        // read with it.
+        const QString why = u"Tavlin can’t show notifications: no notification server is running on this desktop."_s;
+        EXPECT_EQ(general.notificationsCaption().text(), why);
+        EXPECT_EQ(heard.take(), QStringList{why}) << "refusal " << refusal;
+        EXPECT_EQ(summary.accessibleDescription(), why);
+    }
 
     // Allowed later: the next switch-on asks again and clears the caption.
     world.notifications.answer = true;
     summary.click();
-    EXPECT_EQ(world.notifications.asked(), 2);
+    EXPECT_EQ(world.notifications.asked(), 3);
     EXPECT_TRUE(world.settings.dailySummaryEnabled());
     EXPECT_TRUE(summary.isChecked());
     EXPECT_FALSE(shown(general.notificationsCaption()));
+    EXPECT_TRUE(summary.accessibleDescription().isEmpty());
     EXPECT_TRUE(shown(general.time()));
 
     // Off at once, without asking.
     summary.click();
     EXPECT_FALSE(world.settings.dailySummaryEnabled());
     EXPECT_FALSE(summary.isChecked());
-    EXPECT_EQ(world.notifications.asked(), 2);
+    EXPECT_EQ(world.notifications.asked(), 3);
 
     // While the user decides, the switch stays off.
     world.notifications.answer.reset();
@@ -547,6 +576,36 @@ TEST_F(PreferencesViewTest, TheVersionRowOffersAnUpdateCheckOnlyWhenThereIsOne) 
     EXPECT_EQ(button->text(), u"Check for Updates…"_s);
     button->click();
     EXPECT_EQ(checks, 1);
+}
+
+// The endpoint and the version are values a screen reader reaches by Tab
+// and reads after the label that names them, each once: with and without
+// the update check beside the version.
+TEST_F(PreferencesViewTest, TheEndpointAndTheVersionAreReachedAndReadWithTheirLabels) {
+    world.settings.setMcpEnabled(true);
+    world.server.start(0, false);
+    ASSERT_TRUE(world.server.port());
+    for (const bool updates : {false, true}) {
+        SCOPED_TRACE(updates ? "with the update check" : "without");
+        world.checkForUpdates = updates ? std::function<void()>([] {}) : std::function<void()>();
+        auto& tools = makeView().mcpTab();
+        struct Value {
+            QLabel* label;
+            QString row;
+        };
+        for (const Value& value : {Value{&tools.endpoint(), u"Endpoint"_s}, Value{&tools.version(), u"Version"_s}}) {
+            EXPECT_TRUE(value.label->focusPolicy() & Qt::TabFocus) << value.row.toStdString();
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(value.label);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->text(QAccessible::Name), value.label->text());
+            EXPECT_FALSE(value.label->text().isEmpty());
+            QStringList labels;
+            for (const auto& [other, relation] : read->relations(QAccessible::Label))
+                labels << other->text(QAccessible::Name);
+            EXPECT_EQ(labels, QStringList{value.row});
+        }
+    }
+    world.server.stop();
 }
 
 // ---- The view

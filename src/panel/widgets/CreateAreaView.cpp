@@ -39,6 +39,9 @@ CreateAreaView::CreateAreaView(PanelModel& model, QWidget* parent)
       legend_(new rows::CreateLegend(content_)) {
     // On the panel's background, whose outline it would otherwise cover.
     rows::makePlainScrollArea(*this);
+    // No stop of its own for Tab: its parts that act (the row, the cards)
+    // are the stops, and an area read by no name tells a listener nothing.
+    setFocusPolicy(Qt::NoFocus);
 
     QVBoxLayout* layout = column(content_);
     layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);

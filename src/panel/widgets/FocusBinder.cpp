@@ -76,6 +76,7 @@ void FocusBinder::userMovedFocus(QWidget* now) {
                               : std::nullopt);
     model_->inlineEdit().setEditFieldFocused(onEdit);
     model_->capture().setCaptureFocusID(capture);
+    if (onField) model_->listActions().fieldTookKeyboard();
 }
 
 bool FocusBinder::holds(const QWidget* widget, const QWidget* focus) {

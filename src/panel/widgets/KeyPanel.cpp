@@ -1,5 +1,6 @@
 #include "panel/widgets/KeyPanel.h"
 
+#include "panel/PanelGeometry.h"
 #include "panel/PanelNotifications.h"
 #include "panel/widgets/PanelWidget.h"
 #include "platform/desktop/SyntheticKeys.h"
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tavlin::panel::widgets {
 
@@ -300,7 +302,7 @@ bool KeyPanel::routeKey(QKeyEvent& event) {
     if (pressesFocusedButton(event)) return true;
     const bool wantsListKeys = callbacks_.wantsListKeys && callbacks_.wantsListKeys();
     // A field's own typing is undone before what the bar offers.
-    const bool offersUndo = rootView_ && rootView_->offersUndo() && !rows::hasOwnUndo(focusWidget());
+    const bool offersUndo = rootView_ && rootView_->offersUndo() && !rootView_->keepsOwnUndo(focusWidget());
     // A button reached by Tab keeps Space and Return, as a field does.
     const bool focusKeepsKeys = textHasFocus() || qobject_cast<const QAbstractButton*>(focusWidget());
     switch (keys_.route(event.type(), event.key(), event.modifiers(), event.isAutoRepeat(), wantsListKeys,
@@ -499,7 +501,13 @@ void KeyPanel::resizeEvent(QResizeEvent* event) {
     invalidateShadow();
     if (!requestedFrame_.isValid() || animation_) return;
     const QSize current = size();
-    if (askedLately([&](const QRect& asked) { return asked.size() == current; })) return;
+    // At a fractional scale the size comes back rounded once more.
+    const double slack = geometry::roundingSlack(devicePixelRatioF());
+    if (askedLately([&](const QRect& asked) {
+            return std::abs(asked.width() - current.width()) < slack &&
+                   std::abs(asked.height() - current.height()) < slack;
+        }))
+        return;
     requestedFrame_.setSize(current);
     call(callbacks_.didResize);
 }

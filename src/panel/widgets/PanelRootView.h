@@ -26,6 +26,9 @@ public:
     virtual bool commandReturn(Qt::KeyboardModifiers) { return false; }
     // Whether the undo bar offers something back, which Ctrl+Z then takes.
     virtual bool offersUndo() const { return false; }
+    // Whether Ctrl+Z in `focus` is its own before the bar's: a field's
+    // typing is undone first.
+    virtual bool keepsOwnUndo(const QWidget* focus) const;
     virtual void undo() {}
     // The height the content wants at the view's width; 0 when it has none.
     virtual double contentHeight() const;

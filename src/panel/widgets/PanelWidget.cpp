@@ -131,6 +131,9 @@ QWidget* PanelWidget::makeOrdinaryContent() {
         if (PanelModel* model = live())
             model->performUndo(byKeyboard ? PanelModel::UndoBy::keyboard : PanelModel::UndoBy::pointer);
     });
+    connect(&model_->undoWindow(), &UndoWindow::undoItemChanged, this, [this] {
+        if (model_ && model_->undoWindow().undoItem()) typedSinceUndoOffered_ = false;
+    });
     connect(undoBar_, &UndoBar::heldChanged, this, [this](bool held) {
         if (PanelModel* model = live()) model->undoWindow().setHeld(held);
     });
@@ -190,7 +193,12 @@ QWidget* PanelWidget::makeCaptureContent() {
 void PanelWidget::bindField() {
     QLineEdit* edit = field_->lineEdit();
     edit->setText(model_->typedLine().query());
-    connect(edit, &QLineEdit::textEdited, &model_->typedLine(), &TypedLine::setQuery);
+    connect(edit, &QLineEdit::textEdited, &model_->typedLine(), &TypedLine::typed);
+    connect(edit, &QLineEdit::textEdited, this, [this] { typedSinceUndoOffered_ = true; });
+    // The caret moved back into the line: what is typed there belongs to it.
+    connect(edit, &QLineEdit::cursorPositionChanged, &model_->typedLine(), [line = &model_->typedLine(), edit] {
+        if (edit->cursorPosition() != edit->text().size()) line->reopenLine();
+    });
     edit->installEventFilter(this);
     connect(&model_->typedLine(), &TypedLine::queryChanged, edit, [model = model_, edit] {
         if (edit->text() != model->typedLine().query()) edit->setText(model->typedLine().query());
@@ -243,6 +251,12 @@ bool PanelWidget::commandReturn(Qt::KeyboardModifiers modifiers) {
 bool PanelWidget::offersUndo() const {
     const PanelModel* model = live();
     return undoShown_ && model && model->undoWindow().undoItem().has_value();
+}
+
+bool PanelWidget::keepsOwnUndo(const QWidget* focus) const {
+    if (focus && field_ && focus == field_->lineEdit())
+        return typedSinceUndoOffered_ && PanelRootView::keepsOwnUndo(focus);
+    return PanelRootView::keepsOwnUndo(focus);
 }
 
 void PanelWidget::undo() {

@@ -84,6 +84,9 @@ public:
     bool handleExitCommand() override;
     bool commandReturn(Qt::KeyboardModifiers modifiers) override;
     bool offersUndo() const override;
+    // The field's typing is its own to undo only where it was typed since
+    // the bar offered its undo: older typing is not what the user just did.
+    bool keepsOwnUndo(const QWidget* focus) const override;
     void undo() override;
     double contentHeight() const override;
     QSize sizeHint() const override;
@@ -125,6 +128,7 @@ private:
     ReminderList* list_ = nullptr;
     QWidget* undoSlot_ = nullptr;
     UndoBar* undoBar_ = nullptr;
+    bool typedSinceUndoOffered_ = false;
     rows::Announcer* announcer_ = nullptr;
     // What was done, said once the keys typed into the field pause.
     std::unique_ptr<PacedAnnouncements> paced_;
