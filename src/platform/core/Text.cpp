@@ -398,23 +398,44 @@ bool containsAsciiLowered(QStringView text, QStringView needle) {
     if (length > text.size()) return false;
     const char16_t* units = reinterpret_cast<const char16_t*>(text.data());
     const char16_t* wanted = reinterpret_cast<const char16_t*>(needle.data());
-    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
-        if (asciiLowercased(units[at]) != wanted[0]) continue;
+    // Where the first unit may stand is looked for by Qt's search, which
+    // reads many units at a time: the search of every title of a large
+    // store is mostly this. A small letter may stand as its capital too.
+    const char16_t first = wanted[0];
+    if (first >= u'A' && first <= u'Z') return false;  // a folded needle has no capitals
+    const char16_t capital = first >= u'a' && first <= u'z' ? char16_t(first - (u'a' - u'A')) : first;
+    const qsizetype last = text.size() - length;
+    qsizetype small = text.indexOf(QChar(first));
+    qsizetype large = capital == first ? -1 : text.indexOf(QChar(capital));
+    for (;;) {
+        const qsizetype at = small < 0 ? large : large < 0 ? small : std::min(small, large);
+        if (at < 0 || at > last) return false;
         qsizetype matched = 1;
         while (matched < length && asciiLowercased(units[at + matched]) == wanted[matched]) ++matched;
         if (matched == length) return true;
+        if (at == small) small = text.indexOf(QChar(first), at + 1);
+        else large = text.indexOf(QChar(capital), at + 1);
     }
-    return false;
 }
 
 }  // namespace
 
 StandardSearchTarget::StandardSearchTarget(const QString& target) : folded_(comparable(target, standardFold)) {}
 
+// Plain ASCII folds as it lowercases, one character to one unit; only
+// "\r\n" makes one character of two units.
+bool StandardSearchText::isPlain(QStringView text) {
+    // Qt's test reads many units at a time: a search of every title asks it of each.
+    return QtPrivate::isAscii(text) && !(text.contains(u'\r') && text.contains(QLatin1String("\r\n")));
+}
+
+bool StandardSearchText::plainContains(QStringView plain, const StandardSearchTarget& target) {
+    const QString& needle = target.folded();
+    return !needle.isEmpty() && containsAsciiLowered(plain, needle);
+}
+
 StandardSearchText::StandardSearchText(const QString& text) {
-    // Plain ASCII folds as it lowercases, one character to one unit; only
-    // "\r\n" makes one character of two units.
-    if (isAscii(text) && !(text.contains(u'\r') && text.contains(QLatin1String("\r\n")))) {
+    if (isPlain(text)) {
         folded_ = text;
         return;
     }
@@ -425,8 +446,8 @@ StandardSearchText::StandardSearchText(const QString& text) {
 
 bool StandardSearchText::contains(const StandardSearchTarget& target) const {
     const QString& needle = target.folded();
+    if (!characterStarts_) return plainContains(folded_, target);
     if (needle.isEmpty()) return false;
-    if (!characterStarts_) return containsAsciiLowered(folded_, needle);
     // As in insensitiveRangeOf: a match counts only from a character's start
     // to a character's end.
     const auto boundary = [&](qsizetype at) {
