@@ -45,7 +45,7 @@ platform::SleepAwaiter nextTurn() { return platform::sleep(platform::Clock::Dura
 // of the one at its index: a fetch of every reminder (the next day, a sync
 // of many) makes no second set of places beside the first, and those that
 // did not change stay as they are. True when anything changed.
-bool takeInPlace(platform::HeldReminders& held, std::vector<Reminder>&& fetched) {
+bool takeInPlace(platform::HeldReminders& held, std::vector<Reminder> fetched) {
     if (held.empty()) {
         // The first fetch: the handles are made at their size at once.
         held = platform::HeldReminders(std::move(fetched));
@@ -237,16 +237,15 @@ platform::Task<> ReminderStore::refresh() {
         // program makes finds them and neither this refresh nor that change
         // waits for them (tens of milliseconds at fifty thousand).
         platform::postToMainLoop([self] {
-            if (!self) return;
-            self->positions();
-            // What the fetch copied and freed, and the visible reminders made
-            // anew, go back to the system: the heap kept them, and each
-            // night or large sync would leave the process larger.
-            ::malloc_trim(0);
+            if (self) self->positions();
         });
         co_await nextTurn();
         if (!self) co_return;
         publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
+        // What the fetch copied and freed (gone with this block, before the
+        // next turn) goes back to the system: the heap kept it, and each
+        // night or large sync left the process larger.
+        platform::postToMainLoop([] { ::malloc_trim(0); });
     }
     fetched_ = Fetch{revision, startOfToday};
     publish(this, now_, wallClock_.now(), &ReminderStore::nowChanged);
