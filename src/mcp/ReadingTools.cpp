@@ -87,7 +87,7 @@ Task<> ReminderTools::foldForSearch() {
 
 ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const SnapshotClock& clock,
                                                        const std::function<bool(const Reminder&)>& isWanted,
-                                                       std::size_t limit) const {
+                                                       std::size_t limit, bool readsTexts) const {
     if (scope == CountScope::completedToday) {
         std::vector<const Reminder*> done;
         for (const Reminder& reminder : store_.completedToday())
@@ -123,7 +123,19 @@ ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const S
     // every reminder in scope stayed in the process's memory after the call).
     std::vector<Keyed> first;
     std::size_t total = 0;
-    for (const store::ReminderStore::VisibleReminder& visible : store_.visibleReminders()) {
+    const std::vector<store::ReminderStore::VisibleReminder>& shown = store_.visibleReminders();
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        // The reminders and their texts lie apart in the heap: asked for a
+        // few steps ahead, they are in the cache when read, where each read
+        // would otherwise wait for the memory (most of a search of a
+        // hundred thousand).
+        if (at + 16 < shown.size()) __builtin_prefetch(shown[at + 16].reminder);
+        if (readsTexts && at + 8 < shown.size()) {
+            const Reminder& ahead = *shown[at + 8].reminder;
+            __builtin_prefetch(ahead.title.constData());
+            if (!ahead.notes.isEmpty()) __builtin_prefetch(ahead.notes.constData());
+        }
+        const store::ReminderStore::VisibleReminder& visible = shown[at];
         const Reminder& r = *visible.reminder;
         const std::optional<platform::Date> due =
             sameCalendar ? visible.dueDate : platform::DueDate::date(r.dueDateComponents, clock.calendar());
@@ -174,7 +186,7 @@ Task<MCPToolResult> ReminderTools::listReminders(json arguments) {
             return (!listIdentifier || r.listIdentifier == *listIdentifier) &&
                    (!target || foldedTexts_.contains(r.title, *target) || foldedTexts_.contains(r.notes, *target));
         },
-        static_cast<std::size_t>(limit));
+        static_cast<std::size_t>(limit), target.has_value());
     // Texts no reminder holds any more, after a change of the store.
     if (target) foldedTexts_.sweep();
 

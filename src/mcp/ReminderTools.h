@@ -138,8 +138,10 @@ private:
         std::vector<const platform::Reminder*> first;
         std::size_t total = 0;
     };
+    // `readsTexts`: `isWanted` reads each one's title and notes.
     InScope remindersInScope(store::CountScope scope, const SnapshotClock& clock,
-                             const std::function<bool(const platform::Reminder&)>& isWanted, std::size_t limit) const;
+                             const std::function<bool(const platform::Reminder&)>& isWanted, std::size_t limit,
+                             bool readsTexts = false) const;
     // Folds what a search reads (the visible reminders' texts and those
     // completed today) and is not folded yet, a slice at a time with the
     // loop's other work between.
