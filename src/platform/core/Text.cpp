@@ -398,24 +398,13 @@ bool containsAsciiLowered(QStringView text, QStringView needle) {
     if (length > text.size()) return false;
     const char16_t* units = reinterpret_cast<const char16_t*>(text.data());
     const char16_t* wanted = reinterpret_cast<const char16_t*>(needle.data());
-    // Where the first unit may stand is looked for by Qt's search, which
-    // reads many units at a time: the search of every title of a large
-    // store is mostly this. A small letter may stand as its capital too.
-    const char16_t first = wanted[0];
-    if (first >= u'A' && first <= u'Z') return false;  // a folded needle has no capitals
-    const char16_t capital = first >= u'a' && first <= u'z' ? char16_t(first - (u'a' - u'A')) : first;
-    const qsizetype last = text.size() - length;
-    qsizetype small = text.indexOf(QChar(first));
-    qsizetype large = capital == first ? -1 : text.indexOf(QChar(capital));
-    for (;;) {
-        const qsizetype at = small < 0 ? large : large < 0 ? small : std::min(small, large);
-        if (at < 0 || at > last) return false;
+    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at) {
+        if (asciiLowercased(units[at]) != wanted[0]) continue;
         qsizetype matched = 1;
         while (matched < length && asciiLowercased(units[at + matched]) == wanted[matched]) ++matched;
         if (matched == length) return true;
-        if (at == small) small = text.indexOf(QChar(first), at + 1);
-        else large = text.indexOf(QChar(capital), at + 1);
     }
+    return false;
 }
 
 }  // namespace
