@@ -62,7 +62,9 @@ Task<> ReminderTools::foldForSearch() {
         slice.start();
         bool sliceOver = false;
         const auto fold = [&](const Reminder& reminder) {
-            const bool folded = foldedTexts_.prepare(reminder.title) | foldedTexts_.prepare(reminder.notes);
+            // Both, whatever the first says.
+            const bool titleFolded = foldedTexts_.prepare(reminder.title);
+            const bool folded = foldedTexts_.prepare(reminder.notes) || titleFolded;
             if (folded && std::chrono::nanoseconds(slice.nsecsElapsed()) >= foldingSlice) sliceOver = true;
             return !sliceOver;
         };
