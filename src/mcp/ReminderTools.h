@@ -148,13 +148,13 @@ private:
     platform::Task<> foldForSearch();
 
     store::ReminderStore& store_;
-    store::Settings& settings_;
-    store::WallClock wallClock_;
-    platform::Task<> staleRefresh_;  // the refresh of stale data in flight, if any
     // The reminders' texts as searches read them, kept from one call to the next.
     store::FoldedTexts foldedTexts_;
     // Whether the store changed since every text it shows was last folded.
     std::shared_ptr<bool> foldsStale_ = std::make_shared<bool>(true);
+    store::Settings& settings_;
+    store::WallClock wallClock_;
+    platform::Task<> staleRefresh_;  // the refresh of stale data in flight, if any
 };
 
 }  // namespace tavlin::mcp
