@@ -19,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,7 +80,11 @@ struct TenThousand {
     platform::UnavailableMapSearch mapSearch;
     platform::UnavailableGeocoder geocoder;
     store::PlaceResolver places{contacts, mapSearch, geocoder};
-    store::ReminderStore store{eventStore, settings, power, places};
+    // Days added to the store's clock: a refresh on another day fetches every reminder.
+    int daysAhead = 0;
+    store::ReminderStore store{eventStore, settings, power, places, store::WallClock{[this] {
+                                   return platform::Date::now().addingTimeInterval(86400.0 * daysAhead);
+                               }}};
     platform::NotificationCenter notifications{QDBusConnection(u"none"_s)};
     platform::AlarmScheduler alarms{eventStore, notifications, power};
     mcp::ReminderTools tools{store, settings};
@@ -118,6 +125,14 @@ BENCHMARK_CAPTURE(ReadingTool, ListReminders, "list_reminders", nlohmann::json{{
 BENCHMARK_CAPTURE(ReadingTool, ListRemindersToday, "list_reminders", nlohmann::json{{"scope", "today"}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadingTool, GetLists, "get_lists", nlohmann::json::object())->Unit(benchmark::kMicrosecond);
+// A search of every title and note (`milk` is in some 4 % of the titles),
+// and the most reminders one call lists. Targets at 100,000: ≤ 10 ms each.
+BENCHMARK_CAPTURE(ReadingTool, ListRemindersSearch, "list_reminders", nlohmann::json{{"search", "Milk"}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadingTool, ListRemindersSearchNone, "list_reminders", nlohmann::json{{"search", "no such words"}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadingTool, ListRemindersLimit200, "list_reminders", nlohmann::json{{"limit", 200}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The tray's two counts after the store changed: one reminder taken out of
 // view and put back, which makes the visible reminders and counts anew.
@@ -198,6 +213,73 @@ BENCHMARK_CAPTURE(CountsAfterAnOutsideChange, RemovedAndBack, OutsideChange::rem
 BENCHMARK_CAPTURE(CountsAfterAnOutsideChange, SeriesRetitled, OutsideChange::seriesRetitled)
     ->Unit(benchmark::kMillisecond);
 
+// The process's resident memory and the heap in use, in MB.
+double residentMB() {
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+double heapMB() { return double(::mallinfo2().uordblks) / 1e6; }
+
+// What fetching every reminder again leaves in memory: the day turned (no
+// reminder changed), or a sync that changed more files than the store
+// takes in one by one (100 retitled). Each refetch is followed by what
+// readers then ask (the counts, a list_reminders) and the loop's next turns.
+// Counters: growth of the resident memory and of the heap in use over all
+// the refetches, and those at the end, in MB.
+void RefetchEverything(benchmark::State& state, bool sync) {
+    TenThousand& fixture = tenThousand();
+    std::vector<std::pair<QString, QByteArray>> files;
+    if (sync) {
+        for (const platform::Reminder& reminder : fixture.store.reminders()) {
+            const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            files.emplace_back(path, file.readAll());
+            if (files.size() == 100) break;
+        }
+    }
+    const auto settle = [&] {
+        auto refreshed = fixture.store.refresh();
+        while (!refreshed.isDone()) QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(fixture.store.count(store::CountScope::overdue));
+        benchmark::DoNotOptimize(fixture.store.count(store::CountScope::today));
+        benchmark::DoNotOptimize(fixture.call("list_reminders", {{"limit", 50}}));
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    };
+    settle();
+    const double residentBefore = residentMB();
+    const double heapBefore = heapMB();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (sync) {
+            state.PauseTiming();
+            for (const auto& [path, original] : files) {
+                QByteArray changed = original;
+                changed.replace("SUMMARY:", "SUMMARY:synced " + QByteArray::number(round) + " ");
+                writeOver(path, changed);
+            }
+            state.ResumeTiming();
+        } else {
+            ++fixture.daysAhead;
+        }
+        settle();
+    }
+    state.counters["resident_growth_mb"] = residentMB() - residentBefore;
+    state.counters["heap_growth_mb"] = heapMB() - heapBefore;
+    state.counters["resident_mb"] = residentMB();
+    state.counters["heap_mb"] = heapMB();
+    // The other benchmarks read the store as it was.
+    if (sync)
+        for (const auto& [path, original] : files) writeOver(path, original);
+    fixture.daysAhead = 0;
+    settle();
+}
+BENCHMARK_CAPTURE(RefetchEverything, NextDay, false)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(RefetchEverything, ManyFilesSynced, true)->Unit(benchmark::kMillisecond)->Iterations(6);
+
 void CountsWhenNothingChanged(benchmark::State& state) {
     TenThousand& fixture = tenThousand();
     for (auto _ : state)
@@ -235,3 +317,15 @@ void CreateAndUpdate(benchmark::State& state) {
     state.counters["update_ms"] = median(updates);
 }
 BENCHMARK(CreateAndUpdate)->Unit(benchmark::kMillisecond);
+
+// The first create_reminder of a process, alone in a process of its own
+// (--benchmark_filter=FirstCreate/Cold, then /Prepared): as it was, when the
+// call made the parser, and once the launch made it beside the store's read.
+void FirstCreate(benchmark::State& state, bool prepared) {
+    if (prepared) mcp::ReminderTools::prepareFirstCreate().get();
+    TenThousand& fixture = tenThousand();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.call("create_reminder", {{"text", "bench first call tomorrow 9:00"}}));
+}
+BENCHMARK_CAPTURE(FirstCreate, Cold, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(FirstCreate, Prepared, true)->Unit(benchmark::kMillisecond)->Iterations(1);

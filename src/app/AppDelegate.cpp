@@ -203,6 +203,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (ProgramEntry::liftsOneInstanceRule(environment_.arguments)) KeyBindings::setEnabled(false);
     took(LaunchStep::settings);
 
+    // Beside the store's first read, so that neither waits for the other.
+    firstCreatePrepared_ = mcp::ReminderTools::prepareFirstCreate();
     buildStore();
     took(LaunchStep::store);
 
@@ -670,6 +672,8 @@ std::optional<QRectF> AppDelegate::statusButtonRect() const {
 void AppDelegate::syncMCPServer() {
     if (!settings_->mcpEnabled()) return mcpServer_->stop();
     if (mcpServer_->hasListener()) return;
+    // The first create_reminder finds the parser made.
+    if (firstCreatePrepared_.valid()) firstCreatePrepared_.get();
     mcpServer_->clearLastError();
     mcpServer_->start(mcp::MCPServer::defaultPort, true, formerPort_);
     if (const std::optional<quint16> port = mcpServer_->port()) formerPort_ = port;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -319,6 +320,7 @@ private:
     std::unique_ptr<preferences::PreferencesWindowController> preferencesController_;
     std::unique_ptr<UpdateController> updateController_;
     std::unique_ptr<mcp::ReminderTools> reminderTools_;  // the server's tools and service
+    std::future<void> firstCreatePrepared_;              // what the first create_reminder needs, made meanwhile
     std::unique_ptr<mcp::MCPService> mcpService_;
     std::unique_ptr<mcp::MCPServer> mcpServer_;
     std::unique_ptr<PendingCapture> pendingCapture_;  // text from other programs on its way to the panel

@@ -6,11 +6,14 @@
 #include "platform/core/Text.h"
 #include "store/DoneToday.h"
 #include "store/DueState.h"
+#include "store/ObservationTracking.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <tuple>
@@ -43,16 +46,50 @@ CountScope scopeNamed(const QString& name) {
     throw MCPToolError(u"scope must be one of "_s + names.join(u", "_s));
 }
 
-bool matchesSearch(const Reminder& reminder, const QString& search) {
-    return platform::localizedStandardContains(reminder.title, search) ||
-           platform::localizedStandardContains(reminder.notes, search);
-}
+// How long folding may hold the loop before the panel, the tray and other
+// clients get a turn.
+constexpr auto foldingSlice = std::chrono::milliseconds(4);
 
 }  // namespace
 
+Task<> ReminderTools::foldForSearch() {
+    // Until the store next changes, every text it shows is folded already.
+    if (!*foldsStale_) co_return;
+    for (;;) {
+        // Walked afresh after each turn given away: the store may have
+        // changed meanwhile. What was folded before is found again at once.
+        QElapsedTimer slice;
+        slice.start();
+        bool sliceOver = false;
+        const auto fold = [&](const Reminder& reminder) {
+            // Both, whatever the first says.
+            const bool titleFolded = foldedTexts_.prepare(reminder.title);
+            const bool folded = foldedTexts_.prepare(reminder.notes) || titleFolded;
+            if (folded && std::chrono::nanoseconds(slice.nsecsElapsed()) >= foldingSlice) sliceOver = true;
+            return !sliceOver;
+        };
+        for (const store::ReminderStore::VisibleReminder& visible : store_.visibleReminders())
+            if (!fold(*visible.reminder)) break;
+        if (!sliceOver)
+            for (const Reminder& reminder : store_.completedToday())
+                if (!fold(reminder)) break;
+        if (!sliceOver) break;
+        // Cancelled, the call still answers: what is left is folded as it is searched.
+        const bool served = co_await platform::sleep(platform::Clock::Duration::zero());
+        if (!served) co_return;
+    }
+    store::ObservationTracking::track(
+        [this] {
+            store_.visibleReminders();
+            store_.completedToday();
+        },
+        [stale = foldsStale_] { *stale = true; });
+    *foldsStale_ = false;
+}
+
 ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const SnapshotClock& clock,
                                                        const std::function<bool(const Reminder&)>& isWanted,
-                                                       std::size_t limit) const {
+                                                       std::size_t limit, bool readsTexts) const {
     if (scope == CountScope::completedToday) {
         std::vector<const Reminder*> done;
         for (const Reminder& reminder : store_.completedToday())
@@ -88,7 +125,19 @@ ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const S
     // every reminder in scope stayed in the process's memory after the call).
     std::vector<Keyed> first;
     std::size_t total = 0;
-    for (const store::ReminderStore::VisibleReminder& visible : store_.visibleReminders()) {
+    const std::vector<store::ReminderStore::VisibleReminder>& shown = store_.visibleReminders();
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        // The reminders and their texts lie apart in the heap: asked for a
+        // few steps ahead, they are in the cache when read, where each read
+        // would otherwise wait for the memory (most of a search of a
+        // hundred thousand).
+        if (at + 16 < shown.size()) __builtin_prefetch(shown[at + 16].reminder);
+        if (readsTexts && at + 8 < shown.size()) {
+            const Reminder& ahead = *shown[at + 8].reminder;
+            __builtin_prefetch(ahead.title.constData());
+            if (!ahead.notes.isEmpty()) __builtin_prefetch(ahead.notes.constData());
+        }
+        const store::ReminderStore::VisibleReminder& visible = shown[at];
         const Reminder& r = *visible.reminder;
         const std::optional<platform::Date> due =
             sameCalendar ? visible.dueDate : platform::DueDate::date(r.dueDateComponents, clock.calendar());
@@ -126,14 +175,22 @@ Task<MCPToolResult> ReminderTools::listReminders(json arguments) {
     QString search;
     if (const std::optional<QString> text = given.string("search"))
         search = platform::trimmedWhitespaceAndNewlines(*text);
+    std::optional<platform::StandardSearchTarget> target;
+    if (!search.isEmpty()) {
+        target.emplace(search);
+        co_await foldForSearch();
+    }
+    // From here to the answer nothing waits: it is made of one state of the store.
     const SnapshotClock clock = snapshotClock();
     const InScope selected = remindersInScope(
         scope, clock,
         [&](const Reminder& r) {
             return (!listIdentifier || r.listIdentifier == *listIdentifier) &&
-                   (search.isEmpty() || matchesSearch(r, search));
+                   (!target || foldedTexts_.contains(r.title, *target) || foldedTexts_.contains(r.notes, *target));
         },
-        static_cast<std::size_t>(limit));
+        static_cast<std::size_t>(limit), target.has_value());
+    // Texts no reminder holds any more, after a change of the store.
+    if (target) foldedTexts_.sweep();
 
     const auto total = static_cast<std::int64_t>(selected.total);
     const auto shown = static_cast<std::int64_t>(selected.first.size());

@@ -7,6 +7,7 @@
 #include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"
+#include "store/FoldedTexts.h"
 #include "store/QuickAdd.h"
 #include "store/ReminderStore.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -84,6 +86,12 @@ public:
     // "none" (or nothing), "low", "medium" or "high"; any case, blanks around.
     static std::optional<platform::Priority> parsePriority(const QString& text);
 
+    // Makes on a thread of its own what the first create_reminder of a
+    // process would make on the main thread (the parser's vocabulary and
+    // patterns, the date detector's words): started before the store is
+    // read, it is ready by the time the server starts, and the first call
+    // costs what the others do. Done once the future is.
+    static std::future<void> prepareFirstCreate();
     // Starts the model's reading of `text` and waits for it at most
     // modelWaitLimit (on Clock::main()); at once when there is no model.
     static platform::Task<ModelVerdict> awaitModel(QString text, QStringList listNames);
@@ -131,10 +139,20 @@ private:
         std::vector<const platform::Reminder*> first;
         std::size_t total = 0;
     };
+    // `readsTexts`: `isWanted` reads each one's title and notes.
     InScope remindersInScope(store::CountScope scope, const SnapshotClock& clock,
-                             const std::function<bool(const platform::Reminder&)>& isWanted, std::size_t limit) const;
+                             const std::function<bool(const platform::Reminder&)>& isWanted, std::size_t limit,
+                             bool readsTexts = false) const;
+    // Folds what a search reads (the visible reminders' texts and those
+    // completed today) and is not folded yet, a slice at a time with the
+    // loop's other work between.
+    platform::Task<> foldForSearch();
 
     store::ReminderStore& store_;
+    // The reminders' texts as searches read them, kept from one call to the next.
+    store::FoldedTexts foldedTexts_;
+    // Whether the store changed since every text it shows was last folded.
+    std::shared_ptr<bool> foldsStale_ = std::make_shared<bool>(true);
     store::Settings& settings_;
     store::WallClock wallClock_;
     platform::Task<> staleRefresh_;  // the refresh of stale data in flight, if any

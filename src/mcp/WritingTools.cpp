@@ -108,6 +108,16 @@ ParsedQuickAdd ReminderTools::currentParse(const Reminder& reminder) const {
 
 // ---- create_reminder
 
+std::future<void> ReminderTools::prepareFirstCreate() {
+    return std::async(std::launch::async, [] {
+        // A line with a date, a time, a cadence, a list, a place and marks
+        // reaches every stage of the parser, so that each makes what it keeps.
+        const QString line = u"Call the dentist tomorrow at 9:30 every week #Errands @office !!"_s;
+        parsing::TaskSplitter::splitPieces(line);
+        store::QuickAdd::committedReading(line, {u"Errands"_s}, platform::Date::now(), platform::Calendar::current());
+    });
+}
+
 Task<MCPToolResult> ReminderTools::createReminder(json arguments) {
     requireAccess();
     const MCPArguments given(arguments);

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QVarLengthArray>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -38,6 +40,28 @@ platform::Clock::Duration durationUntil(platform::Date later, platform::Date now
 
 // Lets the main loop serve input and timers before the next step.
 platform::SleepAwaiter nextTurn() { return platform::sleep(platform::Clock::Duration::zero()); }
+
+// The reminders of a fetch put in place of those held, each into the place
+// of the one at its index: a fetch of every reminder (the next day, a sync
+// of many) makes no second set of places beside the first, and those that
+// did not change stay as they are. True when anything changed.
+bool takeInPlace(platform::HeldReminders& held, std::vector<Reminder> fetched) {
+    if (held.empty()) {
+        // The first fetch: the handles are made at their size at once.
+        held = platform::HeldReminders(std::move(fetched));
+        return !held.empty();
+    }
+    bool changed = held.size() != fetched.size();
+    const std::size_t common = std::min(held.size(), fetched.size());
+    for (std::size_t at = 0; at < common; ++at) {
+        if (held[at] == fetched[at]) continue;
+        held[at] = std::move(fetched[at]);
+        changed = true;
+    }
+    while (held.size() > fetched.size()) held.erase(held.size() - 1);
+    for (std::size_t at = common; at < fetched.size(); ++at) held.push_back(std::move(fetched[at]));
+    return changed;
+}
 
 }  // namespace
 
@@ -208,10 +232,7 @@ platform::Task<> ReminderStore::refresh() {
         applyChanges(*changes, startOfToday);
     } else {
         platform::EventStore::Fetched all = eventStore_.fetchReminders(startOfToday);
-        if (!(reminders_ == all.incomplete)) {
-            reminders_ = platform::HeldReminders(std::move(all.incomplete));
-            emit remindersChanged();
-        }
+        if (takeInPlace(reminders_, std::move(all.incomplete))) emit remindersChanged();
         // Noted at a turn of their own, so that the next change another
         // program makes finds them and neither this refresh nor that change
         // waits for them (tens of milliseconds at fifty thousand).
@@ -221,6 +242,10 @@ platform::Task<> ReminderStore::refresh() {
         co_await nextTurn();
         if (!self) co_return;
         publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
+        // What the fetch copied and freed (gone with this block, before the
+        // next turn) goes back to the system: the heap kept it, and each
+        // night or large sync left the process larger.
+        platform::postToMainLoop([] { ::malloc_trim(0); });
     }
     fetched_ = Fetch{revision, startOfToday};
     publish(this, now_, wallClock_.now(), &ReminderStore::nowChanged);

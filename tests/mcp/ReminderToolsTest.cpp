@@ -1,15 +1,19 @@
 #include "ReminderToolsFixture.h"
 
 #include "mcp/JSONRPCCodec.h"
+#include "platform/core/Text.h"
 #include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace tavlin::mcp;
 using nlohmann::json;
 using tavlin::platform::AuthorizationStatus;
+using tavlin::platform::localizedStandardContains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -199,6 +203,59 @@ TEST_F(ReadingToolsTest, RefusesALimitItWouldHaveToChange) {
     EXPECT_THAT(textOf(call("list_reminders", {{"limit", 2}})),
                 StartsWith("5 reminders (all), showing the first 2:\n"));
     EXPECT_EQ(textOf(call("list_reminders", {{"limit", "2"}})), "limit must be a number");
+}
+
+// The search keeps its texts folded from one call to the next; what it finds
+// must be what the containment of the platform finds in the texts as they
+// are now, after a change of the store too.
+TEST_F(ReminderToolsFixture, ASearchFindsWhatTheStandardContainmentFinds) {
+    const std::vector<std::pair<QString, QString>> texts = {
+        {u"Café order"_s, {}},
+        {u"CAFE ORDER"_s, u"Notes on the café"_s},
+        {u"Cafe\u0301 with a combining accent"_s, {}},
+        {u"Straße fegen"_s, u"STRASSE"_s},
+        {u"İstanbul trip"_s, u"ıstanbul"_s},
+        {u"Ελληνικά μαθήματα"_s, u"ΆΣΚΗΣΗ"_s},
+        {u"Plain ascii"_s, u"line one\r\nline two"_s},
+        {u"Résumé review"_s, u"naïve façade"_s},
+        {u"Emoji 🎉 party"_s, {}},
+        {u"Ångström unit"_s, {}},
+    };
+    std::vector<Reminder> reminders;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        reminders.push_back({.identifier = u"r%1"_s.arg(i),
+                             .title = texts[i].first,
+                             .notes = texts[i].second,
+                             .listIdentifier = u"work"_s});
+    open({.lists = {list("work", "Work")}, .reminders = reminders});
+    const char* const searches[] = {"cafe", "CAFÉ",        "café",  "e\u0301", "strasse",  "straße",
+                                    "ß",    "istanbul",    "İ",     "ı",       "ελληνικα", "ασκηση",
+                                    "ΆΣΚ",  "one\r\nline", "ascii", "resume",  "NAIVE",    "facade",
+                                    "🎉",    "angstrom",    "unit",  "e",       "x",        "Ö"};
+    const auto expectedFor = [&](const QString& search, const std::vector<Reminder>& held) {
+        std::set<std::string> ids;
+        for (const Reminder& r : held)
+            if (localizedStandardContains(r.title, search) || localizedStandardContains(r.notes, search))
+                ids.insert(r.identifier.toStdString());
+        return ids;
+    };
+    const auto foundFor = [&](const char* search) {
+        std::set<std::string> ids;
+        const json result = call("list_reminders", {{"search", search}, {"limit", 200}});
+        for (const json& reminder : result.at("structuredContent").at("reminders")) ids.insert(reminder.at("id"));
+        return ids;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const char* search : searches) {
+            SCOPED_TRACE(std::to_string(round) + " " + search);
+            EXPECT_EQ(foundFor(search), expectedFor(QString::fromUtf8(search), reminders));
+        }
+        // Each title and note changed by another program: nothing folded
+        // before may answer for the new texts.
+        for (Reminder& r : reminders) std::swap(r.title, r.notes);
+        backend.changeByAnotherProcess([&](auto& held) { held.reminders = reminders; });
+        advance(6s);
+    }
 }
 
 TEST_F(ReadingToolsTest, FiltersByListAndText) {

@@ -129,6 +129,48 @@ TEST_F(ReminderStoreTest, ARefreshThatFindsTheSameValuesNotifiesNobody) {
     EXPECT_EQ(listChanges, 0);
 }
 
+// A fetch of every reminder takes its reminders into the places of those
+// held: whatever was held before, and whatever comes, the store holds what
+// was fetched, in its order, and shows and counts it. Every ordered choice
+// of up to three of four reminders, one of them in two versions, after
+// every other.
+TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetched) {
+    Reminder retitled = reminder("b");
+    retitled.title = u"b, retitled"_s;
+    const std::vector<Reminder> pool = {reminder("a"), reminder("b"), reminder("c"), retitled};
+    std::vector<std::vector<Reminder>> states = {{}};
+    for (std::size_t size = 1; size <= 3; ++size) {
+        std::vector<std::vector<Reminder>> longer;
+        for (const std::vector<Reminder>& shorter : states) {
+            if (shorter.size() != size - 1) continue;
+            for (const Reminder& next : pool)
+                if (std::none_of(shorter.begin(), shorter.end(),
+                                 [&](const Reminder& held) { return held.identifier == next.identifier; })) {
+                    longer.push_back(shorter);
+                    longer.back().push_back(next);
+                }
+        }
+        states.insert(states.end(), longer.begin(), longer.end());
+    }
+    ReminderStore& store = storeWith({});
+    const auto hold = [&](const std::vector<Reminder>& reminders) {
+        backend.changeByAnotherProcess([&](MemoryEventStore::Contents& held) { held.reminders = reminders; });
+        advance(300ms);
+    };
+    for (const std::vector<Reminder>& before : states)
+        for (const std::vector<Reminder>& after : states) {
+            hold(before);
+            // Read, so that the visible reminders and counts are kept.
+            ASSERT_EQ(store.count(CountScope::allIncomplete), int(before.size()));
+            hold(after);
+            SCOPED_TRACE(identifiers(before).join(u',').toStdString() + " -> " +
+                         identifiers(after).join(u',').toStdString());
+            ASSERT_EQ(std::vector<Reminder>(store.reminders()), after);
+            EXPECT_EQ(identifiers(store.visibleReminders()), identifiers(after));
+            EXPECT_EQ(store.count(CountScope::allIncomplete), int(after.size()));
+        }
+}
+
 TEST_F(ReminderStoreTest, TheMinuteTickRefreshesOnlyWhileTheDisplayIsAwake) {
     startedStore();
     advance(60s);

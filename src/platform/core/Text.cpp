@@ -411,10 +411,20 @@ bool containsAsciiLowered(QStringView text, QStringView needle) {
 
 StandardSearchTarget::StandardSearchTarget(const QString& target) : folded_(comparable(target, standardFold)) {}
 
+// Plain ASCII folds as it lowercases, one character to one unit; only
+// "\r\n" makes one character of two units.
+bool StandardSearchText::isPlain(QStringView text) {
+    // Qt's test reads many units at a time: a search of every title asks it of each.
+    return QtPrivate::isAscii(text) && !(text.contains(u'\r') && text.contains(QLatin1String("\r\n")));
+}
+
+bool StandardSearchText::plainContains(QStringView plain, const StandardSearchTarget& target) {
+    const QString& needle = target.folded();
+    return !needle.isEmpty() && containsAsciiLowered(plain, needle);
+}
+
 StandardSearchText::StandardSearchText(const QString& text) {
-    // Plain ASCII folds as it lowercases, one character to one unit; only
-    // "\r\n" makes one character of two units.
-    if (isAscii(text) && !(text.contains(u'\r') && text.contains(QLatin1String("\r\n")))) {
+    if (isPlain(text)) {
         folded_ = text;
         return;
     }
@@ -425,8 +435,8 @@ StandardSearchText::StandardSearchText(const QString& text) {
 
 bool StandardSearchText::contains(const StandardSearchTarget& target) const {
     const QString& needle = target.folded();
+    if (!characterStarts_) return plainContains(folded_, target);
     if (needle.isEmpty()) return false;
-    if (!characterStarts_) return containsAsciiLowered(folded_, needle);
     // As in insensitiveRangeOf: a match counts only from a character's start
     // to a character's end.
     const auto boundary = [&](qsizetype at) {

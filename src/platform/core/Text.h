@@ -115,6 +115,11 @@ public:
     explicit StandardSearchText(const QString& text);
     bool contains(const StandardSearchTarget& target) const;
 
+    // Whether a text is plain ASCII without "\r\n": held as it is, and
+    // searched where it stands without one being made (plainContains).
+    static bool isPlain(QStringView text);
+    static bool plainContains(QStringView plain, const StandardSearchTarget& target);
+
 private:
     // The text folded; plain ASCII without "\r\n" is kept as it is (its
     // capitals read as small letters when searched), so that the many texts
