@@ -10,6 +10,7 @@
 
 #include "HotKeyFixtures.h"
 #include "support/KGlobalAccelDaemon.h"
+#include "support/KGlobalAccelPresses.h"
 #include "support/KWinSession.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
@@ -57,6 +58,12 @@ public:
     // The chord pressed and let go on the keyboard.
     virtual bool press(KeyChord chord) = 0;
     virtual std::string log() = 0;
+    // kglobalaccel ends (in order, or killed as in a crash) and starts again
+    // while the desktop runs; false where it is the compositor itself.
+    virtual bool restartDaemon(bool crash) {
+        (void)crash;
+        return false;
+    }
 };
 
 // kglobalaccel5 on Xvfb, in the layout set on the server.
@@ -96,6 +103,11 @@ public:
         return true;
     }
     std::string log() override { return daemon_.output().toStdString(); }
+    bool restartDaemon(bool crash) override {
+        if (crash) daemon_.crash();
+        else daemon_.stop();
+        return daemon_.start(x_, bus_.address());
+    }
 
 private:
     XSession x_;
@@ -270,6 +282,126 @@ TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
                     << desktop->log();
                 backend->ungrab(chord);
             }
+    }
+}
+
+// Tavlin's key removed, or replaced by one the desktop can bind or by one it
+// cannot (a dead key): the key is the desktop's again, and another program
+// that asks for it gets it and fires on it.
+TEST_P(KdeShortcutsTest, AKeyRemovedOrReplacedInTavlinIsGivenBackToTheDesktop) {
+    ASSERT_TRUE(desktop->start(u"de"_s)) << desktop->log();
+    QTemporaryDir folder;
+    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+    KeyBindings::Module module(defaults, backendFor(u"de"_s));
+    KeyBindings::onKeyUp(Name::togglePanel, [] {});
+    tavlin::testing::KGlobalAccelPresses konsole;
+    ASSERT_TRUE(konsole.listen(desktop->settings(), kKonsole.value(0)));
+    const int keyK = kQtControlAlt | Qt::Key_K;
+    const struct {
+        const char* name;
+        std::optional<Shortcut> replacement;
+    } cases[] = {
+        {"removed", std::nullopt},
+        {"replaced by Ctrl+Alt+N", Shortcut(KeyBindings::Key::n.rawValue, controlOptionK.carbonModifiers())},
+        // The dead ^ left of 1 on a German keyboard.
+        {"replaced by a dead key", Shortcut(KeyBindings::Key::grave.rawValue, controlOptionK.carbonModifiers())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Name::togglePanel.setShortcut(controlOptionK);
+        ASSERT_EQ(kde::keys(desktop->settings(), kTavlin), QList<int>{keyK});
+        Name::togglePanel.setShortcut(c.replacement);
+        EXPECT_FALSE(kde::keys(desktop->settings(), kTavlin).contains(keyK));
+        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyK)) << desktop->log();
+        const int before = konsole.presses;
+        ASSERT_TRUE(desktop->press(controlAltK));
+        EXPECT_TRUE(runMainLoopUntil([&] { return konsole.presses > before; }, 10s)) << desktop->log();
+        ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+    }
+}
+
+// Another action held the key when Tavlin asked for it, at a start or as
+// it was recorded: once System Settings takes it from that action, Tavlin
+// takes it, the note goes, and the key fires Tavlin.
+TEST_P(KdeShortcutsTest, AKeyAnotherActionHeldIsTakenOnceItIsFree) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    const int keyK = kQtControlAlt | Qt::Key_K;
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "stored before the start" : "recorded");
+        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyK));
+        QTemporaryDir folder;
+        tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+        if (atStart) defaults.set(Name::togglePanel.userDefaultsKey(), controlOptionK.toJson());
+        KeyBindings::Module module(defaults, backendFor(u"us"_s));
+        int fired = 0;
+        KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
+        if (!atStart) Name::togglePanel.setShortcut(controlOptionK);
+        const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->reason, KeyBindings::NotBound::Reason::takenByAnotherProgram);
+
+        ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+        ASSERT_TRUE(
+            runMainLoopUntil([&] { return KeyBindings::keysToPress(Name::togglePanel) == u"Ctrl+Alt+K"_s; }, 10s))
+            << desktop->log();
+        EXPECT_FALSE(KeyBindings::whyNotBound(Name::togglePanel));
+        EXPECT_EQ(kde::keys(desktop->settings(), kTavlin), QList<int>{keyK});
+        ASSERT_TRUE(desktop->press(controlAltK));
+        EXPECT_TRUE(runMainLoopUntil([&] { return fired == 1; }, 10s)) << desktop->log();
+        // Given up, for the next round's other action.
+        Name::togglePanel.setShortcut(std::nullopt);
+    }
+}
+
+// System Settings blocks every shortcut while it records a key; a Tavlin
+// that starts meanwhile leaves that block alone.
+TEST_P(KdeShortcutsTest, AStartLeavesABlockAnotherProgramSetAlone) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    const int keyT = kQtControlAlt | Qt::Key_T;
+    const KeyChord controlAltT{KEY_T + 8, kControlAlt};
+    ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyT));
+    tavlin::testing::KGlobalAccelPresses konsole;
+    ASSERT_TRUE(konsole.listen(desktop->settings(), kKonsole.value(0)));
+    ASSERT_TRUE(kde::blockGlobalShortcuts(desktop->settings(), true));
+    const std::unique_ptr<KGlobalAccelHotKeyBackend> backend = backendFor(u"us"_s);
+    // Answered after the start's own calls.
+    kde::keys(desktop->settings(), kKonsole);
+    ASSERT_TRUE(desktop->press(controlAltT));
+    ASSERT_TRUE(kde::blockGlobalShortcuts(desktop->settings(), false));
+    ASSERT_TRUE(desktop->press(controlAltT));
+    ASSERT_TRUE(runMainLoopUntil([&] { return konsole.presses > 0; }, 10s)) << desktop->log();
+    // A press while blocked would have been signalled before this one.
+    kde::keys(desktop->settings(), kKonsole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(konsole.presses, 1);
+}
+
+// kglobalaccel ends under a running Tavlin, in order or in a crash: the
+// field says the key stopped working, and once the daemon is back the key
+// fires again with no menu opened and no restart.
+TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    QTemporaryDir folder;
+    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+    KeyBindings::Module module(defaults, backendFor(u"us"_s));
+    int fired = 0;
+    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
+    Name::togglePanel.setShortcut(controlOptionK);
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "killed" : "ended in order");
+        bool said = false;
+        QObject::connect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, [&] {
+            const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
+            said = said || (why && why->reason == KeyBindings::NotBound::Reason::serviceEnded);
+        });
+        if (!desktop->restartDaemon(crash)) GTEST_SKIP() << "kglobalaccel is the compositor itself here";
+        ASSERT_TRUE(runMainLoopUntil([&] { return said && KeyBindings::isEnabled(Name::togglePanel); }, 10s))
+            << desktop->log();
+        EXPECT_EQ(KeyBindings::keysToPress(Name::togglePanel), u"Ctrl+Alt+K"_s);
+        const int before = fired;
+        ASSERT_TRUE(desktop->press(controlAltK));
+        EXPECT_TRUE(runMainLoopUntil([&] { return fired > before; }, 10s)) << desktop->log();
+        QObject::disconnect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, nullptr);
     }
 }
 
