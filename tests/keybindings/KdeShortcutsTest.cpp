@@ -236,16 +236,57 @@ TEST_P(KdeShortcutsTest, EveryOrderOfChangesInSystemSettingsIsFollowed) {
     EXPECT_EQ(fired, given) << "only the keys given fired";
 }
 
+// The keys KDE fires under no name, by layout: dead keys everywhere, and
+// Shift with some keys beyond ASCII (on X11 kglobalaccel logs
+// "xcbKeyPressEventToQt failed"). Found by pressing every key of the main
+// block with Ctrl+Alt, Ctrl+Shift, Meta+Shift and Ctrl+Alt+Shift in the
+// layouts of Tavlin's languages on kglobalaccel5 and KWin (December 2026);
+// below, those among the keys pressed here.
+struct CannotFire {
+    const char* layout;
+    quint32 key;
+    bool withShiftOnly;  // else with any modifiers
+    enum { both, x11, wayland } where;
+};
+constexpr CannotFire kCannotFire[] = {
+    {"de", KEY_GRAVE, false, CannotFire::both},
+    {"de", KEY_EQUAL, false, CannotFire::both},      // ^ ´
+    {"fr", KEY_LEFTBRACE, false, CannotFire::both},  // ^
+    {"fr", KEY_2, true, CannotFire::x11},
+    {"fr", KEY_7, true, CannotFire::x11},  // é è
+    {"fr", KEY_9, true, CannotFire::x11},
+    {"fr", KEY_0, true, CannotFire::x11},              // ç à
+    {"fr", KEY_APOSTROPHE, true, CannotFire::x11},     // ù
+    {"fr", KEY_BACKSLASH, true, CannotFire::wayland},  // * µ
+    {"es", KEY_LEFTBRACE, false, CannotFire::both},
+    {"es", KEY_APOSTROPHE, false, CannotFire::both},  // ` ´
+    {"es", KEY_GRAVE, true, CannotFire::both},        // º ª
+    {"it", KEY_EQUAL, true, CannotFire::x11},
+    {"it", KEY_LEFTBRACE, true, CannotFire::both},  // ì è
+    {"it", KEY_SEMICOLON, true, CannotFire::both},
+    {"it", KEY_APOSTROPHE, true, CannotFire::x11},  // ò à
+    {"it", KEY_BACKSLASH, true, CannotFire::x11},   // ù
+};
+
+bool kdeCannotFire(const QString& layout, KeyChord chord, bool onX11) {
+    return std::any_of(std::begin(kCannotFire), std::end(kCannotFire), [&](const CannotFire& key) {
+        return QLatin1StringView(key.layout) == layout && key.key + 8 == chord.keyCode &&
+               (!key.withShiftOnly || (chord.modifiers & X11::shift)) &&
+               (key.where == CannotFire::both || (key.where == CannotFire::x11) == onX11);
+    });
+}
+
 // Each key of the main block, with Ctrl+Alt and with Ctrl+Alt+Shift,
 // recorded in Tavlin: it fires on that press, also where Shift makes it
 // another symbol (Ctrl+Shift+2 is Ctrl+@ to KDE on a US layout, Ctrl+" on a
-// German one). A dead key is refused as a key that cannot be grabbed.
-TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
-    const quint32 keys[] = {KEY_1,     KEY_2,         KEY_3,          KEY_6,     KEY_7,         KEY_0,
-                            KEY_MINUS, KEY_EQUAL,     KEY_Q,          KEY_Y,     KEY_LEFTBRACE, KEY_RIGHTBRACE,
-                            KEY_A,     KEY_SEMICOLON, KEY_APOSTROPHE, KEY_GRAVE, KEY_BACKSLASH, KEY_Z,
-                            KEY_COMMA, KEY_DOT,       KEY_SLASH,      KEY_102ND};
-    for (const QString& layoutName : {u"us"_s, u"de"_s}) {
+// German one). A key KDE cannot fire is refused as one that cannot be
+// grabbed, and said to be one before it is recorded.
+TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresOrIsRefusedInEachLayout) {
+    const quint32 keys[] = {KEY_1,          KEY_2,     KEY_3,         KEY_6,          KEY_7,     KEY_9,
+                            KEY_0,          KEY_MINUS, KEY_EQUAL,     KEY_Q,          KEY_Y,     KEY_LEFTBRACE,
+                            KEY_RIGHTBRACE, KEY_A,     KEY_SEMICOLON, KEY_APOSTROPHE, KEY_GRAVE, KEY_BACKSLASH,
+                            KEY_Z,          KEY_COMMA, KEY_DOT,       KEY_SLASH,      KEY_102ND};
+    for (const QString& layoutName : {u"us"_s, u"de"_s, u"fr"_s, u"es"_s, u"it"_s}) {
         SCOPED_TRACE(layoutName.toStdString());
         makeDesktop();
         ASSERT_TRUE(desktop->start(layoutName)) << desktop->log();
@@ -257,12 +298,14 @@ TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
         // Another action holds the chord by the name KDE gives it, and the
         // check for a taken key sees it.
         const KeyChord controlShift2{KEY_2 + 8, X11::control | X11::shift};
-        const int named = layoutName == u"us"_s ? Qt::Key_At : Qt::Key_QuoteDbl;
-        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, Qt::ControlModifier | named));
-        EXPECT_TRUE(backend->isHeldElsewhere(controlShift2));
-        backend->chooseInTavlin(controlShift2);
-        EXPECT_EQ(backend->grab(controlShift2), HotKeyBackend::badAccess);
-        ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+        if (layoutName == u"us"_s || layoutName == u"de"_s) {
+            const int named = layoutName == u"us"_s ? Qt::Key_At : Qt::Key_QuoteDbl;
+            ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, Qt::ControlModifier | named));
+            EXPECT_TRUE(backend->isHeldElsewhere(controlShift2));
+            backend->chooseInTavlin(controlShift2);
+            EXPECT_EQ(backend->grab(controlShift2), HotKeyBackend::badAccess);
+            ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+        }
 
         for (const quint32 key : keys)
             for (const quint16 modifiers : {kControlAlt, quint16(kControlAlt | X11::shift)}) {
@@ -270,7 +313,9 @@ TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
                 SCOPED_TRACE(testing::Message() << "key " << key << (modifiers & X11::shift ? " with Shift" : ""));
                 backend->chooseInTavlin(chord);
                 const int status = backend->grab(chord);
-                if (KeyboardLayout::isDeadKey(layout.symbol(chord.keyCode).value_or(0))) {
+                const bool cannotFire = kdeCannotFire(layoutName, chord, GetParam() == Session::x11);
+                EXPECT_EQ(backend->canBind(chord), !cannotFire);
+                if (cannotFire) {
                     EXPECT_EQ(status, HotKeyBackend::badValue);
                     continue;
                 }

@@ -48,6 +48,8 @@ constexpr std::array<std::pair<quint32, int>, 17> kSpecialKeys{{
 constexpr quint32 kF1 = 0xffbe;
 constexpr quint32 kF35 = 0xffe0;
 
+bool isLatin1BeyondAscii(quint32 symbol) { return symbol >= 0xa0 && symbol <= 0xff; }
+
 std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matching matching) {
     // Latin-1 keysyms are their characters; Qt names a letter's key by its
     // capital, and so does kglobalaccel, but for the letters beyond ASCII
@@ -126,7 +128,20 @@ std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const Keyboa
         const bool keepsShift = matching == Matching::xServer && layout.followsCapsLock(chord.keyCode);
         const std::optional<quint32> shifted = keepsShift ? std::nullopt : layout.symbol(chord.keyCode, 1);
         const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
+        // What KDE fires under no name (every key of the layouts of Tavlin's
+        // languages pressed): on X11, where kglobalaccel cannot read the
+        // press back ("xcbKeyPressEventToQt failed"), Shift with a letter
+        // beyond ASCII that Caps Lock leaves alone (the French é, whose
+        // Shift gives 2), or with such a key whose Shift gives no symbol of
+        // its own (the Dutch °); under KWin, Shift that makes a key such a
+        // letter (the Italian è, é with Shift).
+        if (matching == Matching::xServer && !keepsShift && isLatin1BeyondAscii(*symbol) &&
+            (QChar(char16_t(*symbol)).isLetter() || !shiftedKey))
+            return std::nullopt;
         if (shiftedKey && *shiftedKey != *key) {
+            if (matching == Matching::compositor && isLatin1BeyondAscii(*shifted) &&
+                QChar(char16_t(*shifted)).isLetter())
+                return std::nullopt;
             key = shiftedKey;
             chordModifiers &= ~X11Modifier::shift;
         }
