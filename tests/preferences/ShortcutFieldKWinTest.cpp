@@ -160,27 +160,37 @@ TEST_F(ShortcutFieldKWinTest, ShortcutsBlockedWhileRecordingComeBackWhenTheProgr
     EXPECT_TRUE(konsoleRuns()) << said();
 }
 
+// KWin in a layout of the test's, and the probe's field recording.
+class ShortcutFieldKWinLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    }
+    void start(const QString& layout) {
+        ASSERT_TRUE(kwin.start(layout)) << kwin.log().toStdString();
+        ASSERT_TRUE(kwin.type(u"42"_s));
+        QProcessEnvironment environment = kwin.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
+        ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
+    }
+    std::string said() {
+        return (output.lines().join(u" | "_s) + u"\n"_s + QString::fromUtf8(probe.readAllStandardError()))
+            .toStdString();
+    }
+
+    KWinSession kwin;
+    QProcess probe;
+    ProcessOutput output{probe};
+};
+
 // On a German keyboard the key left of 1 is the dead ^: pressed while
 // recording, it is named by its accent, and since KWin fires no shortcut on
 // a dead key, the field refuses it and says so beside it; the key that
-// worked stays and fires. On a French one the 1 key is "&", which the field
-// shows as it is.
-TEST(ShortcutFieldKWinLayoutTest, ADeadKeyIsRefusedAndTheKeyThatWorkedStays) {
-    if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    KWinSession kwin;
-    ASSERT_TRUE(kwin.start(u"de"_s)) << kwin.log().toStdString();
-    ASSERT_TRUE(kwin.type(u"42"_s));
-    QProcessEnvironment environment = kwin.environment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
-    ProcessOutput output(probe);
-    const auto said = [&] {
-        return (output.lines().join(u" | "_s) + u"\n"_s + QString::fromUtf8(probe.readAllStandardError()))
-            .toStdString();
-    };
-    ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
+// worked stays and fires.
+TEST_F(ShortcutFieldKWinLayoutTest, ADeadKeyIsRefusedAndTheKeyThatWorkedStays) {
+    ASSERT_NO_FATAL_FAILURE(start(u"de"_s));
     ASSERT_TRUE(kwin.type(u"29+56+37"_s));  // Ctrl+Alt+K
     ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << said();
     ASSERT_TRUE(kwin.type(u"29+56+37"_s));
@@ -203,20 +213,12 @@ TEST(ShortcutFieldKWinLayoutTest, ADeadKeyIsRefusedAndTheKeyThatWorkedStays) {
     EXPECT_TRUE(output.waitForLine(u"fired"_s)) << said();
 }
 
-TEST(ShortcutFieldKWinLayoutTest, TheFrenchAmpersandKeyIsShownAsItIs) {
-    if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    KWinSession kwin;
-    ASSERT_TRUE(kwin.start(u"fr"_s)) << kwin.log().toStdString();
-    ASSERT_TRUE(kwin.type(u"42"_s));
-    QProcessEnvironment environment = kwin.environment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
-    ProcessOutput output(probe);
-    ASSERT_TRUE(output.waitForLine(u"recording"_s)) << output.lines().join(u" | "_s).toStdString();
+// On a French keyboard the 1 key is "&", which a button would take for the
+// mark of its access key.
+TEST_F(ShortcutFieldKWinLayoutTest, TheFrenchAmpersandKeyIsShownAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(start(u"fr"_s));
     ASSERT_TRUE(kwin.type(u"29+56+2"_s));  // Ctrl+Alt and the key of 1
-    EXPECT_TRUE(output.waitForLine(u"text Ctrl+Alt+&"_s)) << output.lines().join(u" | "_s).toStdString();
+    EXPECT_TRUE(output.waitForLine(u"text Ctrl+Alt+&"_s)) << said();
 }
 
 }  // namespace
