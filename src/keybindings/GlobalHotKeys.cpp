@@ -22,6 +22,7 @@ QString refusalReason(int status, const Shortcut& shortcut) {
     case HotKeyBackend::badAccess: return u"another program holds it"_s;
     case HotKeyBackend::badValue: return u"it has no key that can be grabbed"_s;
     case HotKeyBackend::takenAway: return HotKeyBackend::takenAwayReason();
+    case HotKeyBackend::serviceEnded: return HotKeyBackend::serviceEndedReason();
     case HotKeyBackend::noKeyGrabs:
         return u"this desktop gives no global shortcuts; "_s +
                platform::LaunchCommandBinding::advice(chordOf(shortcut));
@@ -89,6 +90,16 @@ void GlobalHotKeys::unregisterHotKey(const Shortcut& shortcut) {
         if (hotKey.chord) backend_->ungrab(*hotKey.chord);
         return true;
     });
+}
+
+void GlobalHotKeys::giveUp(const Shortcut& shortcut) {
+    unregisterHotKey(shortcut);
+    if (const std::optional<KeyChord> chord = chordOf(shortcut)) backend_->giveUp(*chord);
+}
+
+bool GlobalHotKeys::canBind(const Shortcut& shortcut) const {
+    const std::optional<KeyChord> chord = chordOf(shortcut);
+    return chord && backend_->canBind(*chord);
 }
 
 void GlobalHotKeys::updateEventHandler(bool isEnabled, bool isMenuOpen) {

@@ -51,6 +51,11 @@ public:
     void registerHotKey(const Shortcut& shortcut, Callback onKeyDown, Callback onKeyUp);
     // Every registration of the shortcut, and its refusal.
     void unregisterHotKey(const Shortcut& shortcut);
+    // Unregisters the shortcut for good (removed, or replaced by another):
+    // a key the desktop keeps for it goes back to the desktop.
+    void giveUp(const Shortcut& shortcut);
+    // Whether the desktop can fire the shortcut's key at all.
+    bool canBind(const Shortcut& shortcut) const;
     void updateEventHandler(bool isEnabled, bool isMenuOpen);
 
     // The id of the shortcut's registration: 1 for the first attempt, one

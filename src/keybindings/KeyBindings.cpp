@@ -69,7 +69,9 @@ struct Module::State {
     }
 
     void storeShortcut(const Shortcut& shortcut, const Name& name) {
-        unregisterStored(name);
+        // The key replaced goes back to the desktop; one stored again stays.
+        if (const std::optional<Shortcut> stored = read(name); stored && *stored != shortcut) giveUp(*stored);
+        else unregisterStored(name);
         hotKeys.chooseInTavlin(shortcut);
         registerShortcut(shortcut);
         defaults.set(name.userDefaultsKey(), shortcut.toJson());
@@ -81,8 +83,13 @@ struct Module::State {
         if (!stored) return;
         if (name.defaultShortcut()) defaults.set(name.userDefaultsKey(), false);
         else defaults.removeObject(name.userDefaultsKey());
-        unregisterShortcut(*stored);
+        giveUp(*stored);
         emit module.shortcutByNameDidChange(name);
+    }
+
+    void giveUp(const Shortcut& shortcut) {
+        hotKeys.giveUp(shortcut);
+        registeredShortcuts.remove(shortcut);
     }
 
     void reset(const Name& name) {
@@ -354,6 +361,19 @@ std::optional<QString> keysToPress(const Name& name) {
     return getShortcut(name)->description();
 }
 
+namespace {
+
+NotBound notBindable(const Shortcut& shortcut) {
+    return {NotBound::Reason::notBindable, shortcut.description() + u" is not a key this desktop can bind"_s};
+}
+
+}  // namespace
+
+std::optional<NotBound> whyCannotBind(const Shortcut& shortcut) {
+    if (!hasGlobalShortcuts() || currentState().hotKeys.canBind(shortcut)) return std::nullopt;
+    return notBindable(shortcut);
+}
+
 std::optional<NotBound> whyNotBound(const Name& name) {
     using Reason = NotBound::Reason;
     using platform::HotKeyBackend;
@@ -370,7 +390,9 @@ std::optional<NotBound> whyNotBound(const Name& name) {
         return NotBound{Reason::removedInDesktopSettings, keys + u" was removed in the desktop’s settings"_s};
     case HotKeyBackend::declined:
         return NotBound{Reason::turnedDownByDesktop, keys + u" was turned down by the desktop"_s};
-    default: return NotBound{Reason::notBindable, keys + u" is not a key this desktop can bind"_s};
+    case HotKeyBackend::serviceEnded:
+        return NotBound{Reason::serviceEnded, keys + u" stopped working: the desktop’s shortcut service ended"_s};
+    default: return notBindable(*stored);
     }
 }
 

@@ -117,7 +117,13 @@ std::optional<QString> keysToPress(const Name& name);
 // Why the Name's stored shortcut fires nothing, where the desktop gives
 // global shortcuts: its grab was refused, or the desktop took it back.
 struct NotBound {
-    enum class Reason { takenByAnotherProgram, removedInDesktopSettings, turnedDownByDesktop, notBindable };
+    enum class Reason {
+        takenByAnotherProgram,
+        removedInDesktopSettings,
+        turnedDownByDesktop,
+        notBindable,
+        serviceEnded
+    };
     Reason reason;
     // With the shortcut: "Ctrl+Alt+T is taken by another program".
     QString words;
@@ -126,6 +132,11 @@ struct NotBound {
 // disabled, a recorder waiting) and where the desktop gives no global
 // shortcuts at all.
 std::optional<NotBound> whyNotBound(const Name& name);
+// Why the shortcut would fire nothing if stored, where the desktop cannot
+// fire its key at all (a dead key); nothing for one it can, and where the
+// desktop gives no global shortcuts. A recorder refuses such a key, so that
+// the one that works stays.
+std::optional<NotBound> whyCannotBind(const Shortcut& shortcut);
 // Asks the desktop to let the user change the key of the Name's shortcut,
 // where the desktop keeps it. Whether it was asked.
 bool askDesktopToChangeTrigger(const Name& name);

@@ -302,6 +302,11 @@ bool RecorderControl::handleKeyPress(const QKeyEvent& event) {
             return true;
         }
     }
+    // A key the desktop cannot fire would replace the one that works.
+    if (whyCannotBind(*shortcut)) {
+        presenter_->beep();
+        return true;
+    }
     // F12 alone is left to the user even where the desktop has it.
     const bool isF12Alone = *shortcut == Shortcut(Key::f12, Qt::NoModifier);
     if (!isF12Alone && isHeldByAnotherProgram(*shortcut)) {

@@ -35,12 +35,18 @@ std::optional<qint64> integerMember(const json& object, const char* name) {
     return found->get<qint64>();
 }
 
-// "k" becomes "K", in the rules of the user's language ("i" is "İ" in Turkish).
+// "k" becomes "K", in the rules of the user's language ("i" is "İ" in Turkish),
+// as a keycap shows it: a letter whose capital is not its own stays as it is
+// ("ß", not "Ss"; the final "ς", not the "Σ" of the σ key).
 QString capitalized(const QString& character) {
     // Never empty: without a language set, the user's is "en-US".
     const platform::Locale locale(platform::Locale::preferredLanguages().first());
-    icu::UnicodeString text = platform::icuView(character);
-    return platform::fromIcu(text.toTitle(nullptr, locale.icu()));
+    const icu::UnicodeString text = platform::icuView(character);
+    icu::UnicodeString capital = text;
+    capital.toTitle(nullptr, locale.icu());
+    icu::UnicodeString back = capital;
+    back.toLower(locale.icu());
+    return back == text ? platform::fromIcu(capital) : character;
 }
 
 QAction* findAction(const QList<QAction*>& actions, const QKeySequence& sequence) {
@@ -73,7 +79,9 @@ std::optional<Shortcut> Shortcut::fromKeyEvent(const QKeyEvent& event) {
     return Shortcut(*keyCode, KeyBindings::carbonModifiers(event.modifiers()));
 }
 
-QString Shortcut::description() const {
+QString Shortcut::description() const { return description(platform::KeyboardLayout::current()); }
+
+QString Shortcut::description(const platform::KeyboardLayout& layout) const {
     // The modifiers in Qt's order and words, as the desktop's own menus and
     // settings write them: a chord with the space bar, less its name.
     const QString space = QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText);
@@ -90,7 +98,7 @@ QString Shortcut::description() const {
     }
     // A dead key as its accent: the cap of the German one reads "^".
     const std::optional<quint32> keyCode = x11KeyCode(carbonKeyCode_);
-    const std::optional<QString> label = keyCode ? platform::KeyboardLayout::current().label(*keyCode) : std::nullopt;
+    const std::optional<QString> label = keyCode ? layout.label(*keyCode) : std::nullopt;
     return text + capitalized(label.value_or(u"\uFFFD"_s));
 }
 

@@ -16,6 +16,10 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 
+namespace tavlin::platform {
+class KeyboardLayout;
+}
+
 namespace tavlin::KeyBindings {
 
 class Name;
@@ -54,9 +58,11 @@ public:
     // The modifiers and the key as the desktop writes them ("Ctrl+Shift+K",
     // "Meta+Space"): a special key's name, the space bar's in the user's
     // language, a keypad key as its face shows it, else the character of
-    // the current layout capitalised (a dead key's accent alone: "^"),
-    // U+FFFD when it types none.
+    // the current layout capitalised as its keycap shows it ("K", but "ß"
+    // and "&"; a dead key's accent alone: "^"), U+FFFD when it types none.
     QString description() const;
+    // The same in the layout given.
+    QString description(const platform::KeyboardLayout& layout) const;
 
     // The text a menu shows for the key: a special key's own (a plain space
     // for the space bar, U+F704… for F1…F20), else the layout's character;

@@ -114,8 +114,10 @@ void ShortcutRecorder::handleKeyPress(const QKeyEvent& event) {
 
 void ShortcutRecorder::commitUnlessTaken(const Shortcut& shortcut) {
     // Its grab would be refused, and the hot key would never fire.
-    if (!KeyBindings::isHeldByAnotherProgram(shortcut)) return commit(shortcut);
-    taken_ = shortcut;
+    refused_ = KeyBindings::whyCannotBind(shortcut);
+    if (refused_) taken_.reset();
+    else if (KeyBindings::isHeldByAnotherProgram(shortcut)) taken_ = shortcut;
+    else return commit(shortcut);
     if (beep_) beep_();
     emit changed();
 }
@@ -125,6 +127,7 @@ void ShortcutRecorder::finish() {
     if (isRecording_ && module_) KeyBindings::setPaused(false);
     isRecording_ = false;
     taken_.reset();
+    refused_.reset();
 }
 
 void ShortcutRecorder::commit(const Shortcut& shortcut) {

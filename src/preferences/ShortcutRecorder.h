@@ -48,6 +48,11 @@ public:
     // holds: nothing was stored, and recording goes on. Kept until recording
     // ends.
     const std::optional<KeyBindings::Shortcut>& taken() const { return taken_; }
+    // Why the combination last pressed while recording cannot be the
+    // shortcut, where the desktop cannot fire its key: nothing was stored,
+    // the shortcut that works stays, and recording goes on. Kept until
+    // recording ends.
+    const std::optional<KeyBindings::NotBound>& refused() const { return refused_; }
     void setBeep(Beep beep) { beep_ = std::move(beep); }
 
     // Reads the stored shortcut (when the field comes on screen).
@@ -63,7 +68,8 @@ public:
     // combination still being pressed and changes nothing. Backspace alone
     // clears the shortcut, Escape alone cancels; a key with Control, Alt or
     // Super held (Shift may be added) becomes the shortcut, unless another
-    // program holds it (taken()); anything else beeps and recording goes on.
+    // program holds it (taken()) or the desktop cannot fire it (refused());
+    // anything else beeps and recording goes on.
     void handleKeyPress(const QKeyEvent& event);
 
 signals:
@@ -82,6 +88,7 @@ private:
     bool isRecording_ = false;
     std::optional<KeyBindings::Shortcut> current_;
     std::optional<KeyBindings::Shortcut> taken_;
+    std::optional<KeyBindings::NotBound> refused_;
     // The hot keys whose grab was released; gone when the application quits
     // first, and then nothing is grabbed again.
     QPointer<KeyBindings::Module> module_;

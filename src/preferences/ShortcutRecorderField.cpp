@@ -48,6 +48,9 @@ QIcon clearIcon(const QColor& color) {
     return QIcon(pixmap);
 }
 
+// The button's text as it shows, its "&&" one "&".
+QString shownText(const QPushButton& button) { return button.text().replace(u"&&"_s, u"&"_s); }
+
 // What the user can do about a shortcut that fires nothing.
 QString notBoundNote(const KeyBindings::NotBound& notBound) {
     using Reason = KeyBindings::NotBound::Reason;
@@ -55,6 +58,7 @@ QString notBoundNote(const KeyBindings::NotBound& notBound) {
     case Reason::removedInDesktopSettings:
         return notBound.words + u"\u00A0— give Tavlin a key there, or record one here."_s;
     case Reason::turnedDownByDesktop: return notBound.words + u"\u00A0— record it again to be asked once more."_s;
+    case Reason::serviceEnded: return notBound.words + u"\u00A0— it works again once the service is back."_s;
     case Reason::takenByAnotherProgram:
     case Reason::notBindable: break;
     }
@@ -136,14 +140,18 @@ void ShortcutRecorderField::render() {
     const bool wasRecording = std::exchange(wasRecording_, recorder_.isRecording());
     const std::optional<KeyBindings::Shortcut> before = std::exchange(shown_, recorder_.current());
     const std::optional<KeyBindings::Shortcut>& current = recorder_.current();
-    if (recorder_.isRecording()) record_->setText(u"Press keys… Esc cancels"_s);
+    QString text;
+    if (recorder_.isRecording()) text = u"Press keys… Esc cancels"_s;
     else if (const std::optional<QString> trigger =
                  current ? KeyBindings::desktopTrigger(recorder_.name()) : std::nullopt)
-        record_->setText(*trigger);
-    else record_->setText(current ? current->description() : u"Record Shortcut"_s);
+        text = *trigger;
+    else text = current ? current->description() : u"Record Shortcut"_s;
+    // A button takes "&" for the mark of its access key: the French "&" key
+    // would vanish.
+    record_->setText(QString(text).replace(u'&', u"&&"_s));
     // Read with what it records ("Open Tavlin: Record Shortcut"): the row's
     // label names this field, not the button.
-    record_->setAccessibleName(accessibleName().isEmpty() ? QString() : accessibleName() + u": "_s + record_->text());
+    record_->setAccessibleName(accessibleName().isEmpty() ? QString() : accessibleName() + u": "_s + text);
     const QColor secondary = rows::color(palette(), rows::Tone::secondary);
     // Recording, the field is lit in the accent, white on it: it waits for
     // keys, it is not out of use. A style sheet, as styles shade a
@@ -156,8 +164,10 @@ void ShortcutRecorderField::render() {
     remove_->setVisible(current && !recorder_.isRecording());
     const std::optional<KeyBindings::Shortcut>& taken = recorder_.taken();
     // A stored shortcut that fires nothing says why while it is shown.
-    const std::optional<KeyBindings::NotBound> notBound =
-        current && !recorder_.isRecording() ? KeyBindings::whyNotBound(recorder_.name()) : std::nullopt;
+    const std::optional<KeyBindings::NotBound> notBound = recorder_.refused() ? recorder_.refused()
+                                                          : current && !recorder_.isRecording()
+                                                              ? KeyBindings::whyNotBound(recorder_.name())
+                                                              : std::nullopt;
     if (taken)
         taken_->setText(taken->description() + u": "_s +
                         KeyBindings::localizedString("keyboard_shortcut_used_by_system"));
@@ -177,12 +187,13 @@ void ShortcutRecorderField::sayWhatChanged(bool wasRecording, const std::optiona
     // A recording cancelled as the field leaves the screen is nobody's news.
     if (!isVisible()) return;
     const bool recording = recorder_.isRecording();
-    if (recording && !wasRecording) return announcer_->announce(record_->text());
+    if (recording && !wasRecording) return announcer_->announce(shownText(*record_));
     if (recording || !wasRecording) return;
     const std::optional<KeyBindings::Shortcut>& current = recorder_.current();
     if (current != before)
-        return announcer_->announce(current ? u"Shortcut set: "_s + record_->text() + u'.' : u"Shortcut removed."_s);
-    announcer_->announce(current ? u"Cancelled; the shortcut stays "_s + record_->text() + u'.'
+        return announcer_->announce(current ? u"Shortcut set: "_s + shownText(*record_) + u'.'
+                                            : u"Shortcut removed."_s);
+    announcer_->announce(current ? u"Cancelled; the shortcut stays "_s + shownText(*record_) + u'.'
                                  : u"Cancelled; no shortcut is set."_s);
 }
 

@@ -10,6 +10,7 @@
 
 #include "HotKeyFixtures.h"
 #include "support/KGlobalAccelDaemon.h"
+#include "support/KGlobalAccelPresses.h"
 #include "support/KWinSession.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
@@ -57,6 +58,12 @@ public:
     // The chord pressed and let go on the keyboard.
     virtual bool press(KeyChord chord) = 0;
     virtual std::string log() = 0;
+    // kglobalaccel ends (in order, or killed as in a crash) and starts again
+    // while the desktop runs; false where it is the compositor itself.
+    virtual bool restartDaemon(bool crash) {
+        (void)crash;
+        return false;
+    }
 };
 
 // kglobalaccel5 on Xvfb, in the layout set on the server.
@@ -96,6 +103,11 @@ public:
         return true;
     }
     std::string log() override { return daemon_.output().toStdString(); }
+    bool restartDaemon(bool crash) override {
+        if (crash) daemon_.crash();
+        else daemon_.stop();
+        return daemon_.start(x_, bus_.address());
+    }
 
 private:
     XSession x_;
@@ -224,16 +236,57 @@ TEST_P(KdeShortcutsTest, EveryOrderOfChangesInSystemSettingsIsFollowed) {
     EXPECT_EQ(fired, given) << "only the keys given fired";
 }
 
+// The keys KDE fires under no name, by layout: dead keys everywhere, and
+// Shift with some keys beyond ASCII (on X11 kglobalaccel logs
+// "xcbKeyPressEventToQt failed"). Found by pressing every key of the main
+// block with Ctrl+Alt, Ctrl+Shift, Meta+Shift and Ctrl+Alt+Shift in the
+// layouts of Tavlin's languages on kglobalaccel5 and KWin (December 2026);
+// below, those among the keys pressed here.
+struct CannotFire {
+    const char* layout;
+    quint32 key;
+    bool withShiftOnly;  // else with any modifiers
+    enum { both, x11, wayland } where;
+};
+constexpr CannotFire kCannotFire[] = {
+    {"de", KEY_GRAVE, false, CannotFire::both},
+    {"de", KEY_EQUAL, false, CannotFire::both},      // ^ ´
+    {"fr", KEY_LEFTBRACE, false, CannotFire::both},  // ^
+    {"fr", KEY_2, true, CannotFire::x11},
+    {"fr", KEY_7, true, CannotFire::x11},  // é è
+    {"fr", KEY_9, true, CannotFire::x11},
+    {"fr", KEY_0, true, CannotFire::x11},              // ç à
+    {"fr", KEY_APOSTROPHE, true, CannotFire::x11},     // ù
+    {"fr", KEY_BACKSLASH, true, CannotFire::wayland},  // * µ
+    {"es", KEY_LEFTBRACE, false, CannotFire::both},
+    {"es", KEY_APOSTROPHE, false, CannotFire::both},  // ` ´
+    {"es", KEY_GRAVE, true, CannotFire::both},        // º ª
+    {"it", KEY_EQUAL, true, CannotFire::x11},
+    {"it", KEY_LEFTBRACE, true, CannotFire::both},  // ì è
+    {"it", KEY_SEMICOLON, true, CannotFire::both},
+    {"it", KEY_APOSTROPHE, true, CannotFire::x11},  // ò à
+    {"it", KEY_BACKSLASH, true, CannotFire::x11},   // ù
+};
+
+bool kdeCannotFire(const QString& layout, KeyChord chord, bool onX11) {
+    return std::any_of(std::begin(kCannotFire), std::end(kCannotFire), [&](const CannotFire& key) {
+        return QLatin1StringView(key.layout) == layout && key.key + 8 == chord.keyCode &&
+               (!key.withShiftOnly || (chord.modifiers & X11::shift)) &&
+               (key.where == CannotFire::both || (key.where == CannotFire::x11) == onX11);
+    });
+}
+
 // Each key of the main block, with Ctrl+Alt and with Ctrl+Alt+Shift,
 // recorded in Tavlin: it fires on that press, also where Shift makes it
 // another symbol (Ctrl+Shift+2 is Ctrl+@ to KDE on a US layout, Ctrl+" on a
-// German one). A dead key is refused as a key that cannot be grabbed.
-TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
-    const quint32 keys[] = {KEY_1,     KEY_2,         KEY_3,          KEY_6,     KEY_7,         KEY_0,
-                            KEY_MINUS, KEY_EQUAL,     KEY_Q,          KEY_Y,     KEY_LEFTBRACE, KEY_RIGHTBRACE,
-                            KEY_A,     KEY_SEMICOLON, KEY_APOSTROPHE, KEY_GRAVE, KEY_BACKSLASH, KEY_Z,
-                            KEY_COMMA, KEY_DOT,       KEY_SLASH,      KEY_102ND};
-    for (const QString& layoutName : {u"us"_s, u"de"_s}) {
+// German one). A key KDE cannot fire is refused as one that cannot be
+// grabbed, and said to be one before it is recorded.
+TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresOrIsRefusedInEachLayout) {
+    const quint32 keys[] = {KEY_1,          KEY_2,     KEY_3,         KEY_6,          KEY_7,     KEY_9,
+                            KEY_0,          KEY_MINUS, KEY_EQUAL,     KEY_Q,          KEY_Y,     KEY_LEFTBRACE,
+                            KEY_RIGHTBRACE, KEY_A,     KEY_SEMICOLON, KEY_APOSTROPHE, KEY_GRAVE, KEY_BACKSLASH,
+                            KEY_Z,          KEY_COMMA, KEY_DOT,       KEY_SLASH,      KEY_102ND};
+    for (const QString& layoutName : {u"us"_s, u"de"_s, u"fr"_s, u"es"_s, u"it"_s}) {
         SCOPED_TRACE(layoutName.toStdString());
         makeDesktop();
         ASSERT_TRUE(desktop->start(layoutName)) << desktop->log();
@@ -245,12 +298,14 @@ TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
         // Another action holds the chord by the name KDE gives it, and the
         // check for a taken key sees it.
         const KeyChord controlShift2{KEY_2 + 8, X11::control | X11::shift};
-        const int named = layoutName == u"us"_s ? Qt::Key_At : Qt::Key_QuoteDbl;
-        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, Qt::ControlModifier | named));
-        EXPECT_TRUE(backend->isHeldElsewhere(controlShift2));
-        backend->chooseInTavlin(controlShift2);
-        EXPECT_EQ(backend->grab(controlShift2), HotKeyBackend::badAccess);
-        ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+        if (layoutName == u"us"_s || layoutName == u"de"_s) {
+            const int named = layoutName == u"us"_s ? Qt::Key_At : Qt::Key_QuoteDbl;
+            ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, Qt::ControlModifier | named));
+            EXPECT_TRUE(backend->isHeldElsewhere(controlShift2));
+            backend->chooseInTavlin(controlShift2);
+            EXPECT_EQ(backend->grab(controlShift2), HotKeyBackend::badAccess);
+            ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+        }
 
         for (const quint32 key : keys)
             for (const quint16 modifiers : {kControlAlt, quint16(kControlAlt | X11::shift)}) {
@@ -258,7 +313,9 @@ TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
                 SCOPED_TRACE(testing::Message() << "key " << key << (modifiers & X11::shift ? " with Shift" : ""));
                 backend->chooseInTavlin(chord);
                 const int status = backend->grab(chord);
-                if (KeyboardLayout::isDeadKey(layout.symbol(chord.keyCode).value_or(0))) {
+                const bool cannotFire = kdeCannotFire(layoutName, chord, GetParam() == Session::x11);
+                EXPECT_EQ(backend->canBind(chord), !cannotFire);
+                if (cannotFire) {
                     EXPECT_EQ(status, HotKeyBackend::badValue);
                     continue;
                 }
@@ -270,6 +327,126 @@ TEST_P(KdeShortcutsTest, EveryChordTheRecorderTakesFiresInAUsAndAGermanLayout) {
                     << desktop->log();
                 backend->ungrab(chord);
             }
+    }
+}
+
+// Tavlin's key removed, or replaced by one the desktop can bind or by one it
+// cannot (a dead key): the key is the desktop's again, and another program
+// that asks for it gets it and fires on it.
+TEST_P(KdeShortcutsTest, AKeyRemovedOrReplacedInTavlinIsGivenBackToTheDesktop) {
+    ASSERT_TRUE(desktop->start(u"de"_s)) << desktop->log();
+    QTemporaryDir folder;
+    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+    KeyBindings::Module module(defaults, backendFor(u"de"_s));
+    KeyBindings::onKeyUp(Name::togglePanel, [] {});
+    tavlin::testing::KGlobalAccelPresses konsole;
+    ASSERT_TRUE(konsole.listen(desktop->settings(), kKonsole.value(0)));
+    const int keyK = kQtControlAlt | Qt::Key_K;
+    const struct {
+        const char* name;
+        std::optional<Shortcut> replacement;
+    } cases[] = {
+        {"removed", std::nullopt},
+        {"replaced by Ctrl+Alt+N", Shortcut(KeyBindings::Key::n.rawValue, controlOptionK.carbonModifiers())},
+        // The dead ^ left of 1 on a German keyboard.
+        {"replaced by a dead key", Shortcut(KeyBindings::Key::grave.rawValue, controlOptionK.carbonModifiers())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Name::togglePanel.setShortcut(controlOptionK);
+        ASSERT_EQ(kde::keys(desktop->settings(), kTavlin), QList<int>{keyK});
+        Name::togglePanel.setShortcut(c.replacement);
+        EXPECT_FALSE(kde::keys(desktop->settings(), kTavlin).contains(keyK));
+        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyK)) << desktop->log();
+        const int before = konsole.presses;
+        ASSERT_TRUE(desktop->press(controlAltK));
+        EXPECT_TRUE(runMainLoopUntil([&] { return konsole.presses > before; }, 10s)) << desktop->log();
+        ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+    }
+}
+
+// Another action held the key when Tavlin asked for it, at a start or as
+// it was recorded: once System Settings takes it from that action, Tavlin
+// takes it, the note goes, and the key fires Tavlin.
+TEST_P(KdeShortcutsTest, AKeyAnotherActionHeldIsTakenOnceItIsFree) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    const int keyK = kQtControlAlt | Qt::Key_K;
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "stored before the start" : "recorded");
+        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyK));
+        QTemporaryDir folder;
+        tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+        if (atStart) defaults.set(Name::togglePanel.userDefaultsKey(), controlOptionK.toJson());
+        KeyBindings::Module module(defaults, backendFor(u"us"_s));
+        int fired = 0;
+        KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
+        if (!atStart) Name::togglePanel.setShortcut(controlOptionK);
+        const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->reason, KeyBindings::NotBound::Reason::takenByAnotherProgram);
+
+        ASSERT_TRUE(kde::changeInSystemSettings(desktop->settings(), kKonsole, 0));
+        ASSERT_TRUE(
+            runMainLoopUntil([&] { return KeyBindings::keysToPress(Name::togglePanel) == u"Ctrl+Alt+K"_s; }, 10s))
+            << desktop->log();
+        EXPECT_FALSE(KeyBindings::whyNotBound(Name::togglePanel));
+        EXPECT_EQ(kde::keys(desktop->settings(), kTavlin), QList<int>{keyK});
+        ASSERT_TRUE(desktop->press(controlAltK));
+        EXPECT_TRUE(runMainLoopUntil([&] { return fired == 1; }, 10s)) << desktop->log();
+        // Given up, for the next round's other action.
+        Name::togglePanel.setShortcut(std::nullopt);
+    }
+}
+
+// System Settings blocks every shortcut while it records a key; a Tavlin
+// that starts meanwhile leaves that block alone.
+TEST_P(KdeShortcutsTest, AStartLeavesABlockAnotherProgramSetAlone) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    const int keyT = kQtControlAlt | Qt::Key_T;
+    const KeyChord controlAltT{KEY_T + 8, kControlAlt};
+    ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyT));
+    tavlin::testing::KGlobalAccelPresses konsole;
+    ASSERT_TRUE(konsole.listen(desktop->settings(), kKonsole.value(0)));
+    ASSERT_TRUE(kde::blockGlobalShortcuts(desktop->settings(), true));
+    const std::unique_ptr<KGlobalAccelHotKeyBackend> backend = backendFor(u"us"_s);
+    // Answered after the start's own calls.
+    kde::keys(desktop->settings(), kKonsole);
+    ASSERT_TRUE(desktop->press(controlAltT));
+    ASSERT_TRUE(kde::blockGlobalShortcuts(desktop->settings(), false));
+    ASSERT_TRUE(desktop->press(controlAltT));
+    ASSERT_TRUE(runMainLoopUntil([&] { return konsole.presses > 0; }, 10s)) << desktop->log();
+    // A press while blocked would have been signalled before this one.
+    kde::keys(desktop->settings(), kKonsole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(konsole.presses, 1);
+}
+
+// kglobalaccel ends under a running Tavlin, in order or in a crash: the
+// field says the key stopped working, and once the daemon is back the key
+// fires again with no menu opened and no restart.
+TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    QTemporaryDir folder;
+    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+    KeyBindings::Module module(defaults, backendFor(u"us"_s));
+    int fired = 0;
+    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
+    Name::togglePanel.setShortcut(controlOptionK);
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "killed" : "ended in order");
+        bool said = false;
+        QObject::connect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, [&] {
+            const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
+            said = said || (why && why->reason == KeyBindings::NotBound::Reason::serviceEnded);
+        });
+        if (!desktop->restartDaemon(crash)) GTEST_SKIP() << "kglobalaccel is the compositor itself here";
+        ASSERT_TRUE(runMainLoopUntil([&] { return said && KeyBindings::isEnabled(Name::togglePanel); }, 10s))
+            << desktop->log();
+        EXPECT_EQ(KeyBindings::keysToPress(Name::togglePanel), u"Ctrl+Alt+K"_s);
+        const int before = fired;
+        ASSERT_TRUE(desktop->press(controlAltK));
+        EXPECT_TRUE(runMainLoopUntil([&] { return fired > before; }, 10s)) << desktop->log();
+        QObject::disconnect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, nullptr);
     }
 }
 

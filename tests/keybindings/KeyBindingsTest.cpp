@@ -84,6 +84,45 @@ TEST_F(KeyBindingsTest, ReplacingAShortcutMovesTheGrab) {
     EXPECT_EQ(changes.size(), 3);
 }
 
+// A key the desktop keeps for Tavlin even while it is not grabbed goes back
+// to it once the shortcut is cleared or replaced, not when it is only
+// released for a while (disabled, stored again, a menu open).
+TEST_F(KeyBindingsTest, ClearingOrReplacingAShortcutGivesItsKeyBackToTheDesktop) {
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        QList<KeyChord> givenUp;
+    } cases[] = {
+        {"cleared", [] { Name::togglePanel.setShortcut(std::nullopt); }, {controlAltK}},
+        {"replaced", [] { Name::togglePanel.setShortcut(commandShiftSpace); }, {controlAltK}},
+        {"reset with no default", [] { KeyBindings::reset({Name::togglePanel}); }, {controlAltK}},
+        {"stored again", [] { Name::togglePanel.setShortcut(controlOptionK); }, {}},
+        {"disabled", [] { KeyBindings::disable({Name::togglePanel}); }, {}},
+        {"switched off", [] { KeyBindings::setEnabled(false); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyBindings::setEnabled(true);
+        Name::togglePanel.setShortcut(controlOptionK);
+        backend.givenUp.clear();
+        c.step();
+        EXPECT_EQ(backend.givenUp, c.givenUp);
+    }
+}
+
+// A key the desktop cannot fire is said to be one before it is stored.
+TEST_F(KeyBindingsTest, AKeyTheDesktopCannotFireIsNamedAsOne) {
+    backend.unbindable.append(superShiftSpace);
+    const std::optional<KeyBindings::NotBound> why = KeyBindings::whyCannotBind(commandShiftSpace);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->reason, KeyBindings::NotBound::Reason::notBindable);
+    EXPECT_EQ(why->words, u"Meta+Shift+Space is not a key this desktop can bind"_s);
+    EXPECT_FALSE(KeyBindings::whyCannotBind(controlOptionK));
+    // Where there are no global shortcuts at all, the desktop is why.
+    backend.globalShortcuts = false;
+    EXPECT_FALSE(KeyBindings::whyCannotBind(commandShiftSpace));
+}
+
 TEST_F(KeyBindingsTest, ClearingRemovesTheKeyOrStoresFalseAgainstADefault) {
     KeyBindings::setShortcut(std::nullopt, Name::togglePanel);
     EXPECT_TRUE(changes.isEmpty()) << "nothing stored, nothing to clear";

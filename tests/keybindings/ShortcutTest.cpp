@@ -1,5 +1,7 @@
 #include "keybindings/Key.h"
+#include "keybindings/KeyCodes.h"
 #include "keybindings/Shortcut.h"
+#include "keybindings/SpecialKey.h"
 #include "platform/desktop/KeyboardLayout.h"
 
 #include "support/Printers.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,6 +142,49 @@ TEST(ShortcutTest, NamesTheSpaceBarInThePreferredLanguage) {
 TEST(ShortcutTest, CapitalisesInThePreferredLanguage) {
     const ScopedVariable language("LANGUAGE", "tr");
     EXPECT_EQ(Shortcut(Key::i.rawValue, command).description(), u"Meta+İ"_s);
+}
+
+// A key is named as its cap shows it: a letter by its capital, a letter
+// whose capital is two letters and every other character as it is.
+TEST(ShortcutTest, NamesEachKeyAsItsCapShowsIt) {
+    const ScopedVariable language("LANGUAGE", "en");
+    const struct {
+        const char* layout;
+        quint32 evdevCode;
+        QString text;
+    } cases[] = {
+        {"de", KEY_MINUS, u"Ctrl+Alt+ß"_s},     {"fr", KEY_1, u"Ctrl+Alt+&"_s}, {"fr", KEY_2, u"Ctrl+Alt+É"_s},
+        {"de", KEY_SEMICOLON, u"Ctrl+Alt+Ö"_s}, {"us", KEY_K, u"Ctrl+Alt+K"_s}, {"fr", KEY_LEFTBRACE, u"Ctrl+Alt+^"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout << " key " << c.evdevCode);
+        const Shortcut shortcut(*carbonKeyCodeFromX11(c.evdevCode + 8), control | option);
+        EXPECT_EQ(shortcut.description(tavlin::platform::KeyboardLayout::named(QString::fromLatin1(c.layout))), c.text);
+    }
+
+    // Every key of the main block in the layout of each of Tavlin's
+    // languages: the name is the cap's character, at most capitalised, and
+    // no two keys share one (ς and σ, ı and i).
+    const char* layouts[] = {"us", "de", "fr", "es", "it", "pt", "nl", "se", "no", "dk",
+                             "fi", "pl", "cz", "hr", "hu", "tr", "gr", "il", "ro", "ke"};
+    for (const char* name : layouts) {
+        const auto layout = tavlin::platform::KeyboardLayout::named(QString::fromLatin1(name));
+        int named = 0;
+        QHash<QString, QString> labels;  // by name
+        for (quint32 code = KEY_1; code <= KEY_102ND; ++code) {
+            const std::optional<qint64> key = carbonKeyCodeFromX11(code + 8);
+            const std::optional<QString> label = layout.label(code + 8);
+            if (!key || !label || specialKey(*key)) continue;
+            SCOPED_TRACE(testing::Message() << name << " key " << code << " " << label->toStdString());
+            ++named;
+            const QString text = Shortcut(*key, control).description(layout);
+            ASSERT_TRUE(text.startsWith(u"Ctrl+"_s));
+            EXPECT_EQ(text.sliced(5).toLower(), label->toLower());
+            EXPECT_EQ(labels.value(text, *label), *label) << "named as another key";
+            labels.insert(text, *label);
+        }
+        EXPECT_GT(named, 40) << name;
+    }
 }
 
 TEST(ShortcutTest, ComesFromAKeyEventByPhysicalKey) {

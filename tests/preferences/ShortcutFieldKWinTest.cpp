@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>
@@ -58,6 +60,29 @@ protected:
             if (runMainLoopUntil([&] { return counter.presses > before; }, 1s)) return true;
         }
         return false;
+    }
+
+    // Whether one press of Ctrl+Alt+T runs Konsole's action: KWin signals
+    // the press before it answers a call made after it.
+    bool pressRuns() {
+        const int before = counter.presses;
+        if (!kwin.type(u"29+56+20"_s)) return false;
+        kde::keys(kwin.bus(), konsole);
+        QCoreApplication::processEvents();
+        return counter.presses > before;
+    }
+    // The processes whose parent is `parent`.
+    static QList<pid_t> childrenOf(pid_t parent) {
+        QList<pid_t> children;
+        for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+            QFile stat(u"/proc/"_s + entry + u"/stat"_s);
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            // pid (name) state ppid …; the name may hold spaces.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1].toInt() == parent) children << pid_t(entry.toInt());
+        }
+        return children;
     }
 
     const QStringList konsole{u"org.kde.konsole"_s, u"new-window"_s, u"Konsole"_s, u"New Window"_s};
@@ -109,37 +134,91 @@ TEST_F(ShortcutFieldKWinTest, ShortcutsBlockedWhileRecordingComeBackWhenTheProgr
         EXPECT_TRUE(konsoleRuns()) << said();
     }
 
-    // Blocked by a program that left nothing behind to give them back.
+    // Blocked by another program (System Settings recording a key): a
+    // start leaves that block alone.
     ASSERT_TRUE(kde::blockGlobalShortcuts(kwin.bus(), true));
+    startProbe({});
+    ASSERT_TRUE(output->waitForLineStartingWith(u"ready"_s).startsWith(u"ready"_s)) << said();
+    EXPECT_FALSE(pressRuns()) << said();
+    ASSERT_TRUE(kde::blockGlobalShortcuts(kwin.bus(), false));
+    EXPECT_TRUE(konsoleRuns()) << said();
+    probe->kill();
+    probe->waitForFinished(kXWaitMs);
+
+    // Left blocked by a Tavlin killed with the helper that would have let
+    // them go: the next start does.
+    startProbe({u"--record"_s});
+    ASSERT_TRUE(output->waitForLine(u"recording"_s)) << said();
+    const QList<pid_t> helpers = childrenOf(pid_t(probe->processId()));
+    ASSERT_FALSE(helpers.isEmpty());
+    for (const pid_t helper : helpers) ::kill(helper, SIGKILL);
+    ::kill(pid_t(probe->processId()), SIGKILL);
+    ASSERT_TRUE(probe->waitForFinished(kXWaitMs));
+    EXPECT_FALSE(pressRuns()) << said();
     startProbe({});
     ASSERT_TRUE(output->waitForLineStartingWith(u"ready"_s).startsWith(u"ready"_s)) << said();
     EXPECT_TRUE(konsoleRuns()) << said();
 }
 
-// On a German keyboard the key left of 1 is the dead ^: recorded, it is
-// named by its accent, and since KWin fires no shortcut on a dead key, the
-// field says so beside it.
-TEST(ShortcutFieldKWinGermanTest, ADeadKeyIsNamedByItsAccentAndSaidToBeUnbindable) {
-    if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    KWinSession kwin;
-    ASSERT_TRUE(kwin.start(u"de"_s)) << kwin.log().toStdString();
-    ASSERT_TRUE(kwin.type(u"42"_s));
-    QProcessEnvironment environment = kwin.environment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
-    ProcessOutput output(probe);
-    const auto said = [&] {
+// KWin in a layout of the test's, and the probe's field recording.
+class ShortcutFieldKWinLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString missing = KWinSession::missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    }
+    void start(const QString& layout) {
+        ASSERT_TRUE(kwin.start(layout)) << kwin.log().toStdString();
+        ASSERT_TRUE(kwin.type(u"42"_s));
+        QProcessEnvironment environment = kwin.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
+        ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
+    }
+    std::string said() {
         return (output.lines().join(u" | "_s) + u"\n"_s + QString::fromUtf8(probe.readAllStandardError()))
             .toStdString();
-    };
+    }
+
+    KWinSession kwin;
+    QProcess probe;
+    ProcessOutput output{probe};
+};
+
+// On a German keyboard the key left of 1 is the dead ^: pressed while
+// recording, it is named by its accent, and since KWin fires no shortcut on
+// a dead key, the field refuses it and says so beside it; the key that
+// worked stays and fires.
+TEST_F(ShortcutFieldKWinLayoutTest, ADeadKeyIsRefusedAndTheKeyThatWorkedStays) {
+    ASSERT_NO_FATAL_FAILURE(start(u"de"_s));
+    ASSERT_TRUE(kwin.type(u"29+56+37"_s));  // Ctrl+Alt+K
+    ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << said();
+    ASSERT_TRUE(kwin.type(u"29+56+37"_s));
+    ASSERT_TRUE(output.waitForLine(u"fired"_s)) << said();
+
+    // Recording again, as the probe's standard input asks (the test cannot
+    // click on Wayland).
+    output.clear();
+    probe.write("record\n");
     ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
     ASSERT_TRUE(kwin.type(u"29+56+41"_s));
-    EXPECT_TRUE(output.waitForLine(u"text Ctrl+Alt+^"_s)) << said();
     EXPECT_TRUE(
         output.waitForLine(u"note Ctrl+Alt+^ is not a key this desktop can bind\u00A0— record another shortcut."_s))
         << said();
+    ASSERT_TRUE(kwin.type(u"1"_s));  // Escape
+    ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << said();
+    EXPECT_FALSE(output.lines().contains(u"text Ctrl+Alt+^"_s)) << said();
+    output.clear();
+    ASSERT_TRUE(kwin.type(u"29+56+37"_s));
+    EXPECT_TRUE(output.waitForLine(u"fired"_s)) << said();
+}
+
+// On a French keyboard the 1 key is "&", which a button would take for the
+// mark of its access key.
+TEST_F(ShortcutFieldKWinLayoutTest, TheFrenchAmpersandKeyIsShownAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(start(u"fr"_s));
+    ASSERT_TRUE(kwin.type(u"29+56+2"_s));  // Ctrl+Alt and the key of 1
+    EXPECT_TRUE(output.waitForLine(u"text Ctrl+Alt+&"_s)) << said();
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // With --record (for Wayland, where the test cannot click) the field starts
 // recording once the window is on screen and "recording" is printed instead
 // of "ready"; each shortcut stored is then also printed as every desktop
-// is given it: "sway LINE", "gnome BINDING", "kde KEYS".
+// is given it: "sway LINE", "gnome BINDING", "kde KEYS". A line "record" on
+// the standard input starts recording again.
 //
 // The panel's Name has an action, as in Tavlin, so that a shortcut stored
 // before is grabbed at the start: "fired" is printed each time its key is
@@ -25,12 +26,15 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <cstdio>
 #include <utility>
+
+#include <unistd.h>
 
 namespace KeyBindings = tavlin::KeyBindings;
 
@@ -73,7 +77,9 @@ int main(int argc, char** argv) {
     field->recorder().setBeep([] { say(QStringLiteral("beep")); });
     QPushButton& button = field->recordButton();
     QObject::connect(&field->recorder(), &tavlin::preferences::ShortcutRecorder::changed, &button, [&button, field] {
-        say(QStringLiteral("text ") + button.text());
+        // As the button shows it: "&&" is "&", a lone "&" marks an access key.
+        say(QStringLiteral("text ") +
+            button.text().replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&'));
         if (field->recorder().taken()) say(QStringLiteral("taken ") + field->takenNote().text());
         if (!field->recorder().isRecording() && field->recorder().current())
             sayHowDesktopsAreGiven(*field->recorder().current());
@@ -120,5 +126,15 @@ int main(int argc, char** argv) {
         });
     });
     poll->start(20);
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, field, [field, &input] {
+        char line[64];
+        const ssize_t size = ::read(0, line, sizeof line);
+        if (size <= 0) return input.setEnabled(false);
+        if (QByteArray(line, size).trimmed() != "record") return;
+        field->recorder().toggleRecording();
+        say(QStringLiteral("recording"));
+    });
     return QApplication::exec();
 }

@@ -376,3 +376,50 @@ TEST_F(ShortcutRecorderFieldTest, WhereTheDesktopChoseTheKeyTheFieldShowsItAndIt
     field->recordButton().click();
     EXPECT_TRUE(field->recorder().isRecording()) << "without a shortcut the field records one";
 }
+
+// A combination the desktop cannot fire (a dead key on KDE) is refused as it
+// is pressed: the shortcut that works stays stored and grabbed, and the
+// field says why until recording ends.
+TEST_F(ShortcutRecorderFieldTest, AKeyTheDesktopCannotFireIsRefusedAndTheOneThatWorksStays) {
+    const KeyChord controlAltGrave{KEY_GRAVE + 8, X11::control | X11::alt};
+    backend.unbindable.append(controlAltGrave);
+    field->recordButton().click();
+    press(*lineEdit, {KEY_GRAVE, Qt::Key_QuoteLeft, Qt::ControlModifier | Qt::AltModifier});
+    EXPECT_TRUE(field->recorder().isRecording());
+    EXPECT_EQ(stored(), controlOptionK.toJson());
+    EXPECT_EQ(beeps, 1);
+    ASSERT_TRUE(field->takenNote().isVisibleTo(&window));
+    EXPECT_EQ(field->takenNote().text(),
+              u"Ctrl+Alt+` is not a key this desktop can bind\u00A0— record another shortcut."_s);
+
+    press(*lineEdit, {KEY_ESC, Qt::Key_Escape});
+    EXPECT_FALSE(field->recorder().isRecording());
+    EXPECT_EQ(buttonText(), u"Ctrl+Alt+K"_s);
+    EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
+    EXPECT_EQ(backend.grabs, QList{controlAltK});
+    EXPECT_EQ(backend.givenUp, QList<KeyChord>()) << "the key that works stays Tavlin's";
+
+    // Refused, then a combination the desktop can fire: that one is stored.
+    field->recordButton().click();
+    press(*lineEdit, {KEY_GRAVE, Qt::Key_QuoteLeft, Qt::ControlModifier | Qt::AltModifier});
+    press(*lineEdit, {KEY_J, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier});
+    EXPECT_EQ(buttonText(), u"Ctrl+Alt+J"_s);
+    EXPECT_FALSE(field->takenNote().isVisibleTo(&window));
+    EXPECT_EQ(backend.givenUp, QList{controlAltK});
+}
+
+// A button takes "&" for the mark of its access key; the "&" of a key
+// (the French 1 key) shows as it is.
+TEST_F(ShortcutRecorderFieldTest, AnAmpersandInTheKeyIsShown) {
+    // What a button shows of its text: "&&" is "&", a lone "&" nothing.
+    const auto shown = [](QString text) {
+        return text.replace(u"&&"_s, u"\x01"_s).remove(u'&').replace(u'\x01', u'&');
+    };
+    backend.desktopTrigger = u"Ctrl+Alt+&"_s;
+    backend.announceChange();
+    EXPECT_EQ(shown(buttonText()), u"Ctrl+Alt+&"_s);
+    window.setAccessibleName(u"Open Tavlin"_s);
+    field->setAccessibleName(u"Open Tavlin"_s);
+    backend.announceChange();
+    EXPECT_EQ(field->recordButton().accessibleName(), u"Open Tavlin: Ctrl+Alt+&"_s);
+}

@@ -23,6 +23,7 @@ public:
     using KeyChord = tavlin::platform::KeyChord;
 
     int grab(KeyChord chord) override {
+        if (unbindable.contains(chord)) return badValue;
         if (heldByOthers.contains(chord)) return badAccess;
         grabs.append(chord);
         return grabbed;
@@ -45,6 +46,8 @@ public:
 
     void blockDesktopShortcuts(bool block) override { blocked = block; }
     void chooseInTavlin(KeyChord chord) override { chosen.append(chord); }
+    bool canBind(KeyChord chord) const override { return !unbindable.contains(chord); }
+    void giveUp(KeyChord chord) override { givenUp.append(chord); }
 
     void press(KeyChord chord) const { deliver(chord, true); }
     void release(KeyChord chord) const { deliver(chord, false); }
@@ -70,4 +73,6 @@ public:
     QList<KeyChord> grabs;         // in the order they were made
     QList<KeyChord> heldByOthers;  // grabbing one of these fails
     QList<KeyChord> probes;        // the chords asked about, in order
+    QList<KeyChord> unbindable;    // keys the desktop cannot fire at all
+    QList<KeyChord> givenUp;       // the chords given back to the desktop, in order
 };

@@ -61,6 +61,11 @@ public:
         if (!process_.waitForFinished(kXWaitMs)) process_.kill();
         process_.waitForFinished();
     }
+    // Ends it as a crash does, with nothing written down.
+    void crash() {
+        process_.kill();
+        process_.waitForFinished();
+    }
     QString output() { return QString::fromUtf8(process_.readAll()); }
 
     // The keys it holds for the action (Qt key combinations).

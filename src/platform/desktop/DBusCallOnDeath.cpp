@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace tavlin::platform {
 
 DBusCallOnDeath::DBusCallOnDeath(const QString& service, const QString& path, const QString& method,
-                                 const QStringList& arguments) {
+                                 const QStringList& arguments, const QString& removeAfter) {
     const QString dbusSend = QStandardPaths::findExecutable(u"dbus-send"_s);
     if (dbusSend.isEmpty()) {
         qCWarning(lcPlatform).noquote() << u"dbus-send is missing: should Tavlin end suddenly, %1 is not called"_s.arg(
@@ -20,14 +20,16 @@ DBusCallOnDeath::DBusCallOnDeath(const QString& service, const QString& path, co
     }
     // The read ends in failure only at the end of the pipe: this process is
     // gone, for the pipe is never written to.
-    const QString script = uR"(read -r _ || exec "$0" --session --type=method_call "$@")"_s;
+    const QString script =
+        uR"(f=$1; shift; read -r _ || { "$0" --session --type=method_call "$@"; [ -z "$f" ] || rm -f -- "$f"; })"_s;
     // A session of its own: a terminal's Ctrl+C or hang-up, which this
     // process survives or answers itself, does not end the helper with it.
     helper_.setChildProcessModifier([] { ::setsid(); });
     helper_.setStandardOutputFile(QProcess::nullDevice());
     helper_.setStandardErrorFile(QProcess::nullDevice());
-    helper_.start(u"/bin/sh"_s,
-                  QStringList{u"-c"_s, script, dbusSend, u"--dest="_s + service, path, method} + arguments);
+    helper_.start(
+        u"/bin/sh"_s,
+        QStringList{u"-c"_s, script, dbusSend, removeAfter, u"--dest="_s + service, path, method} + arguments);
     if (!helper_.waitForStarted())
         qCWarning(lcPlatform).noquote() << u"couldn’t start the helper that calls %1 should Tavlin end suddenly: %2"_s
                                                .arg(method, helper_.errorString());

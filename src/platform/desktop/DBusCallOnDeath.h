@@ -17,8 +17,10 @@ class DBusCallOnDeath {
 public:
     // The destination, the object's path, the interface's method
     // ("org.kde.KGlobalAccel.blockGlobalShortcuts") and the arguments, each
-    // as dbus-send takes them ("boolean:false").
-    DBusCallOnDeath(const QString& service, const QString& path, const QString& method, const QStringList& arguments);
+    // as dbus-send takes them ("boolean:false"); a file to remove once the
+    // call is made, if any (a mark that the call is still owed).
+    DBusCallOnDeath(const QString& service, const QString& path, const QString& method, const QStringList& arguments,
+                    const QString& removeAfter = {});
     // Calls it off: the helper ends without making the call.
     ~DBusCallOnDeath();
     DBusCallOnDeath(const DBusCallOnDeath&) = delete;

@@ -45,12 +45,14 @@ class HotKeyBackend {
 public:
     // What grab() answers: grabbed, an X protocol error code, or noKeyGrabs.
     static constexpr int grabbed = 0;
-    static constexpr int badValue = 2;     // no such key
-    static constexpr int badAccess = 10;   // another program holds the chord
-    static constexpr int noKeyGrabs = -1;  // not on X11 (offscreen, Wayland)
-    static constexpr int takenAway = -2;   // the user took the key away in the desktop's settings
-    static constexpr int declined = -3;    // the desktop's own dialog bound no key
+    static constexpr int badValue = 2;       // no such key
+    static constexpr int badAccess = 10;     // another program holds the chord
+    static constexpr int noKeyGrabs = -1;    // not on X11 (offscreen, Wayland)
+    static constexpr int takenAway = -2;     // the user took the key away in the desktop's settings
+    static constexpr int declined = -3;      // the desktop's own dialog bound no key
+    static constexpr int serviceEnded = -4;  // the desktop's shortcut service ended while it held the key
     static QString takenAwayReason() { return QStringLiteral("it was taken away in the desktop’s shortcut settings"); }
+    static QString serviceEndedReason() { return QStringLiteral("the desktop’s shortcut service ended"); }
 
     // A press or release of a grabbed chord; the modifiers are those held at
     // that moment, without Caps Lock and Num Lock.
@@ -60,7 +62,8 @@ public:
     // longer held.
     using RefusalHandler = std::function<void(KeyChord chord, int status, const QString& reason)>;
     // A chord the desktop took away (refused with takenAway) and has given
-    // a key again: grab() holds it once more.
+    // a key again, one another program held (badAccess) and let go, or one
+    // whose service ended and came back: grab() holds it once more.
     using ReturnHandler = std::function<void(KeyChord chord)>;
 
     virtual ~HotKeyBackend() = default;
@@ -83,6 +86,14 @@ public:
     // grab gives it as the key even where the desktop keeps another one
     // the user gave there, which every other grab leaves alone.
     virtual void chooseInTavlin(KeyChord) {}
+    // Whether the desktop can fire the chord at all; grab() refuses one it
+    // cannot with badValue. Asked before a recorded chord replaces one that
+    // works.
+    virtual bool canBind(KeyChord) const { return true; }
+    // The chord is no longer wanted (removed, or replaced by another): where
+    // the desktop keeps its key for this program even while ungrabbed, the
+    // key goes back to the desktop, free for other programs.
+    virtual void giveUp(KeyChord) {}
 
     // Grabbing a chord again that this program holds succeeds silently;
     // callers keep track of their own grabs.

@@ -8,8 +8,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -43,6 +48,8 @@ constexpr std::array<std::pair<quint32, int>, 17> kSpecialKeys{{
 constexpr quint32 kF1 = 0xffbe;
 constexpr quint32 kF35 = 0xffe0;
 
+bool isLatin1BeyondAscii(quint32 symbol) { return symbol >= 0xa0 && symbol <= 0xff; }
+
 std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matching matching) {
     // Latin-1 keysyms are their characters; Qt names a letter's key by its
     // capital, and so does kglobalaccel, but for the letters beyond ASCII
@@ -62,6 +69,13 @@ QList<int> keysIn(const QVariant& argument) {
     return argument.value<QList<int>>();
 }
 
+// The bus's own id, which names the login session's bus apart from any other.
+QString busId(const QDBusConnection& bus) {
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+        u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetId"_s));
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : QString();
+}
+
 }  // namespace
 
 bool KGlobalAccelHotKeyBackend::runsOn(const QDBusConnection& bus) {
@@ -76,12 +90,22 @@ KGlobalAccelHotKeyBackend::KGlobalAccelHotKeyBackend(QDBusConnection bus, Matchi
     // sequences (a(ai), each of four key combinations).
     bus_.connect(QString(service), QString(objectPath), QString(interfaceName), u"yourShortcutsChanged"_s, this,
                  SLOT(shortcutsChanged(QDBusMessage)));
+    // The daemon may end and come back (a crash, kquitapp5) while Tavlin runs.
+    auto* watcher = new QDBusServiceWatcher(QString(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &KGlobalAccelHotKeyBackend::ownerChanged);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (const QString id = busId(bus_); !runtime.isEmpty() && !id.isEmpty())
+        blockMark_ = QDir(runtime).filePath(u"tavlin-shortcuts-blocked-"_s + id);
     // A Tavlin that ended while its recorder waited, the helper gone too,
-    // left them blocked; nothing else would let them go.
-    QDBusMessage unblock = QDBusMessage::createMethodCall(QString(service), QString(objectPath), QString(interfaceName),
-                                                          u"blockGlobalShortcuts"_s);
-    unblock << false;
-    bus_.call(unblock, QDBus::NoBlock);
+    // left them blocked; nothing else would let them go. A block without the
+    // mark is another program's (System Settings recording a key).
+    if (!blockMark_.isEmpty() && QFile::exists(blockMark_)) {
+        QDBusMessage unblock = QDBusMessage::createMethodCall(QString(service), QString(objectPath),
+                                                              QString(interfaceName), u"blockGlobalShortcuts"_s);
+        unblock << false;
+        bus_.call(unblock, QDBus::NoBlock);
+        QFile::remove(blockMark_);
+    }
     qCInfo(lcKeys) << "global shortcuts come from KDE’s kglobalaccel";
 }
 
@@ -104,7 +128,20 @@ std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const Keyboa
         const bool keepsShift = matching == Matching::xServer && layout.followsCapsLock(chord.keyCode);
         const std::optional<quint32> shifted = keepsShift ? std::nullopt : layout.symbol(chord.keyCode, 1);
         const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
+        // What KDE fires under no name (every key of the layouts of Tavlin's
+        // languages pressed): on X11, where kglobalaccel cannot read the
+        // press back ("xcbKeyPressEventToQt failed"), Shift with a letter
+        // beyond ASCII that Caps Lock leaves alone (the French é, whose
+        // Shift gives 2), or with such a key whose Shift gives no symbol of
+        // its own (the Dutch °); under KWin, Shift that makes a key such a
+        // letter (the Italian è, é with Shift).
+        if (matching == Matching::xServer && !keepsShift && isLatin1BeyondAscii(*symbol) &&
+            (QChar(char16_t(*symbol)).isLetter() || !shiftedKey))
+            return std::nullopt;
         if (shiftedKey && *shiftedKey != *key) {
+            if (matching == Matching::compositor && isLatin1BeyondAscii(*shifted) &&
+                QChar(char16_t(*shifted)).isLetter())
+                return std::nullopt;
             key = shiftedKey;
             chordModifiers &= ~X11Modifier::shift;
         }
@@ -151,7 +188,17 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
     const int held = keysIn(answer->arguments().value(0)).value(0);
     // No key: another action holds ours, or the user took the key away.
     if (held == 0) {
-        if (replace || isHeldElsewhere(chord)) return badAccess;
+        if (replace || isHeldElsewhere(chord)) {
+            // Followed: taken once the other action lets it go.
+            taken_ = chord;
+            return badAccess;
+        }
+        // A daemon that came back without the key (it ended before writing
+        // it down) gets it again.
+        if (std::exchange(orphaned_, std::nullopt) == chord) {
+            chosen_ = chord;
+            return grab(chord);
+        }
         // Followed: a key given there again is the chord's once more.
         lost_ = chord;
         return takenAway;
@@ -160,6 +207,8 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
     listen();
     chord_ = chord;
     lost_.reset();
+    taken_.reset();
+    orphaned_.reset();
     asked_ = key;
     if (held_ != held) {
         held_ = held;
@@ -169,6 +218,24 @@ int KGlobalAccelHotKeyBackend::grab(KeyChord chord) {
 }
 
 void KGlobalAccelHotKeyBackend::chooseInTavlin(KeyChord chord) { chosen_ = chord; }
+
+bool KGlobalAccelHotKeyBackend::canBind(KeyChord chord) const { return qtKey(chord).has_value(); }
+
+void KGlobalAccelHotKeyBackend::giveUp(KeyChord chord) {
+    // The action's key is another chord's by now.
+    if (chord_ && *chord_ != chord) return;
+    ungrab(chord);
+    for (std::optional<KeyChord>* kept : {&lost_, &taken_, &orphaned_, &chosen_})
+        if (*kept == chord) kept->reset();
+    held_.reset();
+    asked_.reset();
+    // Inactive, the action would still hold its key against every other
+    // program. An action that holds none is left as it is.
+    const std::optional<QDBusMessage> answer = call(u"shortcut"_s, {actionId()});
+    const QList<int> keys = answer ? keysIn(answer->arguments().value(0)) : QList<int>();
+    if (std::all_of(keys.cbegin(), keys.cend(), [](int key) { return key == 0; })) return;
+    call(u"setShortcut"_s, {actionId(), QVariant::fromValue(QList<int>()), QVariant::fromValue(uint(noAutoloading))});
+}
 
 void KGlobalAccelHotKeyBackend::ungrab(KeyChord chord) {
     if (chord_ != chord) return;
@@ -219,20 +286,25 @@ void KGlobalAccelHotKeyBackend::released(const QString& component, const QString
 void KGlobalAccelHotKeyBackend::blockDesktopShortcuts(bool block) {
     // Ready before they are blocked, so that no moment leaves them blocked
     // for good.
-    if (block && !unblockOnDeath_)
+    if (block && !unblockOnDeath_) {
+        if (!blockMark_.isEmpty()) QFile(blockMark_).open(QIODevice::WriteOnly);
         unblockOnDeath_ = std::make_unique<DBusCallOnDeath>(QString(service), QString(objectPath),
                                                             QString(interfaceName) + u".blockGlobalShortcuts"_s,
-                                                            QStringList{u"boolean:false"_s});
+                                                            QStringList{u"boolean:false"_s}, blockMark_);
+    }
     // Waited for, so that a key pressed right after reaches the recorder.
     call(u"blockGlobalShortcuts"_s, {block});
-    if (!block) unblockOnDeath_.reset();
+    if (block) return;
+    unblockOnDeath_.reset();
+    if (!blockMark_.isEmpty()) QFile::remove(blockMark_);
 }
 
 // The user gave an action other keys in System Settings, or took them away.
 void KGlobalAccelHotKeyBackend::shortcutsChanged(const QDBusMessage& change) {
     if (change.signature() != u"asa(ai)"_s) return;
     const QStringList id = change.arguments().value(0).toStringList();
-    if (!isOurs(id.value(0), id.value(1))) return;
+    // Another action's keys changed: the one it held may be free now.
+    if (!isOurs(id.value(0), id.value(1))) return takeIfFree();
     // The first combination of the first sequence is the key.
     int key = 0;
     const QDBusArgument sequences = change.arguments().value(1).value<QDBusArgument>();
@@ -266,6 +338,30 @@ void KGlobalAccelHotKeyBackend::keyChanged(int key) {
     }
     held_ = key;
     changed();
+}
+
+void KGlobalAccelHotKeyBackend::takeIfFree() {
+    if (!taken_ || chord_ || isHeldElsewhere(*taken_)) return;
+    const KeyChord chord = *std::exchange(taken_, std::nullopt);
+    // The chord's own key, not the none the daemon remembers for the action.
+    chosen_ = chord;
+    giveBack(chord);
+    if (chosen_ == chord) chosen_.reset();
+}
+
+void KGlobalAccelHotKeyBackend::ownerChanged(const QString&, const QString& oldOwner, const QString& newOwner) {
+    if (!oldOwner.isEmpty() && chord_) {
+        // Its grabs went with it: nothing fires the chord now.
+        const KeyChord chord = *std::exchange(chord_, std::nullopt);
+        held_.reset();
+        asked_.reset();
+        orphaned_ = chord;
+        refuse(chord, serviceEnded, serviceEndedReason());
+    }
+    if (newOwner.isEmpty()) return;
+    qCInfo(lcKeys) << "kglobalaccel is back: the global shortcut is registered again";
+    if (orphaned_) giveBack(*orphaned_);
+    takeIfFree();
 }
 
 }  // namespace tavlin::platform

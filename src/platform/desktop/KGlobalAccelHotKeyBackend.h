@@ -31,7 +31,9 @@ class DBusCallOnDeath;
 // Ctrl+Shift+2 on a US layout, Ctrl+" on a German one), as KDE's own
 // recorders name it, for only that fires. A dead key fires no shortcut
 // there (on X11 never, under KWin every other press), so it is refused as a
-// key that cannot be grabbed.
+// key that cannot be grabbed; so is Shift with some keys beyond ASCII (on
+// X11 the French é, è, ç, à and ù, the Spanish º; under KWin the Italian è
+// and ò), which KDE fires under no name either (qtKey says which).
 //
 // kglobalaccel holds one key per action; a key that another action holds is
 // not given (its answer has 0 in its place), and that is a refusal as an X grab's
@@ -43,13 +45,22 @@ class DBusCallOnDeath;
 // in System Settings is a refusal, and a key given there again afterwards
 // gives the chord back (however often it was moved meanwhile). Ungrabbing
 // makes the action inactive, so that its key reaches the focused window
-// while a menu is open.
+// while a menu is open; giving a chord up (removed or replaced in Tavlin)
+// takes the key from the action, for an inactive action's key is still
+// refused to every other program. A key another action held at the grab is
+// taken once System Settings changes any action and it is free.
+//
+// kglobalaccel may end under a running Tavlin (a crash, kquitapp5): the key
+// is then refused as gone with it, and once the daemon is back on the bus
+// the action is registered again with the key it held.
 //
 // While Tavlin's recorder waits for keys, every global shortcut of the
 // desktop is blocked (blockGlobalShortcuts), so that a chord another action
 // holds reaches the recorder rather than firing that action. Should Tavlin
 // end meanwhile without letting them go (killed, crashed), a helper process
-// lets them go (DBusCallOnDeath), and every start lets them go too.
+// lets them go (DBusCallOnDeath); where the helper was gone too, a mark left
+// in the runtime folder for this bus tells the next start to. A block another
+// program set (System Settings recording a key) is left alone.
 //
 // Calls wait for kglobalaccel's answer (at most callTimeoutMs): a grab says
 // at once whether it holds.
@@ -91,6 +102,8 @@ public:
     std::optional<QString> triggerDescription(KeyChord chord) const override;
     void blockDesktopShortcuts(bool block) override;
     void chooseInTavlin(KeyChord chord) override;
+    bool canBind(KeyChord chord) const override;
+    void giveUp(KeyChord chord) override;
 
     // The chord as a Qt key combination (a key and Qt::KeyboardModifier
     // bits in one int), the form kglobalaccel keeps keys in, as KDE names
@@ -101,6 +114,7 @@ private slots:
     void pressed(const QString& component, const QString& action, qint64 timestamp);
     void released(const QString& component, const QString& action, qint64 timestamp);
     void shortcutsChanged(const QDBusMessage& change);
+    void ownerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
 
 private:
     // The action as kglobalaccel names it: component, action, and their
@@ -112,19 +126,26 @@ private:
 
     std::optional<int> qtKey(KeyChord chord) const { return qtKey(chord, layout_(), matching_); }
     void keyChanged(int key);
+    // A chord another action held at its grab is taken once it is free.
+    void takeIfFree();
 
     QDBusConnection bus_;
     Matching matching_;
     LayoutSource layout_;
     bool listeningToComponent_ = false;
+    // Marks a block this program set and has not let go, for this bus; empty
+    // where there is no runtime folder.
+    QString blockMark_;
     // Lets the desktop's shortcuts go should Tavlin end while they are blocked.
     std::unique_ptr<DBusCallOnDeath> unblockOnDeath_;
 
-    std::optional<KeyChord> chord_;   // grabbed, not ungrabbed since
-    std::optional<KeyChord> lost_;    // taken away in System Settings, not given back since
-    std::optional<KeyChord> chosen_;  // chosen in Tavlin, not grabbed since
-    std::optional<int> asked_;        // the key asked for the chord
-    std::optional<int> held_;         // the key kglobalaccel holds for the action
+    std::optional<KeyChord> chord_;     // grabbed, not ungrabbed since
+    std::optional<KeyChord> lost_;      // taken away in System Settings, not given back since
+    std::optional<KeyChord> chosen_;    // chosen in Tavlin, not grabbed since
+    std::optional<int> asked_;          // the key asked for the chord
+    std::optional<int> held_;           // the key kglobalaccel holds for the action
+    std::optional<KeyChord> taken_;     // another action held it at the grab
+    std::optional<KeyChord> orphaned_;  // grabbed when the daemon ended, not grabbed since
 };
 
 }  // namespace tavlin::platform

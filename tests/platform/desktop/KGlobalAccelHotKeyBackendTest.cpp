@@ -89,6 +89,21 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
          controlAlt | Qt::Key_Question},
         {"ü", u"de"_s, {34, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xfc, controlAlt | 0xdc},
         {"a dead key", u"de"_s, {49, X11Modifier::control | X11Modifier::alt}, std::nullopt, std::nullopt},
+        // Shift with some keys beyond ASCII, which KDE fires under no name.
+        {"the French é", u"fr"_s, {11, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xe9, controlAlt | 0xc9},
+        {"Shift with the French é", u"fr"_s, {11, controlShift}, std::nullopt, control | Qt::Key_2},
+        {"Shift with the French ², which gives ~",
+         u"fr"_s,
+         {49, controlShift},
+         control | Qt::Key_AsciiTilde,
+         control | Qt::Key_AsciiTilde},
+        {"Shift with the Dutch °, whose Shift is dead",
+         u"nl"_s,
+         {21, controlShift},
+         std::nullopt,
+         control | Qt::ShiftModifier | 0xb0},
+        {"Shift with the Spanish º, which gives ª", u"es"_s, {49, controlShift}, std::nullopt, std::nullopt},
+        {"Shift with the German 3, which gives §", u"de"_s, {12, controlShift}, control | 0xa7, control | 0xa7},
         {"no key has the first keycode", u"us"_s, {8, X11Modifier::alt}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
