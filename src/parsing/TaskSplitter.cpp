@@ -6,6 +6,8 @@
 #include "platform/core/Regex.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
+
 namespace tavlin::parsing::TaskSplitter {
 
 using namespace Qt::StringLiterals;
