@@ -23,10 +23,13 @@ platform::Task<> addBatch(store::ReminderStore& store, QString text) {
     for (const QString& task : notAdded) printStep(u"not added: "_s + task);
     // Only the last add shows here: a success clears an earlier failure.
     QString errors = lastErrorText(store, QString());
-    if (!notAdded.isEmpty())
+    if (!notAdded.isEmpty()) {
+        // The store's sentence and the count share one line: its full stop goes.
+        while (errors.endsWith(u'.')) errors.chop(1);
         errors = (errors.isEmpty() ? QString() : errors + u"; "_s) +
                  u"%1 not added, at most %2 are added at once"_s.arg(notAdded.size())
                      .arg(parsing::TaskSplitter::maximumTasks);
+    }
     printStep(u"errors: "_s + (errors.isEmpty() ? u"none"_s : errors));
 }
 

@@ -43,6 +43,11 @@ TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
     backend.setSaveFailure(refusal("disk full"));
     ASSERT_TRUE(run(addBatch(store, tasks.join(u"; "_s))));
     EXPECT_EQ(output.lines.back(), u"errors: disk full; 2 not added, at most 10 are added at once"_s);
+
+    output.lines.clear();
+    backend.setSaveFailure(refusal("No space left on device."));
+    ASSERT_TRUE(run(addBatch(store, tasks.join(u"; "_s))));
+    EXPECT_EQ(output.lines.back(), u"errors: No space left on device; 2 not added, at most 10 are added at once"_s);
 }
 
 TEST_F(BatchAddTest, FailuresAndEmptyTexts) {
