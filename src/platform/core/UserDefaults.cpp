@@ -85,6 +85,13 @@ QString UserDefaults::standardFilePath(const QProcessEnvironment& environment) {
     return configHome(environment) + u"/Tavlin/settings.json"_s;
 }
 
+json UserDefaults::parse(QByteArrayView bytes, bool* mended) {
+    json parsed = readJSON(bytes);
+    const bool mend = parsed.is_discarded();
+    if (mended) *mended = mend;
+    return mend ? readJSON(withBadValuesMended(bytes)) : parsed;
+}
+
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) { load(); }
 
 // Only a regular file (or a link to one) is read: a FIFO or a device would
@@ -99,14 +106,12 @@ void UserDefaults::load() {
     const QByteArray& bytes = *read.bytes;
     if (bytes.size() > kMostBytes) return moveAside(u"is larger than settings can be"_s);
     if (jsonNestsDeeperThan(bytes, kMostLevels)) return moveAside(u"nests values more than 64 levels deep"_s);
-    json parsed = readJSON(bytes);
-    if (parsed.is_discarded()) {
-        parsed = readJSON(withBadValuesMended(bytes));
-        if (parsed.is_object())
-            qCWarning(lcPlatform).noquote() << filePath_
-                                            << "holds values JSON cannot hold; they read as their defaults, the "
-                                               "other settings as they are";
-    }
+    bool mended = false;
+    json parsed = parse(bytes, &mended);
+    if (mended && parsed.is_object())
+        qCWarning(lcPlatform).noquote() << filePath_
+                                        << "holds values JSON cannot hold; they read as their defaults, the "
+                                           "other settings as they are";
     if (parsed.is_object()) values_ = std::move(parsed);
     else moveAside(u"is not a JSON object"_s);
 }
