@@ -88,7 +88,8 @@ signals:
     void lastErrorChanged();
 
 private:
-    // Writes the token and the current port to mcp.json; a failure is logged.
+    // Writes the token and the current port to mcp.json; a failure is logged
+    // and is lastError until a write succeeds.
     void writeConfiguration();
     // Writes mcp.json without a port when it still names `ownPort`.
     void withdrawPort(std::optional<quint16> ownPort);

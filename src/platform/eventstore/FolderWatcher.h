@@ -18,9 +18,9 @@ namespace tavlin::platform {
 // place. When the system refuses (no inotify, its limit of watches reached)
 // isWorking() turns false for good, and the owner must look at the folders
 // itself. When its queue of notices overflowed, every folder gets a notice
-// (no name) once, and the watches are set again. A folder that alone cannot be watched
-// (one the user may not read) is left out, said once in the log, and the
-// others stay followed.
+// (no name) once, and the watches are set again. A folder that alone cannot
+// be watched (one the user may not read) is left out, said once in the log,
+// and the others stay followed.
 //
 // A watch is of the folder a path names, and a path may come to name
 // another one: the folder may be removed or moved away, a link on the way
