@@ -52,8 +52,12 @@ QString metadata(const QString& folder, const QString& name) {
     return QString::fromUtf8(file.readLine(4096)).trimmed();
 }
 
-// Whether this process may add and remove files in the folder.
-bool isWritableFolder(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
+// Whether this process may add and remove files in the folder; errno says
+// why not. Asked as its writes will be made (its effective user and
+// capabilities), not as its real user.
+bool isWritableFolder(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 // The items of one list folder, which the map keeps together in name order.
 template <class Items>
@@ -282,7 +286,7 @@ std::optional<StoreError> VdirEventStore::writeRefusal(const QString& listIdenti
     };
     // Why `folder` takes no new files; nothing when it does.
     const auto unwritable = [](const QString& folder, const QString& what) -> std::optional<QString> {
-        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) return std::nullopt;
+        if (isWritableFolder(folder)) return std::nullopt;
         switch (const int error = errno) {
         case EROFS: return u"%1 “%2” is on a file system mounted read-only"_s.arg(what, folder);
         case EACCES:

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -105,7 +108,52 @@ void expectAccepted(const Attempts& attempts) {
     EXPECT_EQ(attempts.remove, std::nullopt);
 }
 
+// While it lives, this thread (and what it starts) meets the folders' modes
+// as any user does, root too: root may otherwise write anywhere.
+class ModesApply {
+public:
+    ModesApply() {
+        if (::syscall(SYS_capget, &header_, data_) != 0) return;
+        saved_ = data_[0].effective;
+        data_[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        applied_ = ::syscall(SYS_capset, &header_, data_) == 0;
+    }
+    ~ModesApply() {
+        if (!applied_) return;
+        data_[0].effective = saved_;
+        (void)::syscall(SYS_capset, &header_, data_);
+    }
+    ModesApply(const ModesApply&) = delete;
+    ModesApply& operator=(const ModesApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data_[2]{};
+    std::uint32_t saved_ = 0;
+    bool applied_ = false;
+};
+
 }  // namespace
+
+// A list shared read-only (a folder of another user's, its mode ours to
+// read only): read, and its writes refused for that cause; the other list
+// takes them.
+TEST(VdirEventStoreFolderStates, AListWeMayNotWriteToIsReadAndOnlyItsWritesAreRefused) {
+    Vdir vdir;
+    ASSERT_EQ(::chmod(QFile::encodeName(vdir.work()).constData(), 0555), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(vdir.work()).constData(), 0755); });
+    const ModesApply modes;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(vdir.work()).constData(), W_OK, AT_EACCESS) == 0)
+        GTEST_SKIP() << "this process may write to any folder";
+    VdirEventStore store({.roots = {vdir.root}});
+    EXPECT_EQ(store.authorizationStatus(), AuthorizationStatus::fullAccess);
+    EXPECT_EQ(store.fetchIncompleteReminders().size(), 2u);
+    EXPECT_FALSE(listAt(store, vdir.work())->allowsContentModifications);
+    EXPECT_TRUE(listAt(store, vdir.home())->allowsContentModifications);
+    expectRefused(attemptWrites(store, vdir.work(), u"kept"_s),
+                  u"you may not write to the list’s folder “%1”"_s.arg(vdir.work()));
+    expectAccepted(attemptWrites(store, vdir.home(), u"other"_s));
+}
 
 // A disk remounted read-only after an error, a read-only snapshot, a
 // folder shared read-only: at start, whatever is read-only is read as any
