@@ -278,38 +278,38 @@ std::optional<StoreError> VdirEventStore::prepareRoots() {
 }
 
 std::optional<StoreError> VdirEventStore::writeRefusal(const QString& listIdentifier, bool removing) const {
-    // The cause alone is the sentence: every caller says what was refused.
-    const auto refusal = [&](const QString& cause) {
+    // The sentence names the folder; the cause alone is short, for the
+    // panel's line and what a screen reader says, as a failed write's is.
+    const auto refusal = [&](const QString& sentence, const QString& cause) {
         return StoreError{.code = removing ? StoreError::removeFailed : StoreError::writeFailed,
-                          .description = cause.at(0).toUpper() + cause.mid(1) + u'.',
+                          .description = sentence.at(0).toUpper() + sentence.mid(1) + u'.',
                           .cause = cause};
     };
     // Why `folder` takes no new files; nothing when it does.
-    const auto unwritable = [](const QString& folder, const QString& what) -> std::optional<QString> {
+    const auto unwritable = [&](const QString& folder, const QString& what) -> std::optional<StoreError> {
         if (isWritableFolder(folder)) return std::nullopt;
         switch (const int error = errno) {
-        case EROFS: return u"%1 “%2” is on a file system mounted read-only"_s.arg(what, folder);
+        case EROFS:
+            return refusal(u"%1 “%2” is on a file system mounted read-only"_s.arg(what, folder), errorText(error));
         case EACCES:
-        case EPERM: return u"you may not write to %1 “%2”"_s.arg(what.toLower(), folder);
+        case EPERM: return refusal(u"you may not write to %1 “%2”"_s.arg(what, folder), errorText(error));
         case ENOENT:
-        case ENOTDIR: return u"%1 “%2” is gone"_s.arg(what, folder);
-        default: return u"%1 “%2” can’t be written to (%3)"_s.arg(what, folder, errorText(error));
+        case ENOTDIR: return refusal(u"%1 “%2” is gone"_s.arg(what, folder), what + u" is gone"_s);
+        default:
+            return refusal(u"%1 “%2” can’t be written to: %3"_s.arg(what, folder, errorText(error)), errorText(error));
         }
     };
     const auto known = std::find_if(folders_.begin(), folders_.end(),
                                     [&](const Folder& folder) { return folder.path == listIdentifier; });
-    if (known != folders_.end()) {
-        const std::optional<QString> cause = unwritable(listIdentifier, u"the list’s folder"_s);
-        return cause ? std::optional(refusal(*cause)) : std::nullopt;
-    }
+    if (known != folders_.end()) return unwritable(listIdentifier, u"the list’s folder"_s);
     // No list to choose is no fault of the user's while a root is gone, or
     // could not be given its first list.
     const bool noLists = lists().empty();
     for (const QString& root : roots_) {
-        if (!FolderIdentity::of(root)) return refusal(u"the reminders folder “%1” is gone"_s.arg(root));
+        if (!FolderIdentity::of(root))
+            return refusal(u"the reminders folder “%1” is gone"_s.arg(root), u"the reminders folder is gone"_s);
         if (noLists)
-            if (const std::optional<QString> cause = unwritable(root, u"the reminders folder"_s))
-                return refusal(*cause);
+            if (std::optional<StoreError> refused = unwritable(root, u"the reminders folder"_s)) return refused;
     }
     return std::nullopt;
 }

@@ -86,20 +86,25 @@ Attempts attemptWrites(VdirEventStore& store, const QString& list, const QString
     return attempts;
 }
 
-void expectRefused(const Attempts& attempts, const QString& cause) {
+// Each refusal names its cause once: in a sentence that names the folder,
+// and short (`cause`) for the panel's line.
+void expectRefused(const Attempts& attempts, const QString& sentence, const QString& cause) {
     for (const auto& [what, error] : {std::pair("add", attempts.add),
                                       {"edit", attempts.edit},
                                       {"complete", attempts.complete},
                                       {"delete", attempts.remove}}) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(error);
-        EXPECT_THAT(error->cause.toStdString(), HasSubstr(cause.toStdString()));
-        EXPECT_TRUE(error->description.endsWith(u'.'));
-        EXPECT_FALSE(error->description.endsWith(u".."_s));
+        EXPECT_EQ(error->description, sentence);
+        EXPECT_EQ(error->cause, cause);
         EXPECT_EQ(error->code, std::string_view(what) == "delete" ? StoreError::removeFailed : StoreError::writeFailed);
-        EXPECT_EQ(error->description, error->cause.at(0).toUpper() + error->cause.mid(1) + u'.');
     }
 }
+
+QString mountedReadOnly(const QString& folder) {
+    return u"The list’s folder “%1” is on a file system mounted read-only."_s.arg(folder);
+}
+const QString readOnlyCause = u"Read-only file system"_s;
 
 void expectAccepted(const Attempts& attempts) {
     EXPECT_EQ(attempts.add, std::nullopt);
@@ -151,7 +156,7 @@ TEST(VdirEventStoreFolderStates, AListWeMayNotWriteToIsReadAndOnlyItsWritesAreRe
     EXPECT_FALSE(listAt(store, vdir.work())->allowsContentModifications);
     EXPECT_TRUE(listAt(store, vdir.home())->allowsContentModifications);
     expectRefused(attemptWrites(store, vdir.work(), u"kept"_s),
-                  u"you may not write to the list’s folder “%1”"_s.arg(vdir.work()));
+                  u"You may not write to the list’s folder “%1”."_s.arg(vdir.work()), u"Permission denied"_s);
     expectAccepted(attemptWrites(store, vdir.home(), u"other"_s));
 }
 
@@ -187,10 +192,9 @@ TEST(VdirEventStoreFolderStates, AFolderReadOnlyAtStartIsReadAndOnlyItsWritesAre
         EXPECT_EQ(listAt(store, vdir.work())->allowsContentModifications, c.workWritable);
         EXPECT_EQ(listAt(store, vdir.home())->allowsContentModifications, c.homeWritable);
 
-        expectRefused(attemptWrites(store, vdir.work(), u"kept"_s),
-                      u"the list’s folder “%1” is on a file system mounted read-only"_s.arg(vdir.work()));
+        expectRefused(attemptWrites(store, vdir.work(), u"kept"_s), mountedReadOnly(vdir.work()), readOnlyCause);
         if (c.homeWritable) expectAccepted(attemptWrites(store, vdir.home(), u"other"_s));
-        else expectRefused(attemptWrites(store, vdir.home(), u"other"_s), u"mounted read-only"_s);
+        else expectRefused(attemptWrites(store, vdir.home(), u"other"_s), mountedReadOnly(vdir.home()), readOnlyCause);
         EXPECT_EQ(readTestFile(vdir.work() + u"/kept.ics"_s), before);
         EXPECT_EQ(QDir(vdir.work()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{u"displayname"_s, u"kept.ics"_s}));
@@ -232,7 +236,7 @@ TEST(VdirEventStoreFolderStates, AFolderMadeReadOnlyWhileRunningStaysListedAndTa
     ASSERT_EQ(vdir.shell(u"mount -o remount,ro,bind root"_s), QString());
     EXPECT_TRUE(runMainLoopUntil([&] { return !listAt(store, vdir.work())->allowsContentModifications; }));
     EXPECT_EQ(store.fetchIncompleteReminders().size(), 2u);
-    expectRefused(attemptWrites(store, vdir.work(), u"kept"_s), u"mounted read-only"_s);
+    expectRefused(attemptWrites(store, vdir.work(), u"kept"_s), mountedReadOnly(vdir.work()), readOnlyCause);
     EXPECT_EQ(store.fetchIncompleteReminders().size(), 2u);
 
     ASSERT_EQ(vdir.shell(u"mount -o remount,rw,bind root"_s), QString());
