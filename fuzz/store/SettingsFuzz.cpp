@@ -1,5 +1,6 @@
 // Random settings files through the settings reader. A file that is a JSON
-// object no deeper than settings nest is read as it stands; any other is
+// object no deeper than settings nest is read as it stands (a value JSON
+// cannot hold mended alone); any other is
 // moved aside whole and the settings start from their defaults; either way
 // the settings are read, keep their rules, and a change reaches the file.
 
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::UserDefaults defaults(path);
     const QStringList aside = place.entryList({u"settings.json.bad-*"_s}, QDir::Files);
     if (aside.isEmpty()) {
-        const nlohmann::json parsed = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+        // A value JSON cannot hold is mended alone: the rest is read as it stands.
+        const nlohmann::json parsed = platform::UserDefaults::parse(bytes);
         require(parsed.is_object(), "only an object is read");
         require(static_cast<std::size_t>(defaults.keys().size()) == parsed.size(), "an object is read whole");
     } else {

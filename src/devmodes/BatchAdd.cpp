@@ -28,7 +28,9 @@ platform::Task<int> addBatch(store::ReminderStore& store, QString text) {
     // so the failures are counted here.
     QStringList errors;
     if (failed > 0) {
-        const QString why = lastErrorText(store, QString());
+        QString why = lastErrorText(store, QString());
+        // The store's sentence and the count share one line: its full stop goes.
+        while (why.endsWith(u'.')) why.chop(1);
         errors << u"%1 of %2 failed"_s.arg(failed).arg(entries.size()) + (why.isEmpty() ? QString() : u": "_s + why);
     }
     if (!notAdded.isEmpty())

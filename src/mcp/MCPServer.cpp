@@ -85,6 +85,7 @@ void MCPServer::start(quint16 port, bool fallbackToAnyPort, std::optional<quint1
             return start(0, false);
         }
         qCCritical(lcMcp).noquote() << u"MCP listener on port %1 failed: %2"_s.arg(port).arg(description);
+        configurationUnwritten_ = false;
         store::publish(this, lastError_, std::optional(u"Couldn't open a port: "_s + description),
                        &MCPServer::lastErrorChanged);
         withdrawPort(ownPort);
@@ -96,6 +97,7 @@ void MCPServer::start(quint16 port, bool fallbackToAnyPort, std::optional<quint1
     ::setsockopt(static_cast<int>(listener_->socketDescriptor()), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds,
                  sizeof deferSeconds);
     store::publish(this, port_, std::optional(listener_->serverPort()), &MCPServer::portChanged);
+    configurationUnwritten_ = false;
     store::publish(this, lastError_, std::nullopt, &MCPServer::lastErrorChanged);
     writeConfiguration();
     qCInfo(lcMcp).noquote() << u"MCP server listening on 127.0.0.1:%1"_s.arg(*port_);
@@ -117,17 +119,28 @@ void MCPServer::closeConnections() {
     while (!connections_.empty()) connections_.begin()->second->close();
 }
 
-void MCPServer::withdrawPort(std::optional<quint16> ownPort) const {
+void MCPServer::withdrawPort(std::optional<quint16> ownPort) {
     // Another server may have written its own port since.
     const std::optional<MCPConfiguration> stored = MCPConfiguration::read(configurationPath_);
     if (stored && stored->port == ownPort) writeConfiguration();
 }
 
-void MCPServer::writeConfiguration() const {
+// Without the file no assistant finds the server, however well it
+// listens: said in the log and where the AI tools are set up. The failure
+// names the file.
+void MCPServer::writeConfiguration() {
     if (!writesConfiguration_) return;
     const MCPConfiguration configuration{.token = token_, .port = port_};
-    if (const std::optional<QString> failure = configuration.save(configurationPath_))
-        qCCritical(lcMcp).noquote() << u"Couldn't write %1: %2"_s.arg(configurationPath_, *failure);
+    const std::optional<QString> failure = configuration.save(configurationPath_);
+    if (!failure) {
+        if (std::exchange(configurationUnwritten_, false))
+            store::publish(this, lastError_, std::nullopt, &MCPServer::lastErrorChanged);
+        return;
+    }
+    const QString problem = u"AI assistants can’t find Tavlin: %1"_s.arg(*failure);
+    qCCritical(lcMcp).noquote() << problem;
+    configurationUnwritten_ = true;
+    store::publish(this, lastError_, std::optional(problem), &MCPServer::lastErrorChanged);
 }
 
 void MCPServer::accept(qintptr descriptor) {

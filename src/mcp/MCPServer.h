@@ -52,7 +52,8 @@ public:
     // `fallbackToAnyPort` is set, on `formerPort` where given (the one a
     // client configured by hand found last time), then on a port the system
     // picks; otherwise lastError says why. mcp.json is written once it
-    // listens, and a failure takes no other server's port out of it.
+    // listens, and a failure takes no other server's port out of it; when it
+    // cannot be written, lastError says that (naming the file) until it is.
     void start(quint16 port, bool fallbackToAnyPort, std::optional<quint16> formerPort = std::nullopt);
     // Closes every connection, and the listener; mcp.json loses the port
     // when it still names this server's, and is left alone when it names
@@ -72,7 +73,10 @@ public:
 
     std::optional<quint16> port() const { return store::observed(this, port_, &MCPServer::portChanged); }
     std::optional<QString> lastError() const { return store::observed(this, lastError_, &MCPServer::lastErrorChanged); }
-    void clearLastError() { store::publish(this, lastError_, std::nullopt, &MCPServer::lastErrorChanged); }
+    void clearLastError() {
+        configurationUnwritten_ = false;
+        store::publish(this, lastError_, std::nullopt, &MCPServer::lastErrorChanged);
+    }
 
     RouteDecision route(const HTTPRequest& request) const;
     platform::Task<HTTPResponse> response(HTTPRequest request) const;
@@ -85,10 +89,11 @@ signals:
     void lastErrorChanged();
 
 private:
-    // Writes the token and the current port to mcp.json; a failure is logged.
-    void writeConfiguration() const;
+    // Writes the token and the current port to mcp.json; a failure is logged
+    // and is lastError until a write succeeds.
+    void writeConfiguration();
     // Writes mcp.json without a port when it still names `ownPort`.
-    void withdrawPort(std::optional<quint16> ownPort) const;
+    void withdrawPort(std::optional<quint16> ownPort);
     void accept(qintptr descriptor);
     void admit(qintptr descriptor);
     void connectionClosed(ClientConnection* connection);
@@ -112,6 +117,7 @@ private:
     bool makingRoom_ = false;
     std::optional<quint16> port_;
     std::optional<QString> lastError_;
+    bool configurationUnwritten_ = false;  // lastError_ says so
 };
 
 }  // namespace tavlin::mcp

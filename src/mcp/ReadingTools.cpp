@@ -229,9 +229,10 @@ Task<MCPToolResult> ReminderTools::getLists(json) {
             {"isShownInTavlin", isShown},
             {"openCount", open},
         });
-        lines << u"- %1 (%2 open%3%4)"_s.arg(list.title)
+        lines << u"- %1 (%2 open%3%4%5)"_s.arg(list.title)
                      .arg(open)
-                     .arg(isDefault ? u", default"_s : QString(), isShown ? QString() : u", hidden in Tavlin"_s);
+                     .arg(isDefault ? u", default"_s : QString(), isShown ? QString() : u", hidden in Tavlin"_s,
+                          list.allowsContentModifications ? QString() : u", read-only"_s);
     }
     const QString text = lines.isEmpty() ? u"No lists."_s : lines.join(u'\n');
     co_return MCPToolResult{text, false, json{{"lists", std::move(objects)}}};

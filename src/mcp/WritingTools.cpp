@@ -21,6 +21,13 @@ namespace tavlin::mcp {
 
 namespace {
 
+// A refusal and its reason as one sentence: the reason may end in a full
+// stop of its own.
+QString refusal(const QString& lead, QString reason) {
+    while (reason.endsWith(u'.')) reason.chop(1);
+    return lead + reason + u'.';
+}
+
 QString bulleted(const QStringList& lines) { return lines.isEmpty() ? QString() : u"- "_s + lines.join(u"\n- "_s); }
 
 const QString completedRefusal =
@@ -132,7 +139,7 @@ Task<MCPToolResult> ReminderTools::createReminder(json arguments) {
     const std::shared_ptr<store::QuickAdd::Store> adds =
         std::make_shared<UnlessEditedByTools>(store::QuickAdd::over(store_, notes), editedByTools_);
     const std::optional<Reminder> created = co_await adds->add(entry.parsed, entry.resolved);
-    if (!created) throw MCPToolError(u"The reminders store refused the save: "_s + lastErrorDescription() + u'.');
+    if (!created) throw MCPToolError(refusal(u"The reminders store refused the save: "_s, lastErrorDescription()));
     const std::optional<QString> note = co_await refineFirst(adds, entry, names, overrides, *created);
     const SnapshotClock clock = snapshotClock();
     const ReminderSnapshot snapshot = this->snapshot(saved(*created));
@@ -163,7 +170,7 @@ Task<MCPToolResult> ReminderTools::createBatch(QStringList pieces, std::optional
         const std::optional<Reminder> created = co_await adds->add(entry.parsed, entry.resolved);
         if (!created) {
             QString failure =
-                u"The reminders store refused to save \""_s + piece + u"\": "_s + lastErrorDescription() + u'.';
+                refusal(u"The reminders store refused to save \""_s + piece + u"\": "_s, lastErrorDescription());
             if (!lines.isEmpty()) failure += u" These were created before it:\n"_s + bulleted(lines);
             throw MCPToolError(failure);
         }
@@ -236,7 +243,7 @@ Task<MCPToolResult> ReminderTools::updateReminder(json arguments) {
     if (outcome == UpdateOutcome::skippedBecauseMissing) throw MCPToolError(notFound(id));
     if (outcome == UpdateOutcome::skippedBecauseCompleted) throw MCPToolError(completedRefusal);
     if (outcome == UpdateOutcome::failed)
-        throw MCPToolError(u"The reminders store refused the save: "_s + lastErrorDescription() + u'.');
+        throw MCPToolError(refusal(u"The reminders store refused the save: "_s, lastErrorDescription()));
     const QString moveRefusal = outcome == UpdateOutcome::listMoveRefused ? lastErrorDescription() : QString();
 
     Reminder updated = saved(target);
@@ -244,7 +251,7 @@ Task<MCPToolResult> ReminderTools::updateReminder(json arguments) {
         // The store's edit carries no notes; they are written on the saved reminder.
         updated.notes = *notes;
         if (const std::optional<platform::StoreError> error = store_.eventStore().save(updated))
-            throw MCPToolError(u"The reminders store refused the save: "_s + error->description + u'.');
+            throw MCPToolError(refusal(u"The reminders store refused the save: "_s, error->description));
         store_.requestRefresh();
     }
     const SnapshotClock clock = snapshotClock();
@@ -268,7 +275,7 @@ Task<MCPToolResult> ReminderTools::completeReminder(json arguments) {
     editedByTools_->insert(target.identifier);
     store_.setCompleted(target, done);
     if (store_.lastError())
-        throw MCPToolError(u"The reminders store refused the change: "_s + lastErrorDescription() + u'.');
+        throw MCPToolError(refusal(u"The reminders store refused the change: "_s, lastErrorDescription()));
     const SnapshotClock clock = snapshotClock();
     const ReminderSnapshot snapshot = this->snapshot(saved(target));
     co_return MCPToolResult{(done ? u"Completed: "_s : u"Reopened: "_s) + snapshot.line(clock), false,
@@ -279,7 +286,7 @@ Task<MCPToolResult> ReminderTools::deleteReminder(json arguments) {
     requireAccess();
     const Reminder target = reminder(MCPArguments(arguments).requiredString("id"));
     if (!store_.deleteReminder(target))
-        throw MCPToolError(u"The reminders store refused the delete: "_s + lastErrorDescription() + u'.');
+        throw MCPToolError(refusal(u"The reminders store refused the delete: "_s, lastErrorDescription()));
     co_return MCPToolResult{u"Deleted \"%1\" [%2]."_s.arg(target.title, target.identifier), false,
                             json{{"id", target.identifier.toStdString()}, {"title", target.title.toStdString()}}};
 }

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin::panel {
@@ -171,6 +173,14 @@ FooterStatus PanelModel::footerStatus() const {
     // The latest thing the user asked for comes first.
     if (const std::optional<QString>& folder = actions_.unopenedFolder())
         return FooterError{u"No file manager could open the folder."_s, *folder};
+    // Said before the user tries a change that every list would refuse (a
+    // disk remounted read-only, a snapshot); a refusal still comes first.
+    const std::vector<platform::ReminderList>& lists = store().lists();
+    if (!store().lastError() && !lists.empty() &&
+        std::none_of(lists.begin(), lists.end(), [](const auto& list) { return list.allowsContentModifications; }))
+        return FooterError{u"Your reminders are read-only"_s,
+                           u"Tavlin shows them, but can’t add, change or complete any until their folder may be "
+                           "written to again."_s};
     return panel::footerStatus(store().lastError(), store().count(store::CountScope::completedToday));
 }
 

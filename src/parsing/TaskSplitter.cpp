@@ -6,6 +6,8 @@
 #include "platform/core/Regex.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
+
 namespace tavlin::parsing::TaskSplitter {
 
 using namespace Qt::StringLiterals;
@@ -29,9 +31,12 @@ QStringList splitAtNewlines(const QString& text) {
     return lines;
 }
 
+// A marker ends at white space or at the end: a checklist's empty item
+// ("-", "[ ]", "- [ ]") is a marker with nothing after it, and no task.
+// A bullet may carry a checkbox, as notes apps write a checklist.
 const std::optional<platform::Regex>& listMarker() {
     static const std::optional<platform::Regex> marker =
-        platform::Regex::compile(u"^(?:[-*•·◦‣]|\\[[ xX]?\\]|\\d{1,2}[.)])\\s+"_s);
+        platform::Regex::compile(u"^(?:[-*•·◦‣](?:\\s+\\[[ xX]?\\])?|\\[[ xX]?\\]|\\d{1,2}[.)])(?:\\s+|$)"_s);
     return marker;
 }
 
@@ -127,8 +132,12 @@ struct Pieces {
 };
 
 Pieces cut(const QString& text) {
-    QStringList lines = strippedPieces(splitAtNewlines(text));
-    if (lines.size() >= 2) return {std::move(lines), u"\n"_s};
+    const QStringList raw = splitAtNewlines(text);
+    QStringList lines = strippedPieces(raw);
+    // One task left of several lines that said something: the others were
+    // empty checklist items, and the text is that one line.
+    const auto said = std::count_if(raw.begin(), raw.end(), hasContent);
+    if (lines.size() >= 2 || (lines.size() == 1 && said >= 2)) return {std::move(lines), u"\n"_s};
     // Semicolons count only when the text is not already a list of lines, and
     // then the whole text is cut, not just its one remaining line.
     QStringList pieces = strippedPieces(text.split(u';'));

@@ -246,10 +246,9 @@ std::optional<QUrl> PreferencesViewModel::endpoint() const {
     return mcp::MCPConfiguration::serverURL(services_.mcpServer.port());
 }
 
-std::optional<QString> PreferencesViewModel::endpointProblem() const {
-    if (endpoint()) return std::nullopt;
-    return services_.mcpServer.lastError();
-}
+// A server that listens clears its error, unless mcp.json could not be
+// written: then no assistant finds it, and that is said too.
+std::optional<QString> PreferencesViewModel::endpointProblem() const { return services_.mcpServer.lastError(); }
 
 QString PreferencesViewModel::setupPrompt() const {
     return mcp::MCPConfiguration::setupInstructions(QCoreApplication::applicationFilePath(), endpoint(),

@@ -129,7 +129,8 @@ public:
 
     // The server's address while it listens.
     std::optional<QUrl> endpoint() const;
-    // Why there is no endpoint: the server's last failure to start.
+    // Why assistants cannot reach the server: its last failure to start,
+    // or to write mcp.json, where they look for it.
     std::optional<QString> endpointProblem() const;
     // The prompt the "Copy Setup Prompt" button copies, for this executable.
     QString setupPrompt() const;

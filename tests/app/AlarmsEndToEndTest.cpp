@@ -150,3 +150,21 @@ TEST_F(AlarmsEndToEnd, AlarmsComeFromTheFolderTheRemindersPathNamesNow) {
     EXPECT_TRUE(shownFrom(u"Call the bank"_s, u"/C/inbox/bank.ics"_s)) << tavlin->standardError().toStdString();
     EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
 }
+
+// A reminders folder read-only when Tavlin starts (a disk remounted
+// read-only after an error, a snapshot): its alarm comes at its minute all
+// the same, and the file is left as it was.
+TEST_F(AlarmsEndToEnd, AnAlarmInAFolderReadOnlyAtStartComes) {
+    if (const QString failure = MountNamespace::enter(); !failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+    const QString data = home.filePath(u"data/Tavlin"_s);
+    const auto unmount = qScopeGuard([&] { (void)runShellIn(data, u"umount Reminders 2>/dev/null; true"_s); });
+    const QByteArray stretch = todo("stretch", "Stretch your legs", "20260304T111900", "20260304T101900Z");
+    writeTestFile(list() + u"stretch.ics"_s, stretch);
+    ASSERT_EQ(runShellIn(data, u"mount --bind Reminders Reminders && mount -o remount,ro,bind Reminders"_s), QString());
+    std::unique_ptr<TavlinProcess> tavlin = launch(u"2026-03-04 11:18:56"_s);
+    ASSERT_TRUE(server->waitForCalls(u"Notify"_s, 1, 30s)) << tavlin->standardError().toStdString();
+    EXPECT_EQ(titleOf(0), u"Stretch your legs"_s);
+    EXPECT_EQ(readTestFile(list() + u"stretch.ics"_s), stretch);
+    EXPECT_TRUE(tavlin->signalAndFinish(SIGTERM));
+    EXPECT_EQ(server->calls(u"Notify"_s).size(), 1u);
+}

@@ -54,6 +54,12 @@ TEST_F(BatchAddTest, NamesTheTasksPastTheMostAddedAtOnce) {
     ASSERT_TRUE(run(second));
     EXPECT_EQ(second.result(), 1);
     EXPECT_EQ(output.lines.back(), u"errors: 10 of 10 failed: disk full; 2 not added, at most 10 are added at once"_s);
+
+    output.lines.clear();
+    backend.setSaveFailure(refusal("No space left on device."));
+    ASSERT_TRUE(run(addBatch(store, tasks.join(u"; "_s))));
+    EXPECT_EQ(output.lines.back(),
+              u"errors: 10 of 10 failed: No space left on device; 2 not added, at most 10 are added at once"_s);
 }
 
 TEST_F(BatchAddTest, FailuresAndEmptyTexts) {

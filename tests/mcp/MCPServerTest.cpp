@@ -8,11 +8,14 @@
 #include "RawClient.h"
 #include "support/LogCapture.h"
 #include "support/MainLoop.h"
+#include "support/MountNamespace.h"
+#include "support/Shell.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -648,4 +651,51 @@ TEST(MCPServer, StopWithoutAListenerDoesNothing) {
     MCPServer server(service, path, u"t"_s);
     server.stop();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Where mcp.json cannot be written, the server listens all the same, but no
+// assistant finds it: the log says why once, naming the file once, and so
+// does lastError, which the AI tools page shows. Once the file can be
+// written again, the next start writes it and the error goes.
+TEST(MCPServer, AConfigurationThatCannotBeWrittenIsSaidWithItsCause) {
+    if (const QString failure = MountNamespace::enter(); !failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+    struct Case {
+        const char* what;
+        QString setUp, mend;  // shell commands in the test's folder
+        QString cause;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be", u"mkdir -p data/mcp.json/inside"_s, u"rm -r data/mcp.json"_s,
+         u"Is a directory"_s},
+        {"a full disk", u"mkdir data && mount -t tmpfs -o size=32k tmpfs data && (cat /dev/zero > data/fill || true)"_s,
+         u"rm data/fill"_s, u"No space left on device"_s},
+        {"a folder mounted read-only", u"mkdir data && mount --bind data data && mount -o remount,ro,bind data"_s,
+         u"mount -o remount,rw,bind data"_s, u"Read-only file system"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const auto unmount = qScopeGuard([&] { (void)runShellIn(folder.path(), u"umount data 2>/dev/null; true"_s); });
+        ASSERT_EQ(runShellIn(folder.path(), c.setUp), QString());
+        const QString path = folder.filePath(u"data/mcp.json"_s);
+        MCPService service(u"1"_s, QString(), {});
+        MCPServer server(service, path, u"t"_s);
+
+        LogCapture log("com.quorvandell.tavlin.mcp", QtInfoMsg);
+        server.start(0, false);
+        ASSERT_TRUE(server.port());
+        const QStringList critical = log.take(QtCriticalMsg);
+        ASSERT_EQ(critical.size(), 1);
+        EXPECT_THAT(critical[0].toStdString(), StartsWith("AI assistants can’t find Tavlin: "));
+        EXPECT_THAT(critical[0].toStdString(), HasSubstr(c.cause.toStdString()));
+        EXPECT_EQ(critical[0].count(path), 1) << critical[0].toStdString();
+        EXPECT_EQ(server.lastError(), critical[0]);
+
+        ASSERT_EQ(runShellIn(folder.path(), c.mend), QString());
+        server.stop();
+        server.start(0, false);
+        EXPECT_EQ(server.lastError(), std::nullopt);
+        EXPECT_EQ(MCPConfiguration::read(path), (MCPConfiguration{.token = u"t"_s, .port = server.port()}));
+        server.stop();
+    }
 }

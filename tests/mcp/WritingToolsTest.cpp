@@ -351,3 +351,36 @@ TEST_F(WritingToolsTest, RefusesWhatAnUpdateOrCreateCannotTake) {
                 StartsWith("Unknown argument “dueDate”: create_reminder takes "));
     EXPECT_FALSE(storedTitled(QStringLiteral("dentist")));
 }
+
+// Whatever the store's sentence ends in, a refusal ends in one full stop,
+// for every tool that writes.
+TEST_F(WritingToolsTest, ARefusalEndsInOneFullStopWhateverTheStoresSentenceEndsIn) {
+    const std::pair<const char*, json> calls[] = {
+        {"create_reminder", {{"text", "Call mum"}}},
+        {"update_reminder", {{"id", "standup"}, {"title", "Standup moved"}}},
+        {"complete_reminder", {{"id", "standup"}}},
+        {"delete_reminder", {{"id", "standup"}}},
+    };
+    for (const char* ending : {"", ".", ".."}) {
+        const StoreError refused{.code = StoreError::writeFailed,
+                                 .description = QStringLiteral("No space left on device") + QLatin1StringView(ending)};
+        backend.setSaveFailure(refused);
+        backend.setRemoveFailure(refused);
+        for (const auto& [tool, arguments] : calls) {
+            SCOPED_TRACE(std::string(tool) + " after \"" + ending + "\"");
+            const std::string text = refusal(call(tool, arguments));
+            EXPECT_THAT(text, EndsWith(": No space left on device."));
+        }
+    }
+}
+
+// A checklist pasted with empty items (a notes app's trailing "- [ ]")
+// makes reminders of the items that have words, and only of them.
+TEST_F(WritingToolsTest, EmptyChecklistItemsMakeNoReminders) {
+    const std::size_t before = stored().size();
+    const json result = call("create_reminder", {{"text", "- [ ] Buy milk\n-\n[ ]\n•\n- [ ] Call mum\n- [ ]"}});
+    ASSERT_EQ(result.at("isError"), false) << textOf(result);
+    EXPECT_EQ(stored().size(), before + 2);
+    EXPECT_TRUE(storedTitled(QStringLiteral("Buy milk")));
+    EXPECT_TRUE(storedTitled(QStringLiteral("Call mum")));
+}

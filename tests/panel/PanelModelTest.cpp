@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 using namespace tavlin::panel;
 using tavlin::platform::AuthorizationStatus;
+using tavlin::platform::ReminderList;
 using tavlin::platform::StoreError;
 using tavlin::store::ReminderStore;
 
@@ -325,6 +326,35 @@ TEST(FooterContent, AFailureComesBeforeTheDoneTodayMessage) {
                                        u"The disk is full.\ncom.quorvandell.tavlin.reminders 5"_s}));
     EXPECT_EQ(footerStatus(std::nullopt, 3), FooterStatus(*doneTodayMessage(3)));
     EXPECT_EQ(footerStatus(std::nullopt, 0), FooterStatus());
+}
+
+// Lists that may be read but not written say so in the footer before any
+// change is tried; one list that takes changes is enough to say nothing.
+TEST_F(PanelModelTest, TheFooterSaysWhenEveryListIsReadOnly) {
+    const auto readOnly = [](ReminderList list) {
+        list.allowsContentModifications = false;
+        return list;
+    };
+    const FooterStatus said(
+        FooterError{u"Your reminders are read-only"_s,
+                    u"Tavlin shows them, but can’t add, change or complete any until their folder may be written to "
+                    "again."_s});
+    struct Case {
+        const char* what;
+        std::vector<ReminderList> lists;
+        bool says;
+    };
+    const Case cases[] = {
+        {"every list read-only", {readOnly(list("L1", "Home")), readOnly(list("L2", "Work"))}, true},
+        {"one list read-only", {readOnly(list("L1", "Home")), list("L2", "Work")}, false},
+        {"no list", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();  // before the store it reads goes
+        storeWith({}, c.lists);
+        EXPECT_EQ(makeModel().footerStatus() == said, c.says);
+    }
 }
 
 TEST_F(PanelModelTest, TheGearMenu) {

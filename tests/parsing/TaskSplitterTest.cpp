@@ -18,7 +18,7 @@ TEST(TaskSplitter, Pieces) {
         {u"- buy milk"_s, {u"buy milk"_s}},
         {u"1. milk\n12) eggs\n123. flour"_s, {u"milk"_s, u"eggs"_s, u"123. flour"_s}},
         {u"-milk\n• eggs"_s, {u"-milk"_s, u"eggs"_s}},
-        {u"- [ ] milk\n[x] eggs\n[X] flour\n[] salt"_s, {u"[ ] milk"_s, u"eggs"_s, u"flour"_s, u"salt"_s}},
+        {u"- [ ] milk\n[x] eggs\n[X] flour\n[] salt"_s, {u"milk"_s, u"eggs"_s, u"flour"_s, u"salt"_s}},
         {u"milk; eggs"_s, {u"milk"_s, u"eggs"_s}},
         {u"milk;"_s, {u"milk"_s}},
         {u"milk\neggs; flour"_s, {u"milk"_s, u"eggs; flour"_s}},
@@ -33,6 +33,32 @@ TEST(TaskSplitter, Pieces) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(TaskSplitter::splitPieces(c.text), c.tasks);
     }
+}
+
+// A marker with nothing after it is an empty checklist item, no task, in
+// every form and wherever it stands; it takes no place among the ten.
+TEST(TaskSplitter, AMarkerWithNothingAfterItIsNoTask) {
+    const QStringList empties = {u"-"_s,   u"*"_s,     u"•"_s,     u"◦"_s,  u"[ ]"_s,   u"[]"_s,
+                                 u"[x]"_s, u"- [ ]"_s, u"* [x]"_s, u"1)"_s, u"  -  "_s, u"\t[ ]\t"_s};
+    for (const QString& empty : empties) {
+        SCOPED_TRACE(empty.toStdString());
+        EXPECT_EQ(TaskSplitter::splitPieces(empty), QStringList());
+        EXPECT_EQ(TaskSplitter::splitPieces(empty + u"\nmilk"_s), QStringList{u"milk"_s});
+        EXPECT_EQ(TaskSplitter::splitPieces(u"milk\n"_s + empty), QStringList{u"milk"_s});
+        EXPECT_EQ(TaskSplitter::splitPieces(u"- milk\n"_s + empty + u"\n- eggs"_s),
+                  (QStringList{u"milk"_s, u"eggs"_s}));
+        EXPECT_EQ(TaskSplitter::splitPieces(u"milk; "_s + empty + u"; eggs"_s), (QStringList{u"milk"_s, u"eggs"_s}));
+    }
+    // A numbered list's number alone, and words that only begin like a marker.
+    EXPECT_EQ(TaskSplitter::splitPieces(u"1. milk\n2.\n3. eggs"_s), (QStringList{u"milk"_s, u"eggs"_s}));
+    EXPECT_EQ(TaskSplitter::splitPieces(u"-5 degrees\n[ ]milk"_s), (QStringList{u"-5 degrees"_s, u"[ ]milk"_s}));
+
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i) lines << u"- [ ] task %1"_s.arg(i) << u"- [ ]"_s;
+    const QString checklist = lines.join(u'\n');
+    EXPECT_EQ(TaskSplitter::split(checklist).size(), 10);
+    EXPECT_EQ(TaskSplitter::split(checklist).back(), u"task 10"_s);
+    EXPECT_EQ(TaskSplitter::leftOver(checklist), QString());
 }
 
 // A number with a full stop opening a piece is a list's only where several

@@ -541,6 +541,30 @@ TEST_F(PreferencesViewTest, TheEndpointShowsWhileTheServerListensElseWhyNot) {
     EXPECT_EQ(rows(), u"description"_s);
 }
 
+// A server that listens where no assistant finds it (mcp.json could not be
+// written) shows its address and says why beside it, until a start writes
+// the file.
+TEST_F(PreferencesViewTest, AServerWhoseFileCannotBeWrittenSaysSoBesideItsEndpoint) {
+    auto& tools = makeView().mcpTab();
+    world.settings.setMcpEnabled(true);
+    const QString path = world.server.configurationPath();
+    ASSERT_TRUE(QDir().mkpath(path + u"/in-the-way"_s));
+    world.server.start(0, false);
+    ASSERT_TRUE(world.server.port());
+    EXPECT_TRUE(shown(tools.endpoint()));
+    ASSERT_TRUE(shown(tools.problem()));
+    EXPECT_TRUE(tools.problem().text().startsWith(u"AI assistants can’t find Tavlin: "_s))
+        << tools.problem().text().toStdString();
+    EXPECT_TRUE(tools.problem().text().contains(path));
+    world.server.stop();
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    world.server.start(0, false);
+    EXPECT_TRUE(shown(tools.endpoint()));
+    EXPECT_FALSE(shown(tools.problem()));
+    world.server.stop();
+}
+
 TEST_F(PreferencesViewTest, CopySetupPromptReplacesTheClipboardWithThePromptAndNoToken) {
     QClipboard& clipboard = *QGuiApplication::clipboard();
     world.settings.setMcpEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileWriting.h"
 #include "platform/core/JSONNesting.h"
+#include "platform/core/JSONReading.h"
 #include "platform/core/Log.h"
 #include "platform/core/XdgPaths.h"
 
@@ -23,6 +24,55 @@ constexpr qsizetype kMostBytes = 8 * 1024 * 1024;
 // Deeper than any setting nests.
 constexpr std::size_t kMostLevels = 64;
 
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// A settings text other writers make that JSON does not allow, mended
+// value by value so that one bad value costs only itself: bytes that are
+// no UTF-8 become U+FFFD, and NaN and Infinity (what Python's json.dump
+// writes for them) and numbers beyond a double null, which reads as the
+// setting's default.
+QByteArray withBadValuesMended(QByteArrayView bytes) {
+    QByteArray text = QString::fromUtf8(bytes).toUtf8();
+    QByteArray mended;
+    mended.reserve(text.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            mended.append(c);
+            if (c == '\\' && i + 1 < text.size()) mended.append(text[++i]);
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        const QByteArrayView rest = QByteArrayView(text).sliced(i);
+        bool replaced = false;
+        for (const QByteArrayView word :
+             {QByteArrayView("-Infinity"), QByteArrayView("Infinity"), QByteArrayView("NaN")})
+            if (rest.startsWith(word)) {
+                mended.append("null");
+                i += word.size() - 1;
+                replaced = true;
+                break;
+            }
+        if (replaced) continue;
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            while (end < text.size() && isNumberCharacter(text[end])) ++end;
+            const QByteArray number = text.sliced(i, end - i);
+            bool read = false;
+            (void)number.toDouble(&read);  // false beyond a double's range
+            mended.append(read ? number : QByteArray("null"));
+            i = end - 1;
+            continue;
+        }
+        mended.append(c);
+    }
+    return mended;
+}
+
 QString badFileName(const QString& filePath) {
     return filePath + u".bad-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'");
 }
@@ -33,6 +83,13 @@ QString UserDefaults::standardFilePath() { return configHome() + u"/Tavlin/setti
 
 QString UserDefaults::standardFilePath(const QProcessEnvironment& environment) {
     return configHome(environment) + u"/Tavlin/settings.json"_s;
+}
+
+json UserDefaults::parse(QByteArrayView bytes, bool* mended) {
+    json parsed = readJSON(bytes);
+    const bool mend = parsed.is_discarded();
+    if (mended) *mended = mend;
+    return mend ? readJSON(withBadValuesMended(bytes)) : parsed;
 }
 
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) { load(); }
@@ -49,7 +106,12 @@ void UserDefaults::load() {
     const QByteArray& bytes = *read.bytes;
     if (bytes.size() > kMostBytes) return moveAside(u"is larger than settings can be"_s);
     if (jsonNestsDeeperThan(bytes, kMostLevels)) return moveAside(u"nests values more than 64 levels deep"_s);
-    json parsed = json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
+    bool mended = false;
+    json parsed = parse(bytes, &mended);
+    if (mended && parsed.is_object())
+        qCWarning(lcPlatform).noquote() << filePath_
+                                        << "holds values JSON cannot hold; they read as their defaults, the "
+                                           "other settings as they are";
     if (parsed.is_object()) values_ = std::move(parsed);
     else moveAside(u"is not a JSON object"_s);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,12 @@ public:
     static QString standardFilePath();
     // The same for a process with `environment`, whose HOME names its home.
     static QString standardFilePath(const QProcessEnvironment& environment);
+    // The value a settings file's text holds, each value JSON cannot hold
+    // mended (a lone surrogate escape or bytes that are no UTF-8 as U+FFFD;
+    // NaN, Infinity and numbers beyond a double as null), so that one bad
+    // value costs only itself; discarded when the text does not parse.
+    // `mended` tells whether anything was.
+    static nlohmann::json parse(QByteArrayView bytes, bool* mended = nullptr);
 
     explicit UserDefaults(QString filePath = standardFilePath());
 

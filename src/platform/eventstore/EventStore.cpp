@@ -111,6 +111,10 @@ Reminder EventStore::newReminder() {
 std::optional<StoreError> EventStore::save(Reminder& reminder) {
     const std::optional<Reminder> saved = this->reminder(reminder.identifier);
     if (!saved && !unsaved_.contains(reminder.identifier)) return reminderGone();
+    // A move also removes the file from the list it leaves.
+    if (saved && saved->listIdentifier != reminder.listIdentifier)
+        if (auto error = writeRefusal(saved->listIdentifier, false)) return error;
+    if (auto error = writeRefusal(reminder.listIdentifier, false)) return error;
     if (auto error = checkList(reminder.listIdentifier)) return error;
     Reminder value = stamped(withTextCleaned(reminder), saved, nowInWholeSeconds());
     const bool completes = value.completed && !(saved && saved->completed);
@@ -134,7 +138,9 @@ std::optional<StoreError> EventStore::save(Reminder& reminder) {
 }
 
 std::optional<StoreError> EventStore::remove(const Reminder& reminder) {
-    if (!this->reminder(reminder.identifier)) return reminderGone();
+    const std::optional<Reminder> saved = this->reminder(reminder.identifier);
+    if (!saved) return reminderGone();
+    if (auto error = writeRefusal(saved->listIdentifier, true)) return error;
     return removeItem(reminder.identifier);
 }
 
@@ -244,6 +250,7 @@ std::optional<StoreError> EventStore::acknowledgeAlarms(const QString& identifie
         if (!isAcknowledged(saved->alarms[index], trigger) || (snoozeUntil && indices.empty()))
             indices.push_back(index);
     if (indices.empty() && !snoozeUntil) return std::nullopt;
+    if (auto error = writeRefusal(saved->listIdentifier, false)) return error;
     return writeAcknowledgement(*saved, indices, at, snoozeUntil);
 }
 

@@ -146,6 +146,14 @@ signals:
 protected:
     using Continuation = ICalendarReminder::Continuation;
 
+    // Why nothing can be written to the list now (its folder read-only, or
+    // the store's folder gone), as a refusal of `removing` or of a save;
+    // nothing where it may be written to or the store cannot tell.
+    virtual std::optional<StoreError> writeRefusal(const QString& listIdentifier, bool removing) const {
+        Q_UNUSED(listIdentifier);
+        Q_UNUSED(removing);
+        return std::nullopt;
+    }
     // What an implementation stores: the item (with the link to the item
     // that continues its series, or none), and its removal.
     virtual std::optional<Continuation> continuation(const QString& identifier) = 0;

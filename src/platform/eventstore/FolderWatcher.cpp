@@ -107,7 +107,11 @@ FolderWatcher::FolderWatcher() : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CL
     if (mounts_ >= 0) {
         mountNotifier_ = std::make_unique<QSocketNotifier>(mounts_, QSocketNotifier::Exception);
         connect(mountNotifier_.get(), &QSocketNotifier::activated, this, [this] {
-            if (isWorking() && asked_) follow(true);
+            if (!isWorking() || !asked_) return;
+            follow(true);
+            // A folder remounted read-only, or writable again, is the same
+            // folder: only a look tells its lists that they changed.
+            if (!folders_.isEmpty()) queueLook(folders_.front());
         });
     }
 }
@@ -221,6 +225,7 @@ std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
     if (!isWorking()) return {};
     std::vector<Event> events;
     bool followAgain = false;
+    bool overflowed = false;
     alignas(inotify_event) char buffer[16384];
     while (true) {
         const ssize_t got = ::read(descriptor_, buffer, sizeof buffer);
@@ -230,9 +235,11 @@ std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
-                // Notices were lost: nothing can say what changed.
-                fail();
-                return {};
+                // Notices were lost (a sync or a restore touched more files
+                // than the kernel keeps notices of): what changed is learnt by
+                // a look at every folder, and the watches go on.
+                overflowed = true;
+                continue;
             }
             const auto found = watched_.constFind(event->wd);
             if (found == watched_.cend()) continue;
@@ -251,8 +258,13 @@ std::vector<FolderWatcher::Event> FolderWatcher::takeEvents() {
             if (watched.asked) events.push_back({.folder = watched.path, .name = name, .folderGone = gone});
         }
     }
-    if (followAgain) follow(true);
+    if (followAgain || overflowed) follow(true);
     if (!isWorking()) return {};
+    if (overflowed) {
+        qCInfo(lcStore) << "More changes of the reminders folders came than the kernel could tell one by one;"
+                        << "looking at every folder once";
+        for (const QString& folder : std::as_const(folders_)) events.push_back({.folder = folder});
+    }
     for (Event& event : std::exchange(queued_, {})) events.push_back(std::move(event));
     notifier_->setEnabled(true);
     return events;

@@ -15,11 +15,12 @@ namespace tavlin::platform {
 // The kernel's notices of changes in a few folders (inotify): files made,
 // written, removed or renamed in them, and the folders themselves going.
 // Unlike QFileSystemWatcher it names the file and sees a file written in
-// place. When the system refuses (no inotify, its limit of watches reached,
-// its queue overflowed) isWorking() turns false for good, and the owner
-// must look at the folders itself. A folder that alone cannot be watched
-// (one the user may not read) is left out, said once in the log, and the
-// others stay followed.
+// place. When the system refuses (no inotify, its limit of watches reached)
+// isWorking() turns false for good, and the owner must look at the folders
+// itself. When its queue of notices overflowed, every folder gets a notice
+// (no name) once, and the watches are set again. A folder that alone cannot
+// be watched (one the user may not read) is left out, said once in the log,
+// and the others stay followed.
 //
 // A watch is of the folder a path names, and a path may come to name
 // another one: the folder may be removed or moved away, a link on the way

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include <algorithm>
@@ -51,8 +52,12 @@ QString metadata(const QString& folder, const QString& name) {
     return QString::fromUtf8(file.readLine(4096)).trimmed();
 }
 
-// Whether this process may add and remove files in the folder.
-bool isWritableFolder(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK) == 0; }
+// Whether this process may add and remove files in the folder; errno says
+// why not. Asked as its writes will be made (its effective user and
+// capabilities), not as its real user.
+bool isWritableFolder(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 // The items of one list folder, which the map keeps together in name order.
 template <class Items>
@@ -141,6 +146,24 @@ std::optional<QByteArray> readWholeFile(const QString& path, long long expectedS
     }
     ::close(descriptor);
     text.truncate(filled);
+    return text;
+}
+
+// The text of an item file as the parser reads it: UTF-8, with line feeds.
+// Some clients write UTF-16, with a byte-order mark or without one (an
+// iCalendar file begins with ASCII, so a NUL byte first or second tells),
+// and some end lines with a carriage return alone.
+QByteArray readableText(QByteArray text) {
+    std::optional<QStringConverter::Encoding> utf16;
+    if (text.startsWith("\xFF\xFE") || (text.size() >= 2 && text[0] != '\0' && text[1] == '\0'))
+        utf16 = QStringConverter::Utf16LE;
+    else if (text.startsWith("\xFE\xFF") || (text.size() >= 2 && text[0] == '\0' && text[1] != '\0'))
+        utf16 = QStringConverter::Utf16BE;
+    if (utf16) {
+        QStringDecoder decode(*utf16);  // which drops the byte-order mark
+        text = QString(decode(text)).toUtf8();
+    }
+    if (!text.contains('\n') && text.contains('\r')) text.replace('\r', "\r\n");
     return text;
 }
 
@@ -237,17 +260,56 @@ std::optional<StoreError> VdirEventStore::requestFullAccess() {
     return std::nullopt;
 }
 
-// Each root must be a folder we may read and write; a missing one is made,
-// and one without lists gets the first.
+// Each root must be a folder we may read; a missing one is made, and one
+// without lists gets the first. One we may not write to (a disk remounted
+// read-only, a snapshot, a share) is read all the same: only its writes
+// are refused.
 std::optional<StoreError> VdirEventStore::prepareRoots() {
     for (const QString& root : roots_) {
         const auto denied = [&](const QString& reason) {
             return StoreError{.code = StoreError::accessDenied, .description = cannotUse(root, reason)};
         };
         if (!QDir().mkpath(root)) return denied(u"it can’t be created"_s);
-        if (::access(QFile::encodeName(root).constData(), R_OK | W_OK | X_OK) != 0) return denied(errorText(errno));
-        if (!holdsFolders(root))
+        if (::access(QFile::encodeName(root).constData(), R_OK | X_OK) != 0) return denied(errorText(errno));
+        if (!holdsFolders(root) && isWritableFolder(root))
             if (const std::optional<QString> failure = makeFirstList(root)) return denied(*failure);
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreError> VdirEventStore::writeRefusal(const QString& listIdentifier, bool removing) const {
+    // The sentence names the folder; the cause alone is short, for the
+    // panel's line and what a screen reader says, as a failed write's is.
+    const auto refusal = [&](const QString& sentence, const QString& cause) {
+        return StoreError{.code = removing ? StoreError::removeFailed : StoreError::writeFailed,
+                          .description = sentence.at(0).toUpper() + sentence.mid(1) + u'.',
+                          .cause = cause};
+    };
+    // Why `folder` takes no new files; nothing when it does.
+    const auto unwritable = [&](const QString& folder, const QString& what) -> std::optional<StoreError> {
+        if (isWritableFolder(folder)) return std::nullopt;
+        switch (const int error = errno) {
+        case EROFS:
+            return refusal(u"%1 “%2” is on a file system mounted read-only"_s.arg(what, folder), errorText(error));
+        case EACCES:
+        case EPERM: return refusal(u"you may not write to %1 “%2”"_s.arg(what, folder), errorText(error));
+        case ENOENT:
+        case ENOTDIR: return refusal(u"%1 “%2” is gone"_s.arg(what, folder), what + u" is gone"_s);
+        default:
+            return refusal(u"%1 “%2” can’t be written to: %3"_s.arg(what, folder, errorText(error)), errorText(error));
+        }
+    };
+    const auto known = std::find_if(folders_.begin(), folders_.end(),
+                                    [&](const Folder& folder) { return folder.path == listIdentifier; });
+    if (known != folders_.end()) return unwritable(listIdentifier, u"the list’s folder"_s);
+    // No list to choose is no fault of the user's while a root is gone, or
+    // could not be given its first list.
+    const bool noLists = lists().empty();
+    for (const QString& root : roots_) {
+        if (!FolderIdentity::of(root))
+            return refusal(u"the reminders folder “%1” is gone"_s.arg(root), u"the reminders folder is gone"_s);
+        if (noLists)
+            if (std::optional<StoreError> refused = unwritable(root, u"the reminders folder"_s)) return refused;
     }
     return std::nullopt;
 }
@@ -278,7 +340,7 @@ void VdirEventStore::noticeNewRoots() {
 void VdirEventStore::makeFirstLists() {
     bool made = false;
     for (const auto& [root, identity] : std::exchange(emptyNewRoots_, {}).asKeyValueRange()) {
-        if (FolderIdentity::of(root) != identity || holdsFolders(root)) continue;
+        if (FolderIdentity::of(root) != identity || holdsFolders(root) || !isWritableFolder(root)) continue;
         if (const std::optional<QString> failure = makeFirstList(root))
             qCWarning(lcStore).noquote() << cannotUse(root, *failure);
         else made = true;
@@ -761,7 +823,12 @@ std::vector<VdirEventStore::Item> VdirEventStore::readItems(const std::vector<Un
 // it is neither read again until it changes nor ever written or removed.
 VdirEventStore::Item VdirEventStore::skipped(Item& item, Problem problem, const QString& path,
                                              const QByteArray& reason) {
-    qCDebug(lcStore).noquote() << "Skipping" << path << ":" << QString::fromUtf8(reason);
+    // What cannot be read is said where the user looks, once for each
+    // version of the file (it is not read again until it changes); a file
+    // that simply holds no to-do (a journal) is no fault.
+    if (problem == Problem::noTodo)
+        qCDebug(lcStore).noquote() << "Skipping" << path << ":" << QString::fromUtf8(reason);
+    else qCWarning(lcStore).noquote() << "Skipping" << path << ":" << QString::fromUtf8(reason);
     item.problem = problem;
     return item;
 }
@@ -772,10 +839,11 @@ VdirEventStore::Item VdirEventStore::readItem(const QString& folder, const QStri
     QString readError;
     const std::optional<QByteArray> whole = readWholeFile(path, stamp.size, readError);
     if (!whole) return skip(Problem::unreadable, readError.toUtf8());
+    const QByteArray text = readableText(*whole);
     QByteArray error;
-    const auto calendar = ICalendarComponent::parse(*whole, &error);
+    const auto calendar = ICalendarComponent::parse(text, &error);
     if (!calendar) return skip(Problem::malformed, error);
-    return itemFrom(*calendar, *whole, folder, path, stamp);
+    return itemFrom(*calendar, text, folder, path, stamp);
 }
 
 VdirEventStore::Item VdirEventStore::itemFrom(const ICalendarComponent& calendar, const QByteArrayView& text,
@@ -807,7 +875,7 @@ VdirEventStore::Item VdirEventStore::itemFrom(const ICalendarComponent& calendar
 std::optional<ICalendarComponent> VdirEventStore::calendarAt(const QString& path) {
     QString error;
     const std::optional<QByteArray> text = readWholeFile(path, -1, error);
-    return text ? ICalendarComponent::parse(*text) : std::nullopt;
+    return text ? ICalendarComponent::parse(readableText(*text)) : std::nullopt;
 }
 
 // Only a folder with items, all of them events, is a calendar; an empty one

@@ -29,7 +29,10 @@ namespace tavlin::platform {
 //   by its `displayname` file, else its folder name; lists are ordered by
 //   their `order` file (a number), then by title; `color` gives the colour.
 //   Every root is a local account (source type 0); a list takes changes
-//   when the folder may be written to.
+//   when the folder may be written to. A root we may read but not write
+//   (mounted read-only, a snapshot, a share) is read as any other, whenever
+//   it became so; each write to a list that may not be written is refused
+//   with its cause, as is one while a root is gone.
 //   A folder that holds only events is a calendar, not a list. An empty root
 //   gets the list "Reminders". New reminders go to todoman's `default_list`
 //   when todoman reads these folders, else to a list titled "Reminders"
@@ -37,9 +40,11 @@ namespace tavlin::platform {
 // - Items we create are named `<uid>.ics`; an item keeps its file name when
 //   rewritten, and a move to another list writes the new file before the
 //   old one goes. Writes go to a `.tmp` file, synced, then renamed.
-// - A file that does not parse is skipped and never written or removed.
-//   Each such file is logged at debug level, and one line counts them at
-//   start (and again when the count changes). Files are cached by
+// - Files in UTF-8 or UTF-16 (with a byte-order mark or without), with
+//   line ends of CR LF, LF or CR alone, are read. A file that does not
+//   parse is skipped and never written or removed. Each such file is named
+//   in the log once (a file without a to-do only at debug level), and one
+//   line counts them at start (and again when the count changes). Files are cached by
 //   modification time, size and inode.
 // - At start, temporary files of our own writes that a crash left behind
 //   (older than a minute) are removed.
@@ -98,6 +103,7 @@ public:
 protected:
     std::optional<Continuation> continuation(const QString& identifier) override;
     std::vector<QByteArray> unreadableRules(const QString& identifier) override;
+    std::optional<StoreError> writeRefusal(const QString& listIdentifier, bool removing) const override;
     std::optional<StoreError> writeItem(const Reminder& reminder, const std::optional<Continuation>& link) override;
     ICalendarReminder::SeriesDates seriesDates(const QString& identifier) override;
     std::optional<StoreError> writeSuccessor(const Reminder& successor, const QString& seriesIdentifier,

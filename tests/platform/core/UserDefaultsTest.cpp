@@ -130,6 +130,44 @@ TEST_F(UserDefaultsTest, AFileThatIsNotAnObjectIsMovedAsideNotOverwritten) {
     }
 }
 
+// One value JSON cannot hold, as other writers leave it (an emoji cut in
+// half by Python's json.dump, NaN, a Latin-1 byte), costs that value only:
+// the file stays where it is and every other setting is read.
+TEST_F(UserDefaultsTest, OneBadValueCostsOnlyItself) {
+    struct Case {
+        QByteArray value;  // as written in the file
+        json read;
+    };
+    const Case cases[] = {
+        {R"("\ud800")", "\uFFFD"},
+        {R"("x\udc00y")", "x\uFFFDy"},
+        {R"("\udc00\ud83d")", "\uFFFD\uFFFD"},
+        {R"("\ud83d\ude00 \ud83d")", "\U0001F600 \uFFFD"},
+        {"\"Caf\xe9\"", "Caf\uFFFD"},
+        {"\"\xff\xfe\"", "\uFFFD\uFFFD"},
+        {"NaN", json()},
+        {"Infinity", json()},
+        {"-Infinity", json()},
+        {"1e400", json()},
+        {"[1, NaN, \"NaN\", -1e999]", json::array({1, nullptr, "NaN", nullptr})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        for (const QString& name : filesInFolder()) QFile::remove(folder.filePath(u"Tavlin/"_s + name));
+        const QByteArray text = R"({"mcpEnabled": true, "bad": )" + c.value + R"(, "width": 320.5, "list": "Home"})";
+        writeFile(text);
+        LogCapture log("com.quorvandell.tavlin.platform");
+        UserDefaults defaults(path);
+        EXPECT_EQ(defaults.object("bad"), c.read);
+        EXPECT_TRUE(defaults.boolean("mcpEnabled"));
+        EXPECT_EQ(defaults.object("width"), 320.5);
+        EXPECT_EQ(defaults.string("list"), u"Home"_s);
+        EXPECT_EQ(filesInFolder(), QStringList{u"settings.json"_s});
+        EXPECT_EQ(readTestFile(path), text) << "read, not rewritten";
+        EXPECT_LE(log.take().size(), 1);
+    }
+}
+
 // Valid JSON deeper or larger than settings can be would be copied,
 // compared and written by recursion: it is put aside like a broken file,
 // with one warning.

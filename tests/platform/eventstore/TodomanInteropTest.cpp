@@ -3,12 +3,15 @@
 
 #include "platform/eventstore/VdirEventStore.h"
 
+#include "support/LogCapture.h"
 #include "support/ReminderPrinters.h"
+#include "support/TestFiles.h"
 #include "support/Todoman.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
@@ -145,3 +148,63 @@ TEST_F(TodomanInteropTest, PlacesAreSeenBothWays) {
 }
 
 }  // namespace
+
+// Other clients write iCalendar files in UTF-16, with a byte-order mark or
+// without, and end lines with CR alone: todoman's own file turned into each
+// form reads as todoman's does, unsaid in the log, and an edit writes it
+// back in UTF-8 that todoman reads.
+TEST_F(TodomanInteropTest, WeReadTodomansFileInEveryEncodingAndLineEnd) {
+    todoman({u"new"_s, u"-l"_s, u"list"_s, u"--due"_s, u"2026-03-05 15:15"_s, u"Café ☕ 𝄞 Übung"_s});
+    const QStringList names = QDir(list()).entryList({u"*.ics"_s}, QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    const QByteArray original = readTestFile(list() + u'/' + names[0]);
+    ASSERT_TRUE(original.contains("\r\n"));
+    const std::vector<Reminder> read = store->fetchIncompleteReminders();
+    ASSERT_EQ(read.size(), 1u);
+    const Reminder& expected = read.front();
+    ASSERT_EQ(expected.title, u"Café ☕ 𝄞 Übung"_s);
+
+    const auto utf16 = [](const QByteArray& text, QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encode(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encode(QString::fromUtf8(text)));
+    };
+    const auto crOnly = [](QByteArray text) { return text.replace("\r\n", "\r"); };
+    const auto lfOnly = [](QByteArray text) { return text.replace("\r\n", "\n"); };
+    const std::pair<const char*, QByteArray> forms[] = {
+        {"UTF-16LE with a mark", utf16(original, QStringConverter::Utf16LE, true)},
+        {"UTF-16BE with a mark", utf16(original, QStringConverter::Utf16BE, true)},
+        {"UTF-16LE without a mark", utf16(original, QStringConverter::Utf16LE, false)},
+        {"UTF-16BE without a mark", utf16(original, QStringConverter::Utf16BE, false)},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + original},
+        {"CR alone", crOnly(original)},
+        {"LF alone", lfOnly(original)},
+        {"UTF-8 with a mark, CR alone", "\xEF\xBB\xBF" + crOnly(original)},
+        {"UTF-16LE with a mark, CR alone", utf16(crOnly(original), QStringConverter::Utf16LE, true)},
+        {"UTF-16BE without a mark, LF alone", utf16(lfOnly(original), QStringConverter::Utf16BE, false)},
+    };
+    for (const auto& [what, bytes] : forms) {
+        SCOPED_TRACE(what);
+        QTemporaryDir other;
+        const QString path = other.path() + u"/list/"_s + names[0];
+        writeTestFile(path, bytes);
+        LogCapture log("com.quorvandell.tavlin.store", QtInfoMsg);
+        VdirEventStore otherStore({.roots = {other.path()}});
+        std::vector<Reminder> found = otherStore.fetchIncompleteReminders();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].title, expected.title);
+        EXPECT_EQ(found[0].identifier, expected.identifier);
+        EXPECT_EQ(found[0].dueDateComponents, expected.dueDateComponents);
+        EXPECT_EQ(log.take(), QStringList());
+
+        found[0].title = u"Übung ☕ 𝄞 done"_s;
+        ASSERT_EQ(otherStore.save(found[0]), std::nullopt);
+        const QByteArray written = readTestFile(path);
+        EXPECT_TRUE(written.startsWith("BEGIN:VCALENDAR\r\n") || written.startsWith("BEGIN:VCALENDAR\n"))
+            << written.left(40).toStdString();
+        EXPECT_TRUE(written.isValidUtf8());
+        const auto todos =
+            nlohmann::json::parse(Todoman(other.path(), u"list"_s).run({u"--porcelain"_s, u"list"_s}).toStdString());
+        ASSERT_EQ(todos.size(), 1u);
+        EXPECT_EQ(todos[0]["summary"], "Übung ☕ 𝄞 done");
+    }
+}

@@ -717,8 +717,10 @@ TEST_F(VdirEventStoreTest, StartClearsOldTemporaryFilesOfOurOwnWrites) {
 }
 
 // Why a reminder does not show: one line at start counts the files skipped,
-// each file is named at debug level, and events in calendars are neither.
-TEST_F(VdirEventStoreTest, SkippedFilesAreCountedInOneLineAndNamedAtDebugLevel) {
+// each file that cannot be read is named once as a warning (one without a
+// to-do, or read as far as it goes, at debug level), and events in
+// calendars are neither.
+TEST_F(VdirEventStoreTest, SkippedFilesAreCountedInOneLineAndEachNamedOnce) {
     const QByteArray todo = crlf("BEGIN:VCALENDAR\nBEGIN:VTODO\nUID:%1\nSUMMARY:x\n%2END:VTODO\nEND:VCALENDAR\n");
     const auto item = [&](const char* uid, const char* line = "") {
         return QByteArray(todo).replace("%1", uid).replace("%2", line);
@@ -736,7 +738,12 @@ TEST_F(VdirEventStoreTest, SkippedFilesAreCountedInOneLineAndNamedAtDebugLevel) 
 
     LogCapture log("com.quorvandell.tavlin.store");
     auto store = open();
-    const QStringList lines = log.take();
+    const QStringList warnings = log.take(QtWarningMsg);
+    for (const char* name : {"truncated", "nouid"})
+        EXPECT_EQ(warnings.filter(QString::fromLatin1(name) + u".ics"_s).size(), 1) << name;
+    for (const char* name : {"journal", "latin1", "zone"})
+        EXPECT_EQ(warnings.filter(QString::fromLatin1(name) + u".ics"_s).size(), 0) << name;
+    const QStringList lines = warnings + log.take();
     const QStringList reports = lines.filter(u"Reminders folders:"_s);
     ASSERT_EQ(reports.size(), 1) << lines.join(u'\n').toStdString();
     EXPECT_EQ(reports[0],
@@ -750,7 +757,7 @@ TEST_F(VdirEventStoreTest, SkippedFilesAreCountedInOneLineAndNamedAtDebugLevel) 
     EXPECT_EQ(store->fetchIncompleteReminders().size(), 3u) << "good, latin1 and zone show";
 
     store->refreshSourcesIfNecessary();
-    EXPECT_TRUE(log.take().filter(u"Reminders folders:"_s).isEmpty()) << "nothing new, nothing said";
+    EXPECT_EQ(log.take(), QStringList()) << "nothing new, nothing said";
     write(u"list/another.ics"_s, "not iCalendar");
     store->refreshSourcesIfNecessary();
     EXPECT_EQ(log.take().filter(u"Reminders folders: skipped 5 (2 unparsable,"_s).size(), 1);
