@@ -212,6 +212,10 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
         if (auto* value = qobject_cast<QLabel*>(control)) {
             value->setTextInteractionFlags(value->textInteractionFlags() | Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
+            // Reached by Tab, it wears the ring every control does, clear of
+            // the text's first and last letters.
+            rows::showFocusRing(*value);
+            value->setContentsMargins(3, 1, 3, 1);
             value->setFocusPolicy(Qt::StrongFocus);
         } else if (control->accessibleName().isEmpty()) {
             control->setAccessibleName(text->text());
