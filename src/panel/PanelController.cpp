@@ -429,7 +429,8 @@ void PanelController::windowDidResize() {
         geometry::chrome(lastContentHeight_, listMetrics_ ? std::optional(listMetrics_->frame) : std::nullopt);
     // A height off the content's by rounding alone (whole pixels, a
     // fractional scale) is the content's, not a size the user chose.
-    const geometry::Screen* screen = geometry::screenOf(current, environment_.desktop->desktop());
+    const geometry::Desktop desktop = environment_.desktop->desktop();  // the screen points into it
+    const geometry::Screen* screen = geometry::screenOf(current, desktop);
     if (chrome && geometry::differsBeyondRounding(current.height, lastContentHeight_, screen ? screen->scale : 1)) {
         const geometry::UserResize resize{
             .start = current, .edges = bottom, .chrome = chrome, .listContent = listMetrics_->content};
