@@ -14,8 +14,8 @@ using namespace tavlin::rows;
 // While a list is chosen the hint grows to its longest, and the chips beside
 // it still say what the line will be saved as: each chip keeps its whole
 // text where the row has room for it, and the hint has only what the chips
-// leave, in each font the look is checked in and at each size. Laid out in
-// logical points, the same at every device pixel ratio.
+// leave, in each font the look is checked in and at each size (and, run
+// again by CTest, at 1.5× and 2×).
 TEST(EditReminderRow, TheChipsKeepTheirRoomBesideTheLongestHint) {
     const QFont saved = QApplication::font();
     const std::vector<ParseChip> chips{{Symbol::calendar, u"Wed 4 Mar, 14:00"_s},
