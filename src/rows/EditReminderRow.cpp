@@ -1,5 +1,6 @@
 #include "rows/EditReminderRow.h"
 
+#include "rows/ElidedLabel.h"
 #include "rows/ListSuggestions.h"
 #include "rows/Look.h"
 #include "rows/PlainField.h"
@@ -76,7 +77,7 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     : QWidget(parent),
       field_(new Field(this)),
       hintLine_(new QWidget(this)),
-      hint_(new QLabel(hintLine_)),
+      hint_(new ElidedLabel(hintLine_)),
       suggestionsHolder_(new QWidget(this)) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(8);
@@ -106,11 +107,15 @@ EditReminderRow::EditReminderRow(QWidget* parent)
     auto* hintLayout = new QHBoxLayout(hintLine_);
     hintLayout->setContentsMargins(0, 0, 0, 0);
     hintLayout->setSpacing(8);
-    hintLayout->addStretch(1);
+    // The chips say what the line will be saved as; the hint only how to go
+    // on. So the chips take their whole width first and the hint, cut short
+    // with "…", has what is left (and is left out when nothing is).
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    hint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hint_->setFont(rows::font(TextStyle::caption));
     // On the row's tint.
     setTone(*hint_, Tone::tertiary, kEditTintOpacity);
-    hintLayout->addWidget(hint_);
+    hintLayout->addWidget(hint_, 1);
     column->addWidget(hintLine_);
 
     auto* holder = new QVBoxLayout(suggestionsHolder_);
@@ -145,8 +150,8 @@ void EditReminderRow::setChips(QWidget* chips) {
 }
 
 void EditReminderRow::setListSuggestions(const QStringList& names, int selectedIndex) {
-    hint_->setText(names.isEmpty() ? u"Return saves \u00B7 Esc cancels"_s
-                                   : u"Return/Tab selects \u00B7 \u2191\u2193 moves \u00B7 Esc keeps typing"_s);
+    hint_->setFullText(names.isEmpty() ? u"Return saves \u00B7 Esc cancels"_s
+                                       : u"Return/Tab selects \u00B7 \u2191\u2193 moves \u00B7 Esc keeps typing"_s);
     const bool wasShown = suggestions_ != nullptr;
     if (names.isEmpty()) {
         if (suggestions_) {

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 
 namespace tavlin::rows {
 
+class ElidedLabel;
 class ListSuggestions;
 
 // The inline editor that takes a reminder's place in the panel's list while
@@ -49,7 +49,7 @@ public:
     void setChips(QWidget* chips);
 
     QLineEdit* lineEdit() const;
-    QLabel* hint() const { return hint_; }
+    ElidedLabel* hint() const { return hint_; }
     // The chips placed before the hint; none until set.
     QWidget* chips() const { return chips_; }
     // None while no name is offered.
@@ -70,7 +70,7 @@ private:
     Field* field_;
     QWidget* hintLine_;
     QWidget* chips_ = nullptr;
-    QLabel* hint_;
+    ElidedLabel* hint_;
     QWidget* suggestionsHolder_;
     ListSuggestions* suggestions_ = nullptr;
     std::function<void(const QString&)> onPickList_;

@@ -1345,13 +1345,13 @@ TEST_F(PanelActionsTest, ReturnOnARowEditsItInItsOwnFieldAndReturnSaves) {
     EXPECT_NEAR(textLeft, titleLeft, 2);
     EXPECT_EQ(editField()->placeholderText(), u"Reminder"_s);
     EXPECT_GT(editField()->width(), reminders()->viewport()->width() / 2) << "the field spans the row";
-    EXPECT_EQ(reminders()->editRow()->hint()->text(), u"Return saves \u00B7 Esc cancels"_s);
+    EXPECT_EQ(reminders()->editRow()->hint()->fullText(), u"Return saves \u00B7 Esc cancels"_s);
 
     key(Qt::Key_A, Qt::ControlModifier);
     type(u"call the bank #wo"_s);
     ASSERT_TRUE(reminders()->editRow()->suggestions());
     EXPECT_EQ(reminders()->editRow()->suggestions()->names(), QStringList{u"Work"_s});
-    EXPECT_EQ(reminders()->editRow()->hint()->text(),
+    EXPECT_EQ(reminders()->editRow()->hint()->fullText(),
               u"Return/Tab selects \u00B7 \u2191\u2193 moves \u00B7 Esc keeps typing"_s);
     key(Qt::Key_Tab);
     EXPECT_EQ(editField()->text(), u"call the bank #work "_s) << "the owner took Tab";

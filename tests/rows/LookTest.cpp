@@ -1,4 +1,5 @@
 #include "rows/Contrast.h"
+#include "rows/EditReminderRow.h"
 #include "rows/FocusRing.h"
 #include "rows/ListSuggestions.h"
 #include "rows/LocationPreviewCard.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -545,43 +547,57 @@ TEST(SectionHeader, ATitleIsDrawnInCapitalsInTheCaptionStyle) {
     EXPECT_EQ(SectionHeader(u"Today"_s, 0).contentsMargins(), QMargins(0, 8, 0, 4));
 }
 
-// In a thin font at 1× (Lato, whose stems are narrower than a pixel, so that
-// no pixel of them shows the text's whole colour), a create chip's text and
-// a suggested list's "#key", selected or not, still reach 4.5:1 on screen
-// against what they are drawn on, in the light and the dark look.
+// In a thin font at 1× (Lato and Noto Sans, whose stems are narrower than a
+// pixel, so that no pixel of them shows the text's whole colour), a create
+// chip's text and a suggested list's "#key", selected or not, under the
+// panel's field or in an edited row, still reach 4.5:1 on screen against
+// what they are drawn on, in every look.
 TEST(Look, SmallTextInAThinFontReadsOnScreen) {
-    if (!QFontDatabase::families().contains(u"Lato"_s)) GTEST_SKIP() << "Lato is not installed (fonts-lato)";
     const QFont saved = QApplication::font();
-    QApplication::setFont(QFont(u"Lato"_s, 10));
-    for (const auto& [look, palette] : {looks().at(0), looks().at(1)}) {
-        SCOPED_TRACE(look);
-        QWidget window;
-        window.setPalette(palette);
-        window.setAutoFillBackground(true);
-        auto* chips = new ParseChips(&window);
-        chips->setChips({{Symbol::calendar, u"Tomorrow 09:00"_s}, {Symbol::listBullet, u"Work"_s}},
-                        ParseChips::Said::quietly);
-        chips->setGeometry(QRect(QPoint(10, 10), chips->sizeHint()));
-        auto* suggestions = new ListSuggestions(false, &window);
-        suggestions->setNames({u"Work"_s, u"Home"_s});
-        suggestions->setSelectedIndex(0);
-        suggestions->setGeometry(10, 60, 300, suggestions->sizeHint().height());
-        window.resize(340, 80 + suggestions->height());
-        window.show();
-        QCoreApplication::processEvents();
-        const QImage image = window.grab().toImage();
-        const ParseChips::Colours chip = ParseChips::colours(palette);
-        EXPECT_GE(tavlin::testing::mostContrast(image, chips->geometry().adjusted(2, 2, -2, -2), chip.fill),
-                  kTextContrast)
-            << "a create chip's text";
-        for (const int index : {0, 1}) {
-            const QRect row(suggestions->rowsView()->mapTo(&window, suggestions->rowRect(index).topLeft()),
-                            suggestions->rowRect(index).size());
-            const QColor fill = image.pixelColor(row.left() + 3, row.center().y());
-            const QRect key(row.right() - 60, row.top(), 52, row.height());
-            EXPECT_GE(tavlin::testing::mostContrast(image, key, fill), kTextContrast)
-                << "the \"#key\" of a " << (index == 0 ? "selected" : "plain") << " suggestion";
+    int measured = 0;
+    for (const QFont& thin : {QFont(u"Lato"_s, 10), QFont(u"Noto Sans"_s, 9), QFont(u"Noto Sans"_s, 10)})
+        for (const auto& [look, palette] : looks()) {
+            if (!QFontDatabase::families().contains(thin.family())) continue;
+            ++measured;
+            QApplication::setFont(thin);
+            SCOPED_TRACE(::testing::Message()
+                         << thin.family().toStdString() << " " << thin.pointSize() << " pt, " << look);
+            QWidget window;
+            window.setPalette(palette);
+            window.setAutoFillBackground(true);
+            auto* layout = new QVBoxLayout(&window);
+            auto* chips = new ParseChips(&window);
+            chips->setChips({{Symbol::calendar, u"Tomorrow 09:00"_s}, {Symbol::listBullet, u"Work"_s}},
+                            ParseChips::Said::quietly);
+            layout->addWidget(chips, 0, Qt::AlignLeft);
+            auto* edited = new EditReminderRow(&window);
+            edited->setListSuggestions({u"Work"_s, u"Home"_s}, 0);
+            ASSERT_TRUE(edited->suggestions());
+            layout->addWidget(edited);
+            auto* suggestions = new ListSuggestions(false, &window);
+            suggestions->setNames({u"Work"_s, u"Home"_s});
+            suggestions->setSelectedIndex(0);
+            layout->addWidget(suggestions);
+            layout->addStretch();
+            window.resize(360, 600);
+            window.show();
+            QCoreApplication::processEvents();
+            const QImage image = window.grab().toImage();
+            const ParseChips::Colours chip = ParseChips::colours(palette);
+            EXPECT_GE(tavlin::testing::mostContrast(image, chips->geometry().adjusted(2, 2, -2, -2), chip.fill),
+                      kTextContrast)
+                << "a create chip's text";
+            for (const auto& [where, shown] :
+                 {std::pair{"floating", suggestions}, std::pair{"in an edited row", edited->suggestions()}})
+                for (const int index : {0, 1}) {
+                    const QRect row(shown->rowsView()->mapTo(&window, shown->rowRect(index).topLeft()),
+                                    shown->rowRect(index).size());
+                    const QColor fill = image.pixelColor(row.left() + 3, row.center().y());
+                    const QRect key(row.right() - 60, row.top(), 52, row.height());
+                    EXPECT_GE(tavlin::testing::mostContrast(image, key, fill), kTextContrast)
+                        << "the \"#key\" of a " << (index == 0 ? "selected" : "plain") << " suggestion " << where;
+                }
         }
-    }
     QApplication::setFont(saved);
+    if (measured == 0) GTEST_SKIP() << "no thin font is installed (fonts-lato, fonts-noto-core)";
 }
