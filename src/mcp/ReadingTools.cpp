@@ -55,6 +55,7 @@ constexpr auto foldingSlice = std::chrono::milliseconds(4);
 Task<> ReminderTools::foldForSearch() {
     // Until the store next changes, every text it shows is folded already.
     if (!*foldsStale_) co_return;
+    sweepDue_ = true;
     for (;;) {
         // Walked afresh after each turn given away: the store may have
         // changed meanwhile. What was folded before is found again at once.
@@ -131,11 +132,14 @@ ReminderTools::InScope ReminderTools::remindersInScope(CountScope scope, const S
         // few steps ahead, they are in the cache when read, where each read
         // would otherwise wait for the memory (most of a search of a
         // hundred thousand).
-        if (at + 16 < shown.size()) __builtin_prefetch(shown[at + 16].reminder);
-        if (readsTexts && at + 8 < shown.size()) {
-            const Reminder& ahead = *shown[at + 8].reminder;
+        if (at + 32 < shown.size()) __builtin_prefetch(shown[at + 32].reminder);
+        if (readsTexts && at + 16 < shown.size()) {
+            const Reminder& ahead = *shown[at + 16].reminder;
             __builtin_prefetch(ahead.title.constData());
-            if (!ahead.notes.isEmpty()) __builtin_prefetch(ahead.notes.constData());
+            if (!ahead.notes.isEmpty()) {
+                __builtin_prefetch(ahead.notes.constData());
+                __builtin_prefetch(ahead.notes.constData() + 32);
+            }
         }
         const store::ReminderStore::VisibleReminder& visible = shown[at];
         const Reminder& r = *visible.reminder;
@@ -190,7 +194,10 @@ Task<MCPToolResult> ReminderTools::listReminders(json arguments) {
         },
         static_cast<std::size_t>(limit), target.has_value());
     // Texts no reminder holds any more, after a change of the store.
-    if (target) foldedTexts_.sweep();
+    if (target && sweepDue_) {
+        foldedTexts_.sweep();
+        sweepDue_ = false;
+    }
 
     const auto total = static_cast<std::int64_t>(selected.total);
     const auto shown = static_cast<std::int64_t>(selected.first.size());

@@ -153,6 +153,9 @@ private:
     store::FoldedTexts foldedTexts_;
     // Whether the store changed since every text it shows was last folded.
     std::shared_ptr<bool> foldsStale_ = std::make_shared<bool>(true);
+    // Whether texts may have been let go since the last sweep: the store
+    // changed. Sweeping walks every folded text, too much for each search.
+    bool sweepDue_ = false;
     store::Settings& settings_;
     store::WallClock wallClock_;
     platform::Task<> staleRefresh_;  // the refresh of stale data in flight, if any

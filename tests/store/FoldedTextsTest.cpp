@@ -55,7 +55,8 @@ TEST(FoldedTexts, AnswersAsTheStandardContainment) {
 // whose letters come again in both cases, in either case, and pieces it
 // does not hold, found exactly where the folded search finds them.
 TEST(FoldedTexts, FindsEveryPieceOfAPlainTextInEitherCase) {
-    const QString text = QString::fromUtf8("aAbaAB-ab Milk mILK, a\nb");
+    // Long enough to be read in blocks and a rest, with pieces across each seam.
+    const QString text = QString::fromUtf8("aAbaAB-ab Milk mILK, a\nb mIlKy m");
     FoldedTexts folded;
     QStringList targets = {u"abc"_s, u"milkk"_s, u"-ab "_s, u"b-"_s, u"a\nb,"_s};
     for (qsizetype from = 0; from < text.size(); ++from)
@@ -66,4 +67,22 @@ TEST(FoldedTexts, FindsEveryPieceOfAPlainTextInEitherCase) {
     for (const QString& target : targets)
         EXPECT_EQ(folded.contains(text, StandardSearchTarget(target)), localizedStandardContains(text, target))
             << target.toStdString();
+}
+
+// A plain text is read many units at a time: one unit beyond ASCII or a
+// "\r\n" makes it a text to fold wherever it stands, in a block or in the
+// rest, before or after a match.
+TEST(FoldedTexts, FoldsATextWhereverItsFirstUnitBeyondAsciiStands) {
+    const QString plain = u"Buy MILK and milk tea, then call Mom"_s;
+    const QString inserts[] = {u"é"_s, u"e\u0301"_s, u"\r\n"_s, u"\r"_s, u"ß"_s, u"İ"_s};
+    const QString targets[] = {u"milk"_s, u"buy"_s, u"mom"_s, u"tea, then"_s, u"e"_s,        u"ss"_s,
+                               u"\r\n"_s, u"k\r"_s, u"i"_s,   u"é"_s,         u"milk tea"_s, u"x"_s};
+    FoldedTexts folded;
+    for (const QString& insert : inserts)
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            const QString text = plain.left(at) + insert + plain.mid(at);
+            for (const QString& target : targets)
+                EXPECT_EQ(folded.contains(text, StandardSearchTarget(target)), localizedStandardContains(text, target))
+                    << text.toStdString() << " / " << target.toStdString();
+        }
 }
