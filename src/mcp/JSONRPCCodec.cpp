@@ -110,10 +110,11 @@ std::optional<JSONRPCID> asWritten(std::optional<JSONRPCID> id, const std::optio
     return JSONRPCID::numberAsRead(id->toJson(), written->toByteArray().toStdString());
 }
 
-Decoded decodedBatch(nlohmann::json::array_t elements, const std::vector<std::optional<QByteArrayView>>& written) {
+Decoded decodedBatch(nlohmann::json::array_t elements, QByteArrayView body) {
     if (elements.empty()) throw JSONRPCFailure(-32600, "Empty batch");
     if (elements.size() > maxBatchMessages)
         throw JSONRPCFailure(-32600, "Batch too large: at most " + std::to_string(maxBatchMessages) + " messages");
+    const std::vector<std::optional<QByteArrayView>> written = WrittenText(body).ids();
     Decoded decoded{.isBatch = true};
     for (std::size_t i = 0; i < elements.size(); ++i) {
         nlohmann::json& element = elements[i];
@@ -150,8 +151,7 @@ Decoded decode(QByteArrayView body) {
         }
         return decoded;
     }
-    if (top.is_array())
-        return decodedBatch(std::move(top.get_ref<nlohmann::json::array_t&>()), WrittenText(body).ids());
+    if (top.is_array()) return decodedBatch(std::move(top.get_ref<nlohmann::json::array_t&>()), body);
     // Not JSON (which is "discarded" here), or a bare value at the top.
     throw JSONRPCFailure(-32700, "Parse error");
 }
