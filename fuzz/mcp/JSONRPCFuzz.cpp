@@ -70,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::optional<QByteArray>& reply = handled.result()) {
         const json parsed = json::parse(reply->begin(), reply->end(), nullptr, false);
         require(parsed.is_object() || (parsed.is_array() && !parsed.empty()), "a reply is an object or an array");
+        // The id comes back as its request wrote it, which reads as the same value.
+        const json request = json::parse(body.begin(), body.end(), nullptr, false);
+        if (parsed.is_object() && request.is_object() && request.contains("id") &&
+            !parsed.value("id", json()).is_null())
+            require(parsed.at("id") == request.at("id"), "a reply carries its request's id");
         if (parsed.is_object()) checkReplyObject(parsed);
         else
             for (const json& element : parsed) checkReplyObject(element);

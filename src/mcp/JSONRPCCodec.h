@@ -54,6 +54,10 @@ std::optional<JSONRPCID> readableID(QByteArrayView text);
 
 nlohmann::json errorResponse(const std::optional<JSONRPCID>& id, int code, const std::string& message);
 
+// A reply object as serialize() writes it, but with `id` as its request wrote
+// it (a number's text kept, which the reader turns into a double).
+QByteArray serializeReply(const nlohmann::json& reply, const std::optional<JSONRPCID>& id);
+
 // Compact, keys sorted, slashes as they are. Never fails: text that is not
 // UTF-8 is written with replacement characters.
 QByteArray serialize(const nlohmann::json& value);

@@ -5,6 +5,11 @@
 
 namespace tavlin::mcp {
 
+std::string JSONRPCID::written() const {
+    if (!written_.empty()) return written_;
+    return value_.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
+}
+
 std::optional<JSONRPCMessage> JSONRPCMessage::fromObject(nlohmann::json object) {
     const nlohmann::json* version = JSONValue::member(object, "jsonrpc");
     if (!version || *version != "2.0") throw JSONRPCFailure(-32600, R"(jsonrpc must be "2.0")");

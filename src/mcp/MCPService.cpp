@@ -3,12 +3,14 @@
 #include "mcp/JSONRPCCodec.h"
 #include "mcp/JSONValue.h"
 
+#include <QByteArrayList>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
@@ -100,21 +102,24 @@ Task<std::optional<QByteArray>> MCPService::handle(QByteArray body) const {
         // gets an answer rather than waiting for its time-out.
         const std::optional<JSONRPCID> id =
             failure.code == -32700 ? JSONRPCCodec::readableID(body) : std::optional<JSONRPCID>();
-        co_return JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(id, failure.code, failure.message()));
+        co_return JSONRPCCodec::serializeReply(JSONRPCCodec::errorResponse(id, failure.code, failure.message()), id);
     }
-    json replies = json::array();
-    bool first = true;
+    std::vector<QByteArray> replies;
     for (JSONRPCMessage& message : decoded.messages) {
         if (!message.id) continue;  // a notification: neither run nor answered
         // The panel, the tray and other clients get a turn between the
         // requests of a batch.
-        if (!std::exchange(first, false)) co_await platform::sleep(platform::Clock::Duration::zero());
-        replies.push_back(co_await reply(std::move(message)));
+        if (!replies.empty()) co_await platform::sleep(platform::Clock::Duration::zero());
+        const std::optional<JSONRPCID> id = message.id;
+        const json answer = co_await reply(std::move(message));
+        replies.push_back(JSONRPCCodec::serializeReply(answer, id));
     }
     for (const JSONRPCCodec::Rejected& rejected : decoded.rejected)
-        replies.push_back(JSONRPCCodec::errorResponse(rejected.id, rejected.failure.code, rejected.failure.message()));
+        replies.push_back(JSONRPCCodec::serializeReply(
+            JSONRPCCodec::errorResponse(rejected.id, rejected.failure.code, rejected.failure.message()), rejected.id));
     if (replies.empty()) co_return std::nullopt;
-    co_return JSONRPCCodec::serialize(decoded.isBatch ? replies : replies.front());
+    if (!decoded.isBatch) co_return replies.front();
+    co_return '[' + QByteArrayList(replies.begin(), replies.end()).join(',') + ']';
 }
 
 Task<json> MCPService::reply(JSONRPCMessage request) const {

@@ -231,7 +231,8 @@ QString Relay::causeAfterWait() {
 void Relay::report(const QString& message, const QByteArray& line) {
     log(message);
     if (const std::optional<JSONRPCID> id = JSONRPCCodec::readableID(line))
-        services_.writeOutput(JSONRPCCodec::serialize(JSONRPCCodec::errorResponse(id, -32000, message.toStdString())));
+        services_.writeOutput(
+            JSONRPCCodec::serializeReply(JSONRPCCodec::errorResponse(id, -32000, message.toStdString()), id));
 }
 
 void Relay::log(const QString& message) { services_.writeError((u"tavlin --mcp: "_s + message).toUtf8()); }

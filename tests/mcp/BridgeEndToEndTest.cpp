@@ -205,6 +205,30 @@ TEST(BridgeEndToEnd, ARequestHoldingALoneSurrogateIsAnswered) {
     }
 }
 
+// Each answer carries its id as the request wrote it, which a double would
+// round or reshape, alone and in a batch.
+TEST(BridgeEndToEnd, AnswersCarryTheIdAsWritten) {
+    HeadlessTavlin tavlin({});
+    ASSERT_TRUE(tavlin.start());
+    const QByteArray ids[] = {"123456789012345678901234567890", "-0", "1e3", "1.50", "9007199254740993", R"("1.50")"};
+    QByteArray lines;
+    QByteArray batch = "[";
+    QByteArray expected;
+    QByteArray batchAnswer = "[";
+    for (const QByteArray& id : ids) {
+        const QByteArray request = R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"ping"})";
+        const QByteArray answer = R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{}})";
+        EXPECT_EQ(tavlin.post(request), answer);
+        lines += request + '\n';
+        expected += answer + '\n';
+        batch += (batch.size() > 1 ? "," : "") + request;
+        batchAnswer += (batchAnswer.size() > 1 ? "," : "") + answer;
+    }
+    const BridgeRun run = runBridge(tavlin.home(), lines + batch + "]\n");
+    EXPECT_EQ(run.output, expected + batchAnswer + "]\n");
+    EXPECT_EQ(run.errors, "");
+}
+
 // A FIFO at mcp.json (or anything else that is no regular file) would hold
 // whoever opens it until a writer comes: Tavlin starts and writes a file of
 // its own in its place, and the bridge goes on at once, starting Tavlin.

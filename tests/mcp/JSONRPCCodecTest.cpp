@@ -133,9 +133,9 @@ TEST(JSONRPCCodec, ReadsIds) {
         {"-1.7", JSONRPCID::numberAsRead(-1.7)},
         {"9223372036854775807", JSONRPCID::number(Limits::max())},
         {"18446744073709551615", JSONRPCID::numberAsRead(std::numeric_limits<std::uint64_t>::max())},
-        {"1e19", JSONRPCID::numberAsRead(1e19)},
+        {"1e19", JSONRPCID::numberAsRead(1e19, "1e19")},
         {"-9223372036854775808", JSONRPCID::number(Limits::min())},
-        {"-1e300", JSONRPCID::numberAsRead(-1e300)},
+        {"-1e300", JSONRPCID::numberAsRead(-1e300, "-1e300")},
         {"true", std::nullopt},
         {"false", std::nullopt},
         {"null", std::nullopt},
@@ -144,19 +144,82 @@ TEST(JSONRPCCodec, ReadsIds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(JSONRPCCodec::bridgeValue(json::parse(c.id)), c.expected);
+        // A value alone has no written form: only what it reads as is kept.
+        const std::optional<JSONRPCID> value = JSONRPCCodec::bridgeValue(json::parse(c.id));
+        EXPECT_EQ(value.has_value(), c.expected.has_value());
+        if (value && c.expected) {
+            EXPECT_EQ(value->toJson(), c.expected->toJson());
+        }
         const std::string body = R"({"jsonrpc":"2.0","method":"a","id":)" + c.id + "}";
         EXPECT_EQ(JSONRPCCodec::readableID(body), c.expected);
         if (c.expected) {
             EXPECT_EQ(decoded(body).messages.at(0).id, c.expected);
-            if (c.id.find('e') == std::string::npos) {
-                EXPECT_EQ(JSONRPCCodec::serialize(c.expected->toJson()), QByteArray::fromStdString(c.id));
-            }
+            EXPECT_EQ(c.expected->written(), c.id);
         } else {
             EXPECT_THROW(decoded(body), JSONRPCFailure) << "an invalid id is no notification";
         }
     }
     EXPECT_EQ(decoded(R"({"jsonrpc":"2.0","method":"a"})").messages.at(0).id, std::nullopt);
+}
+
+// A number id is answered with the text its request wrote, which the reader's
+// double would change: a client matches the answer by it.
+TEST(JSONRPCCodec, AnswersNumberIdsAsTheyWereWritten) {
+    const std::string ids[] = {
+        "0",
+        "-0",
+        "7",
+        "-7",
+        "1.5",
+        "1.50",
+        "-0.0",
+        "1e3",
+        "1E3",
+        "1e+3",
+        "1.5E-7",
+        "-1e300",
+        "9007199254740993",  // the first integer a double misses
+        "9223372036854775808",
+        "18446744073709551616",  // just past each 64-bit range
+        "123456789012345678901234567890",
+        "-123456789012345678901234567890",
+        "0.1000000000000000055511151231257827",
+    };
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        const std::string single = R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"a"})";
+        const std::string written = R"({"error":{"code":-32601,"message":"No"},"id":)" + id + R"(,"jsonrpc":"2.0"})";
+        const auto reply = [](const std::optional<JSONRPCID>& read) {
+            return JSONRPCCodec::serializeReply(JSONRPCCodec::errorResponse(read, -32601, "No"), read).toStdString();
+        };
+        EXPECT_EQ(reply(decoded(single).messages.at(0).id), written);
+        EXPECT_EQ(reply(JSONRPCCodec::readableID(single)), written);
+        // Not UTF-8 elsewhere in the line: still answered with the id as sent.
+        EXPECT_EQ(reply(JSONRPCCodec::readableID("{\"jsonrpc\":\"2.0\",\"method\":\"\xff\",\"id\":" + id + "}")),
+                  written);
+
+        // In a batch, each member with its own; spacing, a byte-order mark,
+        // an "id" deeper down and a member that is no message take nothing
+        // from any.
+        const std::string batch =
+            "\xEF\xBB\xBF [ 1, {\"jsonrpc\":\"2.0\",\"params\":{\"id\":2},\"method\":\"a\",\"id\" :\n" + id +
+            " } ,{\"id\":" + id + ",\"method\":\"a\"}, {\"jsonrpc\":\"2.0\",\"id\":\"" + id + "\",\"method\":\"b\"}]";
+        const JSONRPCCodec::Decoded members = decoded(batch);
+        ASSERT_EQ(members.messages.size(), 2u);
+        EXPECT_EQ(members.messages[0].id->written(), id);
+        EXPECT_EQ(members.messages[1].id->written(), '"' + id + '"');
+        ASSERT_EQ(members.rejected.size(), 2u);
+        EXPECT_EQ(members.rejected[0].id, std::nullopt);
+        EXPECT_EQ(members.rejected[1].id->written(), id);
+    }
+    // The member the reader keeps: the last "id", however its name is written.
+    for (const std::string body : {R"({"jsonrpc":"2.0","method":"a","id":1.0,"id":2.50})",
+                                   R"({"jsonrpc":"2.0","method":"a","id":1.0,"\u0069d":2.50})",
+                                   R"({"jsonrpc":"2.0","method":"a","id":"x","i\u0064":2.50,"idd":3})"}) {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(decoded(body).messages.at(0).id->written(), "2.50");
+        EXPECT_EQ(JSONRPCCodec::readableID(body)->written(), "2.50");
+    }
 }
 
 // Moved out of the parsed body rather than copied: copying recurses as deep

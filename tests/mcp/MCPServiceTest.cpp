@@ -101,8 +101,16 @@ TEST_F(MCPServiceTest, AnswersRequestsAndNeverNotifications) {
         {"ping", request("1", "ping"), R"({"id":1,"jsonrpc":"2.0","result":{}})"},
         {"a string id stays a string", request(R"("a/b")", "ping"), R"({"id":"a/b","jsonrpc":"2.0","result":{}})"},
         {"a fractional id is echoed as sent", request("7.9", "ping"), R"({"id":7.9,"jsonrpc":"2.0","result":{}})"},
-        {"an id past 64 bits is echoed as its number", request("123456789012345678901234567890", "ping"),
-         R"({"id":1.2345678901234568e+29,"jsonrpc":"2.0","result":{}})"},
+        {"an id past 64 bits is echoed as sent", request("123456789012345678901234567890", "ping"),
+         R"({"id":123456789012345678901234567890,"jsonrpc":"2.0","result":{}})"},
+        {"a batch echoes each id as sent",
+         "[" + request("1.50", "ping") + "," + request("-0", "nope") + "," + R"({"jsonrpc":"1.0","id":1e3})" + "]",
+         R"([{"id":1.50,"jsonrpc":"2.0","result":{}},)"
+         R"({"error":{"code":-32601,"message":"Method not found: nope"},"id":-0,"jsonrpc":"2.0"},)"
+         R"({"error":{"code":-32600,"message":"jsonrpc must be \"2.0\""},"id":1e3,"jsonrpc":"2.0"}])"},
+        {"bytes that are not UTF-8 are answered with the id as sent",
+         "{\"jsonrpc\":\"2.0\",\"id\":2.50,\"method\":\"p\xffng\"}",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":2.50,"jsonrpc":"2.0"})"},
         {"the largest unsigned id", request("18446744073709551615", "ping"),
          R"({"id":18446744073709551615,"jsonrpc":"2.0","result":{}})"},
         {"a notification", notification("notifications/initialized"), "<no reply>"},
