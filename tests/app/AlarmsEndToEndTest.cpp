@@ -73,8 +73,11 @@ TEST_F(AlarmsEndToEnd, AnAlarmFiresOnceAndItsResponsesReachTheFile) {
     const QVariantList shown = server->calls(u"Notify"_s).at(0).arguments;
     EXPECT_EQ(shown.at(3), u"Stretch your legs"_s);
     EXPECT_EQ(shown.at(4), u"11:19 · Inbox"_s);
-    EXPECT_EQ(shown.at(5).toStringList(), (QStringList{u"default"_s, u"Open"_s, u"complete"_s, u"Mark as Completed"_s,
-                                                       u"snooze"_s, u"Remind Me in 1 Hour"_s}));
+    // The buttons' keys also name the notification, which the store names.
+    QStringList actions = shown.at(5).toStringList();
+    for (QString& action : actions) action = action.section(u"|tavlin|"_s, 0, 0);
+    EXPECT_EQ(actions, (QStringList{u"default"_s, u"Open"_s, u"complete"_s, u"Mark as Completed"_s, u"snooze"_s,
+                                    u"Remind Me in 1 Hour"_s}));
     EXPECT_EQ(shown.at(7), 0) << "it stays until the user acts on it";
     ASSERT_TRUE(waitForFile(u"stretch.ics"_s, "ACKNOWLEDGED:20260304T1019"));
 

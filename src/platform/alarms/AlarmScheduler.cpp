@@ -462,7 +462,9 @@ void AlarmScheduler::respond(const QString& identifier, const QString& actionKey
     if (!saved) {
         emit showRequested(opens ? merged : QStringList());
     } else if (actionKey == completeAction) {
-        emit completionRequested(reminder);
+        // A second bubble of the same alarm, left by a crash, is pressed
+        // after the first: completing again would move a repeat on twice.
+        if (!saved->completed) emit completionRequested(reminder);
     } else if (actionKey == snoozeAction) {
         const Date now = wallTime_.now();
         const std::optional<StoreError> error =

@@ -26,6 +26,11 @@ const QString xfconfService = u"org.xfce.Xfconf"_s;
 const QString xfconfPath = u"/org/xfce/Xfconf"_s;
 const QString xfceChannel = u"xfce4-notifyd"_s;
 const QString xfceDoNotDisturb = u"/do-not-disturb"_s;
+// A button's key names its notification too, so that a press on one whose
+// number never reached us (we crashed while it was being posted) still
+// tells the next Tavlin what it is about. The click on the notification
+// itself keeps "default", which servers look for.
+const QString keyMark = u"|tavlin|"_s;
 
 // The reply's first argument, when the call was answered with one.
 template <class T>
@@ -134,6 +139,7 @@ void NotificationCenter::onXfconfPropertyRemoved(const QString& channel, const Q
 void NotificationCenter::onOwnerChanged(const QString& name, const QString& formerOwner, const QString& owner) {
     if (name != serviceName || formerOwner == owner) return;
     serverIds_.clear();
+    given_.clear();
     serverName_.clear();
     emit serverChanged(!owner.isEmpty());
 }
@@ -170,7 +176,11 @@ Task<bool> NotificationCenter::notify(NotificationRequest request) {
     else hints.insert(u"suppress-sound"_s, true);
     if (request.resident) hints.insert(u"resident"_s, true);
     QStringList actions;
-    for (const NotificationAction& action : request.actions) actions << action.key << action.label;
+    for (const NotificationAction& action : request.actions) {
+        actions << (action.key == NotificationAction::click().key ? action.key
+                                                                  : action.key + keyMark + request.identifier)
+                << action.label;
+    }
     QDBusMessage message = notificationsCall("Notify");
     // The time-out: 0 never, -1 the server's own.
     message << u"Tavlin"_s << serverIds_.value(request.identifier, 0u) << icon_ << request.title << request.body
@@ -179,6 +189,7 @@ Task<bool> NotificationCenter::notify(NotificationRequest request) {
     const std::optional<uint> id = firstArgument<uint>(reply);
     if (!self || !id) co_return false;
     serverIds_.insert(request.identifier, *id);
+    given_.insert(*id);
     co_return true;
 }
 
@@ -196,7 +207,9 @@ Task<bool> NotificationCenter::close(QString identifier) {
 }
 
 void NotificationCenter::adopt(const QString& identifier, uint serverId) {
-    if (serverId != 0) serverIds_.insert(identifier, serverId);
+    if (serverId == 0) return;
+    serverIds_.insert(identifier, serverId);
+    given_.insert(serverId);
 }
 
 void NotificationCenter::closeNow(const QString& identifier) {
@@ -237,8 +250,12 @@ QString NotificationCenter::iconFor(const QStringList& dataFolders, const QStrin
 }
 
 void NotificationCenter::onActionInvoked(uint id, const QString& actionKey) {
-    const QString identifier = serverIds_.key(id);
-    if (!identifier.isEmpty()) emit actionInvoked(identifier, actionKey);
+    const qsizetype mark = actionKey.indexOf(keyMark);
+    const QString key = mark < 0 ? actionKey : actionKey.first(mark);
+    QString identifier = serverIds_.key(id);
+    // One of ours that has gone keeps its late presses to itself, as before.
+    if (identifier.isEmpty() && mark > 0 && !given_.contains(id)) identifier = actionKey.sliced(mark + keyMark.size());
+    if (!identifier.isEmpty()) emit actionInvoked(identifier, key);
 }
 
 void NotificationCenter::onNotificationClosed(uint id, uint reason) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -118,7 +119,8 @@ public:
 
 signals:
     // A click on a notification of ours: its identifier and the action's key
-    // ("default" for the notification itself).
+    // ("default" for the notification itself). A button of one posted by a
+    // Tavlin that crashed before the server answered it is heard too.
     void actionInvoked(const QString& identifier, const QString& actionKey);
     // A notification of ours is gone from the screen, as the server says.
     void closed(const QString& identifier, tavlin::platform::NotificationCloseReason reason);
@@ -161,6 +163,8 @@ private:
     Clock& clock_;
     QString icon_;
     QHash<QString, uint> serverIds_;
+    // Every number this server gave us or we took over, shown or gone.
+    QSet<uint> given_;
     QHash<QString, UnderWay> underWay_;
     quint64 lastSerial_ = 0;
     // The server's name, once asked; empty: not asked since it changed.

@@ -268,8 +268,8 @@ TEST_F(AlarmSchedulerTest, ShowsTheTitleDueTimeListAndNotesWithItsActionsAndSoun
     EXPECT_EQ(arguments.at(3), u"Stretch your legs"_s);
     EXPECT_EQ(arguments.at(4), u"11:19 · Home\nWalk to the window"_s);
     EXPECT_EQ(arguments.at(5).toStringList(),
-              (QStringList{u"default"_s, u"Open"_s, u"complete"_s, u"Mark as Completed"_s, u"snooze"_s,
-                           u"Remind Me in 1 Hour"_s}));
+              (QStringList{u"default"_s, u"Open"_s, u"complete|tavlin|alarm-R"_s, u"Mark as Completed"_s,
+                           u"snooze|tavlin|alarm-R"_s, u"Remind Me in 1 Hour"_s}));
     EXPECT_EQ(arguments.at(6).toMap().value(u"sound-name"_s), u"message-new-instant"_s);
     EXPECT_FALSE(arguments.at(6).toMap().contains(u"resident"_s)) << "the server keeps no notifications";
     EXPECT_EQ(arguments.at(7), 0) << "never timed out";
@@ -1469,6 +1469,30 @@ TEST_F(AlarmSchedulerTest, AnAlarmStackedUnderAnAlikeOneStaysToBeAnswered) {
         }
         EXPECT_EQ(opened, c.opened);
     }
+}
+
+// A crash while a post was under way leaves a bubble whose number Tavlin
+// never learnt, beside the one the next Tavlin posts: "Mark as Completed" on
+// it is heard and closes the other; on it again, once the reminder is done,
+// it would move a repeat on twice, so it completes nothing.
+TEST_F(AlarmSchedulerTest, ABubbleLeftByACrashCompletesItsReminderOnce) {
+    add({.identifier = u"R"_s, .title = u"Call mom"_s, .alarms = {Alarm::at(march(4, 11, 19))}});
+    add({.identifier = u"S"_s, .title = u"Water the plants"_s});
+    startAt(march(4, 11, 18));
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return notifications->isShown(u"alarm-R"_s) && acknowledgedOf(u"R"_s); }));
+
+    constexpr uint unknown = 99;
+    server->invokeAction(unknown, u"complete|tavlin|alarm-R"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !completed.isEmpty() && !notifications->isShown(u"alarm-R"_s); }));
+    store.changeByAnotherProcess([](MemoryEventStore::Contents& held) { held.reminders[0].completed = true; });
+    server->invokeAction(unknown, u"complete|tavlin|alarm-R"_s);
+    // Heard after the press before it.
+    server->invokeAction(unknown + 1, u"complete|tavlin|alarm-S"_s);
+    ASSERT_TRUE(runMainLoopUntil([&] { return completed.size() >= 2; }));
+    EXPECT_EQ(completed, (QStringList{u"R"_s, u"S"_s}));
 }
 
 // A notification pressed again before Tavlin has closed it (a double click,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,11 +20,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -213,11 +216,12 @@ protected:
         return found;
     }
 
-    // Clicks the top notification's "Mark as Completed" until `heard`.
-    // Its buttons along the bottom: "Open", "Mark as Completed", "Remind Me
-    // in 1 Hour". Clicked again: a bubble still fading in takes no click.
-    bool clickUntil(const std::function<bool()>& heard) {
-        const QRect bubble = bubbles().front();
+    // Clicks the notification's "Mark as Completed" (the top one's unless
+    // given) until `heard`. Its buttons along the bottom: "Open", "Mark as
+    // Completed", "Remind Me in 1 Hour". Clicked again: a bubble still
+    // fading in takes no click.
+    bool clickUntil(const std::function<bool()>& heard, std::optional<QRect> on = std::nullopt) {
+        const QRect bubble = on.value_or(bubbles().front());
         QElapsedTimer sinceClick;
         return runMainLoopUntil(
             [&] {
@@ -438,6 +442,69 @@ TEST_F(XfceAlarmsTest, MarkAsCompletedAfterARestartReachesTheNextTavlin) {
     ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 1; }, 20s));
     ASSERT_TRUE(clickUntil([&] { return !completed.isEmpty(); }));
     EXPECT_EQ(completed, QStringList{u"R"_s});
+    EXPECT_TRUE(runMainLoopUntil([&] { return bubbles().empty(); }, 20s));
+}
+
+// Tavlin crashes while the server takes its post: the number of that bubble
+// never reaches it, nor the next Tavlin, which posts the alarm again. Both
+// bubbles' "Mark as Completed" work. The server's and its settings' pauses
+// make the moment certain: Tavlin's last call before the post is to the
+// settings, and the server takes the post only once Tavlin is gone.
+TEST_F(XfceAlarmsTest, MarkAsCompletedOnABubblePostedAsTavlinCrashedReachesTheNextTavlin) {
+    const auto pidOf = [&](const QString& name) { return qint64(watcher.interface()->servicePid(name).value()); };
+    const qint64 serverPid = pidOf(u"org.freedesktop.Notifications"_s);
+    const qint64 settingsPid = pidOf(u"org.xfce.Xfconf"_s);
+    ASSERT_GT(serverPid, 0);
+    ASSERT_GT(settingsPid, 0);
+    const auto signal = [](qint64 pid, int number) { ::kill(pid_t(pid), number); };
+    // Neither is left paused by a failed step.
+    const auto resume = qScopeGuard([&] {
+        signal(serverPid, SIGCONT);
+        signal(settingsPid, SIGCONT);
+    });
+
+    add(u"R"_s, march(4, 11, 19));
+    run();
+    // Tavlin's calls to the settings, and the test's own signal that tells
+    // the monitor is listening.
+    QProcess monitor;
+    QByteArray heard;
+    const auto hears = [&](const QByteArray& what) {
+        heard += monitor.readAllStandardOutput();
+        return heard.contains(what);
+    };
+    monitor.start(u"dbus-monitor"_s,
+                  {u"--address"_s, bus.address(),
+                   u"type='method_call',sender='%1',member='GetProperty'"_s.arg(connection->baseService()),
+                   u"type='signal',interface='org.example.Test'"_s});
+    ASSERT_TRUE(monitor.waitForStarted());
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] {
+            watcher.send(QDBusMessage::createSignal(u"/"_s, u"org.example.Test"_s, u"Listening"_s));
+            return hears("member=Listening");
+        },
+        20s));
+    signal(settingsPid, SIGSTOP);
+    runTo(march(4, 11, 19));
+    ASSERT_TRUE(runMainLoopUntil([&] { return hears("member=GetProperty"); }, 20s));
+    signal(serverPid, SIGSTOP);
+    signal(settingsPid, SIGCONT);
+    // The minute is noted just before the post is sent.
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(1, 0); }, 20s));
+    ASSERT_FALSE(notifications->isShown(u"alarm-R"_s));
+    run();
+    signal(serverPid, SIGCONT);
+    monitor.kill();
+    monitor.waitForFinished();
+
+    QStringList completed;
+    QObject::connect(&*scheduler, &AlarmScheduler::completionRequested, [&](const QString& id) { completed << id; });
+    ASSERT_TRUE(runMainLoopUntil([&] { return standing() == std::pair(1, 1); }, 20s));
+    ASSERT_TRUE(runMainLoopUntil([&] { return bubbles().size() == 2; }, 20s));
+    // The one posted first, which the server draws at the top.
+    ASSERT_TRUE(clickUntil([&] { return !completed.isEmpty(); }));
+    EXPECT_EQ(completed, QStringList{u"R"_s});
+    // The one the next Tavlin posted closes with it.
     EXPECT_TRUE(runMainLoopUntil([&] { return bubbles().empty(); }, 20s));
 }
 

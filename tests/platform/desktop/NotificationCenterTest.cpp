@@ -199,3 +199,53 @@ TEST(NotificationIcon, TheInstalledIconElseTheFileBesideTheProgram) {
         EXPECT_EQ(NotificationCenter::iconFor({u"/nowhere"_s, data.path()}, program.path()), c.icon);
     }
 }
+
+// A button's key names its notification, so that a press on one whose number
+// never reached us (a Tavlin that crashed while posting it) is still heard;
+// a click on the notification itself, or another program's key, cannot be.
+TEST_F(NotificationCenterTest, AButtonPressNamesItsNotificationEvenUnderAnUnknownNumber) {
+    startServer();
+    makeCenter();
+    QStringList presses;  // "identifier action"
+    QObject::connect(&*center, &NotificationCenter::actionInvoked,
+                     [&](const QString& identifier, const QString& action) { presses << identifier + u' ' + action; });
+    ASSERT_TRUE(finishTask(center->add({.identifier = u"alarm-R"_s,
+                                        .title = u"Title"_s,
+                                        .body = u"Body"_s,
+                                        .actions = {NotificationAction::click(), {u"complete"_s, u"Done"_s}}}))
+                    .value_or(false));  // number 1
+    EXPECT_EQ(server->calls(u"Notify"_s).at(0).arguments.at(5).toStringList(),
+              (QStringList{u"default"_s, u"Open"_s, u"complete|tavlin|alarm-R"_s, u"Done"_s}));
+
+    const struct {
+        uint number;
+        QString key;
+        QString heard;  // empty: dropped
+    } presses_[] = {
+        {1, u"complete|tavlin|alarm-R"_s, u"alarm-R complete"_s},
+        {1, u"default"_s, u"alarm-R default"_s},
+        {9, u"complete|tavlin|alarm-Q"_s, u"alarm-Q complete"_s},
+        {9, u"snooze|tavlin|alarm-R"_s, u"alarm-R snooze"_s},
+        {9, u"default"_s, {}},
+        {9, u"complete"_s, {}},
+        {9, u"|tavlin|alarm-Q"_s, {}},
+    };
+    QStringList expected;
+    for (const auto& press : presses_) {
+        server->invokeAction(press.number, press.key);
+        if (!press.heard.isEmpty()) expected << press.heard;
+    }
+    // A last known press: everything before it has been heard or dropped.
+    server->invokeAction(1, u"default"_s);
+    expected << u"alarm-R default"_s;
+    ASSERT_TRUE(runMainLoopUntil([&] { return presses.size() >= expected.size(); }));
+    EXPECT_EQ(presses, expected);
+
+    // Ours and gone: a late press is not answered again.
+    server->dismiss(1);
+    server->invokeAction(1, u"snooze|tavlin|alarm-R"_s);
+    server->invokeAction(9, u"complete|tavlin|alarm-Q"_s);
+    expected << u"alarm-Q complete"_s;
+    ASSERT_TRUE(runMainLoopUntil([&] { return presses.size() >= expected.size(); }));
+    EXPECT_EQ(presses, expected);
+}
