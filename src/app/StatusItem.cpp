@@ -74,13 +74,15 @@ bool runsOnDisplay() {
 }
 
 StatusItem::StatusItem(Painter painter, Action togglePanel, Action openPreferences, Action checkForUpdates,
-                       std::function<std::optional<QString>()> pendingUpdateVersion, QObject* parent)
+                       std::function<std::optional<QString>()> pendingUpdateVersion, Action openWebsite,
+                       QObject* parent)
     : QObject(parent),
       painter_(std::move(painter)),
       togglePanel_(std::move(togglePanel)),
       openPreferences_(std::move(openPreferences)),
       checkForUpdates_(std::move(checkForUpdates)),
       pendingUpdateVersion_(std::move(pendingUpdateVersion)),
+      openWebsite_(std::move(openWebsite)),
       menu_(std::make_unique<QMenu>()) {
     rows::styleMenu(*menu_);
     connect(menu_.get(), &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
@@ -218,7 +220,9 @@ void StatusItem::rebuildMenu() {
         });
     }
     menu_->addSeparator();
-    menu_->addAction(u"Visit Tavlin Website"_s, this, [] { platform::openUrl(platform::websiteUrl()); });
+    menu_->addAction(u"Visit Tavlin Website"_s, this, [this] {
+        if (openWebsite_) openWebsite_();
+    });
     menu_->addSeparator();
     // The normal end, once the menu has closed.
     QAction* quit =

@@ -32,7 +32,8 @@ public:
 
     // `checkForUpdates` may be empty: there is no update check.
     StatusItem(Painter painter, Action togglePanel, Action openPreferences, Action checkForUpdates,
-               std::function<std::optional<QString>()> pendingUpdateVersion, QObject* parent = nullptr);
+               std::function<std::optional<QString>()> pendingUpdateVersion, Action openWebsite,
+               QObject* parent = nullptr);
     ~StatusItem() override;
 
     // Whether the QSystemTrayIcon was made.
@@ -75,6 +76,7 @@ private:
     Action openPreferences_;
     Action checkForUpdates_;
     std::function<std::optional<QString>()> pendingUpdateVersion_;
+    Action openWebsite_;
     // Declared before the item, which refers to it until it goes.
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;

@@ -1,5 +1,8 @@
 #include "app/StatusItemController.h"
 
+#include "platform/core/Log.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/NotificationCenter.h"
 #include "platform/eventstore/EventStore.h"
 #include "rows/CountSegmentPainter.h"
 #include "store/ReminderStore.h"
@@ -49,7 +52,10 @@ StatusItemController::StatusItemController(store::ReminderStore& store, store::S
               item.setToolTip(display_.toolTip);
           },
           std::move(togglePanel), std::move(openPreferences), std::move(checkForUpdates),
-          std::move(pendingUpdateVersion)),
+          std::move(pendingUpdateVersion),
+          [notifications = QPointer(placement.notifications)] {
+              platform::detach(openWebsite(&platform::openUrl, notifications));
+          }),
       placementWatcher_(item_, placement) {
     // Qt decides once per process, when the first item is made, whether
     // items are StatusNotifierItems, by the trays there are then: placed on
@@ -149,6 +155,24 @@ QImage StatusItemController::renderSegments(const std::vector<Segment>& segments
 std::optional<QRectF> StatusItemController::statusButtonRect() const {
     if (placementWatcher_.knowsNoTray()) return std::nullopt;
     return item_.rect();
+}
+
+platform::Task<> StatusItemController::openWebsite(std::function<platform::Task<bool>(const QUrl&)> open,
+                                                   QPointer<platform::NotificationCenter> notifications) {
+    const QUrl website = platform::websiteUrl();
+    const platform::Task<bool> opening = open(website);
+    const bool opened = co_await opening;
+    if (opened) co_return;
+    qCWarning(lcStatusItem).noquote() << "Nothing opened" << website.toString();
+    if (!notifications) co_return;
+    // Named, not a temporary of the co_await: g++ 12 destroys such a one twice.
+    platform::NotificationRequest request{.identifier = QString(websiteNotificationIdentifier),
+                                          .title = platform::websiteUnopenedText(),
+                                          .body = website.toString(),
+                                          .actions = {}};
+    const platform::Task<bool> adding = notifications->add(std::move(request));
+    const bool posted = co_await adding;
+    (void)posted;  // the warning above is what is left where no server shows it
 }
 
 }  // namespace tavlin::app

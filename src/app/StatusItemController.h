@@ -8,9 +8,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -61,6 +63,12 @@ public:
 
     static constexpr QLatin1StringView overflowNotificationIdentifier =
         StatusItemPlacementWatcher::overflowNotificationIdentifier;
+    static constexpr QLatin1StringView websiteNotificationIdentifier{"website-unopened"};
+
+    // "Visit Tavlin Website": where `open` started nothing, a notification
+    // says so, with the address to type into a browser elsewhere.
+    static platform::Task<> openWebsite(std::function<platform::Task<bool>(const QUrl&)> open,
+                                        QPointer<platform::NotificationCenter> notifications);
 
     // `checkForUpdates` may be empty: there is no update check.
     StatusItemController(store::ReminderStore& store, store::Settings& settings, Action togglePanel,

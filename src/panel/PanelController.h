@@ -65,7 +65,7 @@ public:
         // the desktop's handler of links, and the application's way out
         // (the system's, the desktop's and the normal quit when empty).
         store::WallClock wallClock;
-        std::function<void(const QUrl&)> openUrl;
+        std::function<platform::Task<bool>(const QUrl&)> openUrl;
         std::function<void()> quit;
     };
 

@@ -92,7 +92,7 @@ PanelModel::~PanelModel() {
 
 PanelModel::Environment PanelModel::completed(Environment environment, store::ReminderStore& store) {
     if (!environment.clock) environment.clock = &platform::Clock::main();
-    if (!environment.openUrl) environment.openUrl = [](const QUrl& url) { platform::openUrl(url); };
+    if (!environment.openUrl) environment.openUrl = &platform::openUrl;
     if (!environment.openFolder) environment.openFolder = &platform::openFolder;
     // The normal way out, whose handlers carry out pending deletions.
     if (!environment.quit) environment.quit = [] { QCoreApplication::quit(); };
@@ -171,6 +171,8 @@ double PanelModel::captureListHeight() const { return Capture::listHeight(captur
 
 FooterStatus PanelModel::footerStatus() const {
     // The latest thing the user asked for comes first.
+    if (get(websiteUnopened_, &PanelModel::websiteUnopenedChanged))
+        return FooterError{platform::websiteUnopenedText(), platform::websiteUrl().toString()};
     if (const std::optional<QString>& folder = actions_.unopenedFolder())
         return FooterError{u"No file manager could open the folder."_s, *folder};
     // Said before the user tries a change that every list would refuse (a
@@ -197,12 +199,15 @@ std::function<std::optional<store::ReminderStore::Error>()> PanelModel::refusalR
     };
 }
 
-std::vector<GearMenuItem> PanelModel::gearMenu() const {
+std::vector<GearMenuItem> PanelModel::gearMenu() {
     return panel::gearMenu({
         .openPreferences = inputs_.onOpenPreferences,
         .checkForUpdates = inputs_.onCheckForUpdates,
         .pendingUpdateVersion = inputs_.pendingUpdateVersion,
-        .openWebsite = [open = environment_.openUrl] { open(platform::websiteUrl()); },
+        .openWebsite =
+            [self = QPointer(this)] {
+                if (self) self->openWebsite();
+            },
         .quit = environment_.quit,
     });
 }
@@ -346,6 +351,18 @@ void PanelModel::performUndo(UndoBy by) {
     if (by == UndoBy::pointer && !edit_.editingID() && !showsCapture()) setFocus(FocusTarget::field);
 }
 
-void PanelModel::openRemindersFolder() { environment_.openUrl(platform::remindersFolderUrl()); }
+void PanelModel::openRemindersFolder() { platform::detach(environment_.openUrl(platform::remindersFolderUrl())); }
+
+void PanelModel::openWebsite() {
+    store::publish(this, websiteUnopened_, false, &PanelModel::websiteUnopenedChanged);
+    platform::detach(whenWebsiteOpened(environment_.openUrl(platform::websiteUrl()), QPointer(this)));
+}
+
+platform::Task<> PanelModel::whenWebsiteOpened(platform::Task<bool> opening, QPointer<PanelModel> self) {
+    const bool opened = co_await opening;
+    if (!self || opened) co_return;
+    store::publish(self.data(), self->websiteUnopened_, true, &PanelModel::websiteUnopenedChanged);
+    emit self->announced(platform::websiteUnopenedText() + u' ' + platform::websiteUrl().toString());
+}
 
 }  // namespace tavlin::panel

@@ -64,9 +64,9 @@ class PanelModel : public QObject {
 public:
     // What the panel needs beyond its inputs.
     struct Environment {
-        store::WallClock wallClock;                // the time of day and the user's calendar
-        platform::Clock* clock = nullptr;          // delays; the main clock when empty
-        std::function<void(const QUrl&)> openUrl;  // the desktop's handler when empty
+        store::WallClock wallClock;                                // the time of day and the user's calendar
+        platform::Clock* clock = nullptr;                          // delays; the main clock when empty
+        std::function<platform::Task<bool>(const QUrl&)> openUrl;  // the desktop's handler when empty
         // A folder in the desktop's application for folders when empty:
         // whether one took it.
         std::function<platform::Task<bool>(const QUrl&)> openFolder;
@@ -107,7 +107,7 @@ public:
     double captureListHeight() const;
     FooterStatus footerStatus() const;
     // Built afresh for each showing of the menu.
-    std::vector<GearMenuItem> gearMenu() const;
+    std::vector<GearMenuItem> gearMenu();
 
     // The titles of the store's lists, in its order.
     QStringList listTitles() const;
@@ -171,6 +171,7 @@ public:
 
 signals:
     void focusChanged();
+    void websiteUnopenedChanged();
     // A result to say to a screen reader: an undo bar's offer and its undo,
     // a reminder added.
     void announced(const QString& text);
@@ -207,10 +208,16 @@ private:
     // The deferred step of refocusField, which checks the same again.
     void refocusFieldLater();
 
+    // "Visit Tavlin Website": where nothing opened it, the footer and the
+    // screen reader say so, with the address to type elsewhere.
+    void openWebsite();
+    static platform::Task<> whenWebsiteOpened(platform::Task<bool> opening, QPointer<PanelModel> self);
+
     PanelViewInputs inputs_;
     Environment environment_;
     bool closed_ = false;
     bool contentShown_ = false;
+    bool websiteUnopened_ = false;
     QList<QMetaObject::Connection> contentConnections_;
 
     TypedLine line_;

@@ -4,6 +4,8 @@
 
 #include "app/StatusItemController.h"
 
+#include "NotificationsFixture.h"
+
 #include "preferences/CountSegment.h"
 #include "store/ContinuousObservation.h"
 #include "store/ReminderStoreFixture.h"
@@ -225,3 +227,30 @@ TEST_F(StatusItemControllerTest, APaletteChangeRedrawsThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+class StatusItemWebsiteTest : public NotificationsFixture {};
+
+}  // namespace
+
+TEST_F(StatusItemWebsiteTest, AWebsiteNothingOpenedIsNotifiedWithItsAddress) {
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "opened" : "nothing opened");
+        QStringList asked;
+        const tavlin::platform::Task<> visit = StatusItemController::openWebsite(
+            [&](const QUrl& url) {
+                asked << url.toString();
+                tavlin::platform::TaskCompletion<bool> opened;
+                opened.resolve(opens);
+                return opened.task();
+            },
+            QPointer(&*notifications));
+        ASSERT_TRUE(runMainLoopUntil([&] { return visit.isDone(); }));
+        EXPECT_EQ(asked, QStringList{u"https://quorvandell.com/tavlin/"_s});
+    }
+    const std::vector<FakeNotificationServer::Call> notes = server->calls(u"Notify"_s);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].arguments.at(3), u"Couldn’t open the website: no web browser is set up."_s);
+    EXPECT_EQ(notes[0].arguments.at(4), u"https://quorvandell.com/tavlin/"_s);
+}

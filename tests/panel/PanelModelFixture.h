@@ -39,22 +39,27 @@ protected:
         if (!inputs.onHeightChange) inputs.onHeightChange = [this](double height) { heights.push_back(height); };
         if (inputs.panelWidth == 0) inputs.panelWidth = 440;
         model = std::make_unique<PanelModel>(
-            std::move(inputs),
-            PanelModel::Environment{
-                .wallClock = {[this] { return wallNow(); }, calendar},
-                .clock = &clock,
-                .openUrl = [this](const QUrl& url) { heard << QStringLiteral("open ") + url.toString(); },
-                .openFolder =
-                    [this](const QUrl& url) {
-                        heard << QStringLiteral("folder ") + url.toString();
-                        // The desktop's answer comes later, as the tests decide.
-                        folderAnswers.emplace_back();
-                        return folderAnswers.back().task();
-                    },
-                .quit = [this] { heard << QStringLiteral("quit"); },
-                .reduceMotion = [this] { return reduceMotion; },
-                .commitStore = commits});
+            std::move(inputs), PanelModel::Environment{.wallClock = {[this] { return wallNow(); }, calendar},
+                                                       .clock = &clock,
+                                                       .openUrl = [this](const QUrl& url) { return openUrl(url); },
+                                                       .openFolder =
+                                                           [this](const QUrl& url) {
+                                                               heard << QStringLiteral("folder ") + url.toString();
+                                                               // The desktop's answer comes later, as the tests decide.
+                                                               folderAnswers.emplace_back();
+                                                               return folderAnswers.back().task();
+                                                           },
+                                                       .quit = [this] { heard << QStringLiteral("quit"); },
+                                                       .reduceMotion = [this] { return reduceMotion; },
+                                                       .commitStore = commits});
         return *model;
+    }
+
+    tavlin::platform::Task<bool> openUrl(const QUrl& url) {
+        heard << QStringLiteral("open ") + url.toString();
+        tavlin::platform::TaskCompletion<bool> opened;
+        opened.resolve(urlOpens);
+        return opened.task();
     }
 
     QStringList take() { return std::exchange(heard, {}); }
@@ -65,5 +70,6 @@ protected:
     std::vector<tavlin::platform::TaskCompletion<bool>> folderAnswers;  // one per folder asked for
     std::vector<double> heights;                                        // as reported
     bool reduceMotion = true;
+    bool urlOpens = true;  // whether the desktop has a handler for an address
     std::shared_ptr<tavlin::panel::CommitStore> commits;
 };

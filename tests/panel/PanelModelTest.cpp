@@ -5,6 +5,7 @@
 
 #include "PanelLog.h"
 #include "PanelModelFixture.h"
+#include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -384,6 +385,32 @@ TEST_F(PanelModelTest, TheGearMenu) {
     EXPECT_EQ(later[1].title, u"Update to 2.4…"_s);
     later[1].action();
     EXPECT_EQ(take(), QStringList{u"update"_s});
+}
+
+TEST_F(PanelModelTest, AWebsiteNothingOpenedIsSaidWithItsAddress) {
+    PanelModel& panel = makeModel();
+    QStringList said;
+    QObject::connect(&panel, &PanelModel::announced, [&](const QString& text) { said << text; });
+    const auto visit = [&] {
+        for (const GearMenuItem& item : panel.gearMenu())
+            if (item.title == u"Visit Tavlin Website"_s) item.action();
+    };
+    const QString address = u"https://quorvandell.com/tavlin/"_s;
+    const QString unopened = u"Couldn’t open the website: no web browser is set up."_s;
+
+    urlOpens = false;
+    visit();
+    ASSERT_TRUE(runMainLoopUntil([&] { return !said.isEmpty(); }));
+    EXPECT_EQ(said, QStringList{unopened + u' ' + address});
+    EXPECT_EQ(panel.footerStatus(), FooterStatus(FooterError{unopened, address}));
+
+    // A browser set up since: the next visit opens it and the notice goes.
+    urlOpens = true;
+    said.clear();
+    visit();
+    EXPECT_EQ(take(), (QStringList{u"open "_s + address, u"open "_s + address}));
+    EXPECT_EQ(panel.footerStatus(), FooterStatus());
+    EXPECT_EQ(said, QStringList());
 }
 
 TEST_F(PanelModelTest, TheRefusalOpensTheRemindersFolder) {

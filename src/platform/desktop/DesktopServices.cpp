@@ -3,26 +3,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/XdgPaths.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 
 namespace tavlin::platform {
 
 QUrl websiteUrl() { return QUrl(websiteAddress); }
 
+QString websiteUnopenedText() { return QStringLiteral("Couldn’t open the website: no web browser is set up."); }
+
 QUrl remindersFolderUrl() {
     const QStringList roots = remindersRoots();
     return roots.isEmpty() ? QUrl() : QUrl::fromLocalFile(roots.first());
 }
 
-bool openUrl(const QUrl& url) {
-    if (!url.isValid()) return false;
-    const bool opened = QDesktopServices::openUrl(url);
-    if (!opened) qCWarning(lcPlatform).noquote() << "Nothing opened" << url.toString();
-    return opened;
-}
+namespace {
 
-Task<bool> openFolder(const QUrl& folder) {
+// gio answers whether a handler took the address; xdg-open, in a desktop it
+// does not know, waits for the browser it ran and says nothing of a missing
+// one.
+Task<bool> gioOpen(const QUrl& url) {
     TaskCompletion<bool> opened;
     auto* gio = new QProcess;
     // The file manager inherits gio's output: no pipe of ours, which would
@@ -39,8 +38,23 @@ Task<bool> openFolder(const QUrl& folder) {
         opened.resolve(false);
         gio->deleteLater();
     });
-    gio->start(QStringLiteral("gio"), {QStringLiteral("open"), folder.toString()});
+    gio->start(QStringLiteral("gio"), {QStringLiteral("open"), url.toString()});
     return opened.task();
 }
+
+Task<bool> answered(bool value) {
+    TaskCompletion<bool> done;
+    done.resolve(value);
+    return done.task();
+}
+
+}  // namespace
+
+Task<bool> openUrl(const QUrl& url) {
+    if (!url.isValid()) return answered(false);
+    return gioOpen(url);
+}
+
+Task<bool> openFolder(const QUrl& folder) { return gioOpen(folder); }
 
 }  // namespace tavlin::platform
