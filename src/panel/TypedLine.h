@@ -49,8 +49,6 @@ public:
     // The line as it stands is ended, as a typed line break ends it, though
     // it stays in the field; nothing for a line without text.
     void endLine();
-    // The line was ended, and nothing but blanks typed since.
-    bool lineEnded() const { return lineEnded_; }
     // Moving in the line (a click, an arrow) means typing into it: the
     // line is open again.
     void reopenLine() { lineEnded_ = false; }
@@ -158,7 +156,7 @@ private:
     bool closed_ = false;
 
     QString query_;
-    bool lineEnded_ = false;
+    bool lineEnded_ = false;   // ended, and nothing but blanks typed since
     qsizetype lineStart_ = 0;  // where the line being typed starts
     int listSuggestionIndex_ = 0;
     std::optional<QString> listPickerDismissedQuery_;
