@@ -359,12 +359,12 @@ std::optional<Phrase> Resolver::eveningAtSix(const Phrase& phrase) const {
 std::optional<DetectedDate> Resolver::resolve(const Phrase& written) {
     const std::optional<Phrase> evening = eveningAtSix(written);
     const Phrase& phrase = evening ? *evening : written;
-    const std::optional<int> zoneOffset = phrase.time ? phrase.time->zoneOffsetSeconds : std::nullopt;
     KeptCalendar& kept = this->kept();
     std::unique_ptr<icu::Calendar> zoned;
-    if (zoneOffset) {
+    if (phrase.time && phrase.time->zoneOffsetSeconds) {
         zoned.reset(kept.calendar->clone());
-        zoned->adoptTimeZone(new icu::SimpleTimeZone(*zoneOffset * 1000, icuView(phrase.time->zoneIdentifier)));
+        zoned->adoptTimeZone(new icu::SimpleTimeZone(phrase.time->zoneOffsetSeconds.value() * 1000,
+                                                     icuView(phrase.time->zoneIdentifier)));
     }
     const WallClock clock(zoned ? *zoned : *kept.calendar, zoned ? nullptr : &kept);
     const CivilDate today = zoned ? clock.dayOf(context_.reference) : referenceDay(context_.reference, clock, kept);
@@ -386,7 +386,7 @@ std::optional<DetectedDate> Resolver::resolve(const Phrase& written) {
                           .dayWritten = phrase.day.has_value(),
                           .timeWritten = phrase.time.has_value(),
                           .partOfDay = phrase.partOfDay};
-    if (zoneOffset) detected.zoneIdentifier = phrase.time->zoneIdentifier;
+    if (zoned) detected.zoneIdentifier = phrase.time->zoneIdentifier;
     if (phrase.time) {
         detected.durationSeconds = phrase.time->durationSeconds;
         detected.afternoonGuessed = phrase.time->afternoonGuessed;

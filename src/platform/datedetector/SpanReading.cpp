@@ -124,7 +124,8 @@ std::optional<Atom> PhraseReader::spanAt(qsizetype position) const {
     std::optional<qsizetype> countStart = at;
     // The count after a unit that leads it; none at the end: "baada ya nusu saa" holds its count.
     if (unit) countStart = unit->entry->beforeCount ? afterBlanks(unit->end) : std::nullopt;
-    std::optional<Count> count = countStart ? countAt(*countStart, false) : std::nullopt;
+    std::optional<Count> count;
+    if (countStart) count = countAt(*countStart, false);
     if (count) {
         languages &= count->languages;
         if (!unit) {
