@@ -5,6 +5,13 @@ function(tavlin_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(TAVLIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # g++ 12's flow warnings misfire once it inlines at -O2 and -O3
+    # (std::optional in a conditional, bounds of a guarded index): they stay
+    # warnings there, errors in the debug build the tests use.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow>)
+    endif()
   endif()
 endfunction()
 
