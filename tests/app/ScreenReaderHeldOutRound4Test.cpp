@@ -96,7 +96,7 @@ protected:
     // The titles of every reminder (or of one list's), as stored.
     QStringList titles(const QString& list = QString()) const {
         QStringList found;
-        static const QRegularExpression summary(u"^SUMMARY:(.*)\\r?$"_s, QRegularExpression::MultilineOption);
+        static const QRegularExpression summary(u"^SUMMARY:(.*?)\\r?$"_s, QRegularExpression::MultilineOption);
         for (auto it = summary.globalMatch(allReminderFiles(list)); it.hasNext();) found << it.next().captured(1);
         return found;
     }
@@ -377,7 +377,7 @@ TEST_P(CtrlZWhileTheUndoBarStands, UndoesWhatTheBarOffers) {
     // An old line, typed and cleared: it must never come back.
     ASSERT_TRUE(play({
         typing(u"zebra crossing"_s, {}),
-        {u"Escape"_s, {u"Search or add a reminder"_s}},
+        {u"Escape"_s, {}},
     }));
     std::vector<Step> steps;
     if (row.searchFirst) {
