@@ -261,11 +261,16 @@ QColor controlRing(const QPalette& palette) {
                       kControlAim);
 }
 
-QColor focusRingColor(const QPalette& palette) {
+QColor focusRingColor(const QPalette& palette, bool overBevel) {
     // What the ring covers while the control has no focus: what it stands
     // on, and its fill, which a style shades lighter or darker inside its
     // edge (a bevel, a gradient).
     std::vector<QColor> beneath{palette.color(QPalette::Window), sectionFill(palette)};
+    // A sunken bevel lays its shadow and midlight just inside the edge;
+    // its outer pixel lies under the control ring's colour.
+    if (overBevel)
+        for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight})
+            beneath.push_back(palette.color(bevel));
     for (const QPalette::ColorRole fill : {QPalette::Button, QPalette::Base})
         for (const QColor& shade :
              {palette.color(fill), palette.color(fill).lighter(180), palette.color(fill).darker(150)})
@@ -289,11 +294,19 @@ QColor focusRingColor(const QPalette& palette) {
     return lighten ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-QColor focusEdgeColor(const QPalette& palette) {
-    const QColor ring = focusRingColor(palette), edge = controlRing(palette);
+QColor focusEdgeColor(const QPalette& palette, bool overBevel) {
+    const QColor ring = focusRingColor(palette, overBevel), edge = controlRing(palette);
     if (contrastRatio(ring, edge) >= kControlAim) return ring;
-    // The control ring is mid-way: black or white, whichever is further.
-    return contrastRatio(Qt::black, edge) >= contrastRatio(Qt::white, edge) ? QColor(Qt::black) : QColor(Qt::white);
+    // The control ring is mid-way: black or white, whichever stands out
+    // more from it and, at a fractional scale where its pixel is shared,
+    // from it half over the style's rim (a bevel's dark or light side).
+    const auto least = [&](const QColor& colour) {
+        double ratio = contrastRatio(colour, edge);
+        for (const QPalette::ColorRole rim : {QPalette::Dark, QPalette::Light})
+            ratio = std::min(ratio, contrastRatio(colour, over(withAlpha(edge, 0.5), palette.color(rim))));
+        return ratio;
+    };
+    return least(Qt::black) >= least(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 QColor sectionFill(const QPalette& palette) {

@@ -797,10 +797,6 @@ TEST_F(PreferencesViewTest, EveryControlDiffersWithTheKeyboardFromItselfWithout)
     shownView.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shownView));
     for (const SettingsLook& look : settingsLooks()) {
-        // The Windows style sinks a switch's box in a black bevel, inside
-        // its edge, that no ring also seen on the white around it differs
-        // from: measured under Fusion, the desktops' own.
-        if (look.style->name() != u"fusion"_s) continue;
         wear(shownView, look);
         for (const SettingsTab tab : tavlin::preferences::allSettingsTabs) {
             selection.setTab(tab);
