@@ -264,17 +264,20 @@ QColor controlRing(const QPalette& palette) {
 QColor focusRingColor(const QPalette& palette, bool overBevel) {
     // What the ring covers while the control has no focus: what it stands
     // on, and its fill, which a style shades lighter or darker inside its
-    // edge (a bevel, a gradient).
+    // edge (a gradient); or, in a sunken bevel, flat, the bevel's shadow,
+    // midlight and light just inside the edge (at 2× its lines are a device
+    // pixel each, and the ring covers more of them).
     std::vector<QColor> beneath{palette.color(QPalette::Window), sectionFill(palette)};
-    // A sunken bevel lays its shadow and midlight just inside the edge;
-    // its outer pixel lies under the control ring's colour.
+    for (const QPalette::ColorRole fill : {QPalette::Button, QPalette::Base}) {
+        beneath.push_back(palette.color(fill));
+        if (!overBevel) {
+            beneath.push_back(palette.color(fill).lighter(180));
+            beneath.push_back(palette.color(fill).darker(150));
+        }
+    }
     if (overBevel)
-        for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight})
+        for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight, QPalette::Light})
             beneath.push_back(palette.color(bevel));
-    for (const QPalette::ColorRole fill : {QPalette::Button, QPalette::Base})
-        for (const QColor& shade :
-             {palette.color(fill), palette.color(fill).lighter(180), palette.color(fill).darker(150)})
-            beneath.push_back(shade);
     const auto least = [&](const QColor& colour) {
         double ratio = 21;
         for (const QColor& under : beneath) ratio = std::min(ratio, contrastRatio(colour, under));

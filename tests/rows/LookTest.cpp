@@ -337,7 +337,7 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
         pairs.push_back({"a settings control's focus ring over a button's fill" + style, ring, role(QPalette::Button)});
         pairs.push_back({"a settings control's focus ring over a field's fill" + style, ring, role(QPalette::Base)});
         if (overBevel)
-            for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight})
+            for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight, QPalette::Light})
                 pairs.push_back(
                     {"a settings control's focus ring over a bevel's shade", ring, role(bevel), {}, 0, true});
     }
