@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStandardPaths>
@@ -37,8 +36,7 @@ namespace {
 const QString kPortal = u"/usr/libexec/xdg-desktop-portal"_s;
 const QString kPortalGtk = u"/usr/libexec/xdg-desktop-portal-gtk"_s;
 
-// The mean luminance-free shade of `image`: its most frequent colour, what a
-// window's background shows in most of its pixels.
+// The colour most pixels of `image` show: a window's background.
 QColor background(const QImage& image) {
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
@@ -63,6 +61,9 @@ protected:
             if (!QFile::exists(program))
                 GTEST_SKIP() << program.toStdString()
                              << " is not installed (Debian packages xdg-desktop-portal, xdg-desktop-portal-gtk)";
+        if (settings.gsettings({u"range"_s, u"org.gnome.desktop.interface"_s, u"color-scheme"_s}).isEmpty())
+            GTEST_SKIP()
+                << "GNOME's colour scheme is not among the settings (Debian package gsettings-desktop-schemas)";
         if (QStandardPaths::findExecutable(u"import"_s).isEmpty())
             GTEST_SKIP() << "import is not installed (Debian package imagemagick)";
         ASSERT_TRUE(x.start(XSession::WindowManager::openbox)) << "Xvfb or openbox did not start";
