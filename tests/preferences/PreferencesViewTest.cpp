@@ -9,6 +9,7 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
+#include "support/DesktopLooks.h"
 #include "support/HeardAnnouncements.h"
 #include "support/ImageContrast.h"
 #include "support/MainLoop.h"
@@ -33,9 +34,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -47,7 +46,6 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -662,57 +660,18 @@ TEST_F(PreferencesViewTest, ShowsTheSelectedTabAndReportsItsHeightUnderIt) {
 
 namespace {
 
-// The looks Settings is measured in: the light and the dark palette, and
-// KDE's Breeze colour schemes as a KDE desktop gives them where they are
-// installed, under each style Qt has here, each style set on every widget
-// of `view`.
+// The looks Settings is measured in: every palette of a desktop's under
+// every style Qt has here, each style set on every widget of `view`.
 struct SettingsLook {
     std::string name;
     QStyle* style;
     QPalette palette;
 };
 
-// A KDE colour scheme (`name`.colors, as kdeglobals holds it) as a palette:
-// its window, view, button and selection colours, the bevel's shades
-// derived from the button's as Qt derives them; its accent made readable,
-// as Tavlin does with a theme's.
-std::optional<QPalette> kdeColourScheme(const QString& name) {
-    const QString file =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"color-schemes/"_s + name + u".colors"_s);
-    if (file.isEmpty()) return std::nullopt;
-    const QSettings scheme(file, QSettings::IniFormat);
-    const auto colour = [&](const char* set, const char* key) {
-        const QStringList rgb =
-            scheme.value(u"Colors:%1/%2"_s.arg(QLatin1String(set), QLatin1String(key))).toStringList();
-        return rgb.size() == 3 ? QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt()) : QColor();
-    };
-    QPalette palette(colour("Button", "BackgroundNormal"), colour("Window", "BackgroundNormal"));
-    palette.setColor(QPalette::WindowText, colour("Window", "ForegroundNormal"));
-    palette.setColor(QPalette::Base, colour("View", "BackgroundNormal"));
-    palette.setColor(QPalette::AlternateBase, colour("View", "BackgroundAlternate"));
-    palette.setColor(QPalette::Text, colour("View", "ForegroundNormal"));
-    palette.setColor(QPalette::ButtonText, colour("Button", "ForegroundNormal"));
-    palette.setColor(QPalette::Highlight, colour("Selection", "BackgroundNormal"));
-    palette.setColor(QPalette::HighlightedText, colour("Selection", "ForegroundNormal"));
-    return tavlin::rows::withReadableHighlight(palette);
-}
-
 std::vector<SettingsLook> settingsLooks() {
-    static const std::vector<std::unique_ptr<QStyle>> styles = [] {
-        std::vector<std::unique_ptr<QStyle>> all;
-        for (const QString& key : QStyleFactory::keys()) all.emplace_back(QStyleFactory::create(key));
-        return all;
-    }();
-    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-    const QPalette standard = fusion->standardPalette();
-    std::vector<std::pair<std::string, QPalette>> palettes{{"light", tavlin::rows::lightPalette(standard)},
-                                                           {"dark", tavlin::rows::darkPalette(standard)}};
-    for (const QString& scheme : {u"BreezeLight"_s, u"BreezeDark"_s})
-        if (const std::optional<QPalette> palette = kdeColourScheme(scheme))
-            palettes.emplace_back(scheme.toStdString(), *palette);
     std::vector<SettingsLook> looks;
-    for (const std::unique_ptr<QStyle>& style : styles)
-        for (const auto& [name, palette] : palettes)
+    for (const std::unique_ptr<QStyle>& style : tavlin::testing::everyStyle())
+        for (const auto& [name, palette] : tavlin::testing::desktopPalettes())
             looks.push_back({style->name().toStdString() + ", " + name, style.get(), palette});
     return looks;
 }
