@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 #include <cmath>
@@ -20,7 +21,11 @@ constexpr double ringWidth = 2;
 // outermost pixel in the focus edge's colour where it covers a control's
 // edge (`overEdge`); at a fractional scale, where its sides fall between
 // device pixels, a device pixel wider, so that 2 px of it are whole.
-void drawRing(QPainter& painter, const QPalette& palette, const QRectF& edge, bool overEdge) {
+void drawRing(QPainter& painter, const QWidget& widget, const QRectF& edge, bool overEdge) {
+    const QPalette& palette = widget.palette();
+    // The Windows style sinks boxes and fields in a bevel, which Fusion,
+    // the desktops' own, does not.
+    const bool overBevel = overEdge && widget.style()->inherits("QWindowsStyle");
     // Of the device painted on, which a widget's painter may be redirected to.
     const double scale = painter.deviceTransform().m11();
     const double width = ringWidth + (scale == std::floor(scale) ? 0 : 1 / scale);
@@ -32,8 +37,8 @@ void drawRing(QPainter& painter, const QPalette& palette, const QRectF& edge, bo
         const double inset = across / 2;
         painter.drawRect(edge.adjusted(inset, inset, -inset, -inset));
     };
-    stroke(focusRingColor(palette), width);
-    if (overEdge) stroke(focusEdgeColor(palette), width / 2);
+    stroke(focusRingColor(palette, overBevel), width);
+    if (overEdge) stroke(focusEdgeColor(palette, overBevel), width / 2);
     painter.restore();
 }
 
@@ -66,7 +71,7 @@ void paintFocusRing(QWidget& widget) {
 
 void paintRing(QWidget& widget) {
     QPainter painter(&widget);
-    drawRing(painter, widget.palette(), widget.rect(), false);
+    drawRing(painter, widget, widget.rect(), false);
 }
 
 void showFocusRing(QWidget& widget) {
@@ -79,13 +84,13 @@ bool hasKeyboardFocus(const QWidget& widget) {
 }
 
 void paintKeyboardFocus(QPainter& painter, const QWidget& widget, const QRectF& edge) {
-    if (hasKeyboardFocus(widget)) drawRing(painter, widget.palette(), edge, false);
+    if (hasKeyboardFocus(widget)) drawRing(painter, widget, edge, false);
 }
 
 void paintControlEdge(QPainter& painter, const QWidget& widget, const QRectF& edge) {
     if (!widget.isEnabled()) return;
     if (hasKeyboardFocus(widget)) {
-        drawRing(painter, widget.palette(), edge, true);
+        drawRing(painter, widget, edge, true);
         return;
     }
     painter.save();

@@ -120,7 +120,12 @@ private:
         }
         const QRect content = row.adjusted(rowHorizontalPadding, 0, -rowHorizontalPadding, 0);
         const QFont body = rows::font(TextStyle::body);
-        const QFont caption = rows::font(TextStyle::caption);
+        // The key is the faintest and smallest text here, its colour barely
+        // 4.5:1: coloured fringes of subpixel rendering (an LCD desktop's
+        // choice) leave no pixel of its thin strokes that dark. Greyscale
+        // edges keep it.
+        QFont caption = rows::font(TextStyle::caption);
+        caption.setStyleStrategy(QFont::NoSubpixelAntialias);
         const int side = symbolSide(body);
         paintSymbol(painter, Symbol::listBullet,
                     QRectF(content.left(), content.center().y() - side / 2.0 + 0.5, side, side),

@@ -261,15 +261,23 @@ QColor controlRing(const QPalette& palette) {
                       kControlAim);
 }
 
-QColor focusRingColor(const QPalette& palette) {
+QColor focusRingColor(const QPalette& palette, bool overBevel) {
     // What the ring covers while the control has no focus: what it stands
     // on, and its fill, which a style shades lighter or darker inside its
-    // edge (a bevel, a gradient).
+    // edge (a gradient); or, in a sunken bevel, flat, the bevel's shadow,
+    // midlight and light just inside the edge (at 2× its lines are a device
+    // pixel each, and the ring covers more of them).
     std::vector<QColor> beneath{palette.color(QPalette::Window), sectionFill(palette)};
-    for (const QPalette::ColorRole fill : {QPalette::Button, QPalette::Base})
-        for (const QColor& shade :
-             {palette.color(fill), palette.color(fill).lighter(180), palette.color(fill).darker(150)})
-            beneath.push_back(shade);
+    for (const QPalette::ColorRole fill : {QPalette::Button, QPalette::Base}) {
+        beneath.push_back(palette.color(fill));
+        if (!overBevel) {
+            beneath.push_back(palette.color(fill).lighter(180));
+            beneath.push_back(palette.color(fill).darker(150));
+        }
+    }
+    if (overBevel)
+        for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight, QPalette::Light})
+            beneath.push_back(palette.color(bevel));
     const auto least = [&](const QColor& colour) {
         double ratio = 21;
         for (const QColor& under : beneath) ratio = std::min(ratio, contrastRatio(colour, under));
@@ -289,11 +297,19 @@ QColor focusRingColor(const QPalette& palette) {
     return lighten ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-QColor focusEdgeColor(const QPalette& palette) {
-    const QColor ring = focusRingColor(palette), edge = controlRing(palette);
+QColor focusEdgeColor(const QPalette& palette, bool overBevel) {
+    const QColor ring = focusRingColor(palette, overBevel), edge = controlRing(palette);
     if (contrastRatio(ring, edge) >= kControlAim) return ring;
-    // The control ring is mid-way: black or white, whichever is further.
-    return contrastRatio(Qt::black, edge) >= contrastRatio(Qt::white, edge) ? QColor(Qt::black) : QColor(Qt::white);
+    // The control ring is mid-way: black or white, whichever stands out
+    // more from it and, at a fractional scale where its pixel is shared,
+    // from it half over the style's rim (a bevel's dark or light side).
+    const auto least = [&](const QColor& colour) {
+        double ratio = contrastRatio(colour, edge);
+        for (const QPalette::ColorRole rim : {QPalette::Dark, QPalette::Light})
+            ratio = std::min(ratio, contrastRatio(colour, over(withAlpha(edge, 0.5), palette.color(rim))));
+        return ratio;
+    };
+    return least(Qt::black) >= least(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 QColor sectionFill(const QPalette& palette) {

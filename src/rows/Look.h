@@ -73,12 +73,14 @@ QColor controlRing(const QPalette& palette);
 // The ring of a control that has the keyboard: the accent, made to differ
 // 3:1 from everything the ring covers while the control has not (the
 // control's fill, the window, a section), so that focus shows without
-// telling hues apart.
-QColor focusRingColor(const QPalette& palette);
+// telling hues apart. `overBevel` where the style sinks the control in a
+// bevel whose shadow and midlight lie under the ring (the Windows style's
+// boxes).
+QColor focusRingColor(const QPalette& palette, bool overBevel = false);
 // The same ring's outermost pixel where it lies on a control's edge (the
 // control ring, mid-way between light and dark, which no accent may differ
 // from 3:1): the ring's colour where it does, else black or white.
-QColor focusEdgeColor(const QPalette& palette);
+QColor focusEdgeColor(const QPalette& palette, bool overBevel = false);
 // The fill of a settings section behind its rows: a step lighter than the
 // window in the dark, the base in the light.
 QColor sectionFill(const QPalette& palette);

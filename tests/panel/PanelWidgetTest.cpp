@@ -1042,20 +1042,41 @@ TEST_F(PanelActionsTest, EveryRefusalOfTheStoreIsSaidAndNothingIsLost) {
     }
 }
 
-// The pointer over the undo bar holds its time as the keyboard on its
-// button does.
-TEST_F(PanelActionsTest, ThePointerOverTheUndoBarHoldsItsTime) {
+// The pointer moved onto the undo bar holds its time as the keyboard on its
+// button does; a pointer lying where the bar appears (the panel grew under
+// it, as it does for a user who works by keys) does not, or the deletion
+// would never be carried out.
+TEST_F(PanelActionsTest, ThePointerMovedOntoTheUndoBarHoldsItsTime) {
     PanelWidget& shown = openWithReminders();
-    model->rowActions().deleteReminders({store->reminders().at(0)});
+    widgets::UndoBar* bar = shown.undoBar();
+    const QPointF at = bar->rect().center();
+    const auto pointer = [&](const QPointF& to) {
+        QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    };
+    const auto deleteFirst = [&] {
+        model->rowActions().deleteReminders({store->reminders().at(0)});
+        settle();
+        ASSERT_TRUE(shown.undoSlot()->isVisible());
+        QEnterEvent enter(at, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &enter);
+        // Where a widget appears under the pointer, the toolkit follows its
+        // entry with a move to the same place.
+        pointer(at);
+    };
+    deleteFirst();
+    advance(5s);
     settle();
-    ASSERT_TRUE(shown.undoSlot()->isVisible());
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QApplication::sendEvent(shown.undoBar(), &enter);
+    EXPECT_FALSE(model->undoWindow().undoItem()) << "a pointer the bar appeared under holds nothing";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+
+    deleteFirst();
+    pointer(at + QPointF(3, 0));
     advance(10s);
     settle();
-    EXPECT_TRUE(shown.undoSlot()->isVisible());
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(shown.undoBar(), &leave);
+    EXPECT_TRUE(shown.undoSlot()->isVisible()) << "the pointer moved onto the bar holds it";
+    QApplication::sendEvent(bar, &leave);
     advance(4s);
     settle();
     EXPECT_TRUE(model->undoWindow().undoItem()) << "5 s from the leaving";

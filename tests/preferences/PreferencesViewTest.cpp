@@ -9,6 +9,7 @@
 #include "preferences/SettingsTabSelection.h"
 #include "rows/Look.h"
 #include "rows/Symbol.h"
+#include "support/DesktopLooks.h"
 #include "support/HeardAnnouncements.h"
 #include "support/ImageContrast.h"
 #include "support/MainLoop.h"
@@ -44,6 +45,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -658,8 +660,8 @@ TEST_F(PreferencesViewTest, ShowsTheSelectedTabAndReportsItsHeightUnderIt) {
 
 namespace {
 
-// The looks Settings is measured in: the light and the dark palette under
-// each style the tests know, each style set on every widget of `view`.
+// The looks Settings is measured in: every palette of a desktop's under
+// every style Qt has here, each style set on every widget of `view`.
 struct SettingsLook {
     std::string name;
     QStyle* style;
@@ -667,14 +669,10 @@ struct SettingsLook {
 };
 
 std::vector<SettingsLook> settingsLooks() {
-    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-    static const std::unique_ptr<QStyle> windows(QStyleFactory::create(u"Windows"_s));
     std::vector<SettingsLook> looks;
-    for (QStyle* style : {fusion.get(), windows.get()}) {
-        const QPalette standard = fusion->standardPalette();
-        looks.push_back({style->name().toStdString() + ", light", style, tavlin::rows::lightPalette(standard)});
-        looks.push_back({style->name().toStdString() + ", dark", style, tavlin::rows::darkPalette(standard)});
-    }
+    for (const std::unique_ptr<QStyle>& style : tavlin::testing::everyStyle())
+        for (const auto& [name, palette] : tavlin::testing::desktopPalettes())
+            looks.push_back({style->name().toStdString() + ", " + name, style.get(), palette});
     return looks;
 }
 
@@ -797,10 +795,6 @@ TEST_F(PreferencesViewTest, EveryControlDiffersWithTheKeyboardFromItselfWithout)
     shownView.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shownView));
     for (const SettingsLook& look : settingsLooks()) {
-        // The Windows style sinks a switch's box in a black bevel, inside
-        // its edge, that no ring also seen on the white around it differs
-        // from: measured under Fusion, the desktops' own.
-        if (look.style->name() != u"fusion"_s) continue;
         wear(shownView, look);
         for (const SettingsTab tab : tavlin::preferences::allSettingsTabs) {
             selection.setTab(tab);

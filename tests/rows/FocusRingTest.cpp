@@ -6,6 +6,7 @@
 #include "rows/Look.h"
 #include "rows/ReminderRow.h"
 #include "rows/SymbolButton.h"
+#include "support/DesktopLooks.h"
 #include "support/ImageContrast.h"
 
 #include <gtest/gtest.h>
@@ -98,11 +99,9 @@ TEST(FocusRing, ASelectedRowShowsThatTheListHasTheKeyboard) {
 // Focus seen without telling hues apart: each kind of the panel's ringed
 // controls (a symbol, a link, the gear) differs with the keyboard from
 // itself without it by 3:1 over at least a 2 px ring's area, in the light
-// and the dark look, under each style, at 1×, 1.5× and 2×.
+// and the dark look and KDE's Breeze colours, under each style Qt has here,
+// at 1×, 1.5× and 2×.
 TEST(FocusRing, AControlWithTheKeyboardDiffersFromItselfWithoutInEveryLook) {
-    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-    static const std::unique_ptr<QStyle> windows(QStyleFactory::create(u"Windows"_s));
-    const QPalette standard = fusion->standardPalette();
     QWidget window;
     window.setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(&window);
@@ -119,11 +118,10 @@ TEST(FocusRing, AControlWithTheKeyboardDiffersFromItselfWithoutInEveryLook) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    for (QStyle* style : {fusion.get(), windows.get()})
-        for (const auto& [look, palette] :
-             {std::pair{"light", lightPalette(standard)}, std::pair{"dark", darkPalette(standard)}}) {
-            window.setStyle(style);
-            for (QWidget* child : window.findChildren<QWidget*>()) child->setStyle(style);
+    for (const std::unique_ptr<QStyle>& style : tavlin::testing::everyStyle())
+        for (const auto& [look, palette] : tavlin::testing::desktopPalettes()) {
+            window.setStyle(style.get());
+            for (QWidget* child : window.findChildren<QWidget*>()) child->setStyle(style.get());
             window.setPalette(palette);
             for (QWidget* control : std::initializer_list<QWidget*>{link, gear, symbol}) {
                 const auto drawn = [&](double scale) {

@@ -298,6 +298,9 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
         std::function<QColor(const QPalette&)> background;
         std::vector<Symbol> drawn{};  // the symbols drawn in the foreground
         int inset = 0;                // how far inside the text's square they are drawn
+        // Only in Tavlin's own looks, whose every role is set (the themes
+        // here set a few over the light standard's bevel).
+        bool ownLooks = false;
     };
     const auto window = [](const QPalette& palette) { return palette.color(QPalette::Window); };
     const auto tint = [](double opacity) {
@@ -317,14 +320,27 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
         {"the ring of the selected row while the list has the keyboard, on the window", drawnRowRing, window},
         // A control with the keyboard differs from itself without it: its
         // ring from whatever it covers then.
-        {"a settings control's focus ring over its edge", focusEdgeColor, controlRing},
-        {"a settings control's focus ring over the window", focusRingColor, window},
-        {"a settings control's focus ring over a section", focusRingColor, sectionFill},
-        {"a settings control's focus ring over a button's fill", focusRingColor,
-         [](const QPalette& palette) { return palette.color(QPalette::Button); }},
-        {"a settings control's focus ring over a field's fill", focusRingColor,
-         [](const QPalette& palette) { return palette.color(QPalette::Base); }},
     };
+    // Under a style that sinks a control in a bevel too, over its shadow and
+    // midlight.
+    for (const bool overBevel : {false, true}) {
+        const std::string style = overBevel ? " in a bevel" : "";
+        const auto ring = [overBevel](const QPalette& palette) { return focusRingColor(palette, overBevel); };
+        const auto role = [](QPalette::ColorRole role) {
+            return [role](const QPalette& palette) { return palette.color(role); };
+        };
+        pairs.push_back({"a settings control's focus ring over its edge" + style,
+                         [overBevel](const QPalette& palette) { return focusEdgeColor(palette, overBevel); },
+                         controlRing});
+        pairs.push_back({"a settings control's focus ring over the window" + style, ring, window});
+        pairs.push_back({"a settings control's focus ring over a section" + style, ring, sectionFill});
+        pairs.push_back({"a settings control's focus ring over a button's fill" + style, ring, role(QPalette::Button)});
+        pairs.push_back({"a settings control's focus ring over a field's fill" + style, ring, role(QPalette::Base)});
+        if (overBevel)
+            for (const QPalette::ColorRole bevel : {QPalette::Shadow, QPalette::Midlight, QPalette::Light})
+                pairs.push_back(
+                    {"a settings control's focus ring over a bevel's shade", ring, role(bevel), {}, 0, true});
+    }
     // A suggested list's symbol, on the panel or in an edited row, selected
     // or under the pointer.
     for (const double under : {0.0, kEditTintOpacity})
@@ -367,6 +383,7 @@ TEST(Look, EveryControlAndSymbolStandsOutInEveryLook) {
         }
     for (const auto& [look, palette] : looks())
         for (const Pair& pair : pairs) {
+            if (pair.ownLooks && look != "light" && look != "dark") continue;
             const QColor background = pair.background(palette);
             const QColor foreground = over(pair.foreground(palette), background);
             EXPECT_GE(contrastRatio(foreground, background), kControlContrast) << pair.what << " in " << look;

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,9 @@ UndoBar::UndoBar(QWidget* parent)
     undo_->installEventFilter(this);
     rows::setTone(*undo_, rows::Tone::accent);
     rows::showFocusRing(*undo_);
+    // Moves over the bar and its parts reach it, to tell a pointer moved
+    // onto it from one it appeared under.
+    setMouseTracking(true);
     layout->addWidget(message_, 0);
     layout->addWidget(count_);
     layout->addStretch(1);
@@ -62,14 +66,24 @@ bool UndoBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// A bar that appears under a pointer left lying there (the panel grew
+// beneath it) is not the user coming onto it: the time of a user who works
+// by keys would otherwise never run out. The pointer holds it once moved.
 void UndoBar::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
+    enteredAt_ = event->globalPosition();
+}
+
+void UndoBar::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    if (!enteredAt_ || event->globalPosition() == *enteredAt_) return;
     pointerOver_ = true;
     updateHeld();
 }
 
 void UndoBar::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
+    enteredAt_.reset();
     pointerOver_ = false;
     updateHeld();
 }

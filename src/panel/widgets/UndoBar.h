@@ -2,7 +2,10 @@
 
 #include "panel/PanelTypes.h"
 
+#include <QPointF>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -40,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void updateHeld();
@@ -47,6 +51,9 @@ private:
     rows::ElidedLabel* message_;
     QLabel* count_;
     QPushButton* undo_;
+    // Where the pointer was when the bar came under it: only a pointer
+    // moved from there holds the bar.
+    std::optional<QPointF> enteredAt_;
     bool pointerOver_ = false;
     bool held_ = false;
 };
