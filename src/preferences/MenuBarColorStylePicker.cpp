@@ -150,11 +150,13 @@ private:
     }
 
     // Inside the rounded shape: the accent, 4 px, on the selected tile, a
-    // faint line on the other.
+    // line on the other; each 3:1 on the section, since a dark picture's
+    // corner alone would not show where the tile ends.
     void paintBorder(QPainter& painter, const QRectF& preview) const {
         const qreal width = isChecked() ? 4 : 1;
-        QColor color = palette().color(isChecked() ? QPalette::Highlight : QPalette::WindowText);
-        if (!isChecked()) color.setAlphaF(0.12);
+        const QColor color =
+            isChecked() ? rows::symbolColor(rows::onFill(palette(), rows::sectionFill(palette())), rows::Tone::accent)
+                        : rows::controlRing(palette());
         const qreal inset = width / 2;
         QPainterPath border;
         border.addRoundedRect(preview.adjusted(inset, inset, -inset, -inset), kCornerRadius - inset,

@@ -1,5 +1,8 @@
 #include "preferences/MenuBarColorStylePicker.h"
 
+#include "rows/Contrast.h"
+#include "rows/Look.h"
+#include "support/DesktopLooks.h"
 #include "support/FakeSegmentRenderer.h"
 #include "support/TestFiles.h"
 
@@ -42,22 +45,32 @@ protected:
 
 }  // namespace
 
-TEST_F(MenuBarColorStylePickerTest, TheSelectedTileHasTheAccentBorderInsideItsShape) {
-    const QColor accent = picker.palette().color(QPalette::Highlight);
-    for (const bool quieter : {false, true}) {
-        SCOPED_TRACE(quieter ? "quiet" : "vivid");
-        picker.setQuieter(quieter);
-        QAbstractButton& selected = quieter ? picker.quietTile() : picker.vividTile();
-        QAbstractButton& other = quieter ? picker.vividTile() : picker.quietTile();
-        EXPECT_TRUE(selected.isChecked());
-        EXPECT_FALSE(other.isChecked());
-        // Four rows of accent from the top edge inward, then the strip.
-        for (int y = 0; y < 4; ++y) EXPECT_EQ(pixel(selected, 0, y), accent) << "row " << y;
-        EXPECT_NE(pixel(selected, 0, 4), accent);
-        // A faint line on the other, one row deep.
-        EXPECT_NE(pixel(other, 0, 0), accent);
-        EXPECT_EQ(pixel(other, 0, 1), pixel(other, 0, 5)) << "the strip below the line";
-        EXPECT_NE(pixel(other, 0, 0), pixel(other, 0, 5));
+// A tile's edge is found against the section it stands on in every look,
+// the dark picture's corner included: the selected one's 4 px line, the
+// other's one.
+TEST_F(MenuBarColorStylePickerTest, EachTilesEdgeStandsOutOnItsSectionInEveryLook) {
+    for (const auto& [look, palette] : tavlin::testing::desktopPalettes()) {
+        picker.setPalette(palette);
+        const QColor section = tavlin::rows::sectionFill(palette);
+        for (const bool quieter : {false, true}) {
+            SCOPED_TRACE(look + (quieter ? " quiet" : " vivid"));
+            picker.setQuieter(quieter);
+            QAbstractButton& selected = quieter ? picker.quietTile() : picker.vividTile();
+            QAbstractButton& other = quieter ? picker.vividTile() : picker.quietTile();
+            EXPECT_TRUE(selected.isChecked());
+            EXPECT_FALSE(other.isChecked());
+            // Four rows of one colour from the top edge inward, then the strip.
+            const QColor border = pixel(selected, 0, 0);
+            for (int y = 1; y < 4; ++y) EXPECT_EQ(pixel(selected, 0, y), border) << "row " << y;
+            EXPECT_NE(pixel(selected, 0, 4), border);
+            EXPECT_GE(tavlin::rows::contrastRatio(border, section), 3.0) << border.name().toStdString();
+            // One row on the other, then its strip.
+            const QColor line = pixel(other, 0, 0);
+            EXPECT_NE(line, border) << "the selected tile differs from the other";
+            EXPECT_LT(tavlin::rows::contrastRatio(pixel(other, 0, 1), pixel(other, 0, 5)), 1.1)
+                << "the strip (a dark picture's gradient) below the line";
+            EXPECT_GE(tavlin::rows::contrastRatio(line, section), 3.0) << line.name().toStdString();
+        }
     }
 }
 
