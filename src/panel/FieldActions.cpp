@@ -152,9 +152,7 @@ std::shared_ptr<CommitStore> FieldActions::committingStore(QStringList texts, bo
                           reason = sources_.refusalReason] {
         if (++progress->settled < count || progress->refusedTexts.isEmpty()) return;
         if (line) line->giveBack(progress->refusedTexts);
-        if (announce)
-            announce(refusalAnnouncement(RefusedAction::add, progress->refusedTitles.size(),
-                                         progress->refusedTitles.front(), reason ? reason() : std::nullopt));
+        if (announce) announce(refusedLinesAnnouncement(progress->refusedTitles, reason ? reason() : std::nullopt));
     };
     return reportingAdds(
         sources_.commitStore,

@@ -90,6 +90,14 @@ QString refusalAnnouncement(RefusedAction action, qsizetype count, const QString
     return sentence + u'.';
 }
 
+QString refusedLinesAnnouncement(const QStringList& titles, const std::optional<store::ReminderStore::Error>& reason) {
+    QStringList named;
+    for (const QString& title : titles) named << displayTitle(title);
+    QString all = named.isEmpty() ? QString() : named.takeLast();
+    if (!named.isEmpty()) all = named.join(u", "_s) + u" and "_s + all;
+    return refusalAnnouncement(RefusedAction::add, 1, all, reason);
+}
+
 QString editFailureMessage(const store::ReminderStore::Error& error) {
     if (const auto* refused = std::get_if<store::ReminderStore::ListMoveRefused>(&error)) return refused->description();
     const platform::StoreError& failure = std::get<platform::StoreError>(error);

@@ -4,6 +4,7 @@
 #include "store/ReminderStore.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,6 +43,11 @@ enum class RefusedAction { add, complete, reopen, delete_, save, reschedule };
 // the bank to Work: read-only file system. The rest of the edit was saved."
 QString refusalAnnouncement(RefusedAction action, qsizetype count, const QString& title,
                             const std::optional<store::ReminderStore::Error>& reason);
+// What it says of typed lines the store refused to add, each by its own
+// title, as the user typed them: "Couldn’t add alpha one and beta two:
+// read-only file system." A count alone would not tell which lines came
+// back, nor agree with a refusal of one of them said before.
+QString refusedLinesAnnouncement(const QStringList& titles, const std::optional<store::ReminderStore::Error>& reason);
 
 // The short text of a failure of the store, for one line of the footer.
 QString editFailureMessage(const store::ReminderStore::Error& error);

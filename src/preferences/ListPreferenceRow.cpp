@@ -145,8 +145,18 @@ bool ListPreferenceRow::eventFilter(QObject* watched, QEvent* event) {
             }
             // Shift+Tab comes into the row past the link, which shows only
             // once the keyboard is in: it lands on the link, as Tab would.
+            // Once the switch's focus is complete, not inside it: Qt tells
+            // a screen reader of the switch's focus after this event, which
+            // would then take the switch for where the keyboard is, and say
+            // neither the link nor the switch when Shift+Tab goes on to it.
             if (enteredBackward && accessory() == Accessory::markAsDefault)
-                markAsDefault_->setFocus(Qt::BacktabFocusReason);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (switch_->hasFocus() && accessory() == Accessory::markAsDefault)
+                            markAsDefault_->setFocus(Qt::BacktabFocusReason);
+                    },
+                    Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);

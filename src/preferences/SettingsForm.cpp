@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -164,19 +165,54 @@ QAccessibleInterface* valueBoxInterface(const QString&, QObject* object) {
 
 // A value the user picks is said; the row's label names the box.
 // Says the value highlighted as the box's drop-down opens: Orca leaves the
-// opening unsaid, keys and all.
-class OpeningSayer final : public QObject {
+// opening unsaid, keys and all. And as it closes with nothing moved to or
+// chosen in it (Escape, a click away), the box again by its name and value:
+// Orca's focus never left the box then, so it leaves the keyboard's coming
+// back unsaid too, and the user would not learn where the keyboard is.
+class PopupSayer final : public QObject {
 public:
-    OpeningSayer(QComboBox& box, rows::Announcer& announcer) : QObject(&announcer), box_(box), announcer_(announcer) {}
+    PopupSayer(QComboBox& box, QWidget& row)
+        : QObject(&box), box_(box), opening_(*new rows::Announcer(&row)), closing_(*new rows::Announcer(&row)) {
+        QObject::connect(&box, &QComboBox::activated, this, [this] {
+            heardInside_ = true;
+            opening_.announce(box_.currentText());
+        });
+        box.view()->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) announcer_.announce(box_.currentText());
+        if (event->type() == QEvent::Show) {
+            heardInside_ = false;
+            opening_.announce(box_.currentText());
+            // Orca follows a move in the open list, and hears the box as the
+            // keyboard comes back to it.
+            if (!watchesMoves_)
+                watchesMoves_ =
+                    QObject::connect(box_.view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                                     [this](const QModelIndex& current) {
+                                         if (box_.view()->isVisible() && current.row() != box_.currentIndex())
+                                             heardInside_ = true;
+                                     });
+        }
+        // Once the drop-down has handed the keyboard back, and a choice
+        // made in it has been said.
+        if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!heardInside_ && box_.hasFocus())
+                        closing_.announce(box_.accessibleName() + u": "_s + box_.currentText());
+                },
+                Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QComboBox& box_;
-    rows::Announcer& announcer_;
+    rows::Announcer& opening_;
+    rows::Announcer& closing_;
+    QMetaObject::Connection watchesMoves_;
+    bool heardInside_ = false;
 };
 
 void readValueAloud(QComboBox& box, QWidget& row) {
@@ -187,10 +223,7 @@ void readValueAloud(QComboBox& box, QWidget& row) {
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&box);
         made && !dynamic_cast<ValueBoxAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    auto* announcer = new rows::Announcer(&row);
-    QObject::connect(&box, &QComboBox::activated, announcer,
-                     [&box, announcer] { announcer->announce(box.currentText()); });
-    box.view()->installEventFilter(new OpeningSayer(box, *announcer));
+    new PopupSayer(box, row);
 }
 
 }  // namespace

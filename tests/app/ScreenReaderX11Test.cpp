@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <iostream>
@@ -216,7 +217,14 @@ TEST_F(ScreenReaderX11Test, TheGearMenuAndSettingsAreReadByKeys) {
         {"Down", {u"Due by today"_s}},
         {"Escape", {u"First count combo box"_s, u"Overdue"_s}},
         {"Down", {u"Due by today"_s}},
-        {"Tab Tab Tab", {u"Count colors: Vivid"_s}},
+        // Closed with nothing moved to in it, each drop-down is said again:
+        // the user hears where the keyboard is.
+        {"alt+Down", {u"Due by today"_s}},
+        {"Escape", {u"First count: Due by today"_s}},
+        {"Tab", {u"Second count combo box"_s}},
+        {"alt+Down", {}},
+        {"Escape", {u"Second count: "_s}},
+        {"Tab Tab", {u"Count colors: Vivid"_s}},
         {"Tab", {u"Open Tavlin: Record Shortcut"_s}},
         {"ctrl+Tab", {u"Reminders page tab"_s}},
         {"ctrl+Tab", {u"MCP page tab"_s}},
@@ -340,6 +348,20 @@ TEST_F(ScreenReaderX11Test, EveryRefusalOfAReadOnlyFolderIsSaidAndNothingTypedIs
         {"b u y space s t a m p s Return", {u"Couldn\u2019t add buy stamps"_s + because}},
         // The line is still there: Return tries it again.
         {"Return", {u"Couldn\u2019t add buy stamps"_s + because}},
+        {"ctrl+a BackSpace", {}},
+    });
+    // Lines typed on in one go: each refused line is said by its title, and
+    // each comes back as a line of its own.
+    orca.forget();
+    x.xdotool({u"type"_s, u"--delay"_s, u"80"_s, u"alpha one\nbeta two\n"_s});
+    const QRegularExpression second(u"Couldn\u2019t add (alpha one and )?beta two"_s +
+                                    QRegularExpression::escape(because));
+    EXPECT_TRUE(orca.waitToSay(u"Couldn\u2019t add alpha one"_s + because)) << orca.heard();
+    EXPECT_TRUE(waitUntil([&] { return second.match(orca.spoken().join(u' ').simplified()).hasMatch(); }))
+        << orca.heard();
+    EXPECT_FALSE(orca.said(u"reminders:"_s)) << orca.heard();
+    run({
+        {"KP_Enter", {u"alpha one"_s, u"beta two"_s}, u"onebeta"_s},
         {"ctrl+a BackSpace Down", {u"Pay the rent"_s}},
         {"space", {u"Couldn\u2019t complete Pay the rent"_s + because}},
         {"Return", {u"Editing Pay the rent."_s}},
@@ -347,6 +369,11 @@ TEST_F(ScreenReaderX11Test, EveryRefusalOfAReadOnlyFolderIsSaidAndNothingTypedIs
         // The edit is open again as it was left: Return tries it again.
         {"Return", {u"Couldn\u2019t save Pay the rent"_s + because}},
         {"Escape", {u"escape"_s}},
+    });
+    // The pointer away from where the undo bar shows (Xvfb starts it at the
+    // screen's centre): a bar under the pointer holds its time.
+    x.xdotool({u"mousemove"_s, u"0"_s, u"0"_s});
+    run({
         {"ctrl+BackSpace", {u"Deleted Pay the rent. Undo available."_s}},
     });
     // The undo bar's time ends, and the deletion with it.
@@ -383,6 +410,11 @@ TEST_F(ScreenReaderX11Test, TheDefaultListAndARecordingAreHeardInSettings) {
         // The default list first: its switch is off limits, its badge read.
         {"Tab", {u"Home: default list"_s}, u"layered pane"_s},
         {"Tab", {u"Show Inbox"_s}},
+        {"Tab", {u"Mark Inbox as default"_s}},
+        // Shift+Tab comes back to the link, and passes it by its switch.
+        {"Tab", {u"Group nearby reminders"_s}},
+        {"shift+Tab", {u"Mark Inbox as default"_s}},
+        {"shift+Tab", {u"Show Inbox"_s}},
         {"Tab", {u"Mark Inbox as default"_s}},
         {"space", {u"Inbox: default list"_s}},
     });

@@ -306,6 +306,19 @@ TEST(PanelTexts, TheStoresFailuresReadAsTheyShould) {
     EXPECT_EQ(editFailureMessage(unremoved), u"Couldn’t delete: permission denied"_s);
 }
 
+TEST(PanelTexts, RefusedLinesAreNamedEachByItsTitle) {
+    const ReminderStore::Error readOnly =
+        StoreError{.code = StoreError::writeFailed, .description = u"x"_s, .cause = u"Read-only file system"_s};
+    const std::pair<QStringList, QString> cases[] = {
+        {{u"alpha one"_s}, u"Couldn’t add alpha one: read-only file system."_s},
+        {{u"alpha one"_s, u"beta two"_s}, u"Couldn’t add alpha one and beta two: read-only file system."_s},
+        {{u"alpha one"_s, u"beta two"_s, u"gamma"_s},
+         u"Couldn’t add alpha one, beta two and gamma: read-only file system."_s},
+    };
+    for (const auto& [titles, said] : cases) EXPECT_EQ(refusedLinesAnnouncement(titles, readOnly), said);
+    EXPECT_EQ(refusedLinesAnnouncement({u"milk"_s}, std::nullopt), u"Couldn’t add milk."_s);
+}
+
 TEST(PanelTexts, TheDoneTodayMessageGrowsWithTheCount) {
     EXPECT_EQ(doneTodayMessage(0), std::nullopt);
     const std::pair<int, const char16_t*> cases[] = {

@@ -961,7 +961,7 @@ TEST_F(PanelActionsTest, EveryRefusalOfTheStoreIsSaidAndNothingIsLost) {
              type(u"buy stamps; post letter"_s);
              key(Qt::Key_Return);
          },
-         u"Couldn\u2019t add 2 reminders: read-only file system."_s,
+         u"Couldn\u2019t add buy stamps and post letter: read-only file system."_s,
          [&] { EXPECT_EQ(field()->text(), u"buy stamps; post letter"_s); }},
         {"a completion by Space", refuseWrites,
          [&] {

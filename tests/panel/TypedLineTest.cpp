@@ -398,6 +398,37 @@ TEST_F(TypedLineTest, RefusedLinesComeBackEachOnItsOwnLine) {
     }
 }
 
+// Each line the store refuses is said by its own title, whether it came
+// back alone or with the lines typed after it, for one, two and three lines
+// and refusals that come at once or after all is typed: a count ("2
+// reminders") would not tell which lines came back.
+TEST_F(TypedLineTest, EachRefusedLineIsSaidByItsTitle) {
+    const QStringList titles{u"alpha one"_s, u"beta two"_s, u"gamma three"_s};
+    for (qsizetype count = 1; count <= titles.size(); ++count) {
+        for (const bool held : {false, true}) {
+            const QStringList typed = titles.first(count);
+            const std::string name = std::to_string(count) + (held ? " lines, refused later" : " lines, at once");
+            fake = std::make_shared<FakeCommitStore>();
+            commits = fake;
+            fake->failingAdds = {1, 2, 3, 4, 5, 6};
+            fake->holdAdds = held;
+            PanelModel& panel = this->typed(QString());
+            QStringList said;
+            QObject::connect(&panel, &PanelModel::announced, [&](const QString& text) { said << text; });
+            typeInOneGo(panel, typed.join(u'\n') + u'\n');
+            fake->release();
+            EXPECT_EQ(panel.typedLine().query(), typed.join(u"; "_s)) << name;
+            const QStringList refusals = said.filter(u"Couldn’t add "_s);
+            EXPECT_FALSE(refusals.isEmpty()) << name;
+            for (const QString& refusal : refusals)
+                EXPECT_FALSE(refusal.contains(u"reminders"_s)) << name << ": " << refusal.toStdString();
+            for (const QString& title : typed)
+                EXPECT_TRUE(refusals.join(u' ').contains(title))
+                    << name << ": " << title.toStdString() << " unsaid in " << refusals.join(u" | "_s).toStdString();
+        }
+    }
+}
+
 TEST_F(TypedLineTest, SubmitEmptiesTheFieldBeforeTheAddAndTakesThePlaceFound) {
     const tavlin::store::ResolvedLocation office{u"Office"_s, 52.37, 4.89, 150};
     PanelModel& panel = typed(u"  post letter @office "_s);

@@ -138,6 +138,8 @@ TEST(ListPreferenceRowTest, TheKeyboardReachesTheLinkAndTheBadge) {
     // Back by Shift+Tab, the link too: the same stops the other way.
     const auto backTab = [&] {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        // The link takes the keyboard once the switch's focus is complete.
+        QCoreApplication::processEvents();
         return QApplication::focusWidget();
     };
     EXPECT_EQ(backTab(), link(*work)) << "back by Shift+Tab";

@@ -167,6 +167,57 @@ TEST_F(PreferencesViewTest, ADropDownOpeningSaysItsValue) {
     }
 }
 
+// Every drop-down of Settings, closed each way by keys: where nothing in it
+// was moved to or chosen (Escape), the screen reader's focus never left the
+// box, so the box is said again, by name and value, as the keyboard is back
+// on it; a move in the list or a choice the screen reader has followed and
+// said already.
+TEST_F(PreferencesViewTest, ADropDownClosedWithNothingChosenSaysTheBoxAgain) {
+    PreferencesView& shownView = makeView();
+    shownView.show();
+    shownView.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shownView));
+    const QList<QComboBox*> boxes = shownView.findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;  // in the open drop-down
+        bool saysTheBox;
+        bool saysTheChoice;
+    };
+    const Case cases[] = {
+        {"Escape", {Qt::Key_Escape}, true, false},
+        {"a move, then Escape", {Qt::Key_Down, Qt::Key_Escape}, false, false},
+        {"there and back, then Escape", {Qt::Key_Down, Qt::Key_Up, Qt::Key_Escape}, false, false},
+        {"a choice", {Qt::Key_Down, Qt::Key_Return}, false, true},
+        {"the same again", {Qt::Key_Return}, false, true},
+    };
+    for (QComboBox* box : boxes) {
+        selection.setTab(SettingsTab::general);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(box->accessibleName().toStdString() + ": " + c.name);
+            shownView.activateWindow();
+            ASSERT_TRUE(runMainLoopUntil([&] { return QGuiApplication::focusWindow() == shownView.windowHandle(); }));
+            box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(box->hasFocus());
+            HeardAnnouncements heard;
+            box->showPopup();
+            ASSERT_TRUE(runMainLoopUntil([&] { return box->view()->isVisible(); }));
+            EXPECT_EQ(heard.take(), QStringList{box->currentText()});
+            for (const Qt::Key key : c.keys) QTest::keyClick(box->view(), key);
+            // The offscreen platform leaves no window active once a popup
+            // closes; a desktop gives the window back its keyboard at once.
+            QApplication::setActiveWindow(&shownView);
+            ASSERT_TRUE(runMainLoopUntil([&] { return !box->view()->isVisible(); }));
+            QCoreApplication::processEvents();
+            QStringList said;
+            if (c.saysTheBox) said << box->accessibleName() + u": "_s + box->currentText();
+            if (c.saysTheChoice) said << box->currentText();
+            EXPECT_EQ(heard.take(), said);
+        }
+    }
+}
+
 TEST_F(PreferencesViewTest, ControlsFollowTheSettingsWhoeverChangesThem) {
     PreferencesView& shownView = makeView();
     auto& general = shownView.generalTab();
@@ -846,6 +897,55 @@ TEST_F(PreferencesViewTest, ATabTallerThanTheWindowScrollsAndKeepsItsControlsSiz
                 << control->metaObject()->className() << " " << control->objectName().toStdString();
         }
     }
+}
+
+// The lists walked by Tab and by Shift+Tab: every "Mark … as default" of a
+// list that is not the default is a stop both ways, and the keyboard moves
+// there one change after another. Qt tells a screen reader of a focus as
+// the change that made it ends: a change made inside another (the link
+// taking the keyboard as the switch gets it) ends first, and the screen
+// reader is then told of the switch last, reads it, and reads nothing as
+// the keyboard goes on to the switch it thinks it is on.
+TEST_F(PreferencesViewTest, EveryListsMarkAsDefaultIsAStopReachedOneChangeAtATimeBothWays) {
+    PreferencesView& shown = makeView();
+    shown.show();
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    selection.setTab(SettingsTab::reminders);
+    QCoreApplication::processEvents();
+    RemindersTab& reminders = shown.remindersTab();
+    ASSERT_GE(reminders.listRows().size(), 3);
+    std::vector<std::pair<QWidget*, QWidget*>> changes;  // from, to
+    const QMetaObject::Connection following = QObject::connect(
+        qApp, &QApplication::focusChanged, [&](QWidget* from, QWidget* to) { changes.emplace_back(from, to); });
+    const auto name = [](QWidget* widget) { return widget ? widget->accessibleName().toStdString() : "nothing"; };
+    for (const bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "Shift+Tab" : "Tab");
+        reminders.sectionSwitches().back()->setFocus(Qt::TabFocusReason);
+        QSet<QWidget*> links;
+        for (int step = 0; step < 40; ++step) {
+            QWidget* before = QApplication::focusWidget();
+            changes.clear();
+            QTest::keyClick(before, backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                            backward ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_FALSE(changes.empty()) << step << ": the keyboard stayed on " << name(before);
+            for (const auto& [from, to] : changes) {
+                EXPECT_EQ(from, before) << step << ": a change from " << name(from) << " to " << name(to)
+                                        << " made while the keyboard went to " << name(before);
+                before = to;
+            }
+            EXPECT_EQ(changes.back().second, focus);
+            for (ListPreferenceRow* row : reminders.listRows())
+                if (!row->isDefault() && focus == &markAsDefaultOf(*row)) links.insert(focus);
+        }
+        for (ListPreferenceRow* row : reminders.listRows()) {
+            if (row->isDefault() || !row->isIncluded()) continue;
+            EXPECT_TRUE(links.contains(&markAsDefaultOf(*row))) << row->title().toStdString();
+        }
+    }
+    QObject::disconnect(following);
 }
 
 // Every control of every tab is reached by Tab alone, a link that shows
