@@ -369,11 +369,6 @@ TEST_F(ScreenReaderX11Test, EveryRefusalOfAReadOnlyFolderIsSaidAndNothingTypedIs
         // The edit is open again as it was left: Return tries it again.
         {"Return", {u"Couldn\u2019t save Pay the rent"_s + because}},
         {"Escape", {u"escape"_s}},
-    });
-    // The pointer away from where the undo bar shows (Xvfb starts it at the
-    // screen's centre): a bar under the pointer holds its time.
-    x.xdotool({u"mousemove"_s, u"0"_s, u"0"_s});
-    run({
         {"ctrl+BackSpace", {u"Deleted Pay the rent. Undo available."_s}},
     });
     // The undo bar's time ends, and the deletion with it.
