@@ -12,6 +12,7 @@
 #include "support/KGlobalAccelDaemon.h"
 #include "support/KGlobalAccelPresses.h"
 #include "support/KWinSession.h"
+#include "support/KWinX11.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 
@@ -20,6 +21,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <iostream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -66,11 +69,12 @@ public:
     }
 };
 
-// kglobalaccel5 on Xvfb, in the layout set on the server.
+// kglobalaccel5 under kwin_x11 on Xvfb, in the layout set on the server.
 class X11Desktop final : public KdeDesktop {
 public:
     QString missing() const override {
         if (QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty()) return missing;
+        if (QString missing = tavlin::testing::KWinX11::missing(); !missing.isEmpty()) return missing;
         if (QStandardPaths::findExecutable(u"setxkbmap"_s).isEmpty()) return u"setxkbmap is not installed"_s;
         if (!PrivateSessionBus::isAvailable()) return u"dbus-daemon is not installed"_s;
         return XSession::missing(XSession::WindowManager::none);
@@ -79,9 +83,11 @@ public:
         if (!x_.start(XSession::WindowManager::none, u"640x480x24"_s) || !bus_.isRunning()) return false;
         QProcess setxkbmap;
         setxkbmap.setProcessEnvironment(x_.environment());
-        setxkbmap.start(u"setxkbmap"_s, {layout});
+        // "ch(fr)": a layout's variant.
+        setxkbmap.start(u"setxkbmap"_s, {u"-layout"_s, layout.section(u'(', 0, 0), u"-variant"_s,
+                                         layout.section(u'(', 1).remove(u')')});
         if (!setxkbmap.waitForFinished(tavlin::testing::kXWaitMs) || setxkbmap.exitCode() != 0) return false;
-        if (!daemon_.start(x_, bus_.address())) return false;
+        if (!kwin_.start(x_, bus_.address()) || !daemon_.start(x_, bus_.address())) return false;
         // xdotool's first key changes the X server's keyboard, after which
         // the daemon grabs every key again.
         x_.xdotool({u"key"_s, u"shift"_s});
@@ -92,17 +98,23 @@ public:
     KGlobalAccelHotKeyBackend::Matching matching() const override {
         return KGlobalAccelHotKeyBackend::Matching::xServer;
     }
-    bool press(KeyChord chord) override {
-        QStringList keys;
-        for (const auto& [modifier, name] : {std::pair{X11::control, "ctrl"}, std::pair{X11::alt, "alt"},
-                                             std::pair{X11::shift, "shift"}, std::pair{X11::super, "super"}})
-            if (chord.modifiers & modifier) keys << QString::fromLatin1(name);
-        // A keycode, which xdotool takes for a number that names no key.
-        keys << QString::number(chord.keyCode);
-        x_.xdotool({u"key"_s, keys.join(u'+')});
+    bool press(KeyChord chord) override { return pressEach({chord}); }
+    // The chords pressed and let go one after another.
+    bool pressEach(const std::vector<KeyChord>& chords) {
+        QStringList arguments{u"key"_s};
+        for (const KeyChord chord : chords) {
+            QStringList keys;
+            for (const auto& [modifier, name] : {std::pair{X11::control, "ctrl"}, std::pair{X11::alt, "alt"},
+                                                 std::pair{X11::shift, "shift"}, std::pair{X11::super, "super"}})
+                if (chord.modifiers & modifier) keys << QString::fromLatin1(name);
+            // A keycode, which xdotool takes for a number that names no key.
+            keys << QString::number(chord.keyCode);
+            arguments << keys.join(u'+');
+        }
+        x_.xdotool(arguments);
         return true;
     }
-    std::string log() override { return daemon_.output().toStdString(); }
+    std::string log() override { return (daemon_.output() + kwin_.output()).toStdString(); }
     bool restartDaemon(bool crash) override {
         if (crash) daemon_.crash();
         else daemon_.stop();
@@ -112,6 +124,7 @@ public:
 private:
     XSession x_;
     PrivateSessionBus bus_;
+    tavlin::testing::KWinX11 kwin_;
     KGlobalAccelDaemon daemon_;
 };
 
@@ -237,41 +250,49 @@ TEST_P(KdeShortcutsTest, EveryOrderOfChangesInSystemSettingsIsFollowed) {
 }
 
 // The keys KDE fires under no name, by layout: dead keys everywhere, and
-// Shift with some keys beyond ASCII (on X11 kglobalaccel logs
-// "xcbKeyPressEventToQt failed"). Found by pressing every key of the main
-// block with Ctrl+Alt, Ctrl+Shift, Meta+Shift and Ctrl+Alt+Shift in the
-// layouts of Tavlin's languages on kglobalaccel5 and KWin (December 2026);
-// below, those among the keys pressed here.
+// some keys beyond ASCII (on X11 kglobalaccel logs "xcbKeyPressEventToQt
+// failed"). Found by pressing every key of the main block with Ctrl+Alt,
+// Ctrl+Shift, Meta+Shift and Ctrl+Alt+Shift in the layouts of Tavlin's
+// languages on kglobalaccel5 under kwin_x11 and on KWin Wayland (December
+// 2026); below, those among the keys pressed here.
 struct CannotFire {
     const char* layout;
     quint32 key;
-    bool withShiftOnly;  // else with any modifiers
+    enum { anyModifiers, withShift, withoutShift } when;
     enum { both, x11, wayland } where;
 };
+// On X11 under kwin_x11: a small letter beyond ASCII on a key Caps Lock
+// leaves alone, with any modifiers; Shift with a key whose Shift symbol is
+// no letter of its own; and the US < key, whose symbol the comma key types
+// with Shift first. The walk of every layout below finds the rest.
 constexpr CannotFire kCannotFire[] = {
-    {"de", KEY_GRAVE, false, CannotFire::both},
-    {"de", KEY_EQUAL, false, CannotFire::both},      // ^ ´
-    {"fr", KEY_LEFTBRACE, false, CannotFire::both},  // ^
-    {"fr", KEY_2, true, CannotFire::x11},
-    {"fr", KEY_7, true, CannotFire::x11},  // é è
-    {"fr", KEY_9, true, CannotFire::x11},
-    {"fr", KEY_0, true, CannotFire::x11},              // ç à
-    {"fr", KEY_APOSTROPHE, true, CannotFire::x11},     // ù
-    {"fr", KEY_BACKSLASH, true, CannotFire::wayland},  // * µ
-    {"es", KEY_LEFTBRACE, false, CannotFire::both},
-    {"es", KEY_APOSTROPHE, false, CannotFire::both},  // ` ´
-    {"es", KEY_GRAVE, true, CannotFire::both},        // º ª
-    {"it", KEY_EQUAL, true, CannotFire::x11},
-    {"it", KEY_LEFTBRACE, true, CannotFire::both},  // ì è
-    {"it", KEY_SEMICOLON, true, CannotFire::both},
-    {"it", KEY_APOSTROPHE, true, CannotFire::x11},  // ò à
-    {"it", KEY_BACKSLASH, true, CannotFire::x11},   // ù
+    {"us", KEY_102ND, CannotFire::withoutShift, CannotFire::x11},  // <
+    {"de", KEY_GRAVE, CannotFire::anyModifiers, CannotFire::both},
+    {"de", KEY_EQUAL, CannotFire::anyModifiers, CannotFire::both},      // ^ ´
+    {"fr", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::both},  // ^
+    {"fr", KEY_2, CannotFire::anyModifiers, CannotFire::x11},
+    {"fr", KEY_7, CannotFire::anyModifiers, CannotFire::x11},  // é è
+    {"fr", KEY_9, CannotFire::anyModifiers, CannotFire::x11},
+    {"fr", KEY_0, CannotFire::anyModifiers, CannotFire::x11},           // ç à
+    {"fr", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::x11},  // ù
+    {"fr", KEY_BACKSLASH, CannotFire::withShift, CannotFire::both},     // * µ
+    {"es", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::both},
+    {"es", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::both},  // ` ´
+    {"es", KEY_GRAVE, CannotFire::withShift, CannotFire::both},          // º ª
+    {"it", KEY_EQUAL, CannotFire::anyModifiers, CannotFire::x11},
+    {"it", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::x11},
+    {"it", KEY_LEFTBRACE, CannotFire::withShift, CannotFire::wayland},  // ì è
+    {"it", KEY_SEMICOLON, CannotFire::anyModifiers, CannotFire::x11},
+    {"it", KEY_SEMICOLON, CannotFire::withShift, CannotFire::wayland},
+    {"it", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::x11},  // ò à
+    {"it", KEY_BACKSLASH, CannotFire::anyModifiers, CannotFire::x11},   // ù
 };
 
 bool kdeCannotFire(const QString& layout, KeyChord chord, bool onX11) {
+    const bool shift = chord.modifiers & X11::shift;
     return std::any_of(std::begin(kCannotFire), std::end(kCannotFire), [&](const CannotFire& key) {
         return QLatin1StringView(key.layout) == layout && key.key + 8 == chord.keyCode &&
-               (!key.withShiftOnly || (chord.modifiers & X11::shift)) &&
+               (key.when == CannotFire::anyModifiers || (key.when == CannotFire::withShift) == shift) &&
                (key.where == CannotFire::both || (key.where == CannotFire::x11) == onX11);
     });
 }
@@ -450,7 +471,178 @@ TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
     }
 }
 
+// The recorder waits for keys, every desktop shortcut blocked, and
+// kglobalaccel ends and comes back (in order, or killed): the new daemon is
+// blocked too until the recording ends, so another program's key reaches
+// the recorder rather than firing its action.
+TEST_P(KdeShortcutsTest, ABlockWhileRecordingHoldsThroughARestartOfKGlobalAccel) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    QTemporaryDir folder;
+    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
+    KeyBindings::Module module(defaults, backendFor(u"us"_s));
+    int fired = 0;
+    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
+    Name::togglePanel.setShortcut(controlOptionK);
+    const int keyT = kQtControlAlt | Qt::Key_T;
+    const KeyChord controlAltT{KEY_T + 8, kControlAlt};
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "killed" : "ended in order");
+        KeyBindings::setPaused(true);
+        if (!desktop->restartDaemon(crash)) GTEST_SKIP() << "kglobalaccel is the compositor itself here";
+        // Konsole registers with the new daemon as KDE's programs do, before
+        // Tavlin hears of it (a block holds only keys registered before it).
+        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyT)) << desktop->log();
+        tavlin::testing::KGlobalAccelPresses konsole;
+        ASSERT_TRUE(konsole.listen(desktop->settings(), kKonsole.value(0)));
+        // Tavlin has followed the new daemon once its key is registered there.
+        ASSERT_TRUE(runMainLoopUntil(
+            [&] {
+                return KeyBindings::isEnabled(Name::togglePanel) && !kde::keys(desktop->settings(), kTavlin).isEmpty();
+            },
+            10s))
+            << desktop->log();
+        // Neither Konsole's key nor Tavlin's own fires while it records.
+        ASSERT_TRUE(desktop->press(controlAltT));
+        ASSERT_TRUE(desktop->press(controlAltK));
+        const int before = fired;
+        KeyBindings::setPaused(false);
+        ASSERT_TRUE(desktop->press(controlAltT));
+        ASSERT_TRUE(desktop->press(controlAltK));
+        ASSERT_TRUE(runMainLoopUntil([&] { return konsole.presses > 0 && fired > before; }, 10s)) << desktop->log();
+        // The daemon signals in order: a press while blocked would have come
+        // first, and is in once a later answer to Tavlin is.
+        KeyBindings::isHeldByAnotherProgram(controlOptionK);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(konsole.presses, 1);
+        EXPECT_EQ(fired, before + 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OnX11AndWayland, KdeShortcutsTest, ::testing::Values(Session::x11, Session::wayland),
                          [](const auto& info) { return info.param == Session::x11 ? "X11" : "Wayland"; });
+
+// Every key of the main block, with Ctrl+Alt, Ctrl+Shift, Meta+Shift and
+// Ctrl+Alt+Shift, pressed in one X11 session per layout: each chord is held
+// by an action of its own under the name Tavlin gives it, and one xdotool run
+// presses them all, then a last key whose press says the others are in.
+// What fires is what KDE fires for Tavlin's key, for Tavlin asks for the same
+// name. Whether each chord fired.
+std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const KeyboardLayout& layout,
+                                                     const std::vector<KeyChord>& chords) {
+    const QString component = u"org.tavlin.keywalk"_s;
+    auto actionId = [&](const QString& action) { return QStringList{component, action, u"Key walk"_s, action}; };
+    auto hold = [&](const QString& action, int key) {
+        return kde::giveAnotherProgram(desktop.settings(), actionId(action), key);
+    };
+    auto unregister = [&](const QString& action) {
+        desktop.settings().call(kde::method(u"unregister"_s) << component << action);
+    };
+    tavlin::testing::KGlobalAccelPresses presses;
+    std::map<std::pair<quint32, quint16>, bool> fired;
+    std::vector<KeyChord> left = chords;
+    for (int round = 0; !left.empty(); ++round) {
+        // Chords KDE names alike wait for a round of their own.
+        std::vector<KeyChord> now, later;
+        std::map<int, QString> actionOfKey;
+        for (const KeyChord chord : left) {
+            const std::optional<int> key =
+                KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer);
+            if (!key) continue;
+            if (actionOfKey.count(*key)) {
+                later.push_back(chord);
+                continue;
+            }
+            const QString action = u"key-%1-%2-%3"_s.arg(round).arg(chord.keyCode).arg(chord.modifiers);
+            // KWin holds a few keys of its own (Meta+.): Tavlin would say so.
+            if (!hold(action, *key)) continue;
+            actionOfKey[*key] = action;
+            now.push_back(chord);
+        }
+        const QString lastAction = u"last-%1"_s.arg(round);
+        // A key of each round's own, which KDE names in this layout.
+        std::vector<std::pair<KeyChord, int>> lastKeys;
+        for (const quint32 key : {KEY_K, KEY_J, KEY_N, KEY_H, KEY_1, KEY_2, KEY_3, KEY_4}) {
+            const KeyChord chord{key + 8, quint16(kControlAlt | X11::super)};
+            if (const std::optional<int> named =
+                    KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer))
+                lastKeys.emplace_back(chord, *named);
+        }
+        if (round >= int(lastKeys.size())) {
+            ADD_FAILURE() << "too many keys named alike";
+            break;
+        }
+        const KeyChord last = lastKeys[round].first;
+        EXPECT_TRUE(hold(lastAction, lastKeys[round].second));
+        if (round == 0) {
+            EXPECT_TRUE(presses.listen(desktop.settings(), component));
+        }
+        presses.actions.clear();
+        std::vector<KeyChord> pressed = now;
+        pressed.push_back(last);
+        desktop.pressEach(pressed);
+        EXPECT_TRUE(runMainLoopUntil([&] { return presses.actions.contains(lastAction); }, 20s)) << desktop.log();
+        for (const KeyChord chord : now) {
+            const int key =
+                *KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer);
+            fired[{chord.keyCode, chord.modifiers}] = presses.actions.contains(actionOfKey[key]);
+        }
+        // Gone, for the next round's.
+        for (const auto& [key, action] : actionOfKey) unregister(action);
+        unregister(lastAction);
+        left = later;
+    }
+    return fired;
+}
+
+// The layouts Debian's keyboard configuration sets for the countries of
+// Tavlin's twenty languages (Dutch in the Netherlands and Swahili get us;
+// Greek and Hebrew get us with theirs as a second group, walked here as the
+// group typed in).
+const char* const kDebianLayouts[] = {"us", "gb",    "ie", "be", "de", "ch", "ch(fr)", "fr(latin9)", "ca",
+                                      "es", "latam", "it", "pt", "br", "pl", "dk",     "se",         "no",
+                                      "cz", "ro",    "hr", "gr", "tr", "fi", "hu",     "il"};
+
+TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
+    {
+        X11Desktop probe;
+        if (const QString missing = probe.missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    }
+    const quint32 keys[] = {
+        KEY_1, KEY_2,         KEY_3,          KEY_4,     KEY_5,         KEY_6,     KEY_7,         KEY_8,
+        KEY_9, KEY_0,         KEY_MINUS,      KEY_EQUAL, KEY_Q,         KEY_W,     KEY_E,         KEY_R,
+        KEY_T, KEY_Y,         KEY_U,          KEY_I,     KEY_O,         KEY_P,     KEY_LEFTBRACE, KEY_RIGHTBRACE,
+        KEY_A, KEY_S,         KEY_D,          KEY_F,     KEY_G,         KEY_H,     KEY_J,         KEY_K,
+        KEY_L, KEY_SEMICOLON, KEY_APOSTROPHE, KEY_GRAVE, KEY_BACKSLASH, KEY_102ND, KEY_Z,         KEY_X,
+        KEY_C, KEY_V,         KEY_B,          KEY_N,     KEY_M,         KEY_COMMA, KEY_DOT,       KEY_SLASH};
+    const quint16 modifierSets[] = {kControlAlt, quint16(X11::control | X11::shift), quint16(X11::super | X11::shift),
+                                    quint16(kControlAlt | X11::shift)};
+    // Every layout takes minutes: TAVLIN_KDE_KEY_WALK=all walks them all (or
+    // names some, "de,cz"); by default one of each kind of fault found.
+    QString only = qEnvironmentVariable("TAVLIN_KDE_KEY_WALK");
+    if (only.isEmpty()) only = u"us,be,ch,ca,br,tr"_s;
+    for (const char* name : kDebianLayouts) {
+        const QString layoutName = QString::fromLatin1(name);
+        if (only != u"all"_s && !only.split(u',').contains(layoutName)) continue;
+        SCOPED_TRACE(name);
+        X11Desktop desktop;
+        ASSERT_TRUE(desktop.start(layoutName)) << desktop.log();
+        const KeyboardLayout layout = KeyboardLayout::named(layoutName);
+        std::vector<KeyChord> chords;
+        for (const quint32 key : keys)
+            for (const quint16 modifiers : modifierSets) chords.push_back({key + 8, modifiers});
+        const auto fired = walkKeys(desktop, layout, chords);
+        QStringList silent, refused;
+        for (const KeyChord chord : chords) {
+            const auto found = fired.find({chord.keyCode, chord.modifiers});
+            const QString what = u"%1/%2"_s.arg(chord.keyCode - 8).arg(chord.modifiers);
+            if (found == fired.end()) refused << what;
+            else if (!found->second) silent << what;
+        }
+        EXPECT_TRUE(silent.isEmpty()) << "accepted, and never fired (key/modifiers): "
+                                      << silent.join(u' ').toStdString();
+        // What KDE cannot fire there, refused with a note.
+        std::cerr << name << " refused (key/modifiers): " << refused.join(u' ').toStdString() << "\n";
+    }
+}
 
 }  // namespace

@@ -64,6 +64,28 @@ std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matc
     return std::nullopt;
 }
 
+// kglobalaccel grabs a symbol on every key that types it, in keycode order,
+// and once a key types it with Shift only, it grabs every later key with
+// Shift too (but for letters). Whether a press of this key, with Shift or
+// without, is among those grabs: not the US layout's < key without Shift
+// (the comma key types < with Shift first), nor the Turkish i key (KDE
+// grabs I, which is on the ı key). `namedWithShift`: Shift is part of the
+// key's name; `pressedWithShift`: of the chord pressed.
+bool grabsThisKey(const KeyboardLayout& layout, quint32 keyCode, int key, bool namedWithShift, bool pressedWithShift) {
+    if (key >= 0x100) return true;
+    const quint32 wanted = quint32(key);
+    const bool letter = QChar(char16_t(key)).isLetter();
+    bool shiftAdded = false;
+    for (quint32 code = 8; code < 256; ++code) {
+        const std::optional<quint32> plain = layout.symbol(code);
+        const std::optional<quint32> shifted = layout.symbol(code, 1);
+        if (plain != wanted && shifted != wanted) continue;
+        if (!letter && !namedWithShift && plain != wanted) shiftAdded = true;
+        if (code == keyCode) return (namedWithShift || shiftAdded) == pressedWithShift;
+    }
+    return false;
+}
+
 QList<int> keysIn(const QVariant& argument) {
     if (argument.metaType() == QMetaType::fromType<QDBusArgument>()) return qdbus_cast<QList<int>>(argument);
     return argument.value<QList<int>>();
@@ -120,6 +142,12 @@ std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const Keyboa
     std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol, matching) : std::nullopt;
     if (!key) return std::nullopt;
     quint16 chordModifiers = chord.modifiers;
+    // Under kwin_x11 kglobalaccel cannot read back a press of a small letter
+    // beyond ASCII on a key that Caps Lock leaves alone (the French é, è, ç,
+    // à, ù), whatever the modifiers ("xcbKeyPressEventToQt failed").
+    if (matching == Matching::xServer && isLatin1BeyondAscii(*symbol) && QChar(char16_t(*symbol)).isLower() &&
+        !layout.followsCapsLock(chord.keyCode))
+        return std::nullopt;
     // A key that Shift turns into another symbol is named by that symbol,
     // and Shift is then no part of it: Ctrl+Shift+2 is Ctrl+@ on a US
     // layout. A letter keeps its Shift, and on X11 so does every key that
@@ -139,13 +167,20 @@ std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const Keyboa
             (QChar(char16_t(*symbol)).isLetter() || !shiftedKey))
             return std::nullopt;
         if (shiftedKey && *shiftedKey != *key) {
-            if (matching == Matching::compositor && isLatin1BeyondAscii(*shifted) &&
-                QChar(char16_t(*shifted)).isLetter())
-                return std::nullopt;
+            if (isLatin1BeyondAscii(*shifted) && QChar(char16_t(*shifted)).isLetter()) return std::nullopt;
             key = shiftedKey;
             chordModifiers &= ~X11Modifier::shift;
         }
+        // On X11 kglobalaccel reads Shift with a symbol that is no letter as
+        // the key's Shift symbol and drops the Shift: a key whose Shift gives
+        // the same symbol, a dead key or none never matches.
+        if (matching == Matching::xServer && (chordModifiers & X11Modifier::shift) && *key < 0x100 &&
+            !QChar(char16_t(*key)).isLetter())
+            return std::nullopt;
     }
+    if (matching == Matching::xServer && !grabsThisKey(layout, chord.keyCode, *key, chordModifiers & X11Modifier::shift,
+                                                       chord.modifiers & X11Modifier::shift))
+        return std::nullopt;
     int modifiers = 0;
     if (chordModifiers & X11Modifier::shift) modifiers |= Qt::ShiftModifier;
     if (chordModifiers & X11Modifier::control) modifiers |= Qt::ControlModifier;
@@ -362,6 +397,10 @@ void KGlobalAccelHotKeyBackend::ownerChanged(const QString&, const QString& oldO
     qCInfo(lcKeys) << "kglobalaccel is back: the global shortcut is registered again";
     if (orphaned_) giveBack(*orphaned_);
     takeIfFree();
+    // The recorder still waits for keys, and the new daemon blocks nothing:
+    // blocked after Tavlin's own key is back, as a block holds only the keys
+    // registered before it.
+    if (unblockOnDeath_) call(u"blockGlobalShortcuts"_s, {true});
 }
 
 }  // namespace tavlin::platform

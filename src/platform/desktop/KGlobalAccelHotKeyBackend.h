@@ -60,7 +60,8 @@ class DBusCallOnDeath;
 // end meanwhile without letting them go (killed, crashed), a helper process
 // lets them go (DBusCallOnDeath); where the helper was gone too, a mark left
 // in the runtime folder for this bus tells the next start to. A block another
-// program set (System Settings recording a key) is left alone.
+// program set (System Settings recording a key) is left alone. A daemon that
+// comes back while the recorder waits is blocked again.
 //
 // Calls wait for kglobalaccel's answer (at most callTimeoutMs): a grab says
 // at once whether it holds.

@@ -198,8 +198,11 @@ KeyboardLayout KeyboardLayout::current() {
 
 KeyboardLayout KeyboardLayout::named(const QString& layout) {
     xkb_context* context = sharedContext();
-    const QByteArray name = layout.toUtf8();
-    const xkb_rule_names names{.layout = layout.isEmpty() ? nullptr : name.constData()};
+    // "ch(fr)": the layout and its variant, as XKB writes them.
+    const QByteArray name = layout.section(u'(', 0, 0).toUtf8();
+    const QByteArray variant = layout.section(u'(', 1).chopped(layout.contains(u'(') ? 1 : 0).toUtf8();
+    const xkb_rule_names names{.layout = layout.isEmpty() ? nullptr : name.constData(),
+                               .variant = variant.isEmpty() ? nullptr : variant.constData()};
     return KeyboardLayout(
         context ? ownedKeymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)) : nullptr, 0);
 }

@@ -21,7 +21,8 @@ public:
     // compositor gives keyboards now, in its first group; elsewhere the
     // system default (XKB_DEFAULT_LAYOUT and its siblings, else "us").
     static KeyboardLayout current();
-    // A layout of the XKB database ("us", "de", "fr"); an unknown name gives
+    // A layout of the XKB database ("us", "de", "fr", or with a variant
+    // "ch(fr)"); an unknown name gives
     // a layout in which no key types anything.
     static KeyboardLayout named(const QString& layout);
 

@@ -89,8 +89,25 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
          controlAlt | Qt::Key_Question},
         {"ü", u"de"_s, {34, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xfc, controlAlt | 0xdc},
         {"a dead key", u"de"_s, {49, X11Modifier::control | X11Modifier::alt}, std::nullopt, std::nullopt},
-        // Shift with some keys beyond ASCII, which KDE fires under no name.
-        {"the French é", u"fr"_s, {11, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xe9, controlAlt | 0xc9},
+        // Some keys beyond ASCII, which KDE fires under no name: under
+        // kwin_x11 the French é with any modifiers.
+        {"the French é", u"fr"_s, {11, X11Modifier::control | X11Modifier::alt}, std::nullopt, controlAlt | 0xc9},
+        // On X11 kglobalaccel grabs these on another key.
+        {"the US < key, whose < the comma key types with Shift",
+         u"us"_s,
+         {94, X11Modifier::control | X11Modifier::alt},
+         std::nullopt,
+         controlAlt | Qt::Key_Less},
+        {"the Turkish i key, while I is on the ı key",
+         u"tr"_s,
+         {48, X11Modifier::control | X11Modifier::alt},
+         std::nullopt,
+         controlAlt | Qt::Key_I},
+        {"the comma key with Shift, which types <",
+         u"us"_s,
+         {59, controlAltShift},
+         controlAlt | Qt::Key_Less,
+         controlAlt | Qt::Key_Less},
         {"Shift with the French é", u"fr"_s, {11, controlShift}, std::nullopt, control | Qt::Key_2},
         {"Shift with the French ², which gives ~",
          u"fr"_s,
