@@ -21,7 +21,7 @@
 
 #include <linux/input-event-codes.h>
 
-#include <iostream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -261,10 +261,10 @@ struct CannotFire {
     enum { anyModifiers, withShift, withoutShift } when;
     enum { both, x11, wayland } where;
 };
-// On X11 under kwin_x11: a small letter beyond ASCII on a key Caps Lock
-// leaves alone, with any modifiers; Shift with a key whose Shift symbol is
-// no letter of its own; and the US < key, whose symbol the comma key types
-// with Shift first. The walk of every layout below finds the rest.
+// On X11 under kwin_x11: a small letter beyond ASCII whose capital the key
+// does not type, with any modifiers; and the US < key, whose symbol the
+// comma key types with Shift first. The walk of every layout below holds
+// the rest.
 constexpr CannotFire kCannotFire[] = {
     {"us", KEY_102ND, CannotFire::withoutShift, CannotFire::x11},  // <
     {"de", KEY_GRAVE, CannotFire::anyModifiers, CannotFire::both},
@@ -278,7 +278,7 @@ constexpr CannotFire kCannotFire[] = {
     {"fr", KEY_BACKSLASH, CannotFire::withShift, CannotFire::both},     // * µ
     {"es", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::both},
     {"es", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::both},  // ` ´
-    {"es", KEY_GRAVE, CannotFire::withShift, CannotFire::both},          // º ª
+    {"es", KEY_GRAVE, CannotFire::withShift, CannotFire::wayland},       // º ª
     {"it", KEY_EQUAL, CannotFire::anyModifiers, CannotFire::x11},
     {"it", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::x11},
     {"it", KEY_LEFTBRACE, CannotFire::withShift, CannotFire::wayland},  // ì è
@@ -526,9 +526,11 @@ INSTANTIATE_TEST_SUITE_P(OnX11AndWayland, KdeShortcutsTest, ::testing::Values(Se
 // by an action of its own under the name Tavlin gives it, and one xdotool run
 // presses them all, then a last key whose press says the others are in.
 // What fires is what KDE fires for Tavlin's key, for Tavlin asks for the same
-// name. Whether each chord fired.
+// name. Whether each chord fired; nothing for one Tavlin refuses or another
+// action holds (KWin's Meta+.).
 std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const KeyboardLayout& layout,
-                                                     const std::vector<KeyChord>& chords) {
+                                                     const std::vector<KeyChord>& chords,
+                                                     const std::function<std::optional<int>(KeyChord)>& name) {
     const QString component = u"org.tavlin.keywalk"_s;
     auto actionId = [&](const QString& action) { return QStringList{component, action, u"Key walk"_s, action}; };
     auto hold = [&](const QString& action, int key) {
@@ -542,11 +544,11 @@ std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const 
     std::vector<KeyChord> left = chords;
     for (int round = 0; !left.empty(); ++round) {
         // Chords KDE names alike wait for a round of their own.
-        std::vector<KeyChord> now, later;
+        std::vector<KeyChord> later;
+        std::vector<std::pair<KeyChord, QString>> now;
         std::map<int, QString> actionOfKey;
         for (const KeyChord chord : left) {
-            const std::optional<int> key =
-                KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer);
+            const std::optional<int> key = name(chord);
             if (!key) continue;
             if (actionOfKey.count(*key)) {
                 later.push_back(chord);
@@ -556,7 +558,7 @@ std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const 
             // KWin holds a few keys of its own (Meta+.): Tavlin would say so.
             if (!hold(action, *key)) continue;
             actionOfKey[*key] = action;
-            now.push_back(chord);
+            now.emplace_back(chord, action);
         }
         const QString lastAction = u"last-%1"_s.arg(round);
         // A key of each round's own, which KDE names in this layout.
@@ -577,17 +579,15 @@ std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const 
             EXPECT_TRUE(presses.listen(desktop.settings(), component));
         }
         presses.actions.clear();
-        std::vector<KeyChord> pressed = now;
+        std::vector<KeyChord> pressed;
+        for (const auto& [chord, action] : now) pressed.push_back(chord);
         pressed.push_back(last);
         desktop.pressEach(pressed);
         EXPECT_TRUE(runMainLoopUntil([&] { return presses.actions.contains(lastAction); }, 20s)) << desktop.log();
-        for (const KeyChord chord : now) {
-            const int key =
-                *KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer);
-            fired[{chord.keyCode, chord.modifiers}] = presses.actions.contains(actionOfKey[key]);
-        }
+        for (const auto& [chord, action] : now)
+            fired[{chord.keyCode, chord.modifiers}] = presses.actions.contains(action);
         // Gone, for the next round's.
-        for (const auto& [key, action] : actionOfKey) unregister(action);
+        for (const auto& [chord, action] : now) unregister(action);
         unregister(lastAction);
         left = later;
     }
@@ -597,10 +597,45 @@ std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const 
 // The layouts Debian's keyboard configuration sets for the countries of
 // Tavlin's twenty languages (Dutch in the Netherlands and Swahili get us;
 // Greek and Hebrew get us with theirs as a second group, walked here as the
-// group typed in).
-const char* const kDebianLayouts[] = {"us", "gb",    "ie", "be", "de", "ch", "ch(fr)", "fr(latin9)", "ca",
-                                      "es", "latam", "it", "pt", "br", "pl", "dk",     "se",         "no",
-                                      "cz", "ro",    "hr", "gr", "tr", "fi", "hu",     "il"};
+// group typed in), and the keys of each that KDE on X11 cannot fire, which
+// Tavlin refuses: by Linux key code, all four sets of modifiers walked, or
+// "+" only those with Shift, "-" only Ctrl+Alt. Dead keys, keys of no Latin-1
+// letter (Greek, Hebrew, Czech ě), small letters beyond ASCII whose capital
+// the key does not type (French é, but not with the latin9 variant's É),
+// Shift that gives such a letter (French µ) or no symbol of its own
+// (Norwegian \), and keys whose symbol KDE grabs on another key (the US <,
+// the Turkish i).
+const struct {
+    const char* layout;
+    const char* cannotFire;
+} kDebianLayouts[] = {
+    {"us", "86-"},
+    {"gb", ""},
+    {"ie", ""},
+    {"be", "3 8 10 11 26 40 43"},
+    {"de", "13 41"},
+    {"ch", "5+ 13 26 27 39 40"},
+    {"ch(fr)", "5+ 13 26 27 39 40"},
+    {"fr(latin9)", "26 41 43+"},
+    {"ca", "26 27 40 52+"},
+    {"es", "26 40"},
+    {"latam", "26"},
+    {"it", "13 26 39 40 43"},
+    {"pt", "27 43"},
+    {"br", "7+ 26 40"},
+    {"pl", "86-"},
+    {"dk", "13 27"},
+    {"se", "13 27"},
+    {"no", "13+ 27"},
+    {"cz", "3 4 5 6 7 8 9 10 11 13 26 39 41+ 43"},
+    {"ro", ""},
+    {"hr", "26 27 39 40 43"},
+    {"gr", "17 18 19 20 21 22 23 24 25 30 31 32 33 34 35 36 37 38 39 44 45 46 47 48 49 50"},
+    {"tr", "23 26 39 40 41+"},
+    {"fi", "13 27"},
+    {"hu", "26 43"},
+    {"il", "16+ 17+ 18 19 20 21 22 23 24 25 30 31 32 33 34 35 36 37 38 39 86- 44 45 46 47 48 49 50 51 52"},
+};
 
 TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
     {
@@ -620,7 +655,7 @@ TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
     // names some, "de,cz"); by default one of each kind of fault found.
     QString only = qEnvironmentVariable("TAVLIN_KDE_KEY_WALK");
     if (only.isEmpty()) only = u"us,be,ch,ca,br,tr"_s;
-    for (const char* name : kDebianLayouts) {
+    for (const auto& [name, cannotFire] : kDebianLayouts) {
         const QString layoutName = QString::fromLatin1(name);
         if (only != u"all"_s && !only.split(u',').contains(layoutName)) continue;
         SCOPED_TRACE(name);
@@ -630,18 +665,28 @@ TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
         std::vector<KeyChord> chords;
         for (const quint32 key : keys)
             for (const quint16 modifiers : modifierSets) chords.push_back({key + 8, modifiers});
-        const auto fired = walkKeys(desktop, layout, chords);
+        const auto fired = walkKeys(desktop, layout, chords, [&](KeyChord chord) {
+            return KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer);
+        });
         QStringList silent, refused;
-        for (const KeyChord chord : chords) {
-            const auto found = fired.find({chord.keyCode, chord.modifiers});
-            const QString what = u"%1/%2"_s.arg(chord.keyCode - 8).arg(chord.modifiers);
-            if (found == fired.end()) refused << what;
-            else if (!found->second) silent << what;
+        for (const quint32 key : keys) {
+            int refusedSets = 0;  // by bit, in the order of modifierSets
+            for (std::size_t set = 0; set < std::size(modifierSets); ++set) {
+                const KeyChord chord{key + 8, modifierSets[set]};
+                const auto found = fired.find({chord.keyCode, chord.modifiers});
+                if (!KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer))
+                    refusedSets |= 1 << set;
+                else if (found != fired.end() && !found->second) silent << u"%1/%2"_s.arg(key).arg(modifierSets[set]);
+            }
+            const QString code = QString::number(key);
+            if (refusedSets == 0b1111) refused << code;
+            else if (refusedSets == 0b1110) refused << code + u'+';
+            else if (refusedSets == 0b0001) refused << code + u'-';
+            else if (refusedSets != 0) refused << code + u'/' + QString::number(refusedSets, 2);
         }
         EXPECT_TRUE(silent.isEmpty()) << "accepted, and never fired (key/modifiers): "
                                       << silent.join(u' ').toStdString();
-        // What KDE cannot fire there, refused with a note.
-        std::cerr << name << " refused (key/modifiers): " << refused.join(u' ').toStdString() << "\n";
+        EXPECT_EQ(refused.join(u' ').toStdString(), cannotFire);
     }
 }
 

@@ -64,6 +64,17 @@ std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matc
     return std::nullopt;
 }
 
+// Whether kglobalaccel takes Shift as a modifier with the key: with a
+// letter, the space bar and the keys that type no character.
+bool takesShift(int key) { return key >= 0x100 || key == Qt::Key_Space || QChar(char16_t(key)).isLetter(); }
+
+// Whether the key types the symbol at any level.
+bool typesSymbol(const KeyboardLayout& layout, quint32 keyCode, quint32 wanted) {
+    for (quint32 level = 0; level < 4; ++level)
+        if (layout.symbol(keyCode, level) == wanted) return true;
+    return false;
+}
+
 // kglobalaccel grabs a symbol on every key that types it, in keycode order,
 // and once a key types it with Shift only, it grabs every later key with
 // Shift too (but for letters). Whether a press of this key, with Shift or
@@ -74,7 +85,7 @@ std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matc
 bool grabsThisKey(const KeyboardLayout& layout, quint32 keyCode, int key, bool namedWithShift, bool pressedWithShift) {
     if (key >= 0x100) return true;
     const quint32 wanted = quint32(key);
-    const bool letter = QChar(char16_t(key)).isLetter();
+    const bool letter = takesShift(key);
     bool shiftAdded = false;
     for (quint32 code = 8; code < 256; ++code) {
         const std::optional<quint32> plain = layout.symbol(code);
@@ -142,45 +153,41 @@ std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const Keyboa
     std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol, matching) : std::nullopt;
     if (!key) return std::nullopt;
     quint16 chordModifiers = chord.modifiers;
-    // Under kwin_x11 kglobalaccel cannot read back a press of a small letter
-    // beyond ASCII on a key that Caps Lock leaves alone (the French é, è, ç,
-    // à, ù), whatever the modifiers ("xcbKeyPressEventToQt failed").
-    if (matching == Matching::xServer && isLatin1BeyondAscii(*symbol) && QChar(char16_t(*symbol)).isLower() &&
-        !layout.followsCapsLock(chord.keyCode))
-        return std::nullopt;
-    // A key that Shift turns into another symbol is named by that symbol,
-    // and Shift is then no part of it: Ctrl+Shift+2 is Ctrl+@ on a US
-    // layout. A letter keeps its Shift, and on X11 so does every key that
-    // Caps Lock changes.
-    if (chordModifiers & X11Modifier::shift) {
-        const bool keepsShift = matching == Matching::xServer && layout.followsCapsLock(chord.keyCode);
-        const std::optional<quint32> shifted = keepsShift ? std::nullopt : layout.symbol(chord.keyCode, 1);
-        const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
-        // What KDE fires under no name (every key of the layouts of Tavlin's
-        // languages pressed): on X11, where kglobalaccel cannot read the
-        // press back ("xcbKeyPressEventToQt failed"), Shift with a letter
-        // beyond ASCII that Caps Lock leaves alone (the French é, whose
-        // Shift gives 2), or with such a key whose Shift gives no symbol of
-        // its own (the Dutch °); under KWin, Shift that makes a key such a
-        // letter (the Italian è, é with Shift).
-        if (matching == Matching::xServer && !keepsShift && isLatin1BeyondAscii(*symbol) &&
-            (QChar(char16_t(*symbol)).isLetter() || !shiftedKey))
+    if (matching == Matching::xServer) {
+        // kglobalaccel reads a press as X gives it: with Shift, a key that
+        // takes no Shift as a modifier (a digit, a sign) is its Shift symbol
+        // without Shift; a letter keeps its Shift (Ctrl+Shift+2 is Ctrl+@ on
+        // a US layout, Ctrl+Shift+ü stays). A Shift symbol with no name (a
+        // dead key) fires nothing.
+        if ((chordModifiers & X11Modifier::shift) && !takesShift(*key)) {
+            const std::optional<quint32> shifted = layout.symbol(chord.keyCode, 1);
+            key = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
+            if (!key) return std::nullopt;
+            chordModifiers &= ~X11Modifier::shift;
+        }
+        // Under kwin_x11 it cannot read back a press of a small letter
+        // beyond ASCII whose capital the key does not type (the French é,
+        // è, ç, à, ù), whatever the modifiers ("xcbKeyPressEventToQt
+        // failed").
+        if (isLatin1BeyondAscii(*symbol) && QChar(char16_t(*symbol)).isLower() &&
+            !typesSymbol(layout, chord.keyCode, QChar(char16_t(*symbol)).toUpper().unicode()))
             return std::nullopt;
+        if (!grabsThisKey(layout, chord.keyCode, *key, chordModifiers & X11Modifier::shift,
+                          chord.modifiers & X11Modifier::shift))
+            return std::nullopt;
+    } else if (chordModifiers & X11Modifier::shift) {
+        // KWin names a key that Shift turns into another symbol by that
+        // symbol, without Shift; a letter keeps its Shift. It fires nothing
+        // where Shift makes a key a letter beyond ASCII (the Italian è, é
+        // with Shift).
+        const std::optional<quint32> shifted = layout.symbol(chord.keyCode, 1);
+        const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
         if (shiftedKey && *shiftedKey != *key) {
             if (isLatin1BeyondAscii(*shifted) && QChar(char16_t(*shifted)).isLetter()) return std::nullopt;
             key = shiftedKey;
             chordModifiers &= ~X11Modifier::shift;
         }
-        // On X11 kglobalaccel reads Shift with a symbol that is no letter as
-        // the key's Shift symbol and drops the Shift: a key whose Shift gives
-        // the same symbol, a dead key or none never matches.
-        if (matching == Matching::xServer && (chordModifiers & X11Modifier::shift) && *key < 0x100 &&
-            !QChar(char16_t(*key)).isLetter())
-            return std::nullopt;
     }
-    if (matching == Matching::xServer && !grabsThisKey(layout, chord.keyCode, *key, chordModifiers & X11Modifier::shift,
-                                                       chord.modifiers & X11Modifier::shift))
-        return std::nullopt;
     int modifiers = 0;
     if (chordModifiers & X11Modifier::shift) modifiers |= Qt::ShiftModifier;
     if (chordModifiers & X11Modifier::control) modifiers |= Qt::ControlModifier;

@@ -3,6 +3,7 @@
 #include "support/FakeKGlobalAccel.h"
 #include "support/KGlobalAccelDaemon.h"
 #include "support/KGlobalAccelPresses.h"
+#include "support/KWinX11.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 
@@ -119,7 +120,16 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
          {21, controlShift},
          std::nullopt,
          control | Qt::ShiftModifier | 0xb0},
-        {"Shift with the Spanish º, which gives ª", u"es"_s, {49, controlShift}, std::nullopt, std::nullopt},
+        {"Shift with the Spanish º, which gives ª",
+         u"es"_s,
+         {49, controlShift},
+         control | Qt::ShiftModifier | 0xba,
+         std::nullopt},
+        {"Shift with the space bar",
+         u"us"_s,
+         {65, controlShift},
+         control | Qt::ShiftModifier | Qt::Key_Space,
+         control | Qt::ShiftModifier | Qt::Key_Space},
         {"Shift with the German 3, which gives §", u"de"_s, {12, controlShift}, control | 0xa7, control | 0xa7},
         {"no key has the first keycode", u"us"_s, {8, X11Modifier::alt}, std::nullopt, std::nullopt},
     };
@@ -232,9 +242,13 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         if (const QString missing = XSession::missing(XSession::WindowManager::none); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
+        if (const QString missing = tavlin::testing::KWinX11::missing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
         ASSERT_TRUE(x.start(XSession::WindowManager::none)) << "Xvfb did not start";
         ASSERT_TRUE(bus.isRunning());
+        // Under KWin, as in a Plasma X11 session.
+        ASSERT_TRUE(kwin.start(x, bus.address())) << kwin.output().toStdString();
         ASSERT_TRUE(daemon.start(x, bus.address())) << daemon.output().toStdString();
         connection = bus.connect();
         restart();
@@ -255,6 +269,7 @@ protected:
     const int metaSpace = (Qt::MetaModifier | Qt::Key_Space).toCombined();
     XSession x;
     PrivateSessionBus bus;
+    tavlin::testing::KWinX11 kwin;
     KGlobalAccelDaemon daemon;
     QDBusConnection connection{u"none"_s};
     std::unique_ptr<KGlobalAccelHotKeyBackend> backend;
