@@ -200,7 +200,9 @@ KeyboardLayout KeyboardLayout::named(const QString& layout) {
     xkb_context* context = sharedContext();
     // "ch(fr)": the layout and its variant, as XKB writes them.
     const QByteArray name = layout.section(u'(', 0, 0).toUtf8();
-    const QByteArray variant = layout.section(u'(', 1).chopped(layout.contains(u'(') ? 1 : 0).toUtf8();
+    QString variantName = layout.section(u'(', 1);
+    if (variantName.endsWith(u')')) variantName.chop(1);
+    const QByteArray variant = variantName.toUtf8();
     const xkb_rule_names names{.layout = layout.isEmpty() ? nullptr : name.constData(),
                                .variant = variant.isEmpty() ? nullptr : variant.constData()};
     return KeyboardLayout(

@@ -93,6 +93,12 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
         // Some keys beyond ASCII, which KDE fires under no name: under
         // kwin_x11 the French é with any modifiers.
         {"the French é", u"fr"_s, {11, X11Modifier::control | X11Modifier::alt}, std::nullopt, controlAlt | 0xc9},
+        // Debian's French variant types É on that key, and it fires.
+        {"the latin9 French é",
+         u"fr(latin9)"_s,
+         {11, X11Modifier::control | X11Modifier::alt},
+         controlAlt | 0xe9,
+         controlAlt | 0xc9},
         // On X11 kglobalaccel grabs these on another key.
         {"the US < key, whose < the comma key types with Shift",
          u"us"_s,
