@@ -20,7 +20,12 @@
 #include <QTemporaryDir>
 
 #include <linux/input-event-codes.h>
+// A member of one of its structures is named "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,6 +120,22 @@ public:
         return true;
     }
     std::string log() override { return (daemon_.output() + kwin_.output()).toStdString(); }
+    // The keyboard's second group locked, as the user switches to Greek in
+    // Debian's "us,gr"; whether the server took it.
+    bool typeInSecondGroup() {
+        xcb_connection_t* connection = xcb_connect(x_.display().toLatin1().constData(), nullptr);
+        bool locked = false;
+        if (!xcb_connection_has_error(connection)) {
+            std::free(xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+            xcb_generic_error_t* error =
+                xcb_request_check(connection, xcb_xkb_latch_lock_state_checked(connection, XCB_XKB_ID_USE_CORE_KBD, 0,
+                                                                               0, 1, XCB_XKB_GROUP_2, 0, 0, 0));
+            locked = error == nullptr;
+            std::free(error);
+        }
+        xcb_disconnect(connection);
+        return locked;
+    }
     bool restartDaemon(bool crash) override {
         if (crash) daemon_.crash();
         else daemon_.stop();
@@ -596,8 +617,8 @@ std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const 
 
 // The layouts Debian's keyboard configuration sets for the countries of
 // Tavlin's twenty languages (Dutch in the Netherlands and Swahili get us;
-// Greek and Hebrew get us with theirs as a second group, walked here as the
-// group typed in), and the keys of each that KDE on X11 cannot fire, which
+// Greek and Hebrew get us with theirs as a second group, walked here typing
+// in that group, where KDE names keys by the first), and the keys of each that KDE on X11 cannot fire, which
 // Tavlin refuses: by Linux key code, all four sets of modifiers walked, or
 // "+" only those with Shift, "-" only Ctrl+Alt. Dead keys, keys of no Latin-1
 // letter (Greek, Hebrew, Czech ě), small letters beyond ASCII whose capital
@@ -630,11 +651,11 @@ const struct {
     {"cz", "3 4 5 6 7 8 9 10 11 13 26 39 41+ 43"},
     {"ro", ""},
     {"hr", "26 27 39 40 43"},
-    {"gr", "17 18 19 20 21 22 23 24 25 30 31 32 33 34 35 36 37 38 39 44 45 46 47 48 49 50"},
+    {"us,gr", "86-"},
     {"tr", "23 26 39 40 41+"},
     {"fi", "13 27"},
     {"hu", "26 43"},
-    {"il", "16+ 17+ 18 19 20 21 22 23 24 25 30 31 32 33 34 35 36 37 38 39 86- 44 45 46 47 48 49 50 51 52"},
+    {"us,il", "86-"},
 };
 
 TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
@@ -652,16 +673,20 @@ TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
     const quint16 modifierSets[] = {kControlAlt, quint16(X11::control | X11::shift), quint16(X11::super | X11::shift),
                                     quint16(kControlAlt | X11::shift)};
     // Every layout takes minutes: TAVLIN_KDE_KEY_WALK=all walks them all (or
-    // names some, "de,cz"); by default one of each kind of fault found.
+    // names some, "de cz us,gr"); by default one of each kind of fault found.
     QString only = qEnvironmentVariable("TAVLIN_KDE_KEY_WALK");
-    if (only.isEmpty()) only = u"us,be,ch,ca,br,tr"_s;
+    if (only.isEmpty()) only = u"us be ch ca br tr us,gr"_s;
     for (const auto& [name, cannotFire] : kDebianLayouts) {
         const QString layoutName = QString::fromLatin1(name);
-        if (only != u"all"_s && !only.split(u',').contains(layoutName)) continue;
+        if (only != u"all"_s && !only.split(u' ').contains(layoutName)) continue;
         SCOPED_TRACE(name);
         X11Desktop desktop;
         ASSERT_TRUE(desktop.start(layoutName)) << desktop.log();
-        const KeyboardLayout layout = KeyboardLayout::named(layoutName);
+        const quint32 group = layoutName.contains(u',') ? 1 : 0;
+        if (group == 1) {
+            ASSERT_TRUE(desktop.typeInSecondGroup());
+        }
+        const KeyboardLayout layout = KeyboardLayout::named(layoutName, group);
         std::vector<KeyChord> chords;
         for (const quint32 key : keys)
             for (const quint16 modifiers : modifierSets) chords.push_back({key + 8, modifiers});

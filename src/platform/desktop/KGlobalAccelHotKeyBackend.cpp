@@ -148,7 +148,10 @@ KGlobalAccelHotKeyBackend::~KGlobalAccelHotKeyBackend() {
     if (unblockOnDeath_) blockDesktopShortcuts(false);
 }
 
-std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const KeyboardLayout& layout, Matching matching) {
+std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const KeyboardLayout& typed, Matching matching) {
+    // On X11 kglobalaccel names a key by X's core keymap, in the keyboard's
+    // first group whichever the user types in: a Greek user's κ key is K.
+    const KeyboardLayout layout = matching == Matching::xServer ? typed.firstGroup() : typed;
     const std::optional<quint32> symbol = layout.symbol(chord.keyCode);
     std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol, matching) : std::nullopt;
     if (!key) return std::nullopt;

@@ -196,7 +196,7 @@ KeyboardLayout KeyboardLayout::current() {
     return *systemDefault;
 }
 
-KeyboardLayout KeyboardLayout::named(const QString& layout) {
+KeyboardLayout KeyboardLayout::named(const QString& layout, quint32 group) {
     xkb_context* context = sharedContext();
     // "ch(fr)": the layout and its variant, as XKB writes them.
     const QByteArray name = layout.section(u'(', 0, 0).toUtf8();
@@ -206,7 +206,8 @@ KeyboardLayout KeyboardLayout::named(const QString& layout) {
     const xkb_rule_names names{.layout = layout.isEmpty() ? nullptr : name.constData(),
                                .variant = variant.isEmpty() ? nullptr : variant.constData()};
     return KeyboardLayout(
-        context ? ownedKeymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)) : nullptr, 0);
+        context ? ownedKeymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)) : nullptr,
+        group);
 }
 
 std::optional<quint32> KeyboardLayout::symbol(quint32 keyCode, quint32 level) const {

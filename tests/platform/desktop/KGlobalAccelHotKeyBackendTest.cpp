@@ -145,6 +145,11 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
         EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(c.chord, layout, Matching::xServer), c.x11);
         EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(c.chord, layout, Matching::compositor), c.wayland);
     }
+    // A Greek user types in the second group of Debian's "us,gr": on X11
+    // KDE names the κ key K, as the first group does.
+    const KeyboardLayout greek = KeyboardLayout::named(u"us,gr"_s, 1);
+    EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(kControlAltK, greek, Matching::xServer), 0x0C00004B);
+    EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(kControlAltK, greek, Matching::compositor), std::nullopt);
 }
 
 class KGlobalAccelHotKeyBackendTest : public ::testing::Test {
