@@ -195,7 +195,20 @@ protected:
                                                            [layout] { return KeyboardLayout::named(layout); });
     }
 
+    // Tavlin's key bindings on the desktop in a US layout, Ctrl+Alt+K set;
+    // `fired` counts its releases.
+    void startTavlinWithControlAltK() {
+        defaults = std::make_unique<tavlin::platform::UserDefaults>(folder.filePath(u"settings.json"_s));
+        module = std::make_unique<KeyBindings::Module>(*defaults, backendFor(u"us"_s));
+        KeyBindings::onKeyUp(Name::togglePanel, [this] { ++fired; });
+        Name::togglePanel.setShortcut(controlOptionK);
+    }
+
     std::unique_ptr<KdeDesktop> desktop;
+    QTemporaryDir folder;
+    std::unique_ptr<tavlin::platform::UserDefaults> defaults;
+    std::unique_ptr<KeyBindings::Module> module;
+    int fired = 0;
 };
 
 const QStringList kTavlin{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
@@ -207,12 +220,7 @@ const QStringList kKonsole{u"org.kde.konsole"_s, u"new-window"_s, u"Konsole"_s, 
 // key, and while there is none they say it was removed.
 TEST_P(KdeShortcutsTest, EveryOrderOfChangesInSystemSettingsIsFollowed) {
     ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
-    QTemporaryDir folder;
-    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
-    KeyBindings::Module module(defaults, backendFor(u"us"_s));
-    int fired = 0;
-    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
-    Name::togglePanel.setShortcut(controlOptionK);
+    startTavlinWithControlAltK();
     ASSERT_EQ(kde::keys(desktop->settings(), kTavlin), QList<int>{kQtControlAlt | Qt::Key_K});
     // The other action a key is moved to.
     ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, kQtControlAlt | Qt::Key_J));
@@ -468,16 +476,11 @@ TEST_P(KdeShortcutsTest, AStartLeavesABlockAnotherProgramSetAlone) {
 // fires again with no menu opened and no restart.
 TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
     ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
-    QTemporaryDir folder;
-    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
-    KeyBindings::Module module(defaults, backendFor(u"us"_s));
-    int fired = 0;
-    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
-    Name::togglePanel.setShortcut(controlOptionK);
+    startTavlinWithControlAltK();
     for (const bool crash : {false, true}) {
         SCOPED_TRACE(crash ? "killed" : "ended in order");
         bool said = false;
-        QObject::connect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, [&] {
+        QObject::connect(module.get(), &KeyBindings::Module::globalShortcutsDidChange, module.get(), [&] {
             const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
             said = said || (why && why->reason == KeyBindings::NotBound::Reason::serviceEnded);
         });
@@ -488,7 +491,7 @@ TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
         const int before = fired;
         ASSERT_TRUE(desktop->press(controlAltK));
         EXPECT_TRUE(runMainLoopUntil([&] { return fired > before; }, 10s)) << desktop->log();
-        QObject::disconnect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, nullptr);
+        QObject::disconnect(module.get(), &KeyBindings::Module::globalShortcutsDidChange, module.get(), nullptr);
     }
 }
 
@@ -498,12 +501,7 @@ TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
 // the recorder rather than firing its action.
 TEST_P(KdeShortcutsTest, ABlockWhileRecordingHoldsThroughARestartOfKGlobalAccel) {
     ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
-    QTemporaryDir folder;
-    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
-    KeyBindings::Module module(defaults, backendFor(u"us"_s));
-    int fired = 0;
-    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
-    Name::togglePanel.setShortcut(controlOptionK);
+    startTavlinWithControlAltK();
     const int keyT = kQtControlAlt | Qt::Key_T;
     const KeyChord controlAltT{KEY_T + 8, kControlAlt};
     for (const bool crash : {false, true}) {
