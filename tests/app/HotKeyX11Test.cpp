@@ -8,6 +8,7 @@
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/HeadlessTavlin.h"
 #include "support/KGlobalAccelDaemon.h"
+#include "support/KWinX11.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TavlinProcess.h"
 #include "support/TestFiles.h"
@@ -23,6 +24,7 @@
 using namespace Qt::StringLiterals;
 using tavlin::testing::FakeStatusNotifierWatcher;
 using tavlin::testing::KGlobalAccelDaemon;
+using tavlin::testing::KWinX11;
 using tavlin::testing::waitUntil;
 using tavlin::testing::XSession;
 
@@ -99,8 +101,11 @@ TEST_F(HotKeyX11, ThePanelTogglesWhenTheHotKeyIsLetGo) {
 // KDE's own daemon (Debian's libkf5globalaccel-bin) holds the key: Tavlin
 // registers its action there, and the daemon's X grab fires it.
 TEST_F(HotKeyX11, OnKdeTheHotKeyIsKGlobalAccelsAndItsReleaseTogglesThePanel) {
-    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    for (const QString& missing : {KGlobalAccelDaemon::missing(), KWinX11::missing()})
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    // KWin in place of openbox, as a Plasma X11 session runs it.
+    KWinX11 kwin;
+    ASSERT_TRUE(kwin.start(x, bus.address())) << kwin.output().toStdString();
     KGlobalAccelDaemon kglobalaccel;
     ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
 
@@ -125,8 +130,11 @@ TEST_F(HotKeyX11, OnKdeTheHotKeyIsKGlobalAccelsAndItsReleaseTogglesThePanel) {
 // started again with its own key stored, leaves the user's key to the
 // daemon, and that key opens the panel.
 TEST_F(HotKeyX11, OnKdeAKeyGivenInSystemSettingsIsKeptThroughARestartAndOpensThePanel) {
-    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    for (const QString& missing : {KGlobalAccelDaemon::missing(), KWinX11::missing()})
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    // KWin in place of openbox, as a Plasma X11 session runs it.
+    KWinX11 kwin;
+    ASSERT_TRUE(kwin.start(x, bus.address())) << kwin.output().toStdString();
     KGlobalAccelDaemon kglobalaccel;
     ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
     const QStringList actionId{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
@@ -157,8 +165,11 @@ TEST_F(HotKeyX11, OnKdeAKeyGivenInSystemSettingsIsKeptThroughARestartAndOpensThe
 // The user takes Tavlin's key away in System Settings, then gives it another
 // one: that key opens the panel, with no restart.
 TEST_F(HotKeyX11, OnKdeAKeyTakenAwayInSystemSettingsAndGivenAgainOpensThePanel) {
-    if (const QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    for (const QString& missing : {KGlobalAccelDaemon::missing(), KWinX11::missing()})
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    // KWin in place of openbox, as a Plasma X11 session runs it.
+    KWinX11 kwin;
+    ASSERT_TRUE(kwin.start(x, bus.address())) << kwin.output().toStdString();
     KGlobalAccelDaemon kglobalaccel;
     ASSERT_TRUE(kglobalaccel.start(x, bus.address())) << kglobalaccel.output().toStdString();
     const QStringList actionId{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};

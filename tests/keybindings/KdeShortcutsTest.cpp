@@ -12,6 +12,7 @@
 #include "support/KGlobalAccelDaemon.h"
 #include "support/KGlobalAccelPresses.h"
 #include "support/KWinSession.h"
+#include "support/KWinX11.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 
@@ -19,7 +20,14 @@
 #include <QTemporaryDir>
 
 #include <linux/input-event-codes.h>
+// A member of one of its structures is named "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -66,11 +74,12 @@ public:
     }
 };
 
-// kglobalaccel5 on Xvfb, in the layout set on the server.
+// kglobalaccel5 under kwin_x11 on Xvfb, in the layout set on the server.
 class X11Desktop final : public KdeDesktop {
 public:
     QString missing() const override {
         if (QString missing = KGlobalAccelDaemon::missing(); !missing.isEmpty()) return missing;
+        if (QString missing = tavlin::testing::KWinX11::missing(); !missing.isEmpty()) return missing;
         if (QStandardPaths::findExecutable(u"setxkbmap"_s).isEmpty()) return u"setxkbmap is not installed"_s;
         if (!PrivateSessionBus::isAvailable()) return u"dbus-daemon is not installed"_s;
         return XSession::missing(XSession::WindowManager::none);
@@ -79,9 +88,11 @@ public:
         if (!x_.start(XSession::WindowManager::none, u"640x480x24"_s) || !bus_.isRunning()) return false;
         QProcess setxkbmap;
         setxkbmap.setProcessEnvironment(x_.environment());
-        setxkbmap.start(u"setxkbmap"_s, {layout});
+        // "ch(fr)": a layout's variant.
+        setxkbmap.start(u"setxkbmap"_s, {u"-layout"_s, layout.section(u'(', 0, 0), u"-variant"_s,
+                                         layout.section(u'(', 1).remove(u')')});
         if (!setxkbmap.waitForFinished(tavlin::testing::kXWaitMs) || setxkbmap.exitCode() != 0) return false;
-        if (!daemon_.start(x_, bus_.address())) return false;
+        if (!kwin_.start(x_, bus_.address()) || !daemon_.start(x_, bus_.address())) return false;
         // xdotool's first key changes the X server's keyboard, after which
         // the daemon grabs every key again.
         x_.xdotool({u"key"_s, u"shift"_s});
@@ -92,17 +103,39 @@ public:
     KGlobalAccelHotKeyBackend::Matching matching() const override {
         return KGlobalAccelHotKeyBackend::Matching::xServer;
     }
-    bool press(KeyChord chord) override {
-        QStringList keys;
-        for (const auto& [modifier, name] : {std::pair{X11::control, "ctrl"}, std::pair{X11::alt, "alt"},
-                                             std::pair{X11::shift, "shift"}, std::pair{X11::super, "super"}})
-            if (chord.modifiers & modifier) keys << QString::fromLatin1(name);
-        // A keycode, which xdotool takes for a number that names no key.
-        keys << QString::number(chord.keyCode);
-        x_.xdotool({u"key"_s, keys.join(u'+')});
+    bool press(KeyChord chord) override { return pressEach({chord}); }
+    // The chords pressed and let go one after another.
+    bool pressEach(const std::vector<KeyChord>& chords) {
+        QStringList arguments{u"key"_s};
+        for (const KeyChord chord : chords) {
+            QStringList keys;
+            for (const auto& [modifier, name] : {std::pair{X11::control, "ctrl"}, std::pair{X11::alt, "alt"},
+                                                 std::pair{X11::shift, "shift"}, std::pair{X11::super, "super"}})
+                if (chord.modifiers & modifier) keys << QString::fromLatin1(name);
+            // A keycode, which xdotool takes for a number that names no key.
+            keys << QString::number(chord.keyCode);
+            arguments << keys.join(u'+');
+        }
+        x_.xdotool(arguments);
         return true;
     }
-    std::string log() override { return daemon_.output().toStdString(); }
+    std::string log() override { return (daemon_.output() + kwin_.output()).toStdString(); }
+    // The keyboard's second group locked, as the user switches to Greek in
+    // Debian's "us,gr"; whether the server took it.
+    bool typeInSecondGroup() {
+        xcb_connection_t* connection = xcb_connect(x_.display().toLatin1().constData(), nullptr);
+        bool locked = false;
+        if (!xcb_connection_has_error(connection)) {
+            std::free(xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+            xcb_generic_error_t* error =
+                xcb_request_check(connection, xcb_xkb_latch_lock_state_checked(connection, XCB_XKB_ID_USE_CORE_KBD, 0,
+                                                                               0, 1, XCB_XKB_GROUP_2, 0, 0, 0));
+            locked = error == nullptr;
+            std::free(error);
+        }
+        xcb_disconnect(connection);
+        return locked;
+    }
     bool restartDaemon(bool crash) override {
         if (crash) daemon_.crash();
         else daemon_.stop();
@@ -112,6 +145,7 @@ public:
 private:
     XSession x_;
     PrivateSessionBus bus_;
+    tavlin::testing::KWinX11 kwin_;
     KGlobalAccelDaemon daemon_;
 };
 
@@ -161,7 +195,20 @@ protected:
                                                            [layout] { return KeyboardLayout::named(layout); });
     }
 
+    // Tavlin's key bindings on the desktop in a US layout, Ctrl+Alt+K set;
+    // `fired` counts its releases.
+    void startTavlinWithControlAltK() {
+        defaults = std::make_unique<tavlin::platform::UserDefaults>(folder.filePath(u"settings.json"_s));
+        module = std::make_unique<KeyBindings::Module>(*defaults, backendFor(u"us"_s));
+        KeyBindings::onKeyUp(Name::togglePanel, [this] { ++fired; });
+        Name::togglePanel.setShortcut(controlOptionK);
+    }
+
     std::unique_ptr<KdeDesktop> desktop;
+    QTemporaryDir folder;
+    std::unique_ptr<tavlin::platform::UserDefaults> defaults;
+    std::unique_ptr<KeyBindings::Module> module;
+    int fired = 0;
 };
 
 const QStringList kTavlin{u"com.quorvandell.tavlin"_s, u"open-tavlin"_s, u"Tavlin"_s, u"Open Tavlin"_s};
@@ -173,12 +220,7 @@ const QStringList kKonsole{u"org.kde.konsole"_s, u"new-window"_s, u"Konsole"_s, 
 // key, and while there is none they say it was removed.
 TEST_P(KdeShortcutsTest, EveryOrderOfChangesInSystemSettingsIsFollowed) {
     ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
-    QTemporaryDir folder;
-    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
-    KeyBindings::Module module(defaults, backendFor(u"us"_s));
-    int fired = 0;
-    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
-    Name::togglePanel.setShortcut(controlOptionK);
+    startTavlinWithControlAltK();
     ASSERT_EQ(kde::keys(desktop->settings(), kTavlin), QList<int>{kQtControlAlt | Qt::Key_K});
     // The other action a key is moved to.
     ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, kQtControlAlt | Qt::Key_J));
@@ -237,41 +279,49 @@ TEST_P(KdeShortcutsTest, EveryOrderOfChangesInSystemSettingsIsFollowed) {
 }
 
 // The keys KDE fires under no name, by layout: dead keys everywhere, and
-// Shift with some keys beyond ASCII (on X11 kglobalaccel logs
-// "xcbKeyPressEventToQt failed"). Found by pressing every key of the main
-// block with Ctrl+Alt, Ctrl+Shift, Meta+Shift and Ctrl+Alt+Shift in the
-// layouts of Tavlin's languages on kglobalaccel5 and KWin (December 2026);
-// below, those among the keys pressed here.
+// some keys beyond ASCII (on X11 kglobalaccel logs "xcbKeyPressEventToQt
+// failed"). Found by pressing every key of the main block with Ctrl+Alt,
+// Ctrl+Shift, Meta+Shift and Ctrl+Alt+Shift in the layouts of Tavlin's
+// languages on kglobalaccel5 under kwin_x11 and on KWin Wayland (December
+// 2026); below, those among the keys pressed here.
 struct CannotFire {
     const char* layout;
     quint32 key;
-    bool withShiftOnly;  // else with any modifiers
+    enum { anyModifiers, withShift, withoutShift } when;
     enum { both, x11, wayland } where;
 };
+// On X11 under kwin_x11: a small letter beyond ASCII whose capital the key
+// does not type, with any modifiers; and the US < key, whose symbol the
+// comma key types with Shift first. The walk of every layout below holds
+// the rest.
 constexpr CannotFire kCannotFire[] = {
-    {"de", KEY_GRAVE, false, CannotFire::both},
-    {"de", KEY_EQUAL, false, CannotFire::both},      // ^ ´
-    {"fr", KEY_LEFTBRACE, false, CannotFire::both},  // ^
-    {"fr", KEY_2, true, CannotFire::x11},
-    {"fr", KEY_7, true, CannotFire::x11},  // é è
-    {"fr", KEY_9, true, CannotFire::x11},
-    {"fr", KEY_0, true, CannotFire::x11},              // ç à
-    {"fr", KEY_APOSTROPHE, true, CannotFire::x11},     // ù
-    {"fr", KEY_BACKSLASH, true, CannotFire::wayland},  // * µ
-    {"es", KEY_LEFTBRACE, false, CannotFire::both},
-    {"es", KEY_APOSTROPHE, false, CannotFire::both},  // ` ´
-    {"es", KEY_GRAVE, true, CannotFire::both},        // º ª
-    {"it", KEY_EQUAL, true, CannotFire::x11},
-    {"it", KEY_LEFTBRACE, true, CannotFire::both},  // ì è
-    {"it", KEY_SEMICOLON, true, CannotFire::both},
-    {"it", KEY_APOSTROPHE, true, CannotFire::x11},  // ò à
-    {"it", KEY_BACKSLASH, true, CannotFire::x11},   // ù
+    {"us", KEY_102ND, CannotFire::withoutShift, CannotFire::x11},  // <
+    {"de", KEY_GRAVE, CannotFire::anyModifiers, CannotFire::both},
+    {"de", KEY_EQUAL, CannotFire::anyModifiers, CannotFire::both},      // ^ ´
+    {"fr", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::both},  // ^
+    {"fr", KEY_2, CannotFire::anyModifiers, CannotFire::x11},
+    {"fr", KEY_7, CannotFire::anyModifiers, CannotFire::x11},  // é è
+    {"fr", KEY_9, CannotFire::anyModifiers, CannotFire::x11},
+    {"fr", KEY_0, CannotFire::anyModifiers, CannotFire::x11},           // ç à
+    {"fr", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::x11},  // ù
+    {"fr", KEY_BACKSLASH, CannotFire::withShift, CannotFire::both},     // * µ
+    {"es", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::both},
+    {"es", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::both},  // ` ´
+    {"es", KEY_GRAVE, CannotFire::withShift, CannotFire::wayland},       // º ª
+    {"it", KEY_EQUAL, CannotFire::anyModifiers, CannotFire::x11},
+    {"it", KEY_LEFTBRACE, CannotFire::anyModifiers, CannotFire::x11},
+    {"it", KEY_LEFTBRACE, CannotFire::withShift, CannotFire::wayland},  // ì è
+    {"it", KEY_SEMICOLON, CannotFire::anyModifiers, CannotFire::x11},
+    {"it", KEY_SEMICOLON, CannotFire::withShift, CannotFire::wayland},
+    {"it", KEY_APOSTROPHE, CannotFire::anyModifiers, CannotFire::x11},  // ò à
+    {"it", KEY_BACKSLASH, CannotFire::anyModifiers, CannotFire::x11},   // ù
 };
 
 bool kdeCannotFire(const QString& layout, KeyChord chord, bool onX11) {
+    const bool shift = chord.modifiers & X11::shift;
     return std::any_of(std::begin(kCannotFire), std::end(kCannotFire), [&](const CannotFire& key) {
         return QLatin1StringView(key.layout) == layout && key.key + 8 == chord.keyCode &&
-               (!key.withShiftOnly || (chord.modifiers & X11::shift)) &&
+               (key.when == CannotFire::anyModifiers || (key.when == CannotFire::withShift) == shift) &&
                (key.where == CannotFire::both || (key.where == CannotFire::x11) == onX11);
     });
 }
@@ -426,16 +476,11 @@ TEST_P(KdeShortcutsTest, AStartLeavesABlockAnotherProgramSetAlone) {
 // fires again with no menu opened and no restart.
 TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
     ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
-    QTemporaryDir folder;
-    tavlin::platform::UserDefaults defaults{folder.filePath(u"settings.json"_s)};
-    KeyBindings::Module module(defaults, backendFor(u"us"_s));
-    int fired = 0;
-    KeyBindings::onKeyUp(Name::togglePanel, [&] { ++fired; });
-    Name::togglePanel.setShortcut(controlOptionK);
+    startTavlinWithControlAltK();
     for (const bool crash : {false, true}) {
         SCOPED_TRACE(crash ? "killed" : "ended in order");
         bool said = false;
-        QObject::connect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, [&] {
+        QObject::connect(module.get(), &KeyBindings::Module::globalShortcutsDidChange, module.get(), [&] {
             const std::optional<KeyBindings::NotBound> why = KeyBindings::whyNotBound(Name::togglePanel);
             said = said || (why && why->reason == KeyBindings::NotBound::Reason::serviceEnded);
         });
@@ -446,11 +491,226 @@ TEST_P(KdeShortcutsTest, AKeyFiresAgainOnceKGlobalAccelIsBack) {
         const int before = fired;
         ASSERT_TRUE(desktop->press(controlAltK));
         EXPECT_TRUE(runMainLoopUntil([&] { return fired > before; }, 10s)) << desktop->log();
-        QObject::disconnect(&module, &KeyBindings::Module::globalShortcutsDidChange, &module, nullptr);
+        QObject::disconnect(module.get(), &KeyBindings::Module::globalShortcutsDidChange, module.get(), nullptr);
+    }
+}
+
+// The recorder waits for keys, every desktop shortcut blocked, and
+// kglobalaccel ends and comes back (in order, or killed): the new daemon is
+// blocked too until the recording ends, so another program's key reaches
+// the recorder rather than firing its action.
+TEST_P(KdeShortcutsTest, ABlockWhileRecordingHoldsThroughARestartOfKGlobalAccel) {
+    ASSERT_TRUE(desktop->start(u"us"_s)) << desktop->log();
+    startTavlinWithControlAltK();
+    const int keyT = kQtControlAlt | Qt::Key_T;
+    const KeyChord controlAltT{KEY_T + 8, kControlAlt};
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "killed" : "ended in order");
+        KeyBindings::setPaused(true);
+        if (!desktop->restartDaemon(crash)) GTEST_SKIP() << "kglobalaccel is the compositor itself here";
+        // Konsole registers with the new daemon as KDE's programs do, before
+        // Tavlin hears of it (a block holds only keys registered before it).
+        ASSERT_TRUE(kde::giveAnotherProgram(desktop->settings(), kKonsole, keyT)) << desktop->log();
+        tavlin::testing::KGlobalAccelPresses konsole;
+        ASSERT_TRUE(konsole.listen(desktop->settings(), kKonsole.value(0)));
+        // Tavlin has followed the new daemon once its key is registered there.
+        ASSERT_TRUE(runMainLoopUntil(
+            [&] {
+                return KeyBindings::isEnabled(Name::togglePanel) && !kde::keys(desktop->settings(), kTavlin).isEmpty();
+            },
+            10s))
+            << desktop->log();
+        // Neither Konsole's key nor Tavlin's own fires while it records.
+        ASSERT_TRUE(desktop->press(controlAltT));
+        ASSERT_TRUE(desktop->press(controlAltK));
+        const int before = fired;
+        KeyBindings::setPaused(false);
+        ASSERT_TRUE(desktop->press(controlAltT));
+        ASSERT_TRUE(desktop->press(controlAltK));
+        ASSERT_TRUE(runMainLoopUntil([&] { return konsole.presses > 0 && fired > before; }, 10s)) << desktop->log();
+        // The daemon signals in order: a press while blocked would have come
+        // first, and is in once a later answer to Tavlin is.
+        KeyBindings::isHeldByAnotherProgram(controlOptionK);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(konsole.presses, 1);
+        EXPECT_EQ(fired, before + 1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnX11AndWayland, KdeShortcutsTest, ::testing::Values(Session::x11, Session::wayland),
                          [](const auto& info) { return info.param == Session::x11 ? "X11" : "Wayland"; });
+
+// Every key of the main block, with Ctrl+Alt, Ctrl+Shift, Meta+Shift and
+// Ctrl+Alt+Shift, pressed in one X11 session per layout: each chord is held
+// by an action of its own under the name Tavlin gives it, and one xdotool run
+// presses them all, then a last key whose press says the others are in.
+// What fires is what KDE fires for Tavlin's key, for Tavlin asks for the same
+// name. Whether each chord fired; nothing for one Tavlin refuses or another
+// action holds (KWin's Meta+.).
+std::map<std::pair<quint32, quint16>, bool> walkKeys(X11Desktop& desktop, const KeyboardLayout& layout,
+                                                     const std::vector<KeyChord>& chords,
+                                                     const std::function<std::optional<int>(KeyChord)>& name) {
+    const QString component = u"org.tavlin.keywalk"_s;
+    auto actionId = [&](const QString& action) { return QStringList{component, action, u"Key walk"_s, action}; };
+    auto hold = [&](const QString& action, int key) {
+        return kde::giveAnotherProgram(desktop.settings(), actionId(action), key);
+    };
+    auto unregister = [&](const QString& action) {
+        desktop.settings().call(kde::method(u"unregister"_s) << component << action);
+    };
+    tavlin::testing::KGlobalAccelPresses presses;
+    std::map<std::pair<quint32, quint16>, bool> fired;
+    std::vector<KeyChord> left = chords;
+    for (int round = 0; !left.empty(); ++round) {
+        // Chords KDE names alike wait for a round of their own.
+        std::vector<KeyChord> later;
+        std::vector<std::pair<KeyChord, QString>> now;
+        std::map<int, QString> actionOfKey;
+        for (const KeyChord chord : left) {
+            const std::optional<int> key = name(chord);
+            if (!key) continue;
+            if (actionOfKey.count(*key)) {
+                later.push_back(chord);
+                continue;
+            }
+            const QString action = u"key-%1-%2-%3"_s.arg(round).arg(chord.keyCode).arg(chord.modifiers);
+            // KWin holds a few keys of its own (Meta+.): Tavlin would say so.
+            if (!hold(action, *key)) continue;
+            actionOfKey[*key] = action;
+            now.emplace_back(chord, action);
+        }
+        const QString lastAction = u"last-%1"_s.arg(round);
+        // A key of each round's own, which KDE names in this layout.
+        std::vector<std::pair<KeyChord, int>> lastKeys;
+        for (const quint32 key : {KEY_K, KEY_J, KEY_N, KEY_H, KEY_1, KEY_2, KEY_3, KEY_4}) {
+            const KeyChord chord{key + 8, quint16(kControlAlt | X11::super)};
+            if (const std::optional<int> named =
+                    KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer))
+                lastKeys.emplace_back(chord, *named);
+        }
+        if (round >= int(lastKeys.size())) {
+            ADD_FAILURE() << "too many keys named alike";
+            break;
+        }
+        const KeyChord last = lastKeys[round].first;
+        EXPECT_TRUE(hold(lastAction, lastKeys[round].second));
+        if (round == 0) {
+            EXPECT_TRUE(presses.listen(desktop.settings(), component));
+        }
+        presses.actions.clear();
+        std::vector<KeyChord> pressed;
+        for (const auto& [chord, action] : now) pressed.push_back(chord);
+        pressed.push_back(last);
+        desktop.pressEach(pressed);
+        EXPECT_TRUE(runMainLoopUntil([&] { return presses.actions.contains(lastAction); }, 20s)) << desktop.log();
+        for (const auto& [chord, action] : now)
+            fired[{chord.keyCode, chord.modifiers}] = presses.actions.contains(action);
+        // Gone, for the next round's.
+        for (const auto& [chord, action] : now) unregister(action);
+        unregister(lastAction);
+        left = later;
+    }
+    return fired;
+}
+
+// The layouts Debian's keyboard configuration sets for the countries of
+// Tavlin's twenty languages (Dutch in the Netherlands and Swahili get us;
+// Greek and Hebrew get us with theirs as a second group, walked here typing
+// in that group, where KDE names keys by the first), and the keys of each that KDE on X11 cannot fire, which
+// Tavlin refuses: by Linux key code, all four sets of modifiers walked, or
+// "+" only those with Shift, "-" only Ctrl+Alt. Dead keys, keys of no Latin-1
+// letter (Greek, Hebrew, Czech ě), small letters beyond ASCII whose capital
+// the key does not type (French é, but not with the latin9 variant's É),
+// Shift that gives such a letter (French µ) or no symbol of its own
+// (Norwegian \), and keys whose symbol KDE grabs on another key (the US <,
+// the Turkish i).
+const struct {
+    const char* layout;
+    const char* cannotFire;
+} kDebianLayouts[] = {
+    {"us", "86-"},
+    {"gb", ""},
+    {"ie", ""},
+    {"be", "3 8 10 11 26 40 43"},
+    {"de", "13 41"},
+    {"ch", "5+ 13 26 27 39 40"},
+    {"ch(fr)", "5+ 13 26 27 39 40"},
+    {"fr(latin9)", "26 41 43+"},
+    {"ca", "26 27 40 52+"},
+    {"es", "26 40"},
+    {"latam", "26"},
+    {"it", "13 26 39 40 43"},
+    {"pt", "27 43"},
+    {"br", "7+ 26 40"},
+    {"pl", "86-"},
+    {"dk", "13 27"},
+    {"se", "13 27"},
+    {"no", "13+ 27"},
+    {"cz", "3 4 5 6 7 8 9 10 11 13 26 39 41+ 43"},
+    {"ro", ""},
+    {"hr", "26 27 39 40 43"},
+    {"us,gr", "86-"},
+    {"tr", "23 26 39 40 41+"},
+    {"fi", "13 27"},
+    {"hu", "26 43"},
+    {"us,il", "86-"},
+};
+
+TEST(KdeKeyWalk, EveryKeyOfEachLayoutFiresOnKdeX11OrIsRefused) {
+    {
+        X11Desktop probe;
+        if (const QString missing = probe.missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    }
+    const quint32 keys[] = {
+        KEY_1, KEY_2,         KEY_3,          KEY_4,     KEY_5,         KEY_6,     KEY_7,         KEY_8,
+        KEY_9, KEY_0,         KEY_MINUS,      KEY_EQUAL, KEY_Q,         KEY_W,     KEY_E,         KEY_R,
+        KEY_T, KEY_Y,         KEY_U,          KEY_I,     KEY_O,         KEY_P,     KEY_LEFTBRACE, KEY_RIGHTBRACE,
+        KEY_A, KEY_S,         KEY_D,          KEY_F,     KEY_G,         KEY_H,     KEY_J,         KEY_K,
+        KEY_L, KEY_SEMICOLON, KEY_APOSTROPHE, KEY_GRAVE, KEY_BACKSLASH, KEY_102ND, KEY_Z,         KEY_X,
+        KEY_C, KEY_V,         KEY_B,          KEY_N,     KEY_M,         KEY_COMMA, KEY_DOT,       KEY_SLASH};
+    const quint16 modifierSets[] = {kControlAlt, quint16(X11::control | X11::shift), quint16(X11::super | X11::shift),
+                                    quint16(kControlAlt | X11::shift)};
+    // Every layout takes minutes: TAVLIN_KDE_KEY_WALK=all walks them all (or
+    // names some, "de cz us,gr"); by default one of each kind of fault found.
+    QString only = qEnvironmentVariable("TAVLIN_KDE_KEY_WALK");
+    if (only.isEmpty()) only = u"us be ch ca br tr us,gr"_s;
+    for (const auto& [name, cannotFire] : kDebianLayouts) {
+        const QString layoutName = QString::fromLatin1(name);
+        if (only != u"all"_s && !only.split(u' ').contains(layoutName)) continue;
+        SCOPED_TRACE(name);
+        X11Desktop desktop;
+        ASSERT_TRUE(desktop.start(layoutName)) << desktop.log();
+        const quint32 group = layoutName.contains(u',') ? 1 : 0;
+        if (group == 1) {
+            ASSERT_TRUE(desktop.typeInSecondGroup());
+        }
+        const KeyboardLayout layout = KeyboardLayout::named(layoutName, group);
+        std::vector<KeyChord> chords;
+        for (const quint32 key : keys)
+            for (const quint16 modifiers : modifierSets) chords.push_back({key + 8, modifiers});
+        const auto fired = walkKeys(desktop, layout, chords, [&](KeyChord chord) {
+            return KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer);
+        });
+        QStringList silent, refused;
+        for (const quint32 key : keys) {
+            int refusedSets = 0;  // by bit, in the order of modifierSets
+            for (std::size_t set = 0; set < std::size(modifierSets); ++set) {
+                const KeyChord chord{key + 8, modifierSets[set]};
+                const auto found = fired.find({chord.keyCode, chord.modifiers});
+                if (!KGlobalAccelHotKeyBackend::qtKey(chord, layout, KGlobalAccelHotKeyBackend::Matching::xServer))
+                    refusedSets |= 1 << set;
+                else if (found != fired.end() && !found->second) silent << u"%1/%2"_s.arg(key).arg(modifierSets[set]);
+            }
+            const QString code = QString::number(key);
+            if (refusedSets == 0b1111) refused << code;
+            else if (refusedSets == 0b1110) refused << code + u'+';
+            else if (refusedSets == 0b0001) refused << code + u'-';
+            else if (refusedSets != 0) refused << code + u'/' + QString::number(refusedSets, 2);
+        }
+        EXPECT_TRUE(silent.isEmpty()) << "accepted, and never fired (key/modifiers): "
+                                      << silent.join(u' ').toStdString();
+        EXPECT_EQ(refused.join(u' ').toStdString(), cannotFire);
+    }
+}
 
 }  // namespace

@@ -4,10 +4,14 @@
 // rather than running that action; and the desktop's shortcuts, blocked
 // while the field records, come back however the program ends.
 
+#include "support/KGlobalAccelDaemon.h"
 #include "support/KGlobalAccelPresses.h"
 #include "support/KWinSession.h"
+#include "support/KWinX11.h"
 #include "support/KdeShortcuts.h"
 #include "support/MainLoop.h"
+#include "support/PrivateSessionBus.h"
+#include "support/XSession.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -219,6 +224,82 @@ TEST_F(ShortcutFieldKWinLayoutTest, TheFrenchAmpersandKeyIsShownAsItIs) {
     ASSERT_NO_FATAL_FAILURE(start(u"fr"_s));
     ASSERT_TRUE(kwin.type(u"29+56+2"_s));  // Ctrl+Alt and the key of 1
     EXPECT_TRUE(output.waitForLine(u"text Ctrl+Alt+&"_s)) << said();
+}
+
+// kglobalaccel5 under kwin_x11 on an X display in a layout of the test's,
+// and the probe's field recording, keys pressed through the X server.
+class ShortcutFieldKWinX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const QString& missing :
+             {tavlin::testing::XSession::missing(tavlin::testing::XSession::WindowManager::none),
+              tavlin::testing::KWinX11::missing(), tavlin::testing::KGlobalAccelDaemon::missing()})
+            if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    void start(const QString& layout) {
+        ASSERT_TRUE(x.start(tavlin::testing::XSession::WindowManager::none, u"1024x768x24"_s));
+        ASSERT_TRUE(bus.isRunning());
+        x.run(u"setxkbmap"_s, {layout});
+        ASSERT_TRUE(kwin.start(x, bus.address())) << kwin.output().toStdString();
+        ASSERT_TRUE(daemon.start(x, bus.address())) << daemon.output().toStdString();
+        // xdotool's first key changes the server's keyboard, after which the
+        // daemon grabs every key again.
+        x.xdotool({u"key"_s, u"shift"_s});
+        QProcessEnvironment environment = x.environment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"KDE"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(SHORTCUT_FIELD_PROBE), {u"--record"_s});
+        ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
+    }
+    // The chord pressed and let go: xdotool names, the key as an X keycode.
+    void press(const QString& keys) { x.xdotool({u"key"_s, keys}); }
+    std::string said() {
+        return (output.lines().join(u" | "_s) + u"\n"_s + QString::fromUtf8(probe.readAllStandardError()) +
+                u"\nkglobalaccel said:\n"_s + daemon.output())
+            .toStdString();
+    }
+
+    tavlin::testing::XSession x;
+    PrivateSessionBus bus;
+    tavlin::testing::KWinX11 kwin;
+    tavlin::testing::KGlobalAccelDaemon daemon;
+    QTemporaryDir home;
+    QProcess probe;
+    ProcessOutput output{probe};
+};
+
+// On a French keyboard under kwin_x11, KDE fires nothing on the é key, nor
+// on Ctrl+Shift with it (the usual way to a 2): recorded, each is refused
+// with the note beside the field, and the key that worked stays and fires.
+TEST_F(ShortcutFieldKWinX11Test, AKeyKdeCannotFireIsRefusedAndTheKeyThatWorkedStays) {
+    ASSERT_NO_FATAL_FAILURE(start(u"fr"_s));
+    press(u"ctrl+alt+45"_s);  // K
+    ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << said();
+    press(u"ctrl+alt+45"_s);
+    ASSERT_TRUE(output.waitForLine(u"fired"_s)) << said();
+    const struct {
+        const char* keys;
+        const char16_t* named;
+    } cases[] = {{"ctrl+alt+11", u"Ctrl+Alt+É"}, {"ctrl+shift+11", u"Ctrl+Shift+É"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        output.clear();
+        probe.write("record\n");
+        ASSERT_TRUE(output.waitForLine(u"recording"_s)) << said();
+        press(QString::fromLatin1(c.keys));
+        EXPECT_TRUE(output.waitForLine(u"note "_s + QString::fromUtf16(c.named) +
+                                       u" is not a key this desktop can bind\u00A0— record another shortcut."_s))
+            << said();
+        press(u"Escape"_s);
+        ASSERT_TRUE(output.waitForLine(u"text Ctrl+Alt+K"_s)) << said();
+        output.clear();
+        press(u"ctrl+alt+45"_s);
+        EXPECT_TRUE(output.waitForLine(u"fired"_s)) << said();
+    }
 }
 
 }  // namespace

@@ -23,9 +23,14 @@ public:
     }
 
     int presses = 0;
+    // The actions pressed, in order (their unique names).
+    QStringList actions;
 
 public slots:
-    void pressed(const QString&, const QString&, qint64) { ++presses; }
+    void pressed(const QString&, const QString& action, qint64) {
+        ++presses;
+        actions << action;
+    }
 };
 
 }  // namespace tavlin::testing

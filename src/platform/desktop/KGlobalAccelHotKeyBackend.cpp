@@ -64,6 +64,39 @@ std::optional<int> qtKeyOfSymbol(quint32 symbol, KGlobalAccelHotKeyBackend::Matc
     return std::nullopt;
 }
 
+// Whether kglobalaccel takes Shift as a modifier with the key: with a
+// letter, the space bar and the keys that type no character.
+bool takesShift(int key) { return key >= 0x100 || key == Qt::Key_Space || QChar(char16_t(key)).isLetter(); }
+
+// Whether the key types the symbol at any level.
+bool typesSymbol(const KeyboardLayout& layout, quint32 keyCode, quint32 wanted) {
+    for (quint32 level = 0; level < 4; ++level)
+        if (layout.symbol(keyCode, level) == wanted) return true;
+    return false;
+}
+
+// kglobalaccel grabs a symbol on every key that types it, in keycode order,
+// and once a key types it with Shift only, it grabs every later key with
+// Shift too (but for letters). Whether a press of this key, with Shift or
+// without, is among those grabs: not the US layout's < key without Shift
+// (the comma key types < with Shift first), nor the Turkish i key (KDE
+// grabs I, which is on the ı key). `namedWithShift`: Shift is part of the
+// key's name; `pressedWithShift`: of the chord pressed.
+bool grabsThisKey(const KeyboardLayout& layout, quint32 keyCode, int key, bool namedWithShift, bool pressedWithShift) {
+    if (key >= 0x100) return true;
+    const quint32 wanted = quint32(key);
+    const bool letter = takesShift(key);
+    bool shiftAdded = false;
+    for (quint32 code = 8; code < 256; ++code) {
+        const std::optional<quint32> plain = layout.symbol(code);
+        const std::optional<quint32> shifted = layout.symbol(code, 1);
+        if (plain != wanted && shifted != wanted) continue;
+        if (!letter && !namedWithShift && plain != wanted) shiftAdded = true;
+        if (code == keyCode) return (namedWithShift || shiftAdded) == pressedWithShift;
+    }
+    return false;
+}
+
 QList<int> keysIn(const QVariant& argument) {
     if (argument.metaType() == QMetaType::fromType<QDBusArgument>()) return qdbus_cast<QList<int>>(argument);
     return argument.value<QList<int>>();
@@ -115,33 +148,45 @@ KGlobalAccelHotKeyBackend::~KGlobalAccelHotKeyBackend() {
     if (unblockOnDeath_) blockDesktopShortcuts(false);
 }
 
-std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const KeyboardLayout& layout, Matching matching) {
+std::optional<int> KGlobalAccelHotKeyBackend::qtKey(KeyChord chord, const KeyboardLayout& typed, Matching matching) {
+    // On X11 kglobalaccel names a key by X's core keymap, in the keyboard's
+    // first group whichever the user types in: a Greek user's κ key is K.
+    const KeyboardLayout layout = matching == Matching::xServer ? typed.firstGroup() : typed;
     const std::optional<quint32> symbol = layout.symbol(chord.keyCode);
     std::optional<int> key = symbol ? qtKeyOfSymbol(*symbol, matching) : std::nullopt;
     if (!key) return std::nullopt;
     quint16 chordModifiers = chord.modifiers;
-    // A key that Shift turns into another symbol is named by that symbol,
-    // and Shift is then no part of it: Ctrl+Shift+2 is Ctrl+@ on a US
-    // layout. A letter keeps its Shift, and on X11 so does every key that
-    // Caps Lock changes.
-    if (chordModifiers & X11Modifier::shift) {
-        const bool keepsShift = matching == Matching::xServer && layout.followsCapsLock(chord.keyCode);
-        const std::optional<quint32> shifted = keepsShift ? std::nullopt : layout.symbol(chord.keyCode, 1);
-        const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
-        // What KDE fires under no name (every key of the layouts of Tavlin's
-        // languages pressed): on X11, where kglobalaccel cannot read the
-        // press back ("xcbKeyPressEventToQt failed"), Shift with a letter
-        // beyond ASCII that Caps Lock leaves alone (the French é, whose
-        // Shift gives 2), or with such a key whose Shift gives no symbol of
-        // its own (the Dutch °); under KWin, Shift that makes a key such a
-        // letter (the Italian è, é with Shift).
-        if (matching == Matching::xServer && !keepsShift && isLatin1BeyondAscii(*symbol) &&
-            (QChar(char16_t(*symbol)).isLetter() || !shiftedKey))
+    if (matching == Matching::xServer) {
+        // kglobalaccel reads a press as X gives it: with Shift, a key that
+        // takes no Shift as a modifier (a digit, a sign) is its Shift symbol
+        // without Shift; a letter keeps its Shift (Ctrl+Shift+2 is Ctrl+@ on
+        // a US layout, Ctrl+Shift+ü stays). A Shift symbol with no name (a
+        // dead key) fires nothing.
+        if ((chordModifiers & X11Modifier::shift) && !takesShift(*key)) {
+            const std::optional<quint32> shifted = layout.symbol(chord.keyCode, 1);
+            key = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
+            if (!key) return std::nullopt;
+            chordModifiers &= ~X11Modifier::shift;
+        }
+        // Under kwin_x11 it cannot read back a press of a small letter
+        // beyond ASCII whose capital the key does not type (the French é,
+        // è, ç, à, ù), whatever the modifiers ("xcbKeyPressEventToQt
+        // failed").
+        if (isLatin1BeyondAscii(*symbol) && QChar(char16_t(*symbol)).isLower() &&
+            !typesSymbol(layout, chord.keyCode, QChar(char16_t(*symbol)).toUpper().unicode()))
             return std::nullopt;
+        if (!grabsThisKey(layout, chord.keyCode, *key, chordModifiers & X11Modifier::shift,
+                          chord.modifiers & X11Modifier::shift))
+            return std::nullopt;
+    } else if (chordModifiers & X11Modifier::shift) {
+        // KWin names a key that Shift turns into another symbol by that
+        // symbol, without Shift; a letter keeps its Shift. It fires nothing
+        // where Shift makes a key a letter beyond ASCII (the Italian è, é
+        // with Shift).
+        const std::optional<quint32> shifted = layout.symbol(chord.keyCode, 1);
+        const std::optional<int> shiftedKey = shifted ? qtKeyOfSymbol(*shifted, matching) : std::nullopt;
         if (shiftedKey && *shiftedKey != *key) {
-            if (matching == Matching::compositor && isLatin1BeyondAscii(*shifted) &&
-                QChar(char16_t(*shifted)).isLetter())
-                return std::nullopt;
+            if (isLatin1BeyondAscii(*shifted) && QChar(char16_t(*shifted)).isLetter()) return std::nullopt;
             key = shiftedKey;
             chordModifiers &= ~X11Modifier::shift;
         }
@@ -362,6 +407,10 @@ void KGlobalAccelHotKeyBackend::ownerChanged(const QString&, const QString& oldO
     qCInfo(lcKeys) << "kglobalaccel is back: the global shortcut is registered again";
     if (orphaned_) giveBack(*orphaned_);
     takeIfFree();
+    // The recorder still waits for keys, and the new daemon blocks nothing:
+    // blocked after Tavlin's own key is back, as a block holds only the keys
+    // registered before it.
+    if (unblockOnDeath_) call(u"blockGlobalShortcuts"_s, {true});
 }
 
 }  // namespace tavlin::platform

@@ -31,9 +31,11 @@ class DBusCallOnDeath;
 // Ctrl+Shift+2 on a US layout, Ctrl+" on a German one), as KDE's own
 // recorders name it, for only that fires. A dead key fires no shortcut
 // there (on X11 never, under KWin every other press), so it is refused as a
-// key that cannot be grabbed; so is Shift with some keys beyond ASCII (on
-// X11 the French é, è, ç, à and ù, the Spanish º; under KWin the Italian è
-// and ò), which KDE fires under no name either (qtKey says which).
+// key that cannot be grabbed; so are keys KDE fires under no name either
+// (qtKey says which): on X11 under kwin_x11 the French é, è, ç, à and ù with
+// any modifiers, Shift that makes a key µ or ç, and keys whose symbol
+// kglobalaccel grabs on another key (the US < beside Shift); under KWin Shift
+// with the Italian è and ò.
 //
 // kglobalaccel holds one key per action; a key that another action holds is
 // not given (its answer has 0 in its place), and that is a refusal as an X grab's
@@ -60,7 +62,8 @@ class DBusCallOnDeath;
 // end meanwhile without letting them go (killed, crashed), a helper process
 // lets them go (DBusCallOnDeath); where the helper was gone too, a mark left
 // in the runtime folder for this bus tells the next start to. A block another
-// program set (System Settings recording a key) is left alone.
+// program set (System Settings recording a key) is left alone. A daemon that
+// comes back while the recorder waits is blocked again.
 //
 // Calls wait for kglobalaccel's answer (at most callTimeoutMs): a grab says
 // at once whether it holds.

@@ -196,12 +196,18 @@ KeyboardLayout KeyboardLayout::current() {
     return *systemDefault;
 }
 
-KeyboardLayout KeyboardLayout::named(const QString& layout) {
+KeyboardLayout KeyboardLayout::named(const QString& layout, quint32 group) {
     xkb_context* context = sharedContext();
-    const QByteArray name = layout.toUtf8();
-    const xkb_rule_names names{.layout = layout.isEmpty() ? nullptr : name.constData()};
+    // "ch(fr)": the layout and its variant, as XKB writes them.
+    const QByteArray name = layout.section(u'(', 0, 0).toUtf8();
+    QString variantName = layout.section(u'(', 1);
+    if (variantName.endsWith(u')')) variantName.chop(1);
+    const QByteArray variant = variantName.toUtf8();
+    const xkb_rule_names names{.layout = layout.isEmpty() ? nullptr : name.constData(),
+                               .variant = variant.isEmpty() ? nullptr : variant.constData()};
     return KeyboardLayout(
-        context ? ownedKeymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)) : nullptr, 0);
+        context ? ownedKeymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)) : nullptr,
+        group);
 }
 
 std::optional<quint32> KeyboardLayout::symbol(quint32 keyCode, quint32 level) const {

@@ -21,9 +21,13 @@ public:
     // compositor gives keyboards now, in its first group; elsewhere the
     // system default (XKB_DEFAULT_LAYOUT and its siblings, else "us").
     static KeyboardLayout current();
-    // A layout of the XKB database ("us", "de", "fr"); an unknown name gives
+    // A layout of the XKB database ("us", "de", "fr", or with a variant
+    // "ch(fr)"; several groups "us,gr"), in the group given; an unknown name gives
     // a layout in which no key types anything.
-    static KeyboardLayout named(const QString& layout);
+    static KeyboardLayout named(const QString& layout, quint32 group = 0);
+    // The same keyboard in its first group, the one X's core keymap names
+    // keys by (the Latin one of Debian's "us,gr").
+    KeyboardLayout firstGroup() const { return KeyboardLayout(keymap_, 0, fallback_); }
 
     // The one character the key types without modifiers; nothing for keys
     // that type none or a control character (dead keys, Shift, F1, Return…).

@@ -3,6 +3,7 @@
 #include "support/FakeKGlobalAccel.h"
 #include "support/KGlobalAccelDaemon.h"
 #include "support/KGlobalAccelPresses.h"
+#include "support/KWinX11.h"
 #include "support/MainLoop.h"
 #include "support/PrivateSessionBus.h"
 
@@ -89,8 +90,31 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
          controlAlt | Qt::Key_Question},
         {"ü", u"de"_s, {34, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xfc, controlAlt | 0xdc},
         {"a dead key", u"de"_s, {49, X11Modifier::control | X11Modifier::alt}, std::nullopt, std::nullopt},
-        // Shift with some keys beyond ASCII, which KDE fires under no name.
-        {"the French é", u"fr"_s, {11, X11Modifier::control | X11Modifier::alt}, controlAlt | 0xe9, controlAlt | 0xc9},
+        // Some keys beyond ASCII, which KDE fires under no name: under
+        // kwin_x11 the French é with any modifiers.
+        {"the French é", u"fr"_s, {11, X11Modifier::control | X11Modifier::alt}, std::nullopt, controlAlt | 0xc9},
+        // Debian's French variant types É on that key, and it fires.
+        {"the latin9 French é",
+         u"fr(latin9)"_s,
+         {11, X11Modifier::control | X11Modifier::alt},
+         controlAlt | 0xe9,
+         controlAlt | 0xc9},
+        // On X11 kglobalaccel grabs these on another key.
+        {"the US < key, whose < the comma key types with Shift",
+         u"us"_s,
+         {94, X11Modifier::control | X11Modifier::alt},
+         std::nullopt,
+         controlAlt | Qt::Key_Less},
+        {"the Turkish i key, while I is on the ı key",
+         u"tr"_s,
+         {48, X11Modifier::control | X11Modifier::alt},
+         std::nullopt,
+         controlAlt | Qt::Key_I},
+        {"the comma key with Shift, which types <",
+         u"us"_s,
+         {59, controlAltShift},
+         controlAlt | Qt::Key_Less,
+         controlAlt | Qt::Key_Less},
         {"Shift with the French é", u"fr"_s, {11, controlShift}, std::nullopt, control | Qt::Key_2},
         {"Shift with the French ², which gives ~",
          u"fr"_s,
@@ -102,7 +126,16 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
          {21, controlShift},
          std::nullopt,
          control | Qt::ShiftModifier | 0xb0},
-        {"Shift with the Spanish º, which gives ª", u"es"_s, {49, controlShift}, std::nullopt, std::nullopt},
+        {"Shift with the Spanish º, which gives ª",
+         u"es"_s,
+         {49, controlShift},
+         control | Qt::ShiftModifier | 0xba,
+         std::nullopt},
+        {"Shift with the space bar",
+         u"us"_s,
+         {65, controlShift},
+         control | Qt::ShiftModifier | Qt::Key_Space,
+         control | Qt::ShiftModifier | Qt::Key_Space},
         {"Shift with the German 3, which gives §", u"de"_s, {12, controlShift}, control | 0xa7, control | 0xa7},
         {"no key has the first keycode", u"us"_s, {8, X11Modifier::alt}, std::nullopt, std::nullopt},
     };
@@ -112,6 +145,11 @@ TEST(KGlobalAccelKeyTest, AChordIsTheQtKeyCombinationKdeKeepsKeysAs) {
         EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(c.chord, layout, Matching::xServer), c.x11);
         EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(c.chord, layout, Matching::compositor), c.wayland);
     }
+    // A Greek user types in the second group of Debian's "us,gr": on X11
+    // KDE names the κ key K, as the first group does.
+    const KeyboardLayout greek = KeyboardLayout::named(u"us,gr"_s, 1);
+    EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(kControlAltK, greek, Matching::xServer), 0x0C00004B);
+    EXPECT_EQ(KGlobalAccelHotKeyBackend::qtKey(kControlAltK, greek, Matching::compositor), std::nullopt);
 }
 
 class KGlobalAccelHotKeyBackendTest : public ::testing::Test {
@@ -215,9 +253,13 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         if (const QString missing = XSession::missing(XSession::WindowManager::none); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
+        if (const QString missing = tavlin::testing::KWinX11::missing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         if (!PrivateSessionBus::isAvailable()) GTEST_SKIP() << "dbus-daemon is not installed";
         ASSERT_TRUE(x.start(XSession::WindowManager::none)) << "Xvfb did not start";
         ASSERT_TRUE(bus.isRunning());
+        // Under KWin, as in a Plasma X11 session.
+        ASSERT_TRUE(kwin.start(x, bus.address())) << kwin.output().toStdString();
         ASSERT_TRUE(daemon.start(x, bus.address())) << daemon.output().toStdString();
         connection = bus.connect();
         restart();
@@ -238,6 +280,7 @@ protected:
     const int metaSpace = (Qt::MetaModifier | Qt::Key_Space).toCombined();
     XSession x;
     PrivateSessionBus bus;
+    tavlin::testing::KWinX11 kwin;
     KGlobalAccelDaemon daemon;
     QDBusConnection connection{u"none"_s};
     std::unique_ptr<KGlobalAccelHotKeyBackend> backend;
