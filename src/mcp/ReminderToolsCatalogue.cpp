@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 using tavlin::platform::Task;
@@ -151,7 +153,10 @@ const QString& ReminderTools::serverInstructions() {
 
 std::vector<MCPTool> ReminderTools::makeTools() {
     const auto run = [this](Task<MCPToolResult> (ReminderTools::*handler)(json)) -> MCPTool::Run {
-        return [this, handler](json arguments) { return (this->*handler)(std::move(arguments)); };
+        return [this, handler](json arguments) {
+            memoryReturn_.schedule([] { ::malloc_trim(0); });
+            return (this->*handler)(std::move(arguments));
+        };
     };
     return {
         {u"list_reminders"_s,

@@ -185,6 +185,8 @@ public:
     // The reminders copied into a vector.
     explicit operator std::vector<Reminder>() const { return {begin(), end()}; }
 
+    // Room for `count` handles without growing.
+    void reserve(std::size_t count) { handles_.reserve(count); }
     // Appends one; the reminder as held.
     Reminder& push_back(Reminder reminder) {
         const std::uint64_t rank = handles_.empty() ? 0 : handles_.back()->rank + 1;
