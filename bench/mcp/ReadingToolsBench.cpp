@@ -362,6 +362,28 @@ void StaleCall(benchmark::State& state, bool sync) {
     auto refreshed = fixture.store.refresh();
     while (!refreshed.isDone()) QCoreApplication::processEvents();
 }
+// What the memory given back after a pause in the calls costs the loop: a
+// few calls (a list, a search, a list of 200, the summary), then the trim
+// the tools make once the calls pause. The counter is the trim, ms.
+void ReturnFreedMemory(benchmark::State& state) {
+    TenThousand& fixture = tenThousand();
+    std::vector<double> trims;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.call("list_reminders", {{"limit", 50}});
+        fixture.call("list_reminders", {{"search", "invoice"}});
+        fixture.call("list_reminders", {{"limit", 200}});
+        fixture.call("get_summary");
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        ::malloc_trim(0);
+        trims.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["trim_ms"] = median(trims);
+    state.counters["trim_worst_ms"] = *std::max_element(trims.begin(), trims.end());
+}
+BENCHMARK(ReturnFreedMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 BENCHMARK_CAPTURE(StaleCall, NextDay, false)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(StaleCall, ManyFilesSynced, true)->Unit(benchmark::kMillisecond)->Iterations(6);
 

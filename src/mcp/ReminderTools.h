@@ -167,8 +167,9 @@ private:
     std::shared_ptr<std::set<QString>> editedByTools_ = std::make_shared<std::set<QString>>();
     // What the calls freed goes back to the system once they pause: the
     // heap kept the pages their answers and reads had touched, some 8 MB
-    // over an hour's calls at a hundred thousand reminders.
-    store::Debouncer memoryReturn_{std::chrono::seconds(1)};
+    // over an hour's calls at a hundred thousand reminders. The trim holds
+    // the loop some 3 ms there.
+    store::Debouncer memoryReturn_{std::chrono::milliseconds(250)};
 };
 
 }  // namespace tavlin::mcp
