@@ -119,12 +119,22 @@ for run in range(starts):
                     sys.exit("create_reminder failed")
             settle(process.pid)
             written = memory(process.pid)
+            connections = [connection]
 
             def call(tool, arguments):
+                nonlocal_connection = connections[-1]
                 body = json.dumps({"jsonrpc": "2.0", "id": 1, "method": "tools/call",
                                    "params": {"name": tool, "arguments": arguments}})
-                connection.request("POST", "/mcp", body, headers)
-                reply = json.loads(connection.getresponse().read())
+                try:
+                    nonlocal_connection.request("POST", "/mcp", body, headers)
+                    answer = nonlocal_connection.getresponse().read()
+                except (ConnectionError, http.client.HTTPException):
+                    # The server closes a connection left idle (over the
+                    # wait for the midnight): a client connects again.
+                    connections.append(http.client.HTTPConnection("127.0.0.1", settings["port"]))
+                    connections[-1].request("POST", "/mcp", body, headers)
+                    answer = connections[-1].getresponse().read()
+                reply = json.loads(answer)
                 if "error" in reply or reply["result"].get("isError"):
                     sys.exit(f"{tool} failed: {reply}")
                 return reply["result"].get("structuredContent", {})

@@ -7,7 +7,6 @@
 #include "platform/core/Task.h"
 #include "platform/eventstore/Reminder.h"
 #include "store/CountScope.h"
-#include "store/Debouncer.h"
 #include "store/FoldedTexts.h"
 #include "store/QuickAdd.h"
 #include "store/ReminderStore.h"
@@ -165,11 +164,6 @@ private:
     // leaves the reminder as it was (a title sent again, a due set and
     // cleared). Shared with the readings still under way.
     std::shared_ptr<std::set<QString>> editedByTools_ = std::make_shared<std::set<QString>>();
-    // What the calls freed goes back to the system once they pause: the
-    // heap kept the pages their answers and reads had touched, some 8 MB
-    // over an hour's calls at a hundred thousand reminders. The trim holds
-    // the loop some 3 ms there.
-    store::Debouncer memoryReturn_{std::chrono::milliseconds(250)};
 };
 
 }  // namespace tavlin::mcp

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <malloc.h>
-
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 using tavlin::platform::Task;
@@ -154,7 +152,10 @@ const QString& ReminderTools::serverInstructions() {
 std::vector<MCPTool> ReminderTools::makeTools() {
     const auto run = [this](Task<MCPToolResult> (ReminderTools::*handler)(json)) -> MCPTool::Run {
         return [this, handler](json arguments) {
-            memoryReturn_.schedule([] { ::malloc_trim(0); });
+            // What the calls freed goes back to the system once they pause:
+            // the heap kept the pages their answers and reads touched, some
+            // 8 MB over an hour's calls at a hundred thousand reminders.
+            store_.returnFreedMemorySoon();
             return (this->*handler)(std::move(arguments));
         };
     };

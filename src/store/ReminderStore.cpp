@@ -30,6 +30,7 @@ namespace {
 
 constexpr auto changeDebounceDelay = 300ms;
 constexpr auto periodicRefreshInterval = 60s;
+constexpr auto memoryReturnDelay = 250ms;
 
 QString accountOf(const ReminderList& list) { return list.source ? list.source->identifier : QString(); }
 
@@ -95,6 +96,7 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
       authorization_(eventStore.authorizationStatus()),
       now_(wallClock_.now()),
       changeDebouncer_(changeDebounceDelay),
+      memoryReturn_(memoryReturnDelay),
       dueDates_(wallClock_.calendar) {
     // A deletion whose undo window is still open at the end is carried out.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ReminderStore::flushPendingDeletions);
@@ -206,6 +208,10 @@ void ReminderStore::rollOver() {
     requestRefresh();
 }
 
+void ReminderStore::returnFreedMemorySoon() {
+    memoryReturn_.schedule([] { ::malloc_trim(0); });
+}
+
 void ReminderStore::requestRefresh() {
     if (refreshInFlight_) {
         refreshRequestedDuringFlight_ = true;
@@ -292,10 +298,10 @@ platform::Task<> ReminderStore::refresh() {
         co_await nextTurn();
         if (!self) co_return;
         publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
-        // What the fetch copied and freed (gone with this block, before the
-        // next turn) goes back to the system: the heap kept it, and each
-        // night or large sync left the process larger.
-        platform::postToMainLoop([] { ::malloc_trim(0); });
+        // What the fetch and the work that follows it (the start's, at the
+        // first) freed goes back to the system: the heap kept it, and each
+        // large sync left the process larger.
+        returnFreedMemorySoon();
     }
     fetched_ = Fetch{revision, startOfToday};
     publish(this, now_, wallClock_.now(), &ReminderStore::nowChanged);
