@@ -42,47 +42,6 @@ platform::Clock::Duration durationUntil(platform::Date later, platform::Date now
 // Lets the main loop serve input and timers before the next step.
 platform::SleepAwaiter nextTurn() { return platform::sleep(platform::Clock::Duration::zero()); }
 
-// The reminders the event store holds put in place of those held, each into
-// the place of the one at its index, and copied only where it differs: a
-// fetch of every reminder (a sync of many) makes no copy of all of them
-// and no second set of places beside the first, and those that did not
-// change stay as they are. What became of them, in `taken`.
-struct Taken {
-    bool changed = false;
-    // A reminder came, went, or another now stands at an index: what is
-    // found by identifier must be found anew.
-    bool moved = false;
-};
-Taken takeInPlace(platform::HeldReminders& held, const std::vector<const Reminder*>& fetched) {
-    if (held.empty()) {
-        // The first fetch: with room for the reminders that writes add
-        // later, as handles that must grow are copied to a block twice as large.
-        held.reserve(fetched.size() + fetched.size() / 8 + 64);
-        for (const Reminder* reminder : fetched) held.push_back(*reminder);
-        return {!held.empty(), true};
-    }
-    Taken taken;
-    taken.changed = taken.moved = held.size() != fetched.size();
-    const std::size_t common = std::min(held.size(), fetched.size());
-    for (std::size_t at = 0; at < common; ++at) {
-        // Both lie apart in the heap: asked for a few steps ahead, they are
-        // in the cache when compared.
-        if (at + 16 < common) {
-            __builtin_prefetch(fetched[at + 16]);
-            __builtin_prefetch(&held[at + 16]);
-        }
-        Reminder& place = held[at];
-        const Reminder& saved = *fetched[at];
-        if (place == saved) continue;
-        taken.moved = taken.moved || place.identifier != saved.identifier;
-        place = saved;
-        taken.changed = true;
-    }
-    while (held.size() > fetched.size()) held.erase(held.size() - 1);
-    for (std::size_t at = common; at < fetched.size(); ++at) held.push_back(*fetched[at]);
-    return taken;
-}
-
 }  // namespace
 
 ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& settings, platform::PowerEvents& powerEvents,
@@ -279,13 +238,27 @@ platform::Task<> ReminderStore::refresh() {
             publish(this, completedToday_, std::move(*doneSinceMidnight), &ReminderStore::completedTodayChanged);
     } else {
         platform::EventStore::Viewed all = eventStore_.viewReminders(startOfToday);
-        const Taken taken = takeInPlace(reminders_, all.incomplete);
+        // Compared where the event store keeps them, and copied only where
+        // they differ: a copy of every one was some 24 MB at a hundred
+        // thousand, and a second set of places beside the first.
+        platform::HeldReminders::Taken taken;
+        if (reminders_.empty()) {
+            // The first fetch: with room for the reminders that writes add
+            // later, as handles that must grow are copied to a block twice as large.
+            reminders_.reserve(all.incomplete.size() + all.incomplete.size() / 8 + 64);
+            for (const Reminder* reminder : all.incomplete) reminders_.push_back(*reminder);
+            taken = {!reminders_.empty(), true};
+        } else {
+            platform::IdentifierIndex& held = positions();
+            taken = reminders_.takeInOrder(
+                all.incomplete, [&](const QString& identifier, const auto& visit) { held.forEach(identifier, visit); });
+        }
         // Pointers into the event store hold only until it next changes.
         all.incomplete = {};
         if (taken.changed) {
             // Each identifier still names the place it named: what finds
             // them by identifier stays as it is.
-            positionsFollowed_ = !taken.moved;
+            positionsFollowed_ = !taken.cameOrWent;
             emit remindersChanged();
         }
         // Noted at a turn of their own, so that the next change another

@@ -131,9 +131,10 @@ TEST_F(ReminderStoreTest, ARefreshThatFindsTheSameValuesNotifiesNobody) {
 
 // A fetch of every reminder takes its reminders into the places of those
 // held: whatever was held before, and whatever comes, the store holds what
-// was fetched, in its order, and shows and counts it. Every ordered choice
-// of up to three of four reminders, one of them in two versions, after
-// every other.
+// was fetched, in its order, and shows and counts it (of two with one
+// identifier, as two files a sync left, the first). Every ordered choice of
+// up to three of four reminders, one of them in two versions, after every
+// other.
 TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetched) {
     Reminder retitled = reminder("b");
     retitled.title = u"b, retitled"_s;
@@ -144,8 +145,7 @@ TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetche
         for (const std::vector<Reminder>& shorter : states) {
             if (shorter.size() != size - 1) continue;
             for (const Reminder& next : pool)
-                if (std::none_of(shorter.begin(), shorter.end(),
-                                 [&](const Reminder& held) { return held.identifier == next.identifier; })) {
+                if (std::find(shorter.begin(), shorter.end(), next) == shorter.end()) {
                     longer.push_back(shorter);
                     longer.back().push_back(next);
                 }
@@ -161,15 +161,21 @@ TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetche
         for (const std::vector<Reminder>& after : states) {
             hold(before);
             // Read, so that the visible reminders and counts are kept.
-            ASSERT_EQ(store.count(CountScope::allIncomplete), int(before.size()));
+            QStringList shownBefore = identifiers(before);
+            shownBefore.removeDuplicates();
+            ASSERT_EQ(store.count(CountScope::allIncomplete), int(shownBefore.size()));
             hold(after);
             SCOPED_TRACE(identifiers(before).join(u',').toStdString() + " -> " +
                          identifiers(after).join(u',').toStdString());
             ASSERT_EQ(std::vector<Reminder>(store.reminders()), after);
-            EXPECT_EQ(identifiers(store.visibleReminders()), identifiers(after));
-            EXPECT_EQ(store.count(CountScope::allIncomplete), int(after.size()));
+            QStringList shown = identifiers(after);
+            shown.removeDuplicates();
+            EXPECT_EQ(identifiers(store.visibleReminders()), shown);
+            EXPECT_EQ(store.count(CountScope::allIncomplete), int(shown.size()));
             // A change noted one by one next finds each reminder by its
-            // identifier where the fetch left it.
+            // identifier where the fetch left it (which of two with one
+            // identifier it names, a change by identifier cannot tell).
+            if (shown.size() != qsizetype(after.size())) continue;
             backend.changeEachByAnotherProcess([](MemoryEventStore::Contents& held) {
                 for (Reminder& r : held.reminders) r.notes = u"noted"_s;
             });
@@ -177,7 +183,7 @@ TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetche
             std::vector<Reminder> noted = after;
             for (Reminder& r : noted) r.notes = u"noted"_s;
             ASSERT_EQ(std::vector<Reminder>(store.reminders()), noted);
-            EXPECT_EQ(identifiers(store.visibleReminders()), identifiers(after));
+            EXPECT_EQ(identifiers(store.visibleReminders()), shown);
         }
 }
 
