@@ -227,6 +227,21 @@ double residentMB() {
 }
 double heapMB() { return double(::mallinfo2().uordblks) / 1e6; }
 
+// The files of the first `count` open reminders and what they hold, for a
+// sync to write over.
+using Files = std::vector<std::pair<QString, QByteArray>>;
+Files filesOfFirst(TenThousand& fixture, std::size_t count) {
+    Files files;
+    for (const platform::Reminder& reminder : fixture.store.reminders()) {
+        const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        files.emplace_back(path, file.readAll());
+        if (files.size() == count) break;
+    }
+    return files;
+}
+
 // What fetching every reminder again leaves in memory: the day turned (no
 // reminder changed), or a sync that changed more files than the store
 // takes in one by one (100 retitled). Each refetch is followed by what
@@ -235,16 +250,7 @@ double heapMB() { return double(::mallinfo2().uordblks) / 1e6; }
 // the refetches, and those at the end, in MB.
 void RefetchEverything(benchmark::State& state, bool sync) {
     TenThousand& fixture = tenThousand();
-    std::vector<std::pair<QString, QByteArray>> files;
-    if (sync) {
-        for (const platform::Reminder& reminder : fixture.store.reminders()) {
-            const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            files.emplace_back(path, file.readAll());
-            if (files.size() == 100) break;
-        }
-    }
+    const Files files = sync ? filesOfFirst(fixture, 100) : Files();
     const auto settle = [&] {
         auto refreshed = fixture.store.refresh();
         while (!refreshed.isDone()) QCoreApplication::processEvents();
@@ -294,16 +300,7 @@ BENCHMARK_CAPTURE(RefetchEverything, ManyFilesSynced, true)->Unit(benchmark::kMi
 // over the calls, in ms.
 void StaleCall(benchmark::State& state, bool sync) {
     TenThousand& fixture = tenThousand();
-    std::vector<std::pair<QString, QByteArray>> files;
-    if (sync) {
-        for (const platform::Reminder& reminder : fixture.store.reminders()) {
-            const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            files.emplace_back(path, file.readAll());
-            if (files.size() == 100) break;
-        }
-    }
+    const Files files = sync ? filesOfFirst(fixture, 100) : Files();
     // The visible reminders made, as the tray's counts make them at the start.
     fixture.call("list_reminders", {{"limit", 50}});
     std::vector<double> calls;

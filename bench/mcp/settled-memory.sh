@@ -122,12 +122,12 @@ for run in range(starts):
             connections = [connection]
 
             def call(tool, arguments):
-                nonlocal_connection = connections[-1]
+                connection = connections[-1]
                 body = json.dumps({"jsonrpc": "2.0", "id": 1, "method": "tools/call",
                                    "params": {"name": tool, "arguments": arguments}})
                 try:
-                    nonlocal_connection.request("POST", "/mcp", body, headers)
-                    answer = nonlocal_connection.getresponse().read()
+                    connection.request("POST", "/mcp", body, headers)
+                    answer = connection.getresponse().read()
                 except (ConnectionError, http.client.HTTPException):
                     # The server closes a connection left idle (over the
                     # wait for the midnight): a client connects again.
@@ -162,6 +162,10 @@ for run in range(starts):
                 figures[program]["midnight"].append(memory(process.pid))
             if calls:
                 created = []
+
+                def create(text):
+                    reply = call("create_reminder", {"text": text})
+                    created.append(reply["reminders"][0]["id"] if "reminders" in reply else reply["reminder"]["id"])
                 for n in range(calls):
                     step = n % 15
                     if step == 0 and n:
@@ -173,8 +177,7 @@ for run in range(starts):
                     elif step == 2:
                         call("get_summary", {})
                     elif step == 3:
-                        reply = call("create_reminder", {"text": f"assistant item {n} friday 10:00 #home"})
-                        created.append(reply["reminders"][0]["id"] if "reminders" in reply else reply["reminder"]["id"])
+                        create(f"assistant item {n} friday 10:00 #home")
                     elif step == 4:
                         call("list_reminders", {"scope": "today", "limit": 200})
                     elif step == 5:
@@ -186,8 +189,7 @@ for run in range(starts):
                     elif step == 10:
                         call("get_lists", {})
                     elif step == 12:
-                        reply = call("create_reminder", {"text": f"another item {n} every monday"})
-                        created.append(reply["reminders"][0]["id"] if "reminders" in reply else reply["reminder"]["id"])
+                        create(f"another item {n} every monday")
                     elif step == 13:
                         call("delete_reminder", {"id": created[-1]})
                     else:
