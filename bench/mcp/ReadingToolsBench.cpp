@@ -87,7 +87,12 @@ struct TenThousand {
                                }}};
     platform::NotificationCenter notifications{QDBusConnection(u"none"_s)};
     platform::AlarmScheduler alarms{eventStore, notifications, power};
-    mcp::ReminderTools tools{store, settings};
+    // Seconds the tools' clock runs ahead of the store's: more than five
+    // make a tool call find the store's data stale and refresh it.
+    double toolsLead = 0;
+    mcp::ReminderTools tools{store, settings, store::WallClock{[this] {
+                                 return platform::Date::now().addingTimeInterval(86400.0 * daysAhead + toolsLead);
+                             }}};
     mcp::MCPService service{u"1"_s, QString(), tools.makeTools()};
 };
 
@@ -222,6 +227,21 @@ double residentMB() {
 }
 double heapMB() { return double(::mallinfo2().uordblks) / 1e6; }
 
+// The files of the first `count` open reminders and what they hold, for a
+// sync to write over.
+using Files = std::vector<std::pair<QString, QByteArray>>;
+Files filesOfFirst(TenThousand& fixture, std::size_t count) {
+    Files files;
+    for (const platform::Reminder& reminder : fixture.store.reminders()) {
+        const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        files.emplace_back(path, file.readAll());
+        if (files.size() == count) break;
+    }
+    return files;
+}
+
 // What fetching every reminder again leaves in memory: the day turned (no
 // reminder changed), or a sync that changed more files than the store
 // takes in one by one (100 retitled). Each refetch is followed by what
@@ -230,16 +250,7 @@ double heapMB() { return double(::mallinfo2().uordblks) / 1e6; }
 // the refetches, and those at the end, in MB.
 void RefetchEverything(benchmark::State& state, bool sync) {
     TenThousand& fixture = tenThousand();
-    std::vector<std::pair<QString, QByteArray>> files;
-    if (sync) {
-        for (const platform::Reminder& reminder : fixture.store.reminders()) {
-            const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            files.emplace_back(path, file.readAll());
-            if (files.size() == 100) break;
-        }
-    }
+    const Files files = sync ? filesOfFirst(fixture, 100) : Files();
     const auto settle = [&] {
         auto refreshed = fixture.store.refresh();
         while (!refreshed.isDone()) QCoreApplication::processEvents();
@@ -279,6 +290,99 @@ void RefetchEverything(benchmark::State& state, bool sync) {
 }
 BENCHMARK_CAPTURE(RefetchEverything, NextDay, false)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(RefetchEverything, ManyFilesSynced, true)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// A list_reminders that finds the store's data stale, as an assistant's
+// call after a pause does, the next day (every reminder fetched again) or
+// right after a sync of 100 files (more than are taken in one by one). A
+// ping goes through the loop all along: each runs once the loop is free
+// and posts the next. Counters: the median call and the longest wait of a
+// ping during it (the longest the main thread was held), median and worst
+// over the calls, in ms.
+void StaleCall(benchmark::State& state, bool sync) {
+    TenThousand& fixture = tenThousand();
+    const Files files = sync ? filesOfFirst(fixture, 100) : Files();
+    // The visible reminders made, as the tray's counts make them at the start.
+    fixture.call("list_reminders", {{"limit", 50}});
+    std::vector<double> calls;
+    std::vector<double> holds;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        state.PauseTiming();
+        if (sync) {
+            for (const auto& [path, original] : files) {
+                QByteArray changed = original;
+                changed.replace("SUMMARY:", "SUMMARY:stale " + QByteArray::number(round) + " ");
+                writeOver(path, changed);
+            }
+            fixture.toolsLead = 6;
+        } else {
+            ++fixture.daysAhead;
+        }
+        // What earlier work left for the loop is done first.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        state.ResumeTiming();
+        double longest = 0;
+        bool answered = false;
+        std::function<void()> ping = [&] {
+            const auto posted = std::chrono::steady_clock::now();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&, posted] {
+                    longest = std::max(
+                        longest,
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count());
+                    if (!answered) ping();
+                },
+                Qt::QueuedConnection);
+        };
+        ping();
+        const auto start = std::chrono::steady_clock::now();
+        const nlohmann::json request = {{"jsonrpc", "2.0"},
+                                        {"id", 1},
+                                        {"method", "tools/call"},
+                                        {"params", {{"name", "list_reminders"}, {"arguments", {{"limit", 50}}}}}};
+        auto answer = fixture.service.handle(mcp::JSONRPCCodec::serialize(request));
+        while (!answer.isDone()) QCoreApplication::processEvents();
+        calls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        answered = true;
+        QCoreApplication::processEvents();
+        holds.push_back(longest);
+        fixture.toolsLead = 0;
+    }
+    state.counters["call_ms"] = median(calls);
+    state.counters["held_ms"] = median(holds);
+    state.counters["held_worst_ms"] = *std::max_element(holds.begin(), holds.end());
+    if (sync)
+        for (const auto& [path, original] : files) writeOver(path, original);
+    fixture.daysAhead = 0;
+    auto refreshed = fixture.store.refresh();
+    while (!refreshed.isDone()) QCoreApplication::processEvents();
+}
+// What the memory given back after a pause in the calls costs the loop: a
+// few calls (a list, a search, a list of 200, the summary), then the trim
+// the tools make once the calls pause. The counter is the trim, ms.
+void ReturnFreedMemory(benchmark::State& state) {
+    TenThousand& fixture = tenThousand();
+    std::vector<double> trims;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.call("list_reminders", {{"limit", 50}});
+        fixture.call("list_reminders", {{"search", "invoice"}});
+        fixture.call("list_reminders", {{"limit", 200}});
+        fixture.call("get_summary");
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        ::malloc_trim(0);
+        trims.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["trim_ms"] = median(trims);
+    state.counters["trim_worst_ms"] = *std::max_element(trims.begin(), trims.end());
+}
+BENCHMARK(ReturnFreedMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_CAPTURE(StaleCall, NextDay, false)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, ManyFilesSynced, true)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void CountsWhenNothingChanged(benchmark::State& state) {
     TenThousand& fixture = tenThousand();

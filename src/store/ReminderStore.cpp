@@ -30,6 +30,7 @@ namespace {
 
 constexpr auto changeDebounceDelay = 300ms;
 constexpr auto periodicRefreshInterval = 60s;
+constexpr auto memoryReturnDelay = 250ms;
 
 QString accountOf(const ReminderList& list) { return list.source ? list.source->identifier : QString(); }
 
@@ -40,28 +41,6 @@ platform::Clock::Duration durationUntil(platform::Date later, platform::Date now
 
 // Lets the main loop serve input and timers before the next step.
 platform::SleepAwaiter nextTurn() { return platform::sleep(platform::Clock::Duration::zero()); }
-
-// The reminders of a fetch put in place of those held, each into the place
-// of the one at its index: a fetch of every reminder (the next day, a sync
-// of many) makes no second set of places beside the first, and those that
-// did not change stay as they are. True when anything changed.
-bool takeInPlace(platform::HeldReminders& held, std::vector<Reminder> fetched) {
-    if (held.empty()) {
-        // The first fetch: the handles are made at their size at once.
-        held = platform::HeldReminders(std::move(fetched));
-        return !held.empty();
-    }
-    bool changed = held.size() != fetched.size();
-    const std::size_t common = std::min(held.size(), fetched.size());
-    for (std::size_t at = 0; at < common; ++at) {
-        if (held[at] == fetched[at]) continue;
-        held[at] = std::move(fetched[at]);
-        changed = true;
-    }
-    while (held.size() > fetched.size()) held.erase(held.size() - 1);
-    for (std::size_t at = common; at < fetched.size(); ++at) held.push_back(std::move(fetched[at]));
-    return changed;
-}
 
 }  // namespace
 
@@ -76,6 +55,7 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
       authorization_(eventStore.authorizationStatus()),
       now_(wallClock_.now()),
       changeDebouncer_(changeDebounceDelay),
+      memoryReturn_(memoryReturnDelay),
       dueDates_(wallClock_.calendar) {
     // A deletion whose undo window is still open at the end is carried out.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ReminderStore::flushPendingDeletions);
@@ -187,6 +167,10 @@ void ReminderStore::rollOver() {
     requestRefresh();
 }
 
+void ReminderStore::returnFreedMemorySoon() {
+    memoryReturn_.schedule([] { ::malloc_trim(0); });
+}
+
 void ReminderStore::requestRefresh() {
     if (refreshInFlight_) {
         refreshRequestedDuringFlight_ = true;
@@ -214,38 +198,83 @@ platform::Task<> ReminderStore::refresh() {
     // the whole refresh.
     co_await nextTurn();
     if (!self) co_return;
+    // The files another program changed are read at a turn of their own
+    // (a hundred take some ten milliseconds), what they changed at the next.
     eventStore_.catchUp();
+    co_await nextTurn();
+    if (!self) co_return;
     const platform::Date startOfToday = wallClock_.calendar.startOfDay(wallClock_.now());
+    // A new day changes which reminders were completed today, not the open
+    // ones: those done today are fetched again, and the open reminders
+    // follow what changed, as on any other refresh.
+    std::optional<std::vector<Reminder>> doneSinceMidnight;
+    if (fetched_ && fetched_->startOfToday != startOfToday)
+        doneSinceMidnight = eventStore_.fetchRemindersCompleted(startOfToday);
     // Where the event store can say which reminders changed since the last
-    // refresh, only those are read; the next day, or after a change of
-    // many, every reminder is fetched.
-    constexpr qsizetype kMostChangesApplied = 64;
+    // refresh, only those are read, as many as it tells one by one; else
+    // every reminder is fetched.
+    constexpr qsizetype kMostChangesApplied = 1024;
     const std::uint64_t revision = eventStore_.revision();
-    std::optional<QSet<QString>> changes = fetched_ && fetched_->startOfToday == startOfToday
-                                               ? eventStore_.changedSince(fetched_->revision)
-                                               : std::nullopt;
+    std::optional<QSet<QString>> changes = fetched_ ? eventStore_.changedSince(fetched_->revision) : std::nullopt;
     // As a fetch of everything would, the refresh brings the pending
     // deletions back from the store (the visible reminders leave them out).
     if (changes)
         for (const Reminder& pending : pendingDeletions_) changes->insert(pending.identifier);
     if (changes && changes->size() <= kMostChangesApplied) {
-        applyChanges(*changes, startOfToday);
+        // A slice at a time, the loop served between them: each change is
+        // followed in the visible reminders and counts, which a sync of a
+        // thousand would otherwise hold for tens of milliseconds.
+        constexpr qsizetype kChangesPerTurn = 32;
+        const QList<QString> changed = changes->values();
+        for (qsizetype from = 0; from < changed.size(); from += kChangesPerTurn) {
+            if (from > 0) {
+                co_await nextTurn();
+                if (!self) co_return;
+            }
+            const auto slice = changed.begin() + from;
+            applyChanges(QSet<QString>(slice, slice + std::min(kChangesPerTurn, changed.size() - from)), startOfToday);
+        }
+        if (doneSinceMidnight)
+            publish(this, completedToday_, std::move(*doneSinceMidnight), &ReminderStore::completedTodayChanged);
     } else {
-        platform::EventStore::Fetched all = eventStore_.fetchReminders(startOfToday);
-        if (takeInPlace(reminders_, std::move(all.incomplete))) emit remindersChanged();
+        platform::EventStore::Viewed all = eventStore_.viewReminders(startOfToday);
+        // Compared where the event store keeps them, and copied only where
+        // they differ: a copy of every one was some 24 MB at a hundred
+        // thousand, and a second set of places beside the first.
+        platform::HeldReminders::Taken taken;
+        if (reminders_.empty()) {
+            // The first fetch: with room for the reminders that writes add
+            // later, as handles that must grow are copied to a block twice as large.
+            reminders_.reserve(all.incomplete.size() + all.incomplete.size() / 8 + 64);
+            for (const Reminder* reminder : all.incomplete) reminders_.push_back(*reminder);
+            taken = {!reminders_.empty(), true};
+        } else {
+            platform::IdentifierIndex& held = positions();
+            taken = reminders_.takeInOrder(
+                all.incomplete, [&](const QString& identifier, const auto& visit) { held.forEach(identifier, visit); });
+        }
+        // Pointers into the event store hold only until it next changes.
+        all.incomplete = {};
+        if (taken.changed) {
+            // Each identifier still names the place it named: what finds
+            // them by identifier stays as it is.
+            positionsFollowed_ = !taken.cameOrWent;
+            emit remindersChanged();
+        }
         // Noted at a turn of their own, so that the next change another
         // program makes finds them and neither this refresh nor that change
         // waits for them (tens of milliseconds at fifty thousand).
-        platform::postToMainLoop([self] {
-            if (self) self->positions();
-        });
+        if (!positions_)
+            platform::postToMainLoop([self] {
+                if (self) self->positions();
+            });
         co_await nextTurn();
         if (!self) co_return;
         publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
-        // What the fetch copied and freed (gone with this block, before the
-        // next turn) goes back to the system: the heap kept it, and each
-        // night or large sync left the process larger.
-        platform::postToMainLoop([] { ::malloc_trim(0); });
+        // What the fetch and the work that follows it (the start's, at the
+        // first) freed goes back to the system: the heap kept it, and each
+        // large sync left the process larger.
+        returnFreedMemorySoon();
     }
     fetched_ = Fetch{revision, startOfToday};
     publish(this, now_, wallClock_.now(), &ReminderStore::nowChanged);

@@ -138,6 +138,12 @@ public:
     // status, and refreshes when access was granted.
     platform::Task<> requestAccess();
 
+    // Gives what the heap freed back to the system a quarter of a second
+    // after the last ask: the heap keeps the pages that a fetch, the start's
+    // work or a burst of reads touched, megabytes at a hundred thousand
+    // reminders. The trim holds the loop a few milliseconds.
+    void returnFreedMemorySoon();
+
     // "Reminders said: <description> (<domain> <code>)".
     static QString describeError(const platform::StoreError& error);
 
@@ -365,6 +371,7 @@ private:
     std::vector<platform::Reminder> pendingDeletions_;
 
     Debouncer changeDebouncer_;
+    Debouncer memoryReturn_;
     platform::ScheduledAction periodicTimer_;
     platform::ScheduledAction rolloverTimer_;
     bool displayIsAsleep_ = false;

@@ -131,9 +131,10 @@ TEST_F(ReminderStoreTest, ARefreshThatFindsTheSameValuesNotifiesNobody) {
 
 // A fetch of every reminder takes its reminders into the places of those
 // held: whatever was held before, and whatever comes, the store holds what
-// was fetched, in its order, and shows and counts it. Every ordered choice
-// of up to three of four reminders, one of them in two versions, after
-// every other.
+// was fetched, in its order, and shows and counts it (of two with one
+// identifier, as two files a sync left, the first). Every ordered choice of
+// up to three of four reminders, one of them in two versions, after every
+// other.
 TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetched) {
     Reminder retitled = reminder("b");
     retitled.title = u"b, retitled"_s;
@@ -144,8 +145,7 @@ TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetche
         for (const std::vector<Reminder>& shorter : states) {
             if (shorter.size() != size - 1) continue;
             for (const Reminder& next : pool)
-                if (std::none_of(shorter.begin(), shorter.end(),
-                                 [&](const Reminder& held) { return held.identifier == next.identifier; })) {
+                if (std::find(shorter.begin(), shorter.end(), next) == shorter.end()) {
                     longer.push_back(shorter);
                     longer.back().push_back(next);
                 }
@@ -161,13 +161,29 @@ TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetche
         for (const std::vector<Reminder>& after : states) {
             hold(before);
             // Read, so that the visible reminders and counts are kept.
-            ASSERT_EQ(store.count(CountScope::allIncomplete), int(before.size()));
+            QStringList shownBefore = identifiers(before);
+            shownBefore.removeDuplicates();
+            ASSERT_EQ(store.count(CountScope::allIncomplete), int(shownBefore.size()));
             hold(after);
             SCOPED_TRACE(identifiers(before).join(u',').toStdString() + " -> " +
                          identifiers(after).join(u',').toStdString());
             ASSERT_EQ(std::vector<Reminder>(store.reminders()), after);
-            EXPECT_EQ(identifiers(store.visibleReminders()), identifiers(after));
-            EXPECT_EQ(store.count(CountScope::allIncomplete), int(after.size()));
+            QStringList shown = identifiers(after);
+            shown.removeDuplicates();
+            EXPECT_EQ(identifiers(store.visibleReminders()), shown);
+            EXPECT_EQ(store.count(CountScope::allIncomplete), int(shown.size()));
+            // A change noted one by one next finds each reminder by its
+            // identifier where the fetch left it (which of two with one
+            // identifier it names, a change by identifier cannot tell).
+            if (shown.size() != qsizetype(after.size())) continue;
+            backend.changeEachByAnotherProcess([](MemoryEventStore::Contents& held) {
+                for (Reminder& r : held.reminders) r.notes = u"noted"_s;
+            });
+            advance(300ms);
+            std::vector<Reminder> noted = after;
+            for (Reminder& r : noted) r.notes = u"noted"_s;
+            ASSERT_EQ(std::vector<Reminder>(store.reminders()), noted);
+            EXPECT_EQ(identifiers(store.visibleReminders()), shown);
         }
 }
 
@@ -237,6 +253,87 @@ TEST_F(ReminderStoreTest, TheRolloverFiresOneSecondAfterEachLocalMidnight) {
         EXPECT_EQ(store.now(), Date::fromSecondsSince1970(c.secondFire));
         EXPECT_EQ(refreshes, 3);
     }
+}
+
+// At midnight the store learns which reminders were completed on the new
+// day, and takes in what another program changed, however it was told:
+// each change noted (followed one by one) or only that anything changed
+// (every reminder fetched). Changes made in the last second before the
+// midnight and in the second after it, before the rollover.
+TEST_F(ReminderStoreTest, ANewDayHoldsTheOpenRemindersAndOnlyThoseCompletedSinceItsMidnight) {
+    const Date lastSecond = Date::fromSecondsSince1970(1772665199.5);   // 4 March, 23:59:59.5 in Amsterdam
+    const Date firstSecond = Date::fromSecondsSince1970(1772665200.5);  // 5 March, 00:00:00.5
+    struct Case {
+        const char* name;
+        Date when;
+        std::function<void(MemoryEventStore::Contents&, Date)> change;
+        QStringList open;
+        QStringList completedToday;
+    };
+    const auto complete = [](MemoryEventStore::Contents& held, const char* identifier, Date at) {
+        for (Reminder& r : held.reminders)
+            if (r.identifier == QString::fromUtf8(identifier)) {
+                r.completed = true;
+                r.completionDate = at;
+            }
+    };
+    const Case cases[] = {
+        {"nothing changed", lastSecond, [](MemoryEventStore::Contents&, Date) {}, {u"a"_s, u"b"_s}, {}},
+        {"one retitled",
+         lastSecond,
+         [](MemoryEventStore::Contents& held, Date) { held.reminders[0].title = u"a, retitled"_s; },
+         {u"a"_s, u"b"_s},
+         {}},
+        {"one added",
+         lastSecond,
+         [](MemoryEventStore::Contents& held, Date) { held.reminders.push_back(reminder("c")); },
+         {u"a"_s, u"b"_s, u"c"_s},
+         {}},
+        {"one completed on the old day",
+         lastSecond,
+         [&](MemoryEventStore::Contents& held, Date at) { complete(held, "b", at); },
+         {u"a"_s},
+         {}},
+        {"one completed on the new day",
+         firstSecond,
+         [&](MemoryEventStore::Contents& held, Date at) { complete(held, "b", at); },
+         {u"a"_s},
+         {u"b"_s}},
+    };
+    for (const bool eachNoted : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (eachNoted ? ", each change noted" : ", only that anything changed"));
+            Reminder doneInTheEvening = reminder("done in the evening");
+            doneInTheEvening.completed = true;
+            doneInTheEvening.completionDate = Date::fromSecondsSince1970(1772650800);  // 4 March, 20:00
+            seed({.lists = defaultLists, .reminders = {reminder("a"), reminder("b"), doneInTheEvening}});
+            setWallNow(Date::fromSecondsSince1970(1772665080));  // 4 March, 23:58
+            ReminderStore& store = startedStore();
+            power.sleepDisplay();  // so that no minute tick refreshes meanwhile
+            ASSERT_EQ(identifiers(store.completedToday()), QStringList{u"done in the evening"_s});
+            ASSERT_EQ(store.count(CountScope::allIncomplete), 2);
+
+            advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::duration<double>(c.when.timeIntervalSince(wallNow()))));
+            const auto change = [&](MemoryEventStore::Contents& held) { c.change(held, c.when); };
+            if (eachNoted) backend.changeEachByAnotherProcess(change);
+            else backend.changeByAnotherProcess(change);
+            advance(2s);  // past the rollover, one second after the midnight
+
+            std::vector<Reminder> open = backend.fetchIncompleteReminders();
+            std::sort(open.begin(), open.end(),
+                      [](const Reminder& x, const Reminder& y) { return x.identifier < y.identifier; });
+            std::vector<Reminder> held(store.reminders());
+            std::sort(held.begin(), held.end(),
+                      [](const Reminder& x, const Reminder& y) { return x.identifier < y.identifier; });
+            EXPECT_EQ(identifiers(open), c.open);
+            EXPECT_EQ(held, open);
+            EXPECT_EQ(store.count(CountScope::allIncomplete), int(c.open.size()));
+            EXPECT_EQ(identifiers(store.completedToday()), c.completedToday);
+            store.flushPendingDeletions();
+            this->store.reset();
+            clock.runDueActions();
+        }
 }
 
 TEST_F(ReminderStoreTest, AWakeAfterAMidnightSpentAsleepRefreshesAndSetsTheRolloverAnew) {

@@ -49,6 +49,10 @@ protected:
                                                 WallClock{[this] { return wallNow(); }, calendar});
         store->start();
         clock.runDueActions();
+        // The memory the start freed goes back to the system, the wall
+        // clock where it was.
+        clock.advance(1s);
+        setWallNow(start);
         idlePendingActions = clock.pendingActions();  // the minute tick and the rollover
     }
     // The store goes before the folder store it follows.

@@ -73,13 +73,13 @@ public:
     virtual std::vector<const Reminder*> incompleteReminders() = 0;
     // Every reminder completed at or after `since`.
     virtual std::vector<Reminder> fetchRemindersCompleted(Date since) = 0;
-    struct Fetched {
-        std::vector<Reminder> incomplete;
+    struct Viewed {
+        std::vector<const Reminder*> incomplete;  // as incompleteReminders gives them
         std::vector<Reminder> completed;
     };
     // Both of the above from one look at the store.
-    virtual Fetched fetchReminders(Date completedSince) {
-        return {fetchIncompleteReminders(), fetchRemindersCompleted(completedSince)};
+    virtual Viewed viewReminders(Date completedSince) {
+        return {incompleteReminders(), fetchRemindersCompleted(completedSince)};
     }
 
     // Takes in what other programs changed since the last look, where the

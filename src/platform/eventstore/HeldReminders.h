@@ -185,6 +185,8 @@ public:
     // The reminders copied into a vector.
     explicit operator std::vector<Reminder>() const { return {begin(), end()}; }
 
+    // Room for `count` handles without growing.
+    void reserve(std::size_t count) { handles_.reserve(count); }
     // Appends one; the reminder as held.
     Reminder& push_back(Reminder reminder) {
         const std::uint64_t rank = handles_.empty() ? 0 : handles_.back()->rank + 1;
@@ -202,6 +204,56 @@ public:
             reminders.places_.release(held);
             return true;
         });
+    }
+
+    // What became of the reminders in takeInOrder.
+    struct Taken {
+        bool changed = false;
+        // A reminder came or went: some identifier names another place.
+        bool cameOrWent = false;
+    };
+    // Holds `fetched`, in its order, each in the place of the held reminder
+    // with its identifier where there is one (`holders(identifier, visit)`
+    // visits each), copied there only where it differs; the places no
+    // fetched reminder took are let go. A fetch of every reminder (a sync of
+    // thousands) so makes no second set of places, and a reminder that came
+    // in the middle of the order moves none of those after it.
+    template <class Holders>
+    Taken takeInOrder(const std::vector<const Reminder*>& fetched, Holders holders) {
+        // A place taken is marked by its rank until every one is placed.
+        constexpr std::uint64_t kTaken = ~std::uint64_t(0);
+        Taken taken;
+        Handles order;
+        order.reserve(std::max(handles_.capacity(), fetched.size()));
+        for (std::size_t at = 0; at < fetched.size(); ++at) {
+            // The fetched and the held lie apart in the heap: asked for a
+            // few steps ahead, they are in the cache when compared.
+            if (at + 16 < fetched.size()) __builtin_prefetch(fetched[at + 16]);
+            const Reminder& saved = *fetched[at];
+            Held* place = nullptr;
+            holders(saved.identifier, [&](Reminder* holder) {
+                Held* held = static_cast<Held*>(holder);
+                if (!place && held->rank != kTaken) place = held;
+            });
+            if (!place) {
+                place = places_.make(Reminder(saved), kTaken);
+                taken.changed = taken.cameOrWent = true;
+            } else if (!(static_cast<const Reminder&>(*place) == saved)) {
+                static_cast<Reminder&>(*place) = saved;
+                taken.changed = true;
+            }
+            place->rank = kTaken;
+            order.push_back(place);
+        }
+        for (Held* held : handles_) {
+            if (held->rank == kTaken) continue;
+            places_.release(held);
+            taken.changed = taken.cameOrWent = true;
+        }
+        taken.changed = taken.changed || order != handles_;
+        handles_ = std::move(order);
+        for (std::size_t at = 0; at < handles_.size(); ++at) handles_[at]->rank = at;
+        return taken;
     }
 
     // Whether `a` stands before `b`; both held here.

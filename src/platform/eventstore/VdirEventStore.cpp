@@ -414,13 +414,13 @@ std::vector<Reminder> VdirEventStore::fetchRemindersCompleted(Date since) {
     return copiesOf(reminders([since](const Reminder& reminder) { return completedSince(reminder, since); }));
 }
 
-EventStore::Fetched VdirEventStore::fetchReminders(Date completedSince) {
-    Fetched fetched{fetchIncompleteReminders()};
-    // The look the first fetch made holds for the second.
-    fetched.completed = copiesOf(reminders(
+EventStore::Viewed VdirEventStore::viewReminders(Date completedSince) {
+    Viewed viewed{incompleteReminders()};
+    // The look the first made holds for the second.
+    viewed.completed = copiesOf(reminders(
         [completedSince](const Reminder& reminder) { return EventStore::completedSince(reminder, completedSince); },
         false));
-    return fetched;
+    return viewed;
 }
 
 std::vector<const Reminder*> VdirEventStore::reminders(const std::function<bool(const Reminder&)>& wanted, bool look) {
@@ -794,9 +794,11 @@ bool VdirEventStore::synchronizeFolder(const QString& folder, Items& items, std:
 
 // Parsing is most of the work of reading, and the files do not depend on
 // one another: many are read on a few threads, each taking the next file
-// not yet taken, and the caller merges what they read.
+// not yet taken, and the caller merges what they read. A sync of a hundred
+// files is many: read on the main thread alone, it held the loop for longer
+// than a frame.
 std::vector<VdirEventStore::Item> VdirEventStore::readItems(const std::vector<UnreadFile>& files) const {
-    constexpr std::size_t kFilesPerThread = 256;
+    constexpr std::size_t kFilesPerThread = 32;
     constexpr unsigned kMostThreads = 4;
     std::vector<Item> read(files.size());
     std::atomic<std::size_t> next{0};

@@ -90,7 +90,7 @@ public:
     std::vector<Reminder> fetchIncompleteReminders() override;
     std::vector<const Reminder*> incompleteReminders() override;
     std::vector<Reminder> fetchRemindersCompleted(Date since) override;
-    Fetched fetchReminders(Date completedSince) override;
+    Viewed viewReminders(Date completedSince) override;
     void catchUp() override;
     std::optional<Reminder> reminder(const QString& identifier) override;
     std::optional<QString> folderOf(const QString& identifier) override;

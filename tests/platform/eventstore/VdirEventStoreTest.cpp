@@ -1056,7 +1056,7 @@ TEST_F(VdirEventStoreTest, ChangesTheNoticesNameAreTakenInAsAFreshReadSeesThem) 
         VdirEventStore fresh(VdirEventStore::Options{.roots = {root}});
         const Date epoch = Date::fromSecondsSince1970(0);
         EXPECT_EQ(store.lists(), fresh.lists());
-        EXPECT_EQ(store.fetchReminders(epoch).incomplete, fresh.fetchReminders(epoch).incomplete);
+        EXPECT_EQ(copiesOf(store.viewReminders(epoch).incomplete), copiesOf(fresh.viewReminders(epoch).incomplete));
         EXPECT_EQ(changes, 1) << "the fetch found nothing more";
     }
 }
