@@ -1,5 +1,6 @@
 #include "rows/PlainField.h"
 
+#include "rows/FieldAccessible.h"
 #include "rows/Look.h"
 
 #include <QLineEdit>
@@ -13,6 +14,7 @@ void makePlainField(QLineEdit& edit, double tint) {
     // The desktop's placeholder colour is often too faint to read.
     setPlaceholderTone(edit, Tone::secondary, tint);
     edit.setAutoFillBackground(false);
+    FieldAccessible::readWhole(edit);
 }
 
 }  // namespace tavlin::rows

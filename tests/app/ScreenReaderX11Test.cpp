@@ -343,6 +343,10 @@ TEST_F(ScreenReaderX11Test, TheEndpointAndTheVersionAreHeard) {
 TEST_F(ScreenReaderX11Test, EveryRefusalOfAReadOnlyFolderIsSaidAndNothingTypedIsLost) {
     startTavlin(true);
     ASSERT_TRUE(openPanel()) << orca.heard();
+    // The pointer rests off the panel: at the screen's middle it can lie
+    // where the undo bar shows (with Noto Sans it does), and a pointer over
+    // the bar holds it, and the deletion with it.
+    x.xdotool({u"mousemove"_s, u"0"_s, u"0"_s});
     const QString because = u": "_s + refusal() + u'.';
     run({
         {"b u y space s t a m p s Return", {u"Couldn\u2019t add buy stamps"_s + because}},
@@ -440,4 +444,127 @@ TEST_F(ScreenReaderX11Test, ACaptureOfBlanksIsSaid) {
     orca.bus().connect().call(action, QDBus::Block, 20000);
     EXPECT_TRUE(orca.waitToSay(u"No text in the selection"_s)) << orca.heard();
     EXPECT_FALSE(orca.said(u"Search or add a reminder"_s)) << "nothing opens";
+}
+
+// Every way the keyboard comes back to a field of the panel, whatever the
+// field holds then: Orca reads its text whole as it takes the keyboard (it
+// read "ann" for "anna", and nothing for one letter).
+namespace {
+
+struct FieldTakesTheKeyboard {
+    const char* name;
+    // Typed into the search field first, as a typing tool types it.
+    QString typed;
+    // Then pressed in turn ("click" clicks into the search field), each
+    // heard before the next.
+    std::vector<std::pair<const char*, QString>> keys;
+    // A line Orca then says alone.
+    QString read;
+};
+void PrintTo(const FieldTakesTheKeyboard& given, std::ostream* out) { *out << given.name; }
+
+class ScreenReaderFieldTest : public ScreenReaderX11Test, public ::testing::WithParamInterface<FieldTakesTheKeyboard> {
+protected:
+    // A click into the search field, at the top of the panel's window.
+    void clickIntoTheField() {
+        const QString window = x.xdotool({u"getactivewindow"_s}).trimmed();
+        const QStringList geometry =
+            x.xdotool({u"getwindowgeometry"_s, u"--shell"_s, window}).split(u'\n', Qt::SkipEmptyParts);
+        int left = 0, top = 0, width = 0;
+        for (const QString& line : geometry) {
+            const QString value = line.section(u'=', 1);
+            if (line.startsWith(u"X="_s)) left = value.toInt();
+            if (line.startsWith(u"Y="_s)) top = value.toInt();
+            if (line.startsWith(u"WIDTH="_s)) width = value.toInt();
+        }
+        orca.forget();
+        x.xdotool({u"mousemove"_s, QString::number(left + width / 2), QString::number(top + 24), u"click"_s, u"1"_s});
+    }
+};
+
+}  // namespace
+
+TEST_P(ScreenReaderFieldTest, ItsTextIsReadWhole) {
+    const FieldTakesTheKeyboard& given = GetParam();
+    addReminder(u"zoe"_s, u"Call Zo\u00eb"_s, {});
+    startTavlin();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    if (!given.typed.isEmpty()) x.xdotool({u"type"_s, u"--delay"_s, u"150"_s, given.typed});
+    for (const auto& [keys, said] : given.keys) {
+        SCOPED_TRACE(keys);
+        if (QString::fromLatin1(keys) == u"click"_s) clickIntoTheField();
+        else press(QString::fromLatin1(keys));
+        if (!said.isEmpty()) {
+            ASSERT_TRUE(orca.waitToSay(said)) << orca.heard();
+        }
+    }
+    EXPECT_TRUE(waitUntil([&] { return orca.saidLine(given.read); })) << orca.heard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereTheKeyboardComesBack, ScreenReaderFieldTest,
+    ::testing::Values(
+        FieldTakesTheKeyboard{"OnlyMatchCompleted",
+                              u"anna"_s,
+                              {{"Down", u"Call Anna"_s}, {"space", u"Completed Call Anna."_s}},
+                              u"anna"_s},
+        FieldTakesTheKeyboard{"OnlyMatchDeleted",
+                              u"anna"_s,
+                              {{"Down", u"Call Anna"_s}, {"ctrl+BackSpace", u"Deleted Call Anna."_s}},
+                              u"anna"_s},
+        FieldTakesTheKeyboard{"UpFromTheFirstRow", u"anna"_s, {{"Down", u"Call Anna"_s}, {"Up", {}}}, u"anna"_s},
+        FieldTakesTheKeyboard{"CaretInTheMiddle",
+                              u"anna"_s,
+                              {{"Left Left", {}}, {"Down", u"Call Anna"_s}, {"space", u"Completed Call Anna."_s}},
+                              u"anna"_s},
+        FieldTakesTheKeyboard{
+            "OneLetter", u"w"_s, {{"Down", u"Water plants"_s}, {"space", u"Completed Water plants."_s}}, u"w"_s},
+        FieldTakesTheKeyboard{"BeyondAscii",
+                              u"Zo\u00eb"_s,
+                              {{"Down", u"Call Zo\u00eb"_s}, {"space", u"Completed Call Zo\u00eb."_s}},
+                              u"Zo\u00eb"_s},
+        FieldTakesTheKeyboard{"AfterAnEditEndedByEscape",
+                              u"anna"_s,
+                              {{"Down", u"Call Anna"_s},
+                               {"Return", u"Editing Call Anna."_s},
+                               {"Escape", u"escape"_s},
+                               {"space", u"Completed Call Anna."_s}},
+                              u"anna"_s},
+        FieldTakesTheKeyboard{"AfterAnEditEndedByReturn",
+                              u"anna"_s,
+                              {{"Down", u"Call Anna"_s},
+                               {"Return", u"Editing Call Anna."_s},
+                               {"Return", u"Call Anna"_s},
+                               {"space", u"Completed Call Anna."_s}},
+                              u"anna"_s},
+        FieldTakesTheKeyboard{"AnEditEndedByAClickIntoIt",
+                              u"anna"_s,
+                              {{"Down", u"Call Anna"_s}, {"Return", u"Editing Call Anna."_s}, {"click", {}}},
+                              u"anna"_s},
+        FieldTakesTheKeyboard{"Empty", {}, {{"Down", u"Pay the rent"_s}, {"Up", {}}}, u"Search or add a reminder"_s}),
+    [](const ::testing::TestParamInfo<FieldTakesTheKeyboard>& info) { return std::string(info.param.name); });
+
+// Words by Ctrl+Left and Ctrl+Right in the search field and in an edit, from
+// and to the end of the line: each is read, and Tavlin answers on (Orca's
+// question for the word after the last character hung it).
+TEST_F(ScreenReaderX11Test, WordsByCtrlArrowsAreReadToTheEndsOfTheLine) {
+    startTavlin();
+    ASSERT_TRUE(openPanel()) << orca.heard();
+    run({
+        {"b u y space m i l k", {u"k"_s}},
+        {"ctrl+Left", {u"milk"_s}},
+        {"ctrl+Left", {u"buy"_s}},
+        {"ctrl+Right", {u"buy"_s}},
+        {"ctrl+Right", {u"milk"_s}},
+        {"ctrl+Left", {u"milk"_s}},
+        {"ctrl+a BackSpace Down", {u"Pay the rent"_s}},
+        {"Return", {u"Editing Pay the rent."_s}},
+        {"End", {}},
+        // The edit's line ends in its list.
+        {"ctrl+Left", {u"inbox"_s}},
+        {"ctrl+Right", {u"inbox"_s}},
+        {"ctrl+Left", {u"inbox"_s}},
+        {"Escape", {u"escape"_s}},
+        {"space", {u"Completed Pay the rent. Undo available."_s}},
+    });
 }

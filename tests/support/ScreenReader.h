@@ -111,14 +111,9 @@ public:
     bool everSaid(const QString& text) const { return allSpoken().join(QLatin1Char(' ')).simplified().contains(text); }
     // Whether a line of `text` alone (a full stop after it or not) was
     // spoken at any time since the start.
-    bool everSaidLine(const QString& text) const {
-        for (QString line : allSpoken()) {
-            line = line.simplified();
-            if (line.endsWith(QLatin1Char('.'))) line.chop(1);
-            if (line == text) return true;
-        }
-        return false;
-    }
+    bool everSaidLine(const QString& text) const { return hasLine(allSpoken(), text); }
+    // The same since the last `forget`.
+    bool saidLine(const QString& text) const { return hasLine(spoken(), text); }
     // The lines since the last `forget`, one string, for a failure's message.
     std::string heard() const { return spoken().join(QStringLiteral(" | ")).toStdString(); }
 
@@ -143,6 +138,15 @@ private:
         static const bool allowed =
             QProcess::execute(QStringLiteral("unshare"), ownProcessSpaceArguments() << QStringLiteral("true")) == 0;
         return allowed;
+    }
+
+    static bool hasLine(const QStringList& lines, const QString& text) {
+        for (QString line : lines) {
+            line = line.simplified();
+            if (line.endsWith(QLatin1Char('.'))) line.chop(1);
+            if (line == text) return true;
+        }
+        return false;
     }
 
     QString runtime() const { return home_.filePath(QStringLiteral("runtime")); }
