@@ -343,10 +343,6 @@ TEST_F(ScreenReaderX11Test, TheEndpointAndTheVersionAreHeard) {
 TEST_F(ScreenReaderX11Test, EveryRefusalOfAReadOnlyFolderIsSaidAndNothingTypedIsLost) {
     startTavlin(true);
     ASSERT_TRUE(openPanel()) << orca.heard();
-    // The pointer rests off the panel: at the screen's middle it can lie
-    // where the undo bar shows (with Noto Sans it does), and a pointer over
-    // the bar holds it, and the deletion with it.
-    x.xdotool({u"mousemove"_s, u"0"_s, u"0"_s});
     const QString because = u": "_s + refusal() + u'.';
     run({
         {"b u y space s t a m p s Return", {u"Couldn\u2019t add buy stamps"_s + because}},
