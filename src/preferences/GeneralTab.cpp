@@ -9,6 +9,7 @@
 #include "preferences/ShortcutFallback.h"
 #include "preferences/ShortcutRecorderField.h"
 #include "rows/Announcer.h"
+#include "rows/FieldAccessible.h"
 #include "store/Settings.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ GeneralTab::GeneralTab(PreferencesViewModel& model, QWidget* parent)
     dailySummary_ = summary->addSwitch(u"Send a daily summary"_s);
     time_->setDisplayFormat(u"HH:mm"_s);
     time_->setAccessibleName(u"Daily summary time"_s);
+    rows::FieldAccessible::readWhole(*time_);
     summary->addRow(u"Time"_s, time_);
     // Here notifications are refused only where no notification server
     // answers: the desktop runs none.

@@ -1,5 +1,6 @@
 #include "rows/FieldAccessible.h"
 
+#include <QAbstractSpinBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QValidator>
@@ -12,26 +13,70 @@ namespace {
 
 constexpr const char* kReadsWhole = "tavlinReadsWhole";
 
+// A spin box read as Qt reads one, its text through its inner field's
+// reading.
+class SpinBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit SpinBoxAccessible(QAbstractSpinBox& box) : QAccessibleWidget(&box, QAccessible::SpinBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return box().text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.readOnly = box().isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+    // The inner field is read as the box itself, not as a child of it.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface)
+            if (QAccessibleInterface* inner = innerField()) return inner->interface_cast(type);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+private:
+    QAbstractSpinBox& box() const { return *static_cast<QAbstractSpinBox*>(widget()); }
+    QAccessibleInterface* innerField() const {
+        auto* edit = box().findChild<QLineEdit*>();
+        return edit ? QAccessible::queryAccessibleInterface(edit) : nullptr;
+    }
+};
+
 QAccessibleInterface* fieldInterface(const QString&, QObject* object) {
-    auto* edit = qobject_cast<QLineEdit*>(object);
-    if (edit && edit->property(kReadsWhole).toBool()) return new FieldAccessible(*edit);
+    if (!object || !object->property(kReadsWhole).toBool()) return nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new FieldAccessible(*edit);
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(object)) return new SpinBoxAccessible(*box);
     return nullptr;
+}
+
+// Marks `widget` for the factory, dropping a reading Qt may have made of it
+// already, as it was put in place.
+void markForWholeReading(QWidget& widget) {
+    static const bool installed = (QAccessible::installFactory(&fieldInterface), true);
+    Q_UNUSED(installed);
+    widget.setProperty(kReadsWhole, true);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+        made && !dynamic_cast<FieldAccessible*>(made) && !dynamic_cast<SpinBoxAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 }  // namespace
 
-FieldAccessible::FieldAccessible(QLineEdit& edit) : QAccessibleWidget(&edit, QAccessible::EditableText) {
-    addControllingSignal(QStringLiteral("returnPressed()"));
+void FieldAccessible::readWhole(QLineEdit& edit) { markForWholeReading(edit); }
+
+void FieldAccessible::readWhole(QAbstractSpinBox& box) {
+    if (auto* edit = box.findChild<QLineEdit*>()) markForWholeReading(*edit);
+    markForWholeReading(box);
 }
 
-void FieldAccessible::readWhole(QLineEdit& edit) {
-    static const bool installed = (QAccessible::installFactory(&fieldInterface), true);
-    Q_UNUSED(installed);
-    edit.setProperty(kReadsWhole, true);
-    // Qt's own may have been made already, as the field was put in place.
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&edit);
-        made && !dynamic_cast<FieldAccessible*>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+FieldAccessible::FieldAccessible(QLineEdit& edit) : QAccessibleWidget(&edit, QAccessible::EditableText) {
+    addControllingSignal(QStringLiteral("returnPressed()"));
 }
 
 QLineEdit& FieldAccessible::edit() const { return *static_cast<QLineEdit*>(widget()); }

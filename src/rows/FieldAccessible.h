@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+class QAbstractSpinBox;
 class QLineEdit;
 
 namespace tavlin::rows {
@@ -19,6 +20,10 @@ public:
 
     // Gives `edit` this reading.
     static void readWhole(QLineEdit& edit);
+    // Gives a spin box's text (a time field's) this reading: Qt reads it
+    // apart from its inner field, and its search for the word after the
+    // last character never ends.
+    static void readWhole(QAbstractSpinBox& box);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;

@@ -1018,3 +1018,23 @@ TEST_F(PreferencesViewTest, EveryControlOfEveryTabIsReachedByTabAndNamed) {
         }
     }
 }
+
+// The word and the sentence after the summary time's last character, which
+// Orca asks for as Ctrl+Left leaves the end of the field: nothing, at once
+// (Qt's own search for them never ended, and Tavlin hung).
+TEST_F(PreferencesViewTest, TheTimeFieldAnswersAScreenReaderAtItsEnd) {
+    world.settings.setDailySummaryEnabled(true);
+    auto& general = makeView().generalTab();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(&general.time());
+    ASSERT_TRUE(field && field->textInterface());
+    QAccessibleTextInterface& text = *field->textInterface();
+    const int count = text.characterCount();
+    ASSERT_GT(count, 0);
+    for (const QAccessible::TextBoundaryType boundary : {QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+        SCOPED_TRACE(int(boundary));
+        int start = 0, end = 0;
+        EXPECT_EQ(text.textAtOffset(count, boundary, &start, &end), QString());
+        EXPECT_EQ(text.textAfterOffset(count - 1, boundary, &start, &end), QString());
+        EXPECT_FALSE(text.textAtOffset(count - 1, boundary, &start, &end).isEmpty());
+    }
+}
