@@ -706,6 +706,10 @@ TEST_F(AlarmSchedulerTest, AlarmsTakenOverAfterACrashMakeWayForNewerOnes) {
     const QStringList expected{u"2 more reminders are due"_s, u"A"_s, u"N1"_s, u"N2"_s};
     ASSERT_TRUE(runMainLoopUntil([&] { return onScreen() == expected; })) << onScreen().join(u", "_s).toStdString();
     EXPECT_LE(server->mostShownAtOnce(), 4u);
+    // The server shows a bubble before its number reaches the program: a
+    // click waits, as a person's does, until the program has heard it.
+    ASSERT_TRUE(
+        runMainLoopUntil([&] { return notifications->isShown(QString(AlarmScheduler::moreNotificationIdentifier)); }));
     server->invokeAction(firstNumberOf(u"2 more reminders are due"_s), u"default"_s);
     ASSERT_TRUE(runMainLoopUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, (QStringList{u"B"_s, u"C"_s}));
