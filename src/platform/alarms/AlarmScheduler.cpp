@@ -282,8 +282,11 @@ AlarmScheduler::Look AlarmScheduler::lookAtAll(Date to) {
 }
 
 std::optional<AlarmScheduler::Look> AlarmScheduler::lookAtChanges(Date from, Date to) {
-    // Past these, a look at all costs less than the changes one by one.
-    constexpr qsizetype kMostChangesFollowed = 64;
+    // As many as the store of files names at once (a sync of that many
+    // files): each costs a read of one reminder, where a look at all of
+    // 100,000 holds the loop longer than a frame. Past these, the store
+    // tells of a change of everything anyway.
+    constexpr qsizetype kMostChangesFollowed = 1024;
     constexpr std::size_t kMostStaleKept = 1024;
     // Alarms already passed are no longer kept: when the wall clock goes
     // back, they may be ahead again. A new day looks at all as a safety net,

@@ -1109,6 +1109,55 @@ TEST_F(AlarmSchedulerTest, AChangeOfOneReminderIsNotALookAtAll) {
     EXPECT_EQ(log.take().filter(u"looked at"_s).size(), 1);
 }
 
+class AlarmsFollowASync : public AlarmSchedulerTest, public ::testing::WithParamInterface<int> {};
+
+// A sync of one file, of as many as a look one by one once took, and of
+// a thousand: the store names each reminder it changed, and the changed
+// alarms alone are looked at. Each of them goes off at its new time, none
+// at its former one, and the alarm the sync left alone still goes off.
+TEST_P(AlarmsFollowASync, EachChangedAlarmGoesOffAtItsNewTimeAndNoneIsLost) {
+    const int count = GetParam();
+    const auto identifier = [](int i) { return u"R%1"_s.arg(i); };
+    add({.identifier = u"K"_s, .title = u"Kept"_s, .alarms = {Alarm::at(march(4, 11, 45))}});
+    store.changeByAnotherProcess([&](MemoryEventStore::Contents& held) {
+        for (int i = 0; i < count; ++i)
+            held.reminders.push_back({.identifier = identifier(i),
+                                      .title = identifier(i),
+                                      .listIdentifier = u"L1"_s,
+                                      .alarms = {Alarm::at(march(4, 13, 0).addingTimeInterval(10.0 * i))}});
+    });
+    LogCapture log("com.quorvandell.tavlin.alarms");
+    startAt(march(4, 11, 0));
+    EXPECT_EQ(log.take().filter(u"looked at"_s).size(), 1);
+    runTo(march(4, 11, 10));
+    store.changeEachByAnotherProcess([&](MemoryEventStore::Contents& held) {
+        for (Reminder& reminder : held.reminders)
+            if (reminder.identifier != u"K"_s) reminder.alarms = {Alarm::at(march(4, 11, 30))};
+    });
+    EXPECT_EQ(log.take().filter(u"looked at"_s).size(), 0);
+    EXPECT_EQ(scheduler->nextFireDate(), march(4, 11, 30));
+
+    runTo(march(4, 11, 30));
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] {
+            for (int i = 0; i < count; ++i)
+                if (acknowledgedOf(identifier(i)) != march(4, 11, 30)) return false;
+            return true;
+        },
+        30s));
+    const std::vector<QString> shown = postedTitles(count == 1 ? 1 : 4);
+    if (count > int(AlarmScheduler::shownAtOnce)) {
+        EXPECT_EQ(shown.back(), u"%1 more reminders are due"_s.arg(count - 3));
+    }
+    EXPECT_EQ(scheduler->nextFireDate(), march(4, 11, 45));
+    const std::size_t before = server->calls(u"Notify"_s).size();
+    runTo(march(4, 11, 45));
+    EXPECT_EQ(postedTitles(before + 1).back(), u"Kept"_s);
+    EXPECT_EQ(scheduler->nextFireDate(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changed, AlarmsFollowASync, ::testing::Values(1, 64, 1000));
+
 }  // namespace
 
 // The system's zone goes from Amsterdam to Tokyo while an alarm at a
