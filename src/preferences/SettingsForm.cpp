@@ -248,7 +248,7 @@ QWidget* FormSection::addRow(QWidget* label, QWidget* control) {
             // Reached by Tab, it wears the ring every control does, clear of
             // the text's first and last letters.
             rows::showFocusRing(*value);
-            value->setContentsMargins(3, 1, 3, 1);
+            value->setContentsMargins(5, 2, 5, 2);
             value->setFocusPolicy(Qt::StrongFocus);
         } else if (control->accessibleName().isEmpty()) {
             control->setAccessibleName(text->text());
