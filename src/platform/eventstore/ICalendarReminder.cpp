@@ -114,6 +114,9 @@ DateComponents componentsOf(const struct icaltimetype& time) {
 std::optional<DateComponents> components(const ICalendarProperty& property, const QByteArray& value) {
     const struct icaltimetype time = icaltime_from_string(value.constData());
     if (icaltime_is_null_time(time)) return std::nullopt;
+    // A year is four digits: libical reads "-026…" as a year before the
+    // first, which no date written back can say again.
+    if (time.year < 1 || time.year > 9999) return std::nullopt;
     DateComponents c = componentsOf(time);
     if (time.is_date || icaltime_is_utc(time)) return c;
     if (const auto tzid = property.parameter("TZID")) c.timeZone = zoneNamed(*tzid);

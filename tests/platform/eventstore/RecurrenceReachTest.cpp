@@ -193,3 +193,16 @@ TEST(RecurrenceReach, TheNextOccurrenceKeepsEveryPartOfTheRule) {
         EXPECT_EQ(next.successor ? next.successor->dueDateComponents : std::nullopt, c.next);
     }
 }
+
+// A due date with a year of more or fewer than four digits (a sign before
+// it, as a damaged file may hold) is no due date: its series has no next
+// occurrence, rather than one written in a form nothing reads back.
+TEST(RecurrenceReach, ADueDateBeforeTheFirstYearIsNone) {
+    for (const QByteArray due : {"-0260301T090040", "-00010301", "-0260301T090040Z"}) {
+        SCOPED_TRACE(due.constData());
+        const Reminder reminder = dueWithRule("FREQ=SECONDLY;BYMONTH=1;BYMONTHDAY=30", due);
+        EXPECT_FALSE(reminder.dueDateComponents);
+        EXPECT_FALSE(nextWithin10Seconds(reminder).successor);
+    }
+    EXPECT_TRUE(dueWithRule("FREQ=DAILY", "00010301T090000").dueDateComponents) << "the first year itself is read";
+}
