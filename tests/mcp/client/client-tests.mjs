@@ -132,7 +132,16 @@ async function startSession() {
     const stop = async () => {
         if (tavlinRuns()) await quitTavlin();
         bus.kill("SIGTERM");
-        rmSync(home, { recursive: true, force: true });
+        // The desktop portal, which Tavlin asks for the look, is started by
+        // the session's bus and starts the document portal, which mounts its
+        // files under the home (no XDG_RUNTIME_DIR here): unmounted, as the
+        // end of a session does, before the home is removed.
+        try {
+            execFileSync("fusermount3", ["-u", "-z", join(home, ".cache/doc")], { stdio: "ignore" });
+        } catch {
+            // Not mounted: the portal was not started.
+        }
+        rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     };
     return { home, data, address, tavlinRuns, quitTavlin, stop };
 }
