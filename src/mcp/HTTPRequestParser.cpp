@@ -113,7 +113,10 @@ bool isTokenCharacter(unsigned char c) {
 // Whether the buffer may still begin with a method: after the spaces that
 // may stand before it, no byte of the first word may be an ASCII character
 // a token cannot hold. Other bytes are left to the head's UTF-8 check.
+// Only bytes within the head's limit count: past it the head was already
+// refused as too large, and a later byte must not change that answer.
 bool mayBeginWithMethod(QByteArrayView buffer) {
+    buffer = buffer.first(std::min(buffer.size(), maxHeadBytes));
     qsizetype i = 0;
     while (i < buffer.size() && buffer[i] == ' ') ++i;
     for (; i < buffer.size(); ++i) {

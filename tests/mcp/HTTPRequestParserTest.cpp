@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace tavlin::mcp;
@@ -196,5 +197,42 @@ TEST(HTTPRequestParser, EveryBeginningOfARequestWaits) {
         }
         EXPECT_EQ(requestOf(HTTPRequestParser::parse(QByteArrayView(request))).consumed,
                   static_cast<qsizetype>(request.size()));
+    }
+}
+
+// A refusal, once given, is the answer to every longer buffer: the server
+// answers the first it meets, and a sender whose bytes arrive in other
+// pieces must get the same. Around the head's limit two refusals meet: a
+// head too large and a first word no method can be.
+TEST(HTTPRequestParser, ARefusalStaysAsMoreBytesArrive) {
+    constexpr std::size_t limit = HTTPRequestParser::maxHeadBytes;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string outcome;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t at : {limit - 2, limit - 1, limit, limit + 1, limit + 2}) {
+        // The brace is refused as no method only where it lies within the limit.
+        const auto refused = [&](std::size_t brace) {
+            return brace < limit ? "400 Malformed request line" : "431 Request headers too large";
+        };
+        const std::string word(at, 'p');
+        cases.push_back({"a brace after " + std::to_string(at) + " bytes of one word", word + "}", refused(at)});
+        cases.push_back({"a non-ASCII byte and a brace after " + std::to_string(at) + " bytes", word + "\xF0}",
+                         refused(at + 1)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parsed(c.bytes), c.outcome);
+        std::string decided;
+        for (std::size_t length = limit - 4; length <= c.bytes.size(); ++length) {
+            const std::string outcome = parsed(c.bytes.substr(0, length));
+            if (!decided.empty() && outcome != decided) {
+                ADD_FAILURE() << length << " bytes: " << outcome << ", after " << decided;
+                break;
+            }
+            if (outcome != "incomplete") decided = outcome;
+        }
     }
 }
