@@ -117,7 +117,8 @@ Reminder mergedEdit(const Reminder& base, const Reminder& edited, const Reminder
         const bool changed = wanted != alarmsOfKind(base.alarms, kind);
         const bool fits = kind != AlarmKind::date || merged.dueDateComponents == edited.dueDateComponents;
         const std::vector<Alarm> kept = changed && fits ? wanted : alarmsOfKind(current.alarms, kind);
-        merged.alarms.insert(merged.alarms.end(), kept.begin(), kept.end());
+        std::vector<Alarm>& alarms = merged.alarms.edit();
+        alarms.insert(alarms.end(), kept.begin(), kept.end());
     }
     return merged;
 }
@@ -236,12 +237,12 @@ platform::Task<Reminder> ReminderStore::applyEdit(ParsedQuickAdd parsed, Reminde
     // Another client's step of the scale (3 is high too) stays while its level does.
     if (platform::priorityLevel(reminder.priority) != parsed.priority)
         reminder.priority = platform::icalendarPriority(parsed.priority);
-    applyRecurrence(parsed, reminder.recurrenceRules);
+    applyRecurrence(parsed, reminder.recurrenceRules.edit());
 
     // The place as it stands, only where it has coordinates to keep.
     std::optional<StructuredLocation> existing = parsing::ReminderEditing::alarmLocation(reminder);
     if (existing && !existing->geoLocation) existing.reset();
-    std::erase_if(reminder.alarms, [](const Alarm& alarm) { return alarm.structuredLocation.has_value(); });
+    std::erase_if(reminder.alarms.edit(), [](const Alarm& alarm) { return alarm.structuredLocation.has_value(); });
     // The alarms at a time are the file's while the due time stays: another
     // program's, with their UIDs and acknowledgements, or none at all.
     if (reminder.dueDateComponents != formerDue) realignDueAlarm(reminder, parsed.hasTime);
@@ -305,7 +306,7 @@ void ReminderStore::applyList(const ParsedQuickAdd& parsed, Reminder& reminder) 
 // me at 9:00", a snooze) they keep it; sync would delete them everywhere.
 void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
     std::vector<Alarm> replaced;
-    std::erase_if(reminder.alarms, [&](const Alarm& alarm) {
+    std::erase_if(reminder.alarms.edit(), [&](const Alarm& alarm) {
         const bool ours = alarm.dueTimeAlarm && !alarm.snooze && !alarm.structuredLocation;
         if (ours) replaced.push_back(alarm);
         return ours;
@@ -328,7 +329,7 @@ void ReminderStore::realignDueAlarm(Reminder& reminder, bool timed) const {
 // ring now (the user set that time a moment ago), so it is marked as shown.
 void ReminderStore::acknowledgePassedAlarms(Reminder& reminder) const {
     const platform::Date now = wallClock_.now();
-    for (Alarm& alarm : reminder.alarms) {
+    for (Alarm& alarm : reminder.alarms.edit()) {
         const std::optional<platform::Date> trigger = platform::alarmTriggerDate(reminder, alarm, wallClock_.calendar);
         if (trigger && *trigger <= now && !platform::isAcknowledged(alarm, *trigger)) alarm.acknowledged = now;
     }

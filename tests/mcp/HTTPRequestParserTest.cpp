@@ -219,8 +219,8 @@ TEST(HTTPRequestParser, ARefusalStaysAsMoreBytesArrive) {
         };
         const std::string word(at, 'p');
         cases.push_back({"a brace after " + std::to_string(at) + " bytes of one word", word + "}", refused(at)});
-        cases.push_back({"a non-ASCII byte and a brace after " + std::to_string(at) + " bytes", word + "\xF0}",
-                         refused(at + 1)});
+        cases.push_back(
+            {"a non-ASCII byte and a brace after " + std::to_string(at) + " bytes", word + "\xF0}", refused(at + 1)});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

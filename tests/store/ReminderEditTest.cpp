@@ -373,9 +373,9 @@ TEST_F(ReminderEditTest, AnEditOfAnOlderCopyChangesOnlyTheFieldsItSets) {
         {"recurrence", [](Reminder& r) { r.recurrenceRules = {{.frequency = Frequency::monthly}}; },
          [](ParsedQuickAdd& p) { p.recurrenceFrequency = RecurrenceFrequency::daily; },
          [](Reminder& r) { r.recurrenceRules = {{.frequency = Frequency::daily}}; }},
-        {"place", [](Reminder& r) { r.alarms[1].structuredLocation->radius = 300; },
+        {"place", [](Reminder& r) { r.alarms.edit()[1].structuredLocation->radius = 300; },
          [](ParsedQuickAdd& p) { p.locationRadius = 250; },
-         [](Reminder& r) { r.alarms[1].structuredLocation->radius = 250; }},
+         [](Reminder& r) { r.alarms.edit()[1].structuredLocation->radius = 250; }},
         {"list", [](Reminder& r) { r.listIdentifier = u"L2"_s; }, [](ParsedQuickAdd& p) { p.listName = u"Garden"_s; },
          [](Reminder& r) { r.listIdentifier = u"L3"_s; }},
     };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include "platform/core/SharedBox.h"
+
 #include <optional>
 #include <utility>
 
@@ -40,53 +41,44 @@ public:
         return *this;
     }
 
-    bool has_value() const { return value_ != nullptr; }
+    bool has_value() const { return bool(value_); }
     explicit operator bool() const { return has_value(); }
 
-    const T& operator*() const { return *value_; }
+    const T& operator*() const { return *value_.get(); }
     const T* operator->() const { return value_.get(); }
     const T& value() const {
         if (!value_) throw std::bad_optional_access();
-        return *value_;
+        return *value_.get();
     }
     template <class U>
     T value_or(U&& fallback) const {
-        return value_ ? *value_ : T(std::forward<U>(fallback));
+        return value_ ? *value_.get() : T(std::forward<U>(fallback));
     }
 
-    T& emplace(T value) {
-        auto made = std::make_shared<T>(std::move(value));
-        T& result = *made;
-        value_ = std::move(made);
-        return result;
-    }
+    T& emplace(T value) { return value_.emplace(std::move(value)); }
     void reset() { value_.reset(); }
     // The value, to change; one is made first when there is none.
-    T& edit() {
-        if (!value_) return emplace(T{});
-        if (value_.use_count() > 1) return emplace(*value_);
-        return const_cast<T&>(*value_);
-    }
+    T& edit() { return value_.edit(); }
 
     // A copy where a std::optional is wanted.
     operator std::optional<T>() const {  // NOLINT
-        return value_ ? std::optional<T>(*value_) : std::nullopt;
+        return value_ ? std::optional<T>(*value_.get()) : std::nullopt;
     }
     std::optional<T> toOptional() const { return *this; }
 
     friend bool operator==(const SharedOptional& a, const SharedOptional& b) {
-        if (a.value_ == b.value_) return true;
-        return a.value_ && b.value_ && *a.value_ == *b.value_;
+        if (a.value_.sharesWith(b.value_)) return true;
+        return a.value_ && b.value_ && *a.value_.get() == *b.value_.get();
     }
     friend bool operator==(const SharedOptional& a, const std::optional<T>& b) {
-        return a.has_value() == b.has_value() && (!a.value_ || *a.value_ == *b);
+        return a.has_value() == b.has_value() && (!a.value_ || *a.value_.get() == *b);
     }
-    friend bool operator==(const SharedOptional& a, const T& b) { return a.value_ && *a.value_ == b; }
+    friend bool operator==(const SharedOptional& a, const T& b) { return a.value_ && *a.value_.get() == b; }
     friend bool operator==(const SharedOptional& a, std::nullopt_t) { return !a.value_; }
 
 private:
-    // Const, so that nothing changes a shared instance but edit().
-    std::shared_ptr<const T> value_;
+    // Nothing changes a shared instance but edit().
+    SharedBox<T> value_;
 };
 
 }  // namespace tavlin::platform

@@ -47,7 +47,7 @@ bool followDueTime(Reminder& reminder, const Calendar& former) {
     if (!due || due->timeZone || !due->hasTime()) return false;
     const std::optional<Date> was = former.date(*due);
     std::vector<Alarm> replaced;
-    std::erase_if(reminder.alarms, [&](const Alarm& alarm) {
+    std::erase_if(reminder.alarms.edit(), [&](const Alarm& alarm) {
         const bool stale = alarm.dueTimeAlarm && !alarm.snooze && alarm.absoluteDate && alarm.absoluteDate == was;
         if (stale) replaced.push_back(alarm);
         return stale;

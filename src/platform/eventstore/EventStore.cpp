@@ -45,7 +45,7 @@ QString withoutControlCharacters(QString text) {
 Reminder withTextCleaned(Reminder reminder) {
     reminder.title = withoutControlCharacters(std::move(reminder.title));
     reminder.notes = withoutControlCharacters(std::move(reminder.notes));
-    for (Alarm& alarm : reminder.alarms)
+    for (Alarm& alarm : reminder.alarms.edit())
         if (alarm.structuredLocation)
             alarm.structuredLocation->title = withoutControlCharacters(std::move(alarm.structuredLocation->title));
     return reminder;
@@ -177,7 +177,7 @@ QString successorIdentifier(const Reminder& occurrence, const DateComponents& du
 // no news: the user has just answered the series.
 void acknowledgePassed(Reminder& successor, Date now) {
     const Calendar calendar = Calendar::current();
-    for (Alarm& alarm : successor.alarms) {
+    for (Alarm& alarm : successor.alarms.edit()) {
         const std::optional<Date> trigger = alarmTriggerDate(successor, alarm, calendar);
         if (trigger && *trigger <= now && !isAcknowledged(alarm, *trigger)) alarm.acknowledged = now;
     }

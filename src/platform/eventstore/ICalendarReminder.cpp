@@ -1039,7 +1039,7 @@ NextOccurrence nextOccurrence(const Reminder& reminder, const SeriesDates& dates
     successor.completionDate.reset();
     successor.creationDate.reset();
     successor.dueDateComponents = next;
-    RecurrenceRule& successorRule = successor.recurrenceRules.front();
+    RecurrenceRule& successorRule = successor.recurrenceRules.edit().front();
     // An added date takes none of the rule's count: due at one, the rule
     // keeps the count of its next occurrence, as it keeps where it resumes.
     if (successorRule.end && !successorRule.end->date && found.date) successorRule.end->occurrenceCount -= counted;
@@ -1047,8 +1047,8 @@ NextOccurrence nextOccurrence(const Reminder& reminder, const SeriesDates& dates
     const auto to = instant(next);
     // The next occurrence's alarms are all still to come; a snooze was for
     // the done one.
-    std::erase_if(successor.alarms, [](const Alarm& alarm) { return alarm.snooze; });
-    for (Alarm& alarm : successor.alarms) {
+    std::erase_if(successor.alarms.edit(), [](const Alarm& alarm) { return alarm.snooze; });
+    for (Alarm& alarm : successor.alarms.edit()) {
         alarm.acknowledged.reset();
         if (alarm.absoluteDate && from && to)
             alarm.absoluteDate = alarm.absoluteDate->addingTimeInterval(to->timeIntervalSince(*from));

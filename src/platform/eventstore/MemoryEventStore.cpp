@@ -134,10 +134,10 @@ std::optional<StoreError> MemoryEventStore::writeAcknowledgement(const Reminder&
     if (saveFailure_) return saveFailure_;
     const auto existing = find(saved.identifier);
     if (existing == contents_.reminders.end() || existing->alarms != saved.alarms) return std::nullopt;
-    for (const std::size_t index : alarmIndices) existing->alarms[index].acknowledged = at;
+    for (const std::size_t index : alarmIndices) existing->alarms.edit()[index].acknowledged = at;
     if (snoozeUntil) {
         // As a file does: the snoozes gone off make way for the new one.
-        std::erase_if(existing->alarms, [at](const Alarm& alarm) {
+        std::erase_if(existing->alarms.edit(), [at](const Alarm& alarm) {
             return alarm.snooze && alarm.absoluteDate && *alarm.absoluteDate <= at;
         });
         existing->alarms.push_back({.absoluteDate = snoozeUntil, .snooze = true});

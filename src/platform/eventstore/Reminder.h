@@ -2,7 +2,9 @@
 
 #include "platform/core/Date.h"
 #include "platform/core/DateComponents.h"
+#include "platform/core/OptionalDate.h"
 #include "platform/core/SharedOptional.h"
+#include "platform/core/SharedVector.h"
 #include "platform/eventstore/Priority.h"
 
 #include <QString>
@@ -130,10 +132,12 @@ struct Reminder {
     // Saving a completed reminder without a completion date stamps the save's
     // time; saving it reopened clears the date.
     bool completed = false;
-    std::optional<Date> completionDate;
-    std::optional<Date> creationDate;  // set by the first save
-    std::vector<RecurrenceRule> recurrenceRules;
-    std::vector<Alarm> alarms;
+    OptionalDate completionDate;
+    OptionalDate creationDate;  // set by the first save
+    // Shared by the reminder's copies until one changes them, as the dates
+    // are: few copies ever do.
+    SharedVector<RecurrenceRule> recurrenceRules;
+    SharedVector<Alarm> alarms;
 
     friend bool operator==(const Reminder&, const Reminder&) = default;
 };

@@ -836,7 +836,7 @@ TEST_F(AlarmSchedulerTest, OfMoreThanAHundredAlarmsTheEarliestHundredGoOff) {
         for (int minute = count - 1; minute >= 0; --minute) {
             const Date at = march(4, 11, 10).addingTimeInterval(60.0 * minute);
             nagging.alarms.push_back(Alarm::at(at));
-            if (minute >= 1 && minute <= 98) nagging.alarms.back().acknowledged = at;
+            if (minute >= 1 && minute <= 98) nagging.alarms.edit().back().acknowledged = at;
         }
         add(nagging);
     }
@@ -981,7 +981,7 @@ TEST_P(AlarmsFollowChanges, ArmTheSameTimerAndShowTheSameAlarms) {
          {u"Late"_s}},
         {"acknowledged ahead of its time by another client",
          march(4, 8, 45),
-         editing(u"Call"_s, [](Reminder& call) { call.alarms[0].acknowledged = march(4, 11, 46); }),
+         editing(u"Call"_s, [](Reminder& call) { call.alarms.edit()[0].acknowledged = march(4, 11, 46); }),
          march(5, 10, 0),
          {u"Late"_s}},
         {"the next occurrence goes off", march(5, 10, 0), [](EventStore&) {}, std::nullopt, {u"Late"_s, u"Stand up"_s}},

@@ -136,7 +136,7 @@ END:VCALENDAR
     EXPECT_EQ(reminder.alarms[0].acknowledged, at);
     EXPECT_TRUE(reminder.alarms[2].snooze);
     reminder.title = u"Stretch your legs"_s;
-    reminder.alarms[0].acknowledged.reset();  // as a copy made before the acknowledgement
+    reminder.alarms.edit()[0].acknowledged.reset();  // as a copy made before the acknowledgement
     ASSERT_EQ(vdir.save(reminder), std::nullopt);
     EXPECT_EQ(vdir.reminder(u"alarms-1"_s)->alarms[0].acknowledged, at);
 

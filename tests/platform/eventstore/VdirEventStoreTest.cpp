@@ -140,7 +140,7 @@ TEST_F(VdirEventStoreTest, RewritingAnotherClientsFileKeepsWhatItDoesNotEdit) {
     auto store = open();
     Reminder reminder = *store->reminder(u"foreign-1"_s);
     reminder.title = u"Buy oat milk"_s;
-    reminder.recurrenceRules[0].interval = 2;
+    reminder.recurrenceRules.edit()[0].interval = 2;
     reminder.alarms.push_back(Alarm::at(Date::fromSecondsSince1970(1772438400)));
     ASSERT_EQ(store->save(reminder), std::nullopt);
 
@@ -946,7 +946,7 @@ TEST_F(VdirEventStoreTest, AnEditKeepsAnotherProgramsLocationWhileThePlaceStays)
          "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=Home:geo:52.37\\,4.89\nEND:VALARM\n",
          [&](Reminder& r) {
              r.alarms = {atHome};
-             r.alarms[0].structuredLocation->radius = 250;
+             r.alarms.edit()[0].structuredLocation->radius = 250;
          },
          {}},
         {"another place",
