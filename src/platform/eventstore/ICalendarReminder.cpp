@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <ranges>
+#include <string_view>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -111,12 +112,31 @@ DateComponents componentsOf(const struct icaltimetype& time) {
 // A DATE or DATE-TIME property as components: date-only, or with a time in
 // UTC, in its TZID's zone, or floating.
 // One value of the property (a list may hold several).
+// A date or a date with a time as the text of a property says it, or the
+// null time where it says none. Only the forms dates are written in are
+// read (RFC 5545's, and the extended one of ISO 8601 that libical reads
+// too), each field within its range: libical reads whatever sscanf makes
+// of a text ("1+002236" as the second of a month 0 in the first year,
+// "-026…" as a year before the first), and a series of such a date makes
+// next occurrences nothing can read back.
+struct icaltimetype timeFrom(const QByteArray& text) {
+    static constexpr std::string_view kShapes[] = {"dddddddd",   "ddddddddTdddddd",     "ddddddddTddddddZ",
+                                                   "dddd-dd-dd", "dddd-dd-ddTdd:dd:dd", "dddd-dd-ddTdd:dd:ddZ"};
+    const auto fits = [&text](std::string_view shape) {
+        return text.size() == qsizetype(shape.size()) &&
+               std::equal(shape.begin(), shape.end(), text.begin(),
+                          [](char wanted, char c) { return wanted == 'd' ? c >= '0' && c <= '9' : c == wanted; });
+    };
+    if (!std::ranges::any_of(kShapes, fits)) return icaltime_null_time();
+    const struct icaltimetype time = icaltime_from_string(text.constData());
+    const bool inRange = time.year >= 1 && time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31 &&
+                         time.hour <= 23 && time.minute <= 59 && time.second <= 60;
+    return inRange ? time : icaltime_null_time();
+}
+
 std::optional<DateComponents> components(const ICalendarProperty& property, const QByteArray& value) {
-    const struct icaltimetype time = icaltime_from_string(value.constData());
+    const struct icaltimetype time = timeFrom(value);
     if (icaltime_is_null_time(time)) return std::nullopt;
-    // A year is four digits: libical reads "-026…" as a year before the
-    // first, which no date written back can say again.
-    if (time.year < 1 || time.year > 9999) return std::nullopt;
     DateComponents c = componentsOf(time);
     if (time.is_date || icaltime_is_utc(time)) return c;
     if (const auto tzid = property.parameter("TZID")) c.timeZone = zoneNamed(*tzid);
@@ -133,7 +153,7 @@ std::optional<Date> instant(const DateComponents& c) { return Calendar::current(
 // UTC times, the most common by far, without a calendar.
 std::optional<Date> instant(const ICalendarProperty* property) {
     if (!property) return std::nullopt;
-    const struct icaltimetype time = icaltime_from_string(property->value().constData());
+    const struct icaltimetype time = timeFrom(property->value());
     if (icaltime_is_null_time(time)) return std::nullopt;
     if (icaltime_is_utc(time)) return Date::fromSecondsSince1970(static_cast<double>(icaltime_as_timet(time)));
     const auto c = components(*property);
@@ -1033,6 +1053,8 @@ NextOccurrence nextOccurrence(const Reminder& reminder, const SeriesDates& dates
     const bool addedFirst = added && (!found.date || compareDates(*added, *found.date) < 0);
     if (!found.date && !addedFirst) return {.outOfReach = !found.inReach, .cannotBeFollowed = !found.canBeFollowed};
     const DateComponents next = addedFirst ? inFormOf(*added, due) : *found.date;
+    // A year has four digits in a file: a series ends at the last day one can say.
+    if (next.year.value_or(0) > 9999) return {};
     Reminder successor = reminder;
     successor.identifier.clear();
     successor.completed = false;

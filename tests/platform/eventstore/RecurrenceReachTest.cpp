@@ -194,15 +194,42 @@ TEST(RecurrenceReach, TheNextOccurrenceKeepsEveryPartOfTheRule) {
     }
 }
 
-// A due date with a year of more or fewer than four digits (a sign before
-// it, as a damaged file may hold) is no due date: its series has no next
-// occurrence, rather than one written in a form nothing reads back.
-TEST(RecurrenceReach, ADueDateBeforeTheFirstYearIsNone) {
-    for (const QByteArray due : {"-0260301T090040", "-00010301", "-0260301T090040Z"}) {
-        SCOPED_TRACE(due.constData());
+// A due date that is not written as dates are (a year of more or fewer
+// than four digits, a sign, a field out of its range, bytes after it, as a
+// damaged file may hold) is no due date: its series has no next occurrence,
+// rather than one written in a form nothing reads back. What is written as
+// dates are is read, in either form libical reads, and its next occurrence
+// reads back as it was made.
+TEST(RecurrenceReach, ADueDateIsReadOnlyAsDatesAreWritten) {
+    const QByteArray none[] = {
+        "-0260301T090040",  "-00010301",       "-0260301T090040Z",
+        "+0260302",         "1+002236",        QByteArray("1+002236") + QByteArray(4, 0) + "000",
+        "20260002",         "20261302",        "20260300",
+        "20260332",         "20260302T240000", "20260302T086000",
+        "20260302T080061",  "20260302T0800",   "2026-3-02",
+        "20260302T080000z", "00000301",
+    };
+    for (const QByteArray& due : none) {
+        SCOPED_TRACE(due.toPercentEncoding().constData());
         const Reminder reminder = dueWithRule("FREQ=SECONDLY;BYMONTH=1;BYMONTHDAY=30", due);
         EXPECT_FALSE(reminder.dueDateComponents);
         EXPECT_FALSE(nextWithin10Seconds(reminder).successor);
     }
-    EXPECT_TRUE(dueWithRule("FREQ=DAILY", "00010301T090000").dueDateComponents) << "the first year itself is read";
+    const QByteArray read[] = {
+        "00010301T090000",      "20260301",        "20260301T090000Z", "2026-03-01", "2026-03-01T09:00:00",
+        "2026-03-01T09:00:00Z", "99991231T235960", "20260231"};
+    for (const QByteArray& due : read) {
+        SCOPED_TRACE(due.constData());
+        const Reminder reminder = dueWithRule("FREQ=DAILY", due);
+        ASSERT_TRUE(reminder.dueDateComponents);
+        std::optional<Reminder> next = nextWithin10Seconds(reminder).successor;
+        if (!next) continue;  // the last day there is has none
+        next->identifier = u"next"_s;
+        const std::optional<ICalendarComponent> calendar = ICalendarComponent::parse(
+            ICalendarReminder::newCalendar(*next, Date::fromSecondsSince1970(0)).serialized());
+        const ICalendarComponent* todo = calendar ? ICalendarReminder::todo(*calendar) : nullptr;
+        const std::optional<Reminder> back = todo ? ICalendarReminder::read(*todo) : std::nullopt;
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->dueDateComponents, next->dueDateComponents);
+    }
 }
