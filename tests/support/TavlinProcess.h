@@ -117,10 +117,17 @@ private:
     void collect() {
         stdout_ += process_.readAllStandardOutput();
         stderr_ += process_.readAllStandardError();
+        // A program that never ran says nothing: its error is said for it, so
+        // that a failure under a loaded machine tells why.
+        if (process_.error() == QProcess::FailedToStart && !saidFailedStart_) {
+            saidFailedStart_ = true;
+            stderr_ += "[the test could not start the program: " + process_.errorString().toUtf8() + "]\n";
+        }
     }
 
     QTemporaryDir home_;
     QProcess process_;
     QByteArray stdout_;
     QByteArray stderr_;
+    bool saidFailedStart_ = false;
 };
