@@ -324,6 +324,8 @@ private:
     void dropVisible() const;
     // Takes in the saved state of the reminders the event store changed.
     void applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday);
+    // Carries out a take of every open reminder worked out to its end.
+    void takeIn(platform::HeldReminders::Taking& taking);
 
     // What the readers ask for, derived from the state once per change of it.
     struct Visible {
@@ -391,6 +393,9 @@ private:
     // Dropped by every change of reminders_ but those that follow them.
     std::optional<platform::IdentifierIndex> positions_;
     bool positionsFollowed_ = false;  // the positions already follow the change being told
+    // Counts the changes of reminders_ told: a refresh that takes a slice a
+    // turn sees whether they changed between its turns.
+    std::uint64_t heldChanges_ = 0;
     // The identifiers of completedToday_, so that a change of an open
     // reminder is known to leave it alone without comparing every one.
     // Made when asked for; dropped by every change of completedToday_.
