@@ -199,11 +199,13 @@ platform::Task<> ReminderStore::refresh() {
     // the whole refresh.
     co_await nextTurn();
     if (!self) co_return;
-    // The files another program changed are read at a turn of their own
-    // (a hundred take some ten milliseconds), what they changed at the next.
-    eventStore_.catchUp();
-    co_await nextTurn();
-    if (!self) co_return;
+    // The files another program changed are read a slice a turn (a hundred
+    // take some ten milliseconds), what they changed at the next.
+    for (bool more = true; more;) {
+        more = eventStore_.catchUpSome(platform::EventStore::kFilesReadPerTurn);
+        co_await nextTurn();
+        if (!self) co_return;
+    }
     const platform::Date startOfToday = wallClock_.calendar.startOfDay(wallClock_.now());
     // A new day changes which reminders were completed today, not the open
     // ones: those done today are fetched again, and the open reminders
