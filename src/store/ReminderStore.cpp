@@ -412,6 +412,8 @@ void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
     constexpr std::size_t kMostFollowed = 4096;
     const bool follow = visible_ && reminders_.keepsPlaces(taking) && taking.changes() <= kMostFollowed;
     bool followed = follow;
+    // Each series a change touched is chosen among once, after all of them.
+    QSet<QString> seriesLater;
     const auto taken = reminders_.finishTaking(
         taking,
         [&](Reminder& place, const Reminder& saved) {
@@ -426,7 +428,7 @@ void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
             followed = followed && holders == 1;
             const std::optional<QString> formerSeries = recurrenceSeriesKey(place);
             place = saved;
-            if (followed) followInVisible(&place, formerSeries);
+            if (followed) followInVisible(&place, formerSeries, &seriesLater);
         },
         [&](Reminder& came) {
             if (positions_) positions_->insert(&came);
@@ -435,6 +437,7 @@ void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
             if (positions_) positions_->erase(&leaving);
         });
     if (!taken.changed) return;
+    if (followed && !seriesLater.isEmpty()) reseatSeries(seriesLater);
     visibleFollowed_ = followed;
     positionsFollowed_ = positions_.has_value();
     emit remindersChanged();
@@ -577,7 +580,8 @@ std::vector<ReminderStore::Visible::Repeating>::iterator ReminderStore::repeatin
 // did) the entries of its series: instead of all of them being made anew,
 // which at fifty thousand reminders costs tens of milliseconds at every
 // change.
-void ReminderStore::followInVisible(const Reminder* changed, const std::optional<QString>& formerSeries) {
+void ReminderStore::followInVisible(const Reminder* changed, const std::optional<QString>& formerSeries,
+                                    QSet<QString>* seriesLater) {
     visibleFollowed_ = true;
     if (!visible_) return;
     QSet<QString> excluded;
@@ -603,8 +607,11 @@ void ReminderStore::followInVisible(const Reminder* changed, const std::optional
     } else if (had) {
         shown.erase(entry);
     }
-    if (formerSeries) reseatSeries(*formerSeries);
-    if (series && series != formerSeries) reseatSeries(*series);
+    QSet<QString> reseated;
+    QSet<QString>& seriesToReseat = seriesLater ? *seriesLater : reseated;
+    if (formerSeries) seriesToReseat.insert(*formerSeries);
+    if (series) seriesToReseat.insert(*series);
+    if (!seriesLater && !reseated.isEmpty()) reseatSeries(reseated);
 }
 
 void ReminderStore::eraseFollowed(std::size_t at) {
@@ -625,43 +632,52 @@ void ReminderStore::eraseFollowed(std::size_t at) {
     if (place != visible_->repeating.end() && place->reminder == leaving) visible_->repeating.erase(place);
     // The others stay where they are: only the handles after it move.
     reminders_.erase(at);
-    if (series) reseatSeries(*series);
+    if (series) reseatSeries({*series});
 }
 
 // As collapseRecurringSeries chooses: the one due first, undated ones last,
-// the earlier in the list on a tie. Its members are found by the hash of
-// their key among all that repeat, and only those with the hash make theirs.
-void ReminderStore::reseatSeries(const QString& key) {
-    const std::size_t hash = seriesHash(key);
+// the earlier in the list on a tie. Their members are found by the hash of
+// their key among all that repeat, in one pass for every series, and only
+// those with a hash asked for make theirs.
+void ReminderStore::reseatSeries(const QSet<QString>& keys) {
+    QSet<std::size_t> hashes;
+    for (const QString& key : keys) hashes.insert(seriesHash(key));
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
-    std::vector<const Reminder*> members;
-    const Reminder* chosen = nullptr;
-    platform::Date chosenDue;
+    struct Series {
+        std::vector<const Reminder*> members;
+        const Reminder* chosen = nullptr;
+        platform::Date chosenDue;
+    };
+    QHash<QString, Series> found;
     for (const Visible::Repeating& repeating : visible_->repeating) {
-        if (repeating.series != hash) continue;
+        if (!hashes.contains(repeating.series)) continue;
         const Reminder& reminder = *repeating.reminder;
-        if (!isShown(reminder, excluded, visible_->includedLists) || recurrenceSeriesKey(reminder) != key) continue;
-        members.push_back(&reminder);
+        if (!isShown(reminder, excluded, visible_->includedLists)) continue;
+        const std::optional<QString> key = recurrenceSeriesKey(reminder);
+        if (!key || !keys.contains(*key)) continue;
+        Series& series = found[*key];
+        series.members.push_back(&reminder);
         const platform::Date due =
             keptDueDate(reminder).value_or(platform::Date::fromSecondsSince1970(std::numeric_limits<double>::max()));
-        if (!chosen || due < chosenDue) {
-            chosen = &reminder;
-            chosenDue = due;
+        if (!series.chosen || due < series.chosenDue) {
+            series.chosen = &reminder;
+            series.chosenDue = due;
         }
     }
     std::vector<VisibleReminder>& shown = visible_->reminders;
-    for (const Reminder* member : members) {
-        auto entry = visibleEntryOf(member);
-        const bool had = entry != shown.end() && entry->reminder == member;
-        if (member == chosen && !had) {
-            entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
-            if (counts_) tally(*counts_, *entry, 1);
-        } else if (member != chosen && had) {
-            if (counts_) tally(*counts_, *entry, -1);
-            shown.erase(entry);
+    for (const Series& series : std::as_const(found))
+        for (const Reminder* member : series.members) {
+            auto entry = visibleEntryOf(member);
+            const bool had = entry != shown.end() && entry->reminder == member;
+            if (member == series.chosen && !had) {
+                entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
+                if (counts_) tally(*counts_, *entry, 1);
+            } else if (member != series.chosen && had) {
+                if (counts_) tally(*counts_, *entry, -1);
+                shown.erase(entry);
+            }
         }
-    }
 }
 
 const std::vector<ReminderStore::VisibleReminder>& ReminderStore::visibleReminders() const {

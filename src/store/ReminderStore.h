@@ -301,12 +301,15 @@ private:
     // Keeps the visible reminders and their counts in step with one reminder
     // of reminders_ that was appended or changed where it stands (it was of
     // the series `formerSeries` when it repeated before), or drops them.
-    // The next change signal then leaves them as they are.
-    void followInVisible(const platform::Reminder* changed, const std::optional<QString>& formerSeries);
+    // The next change signal then leaves them as they are. With
+    // `seriesLater`, the series it touched are added there, to be chosen
+    // among by the caller, else they are chosen among at once.
+    void followInVisible(const platform::Reminder* changed, const std::optional<QString>& formerSeries,
+                         QSet<QString>* seriesLater = nullptr);
     // Erases the reminder at `at` from reminders_, the visible reminders following.
     void eraseFollowed(std::size_t at);
-    // Shows, of the series `key`, only the reminder due first.
-    void reseatSeries(const QString& key);
+    // Shows, of each series of `keys`, only the reminder due first.
+    void reseatSeries(const QSet<QString>& keys);
     // The entry of `reminder` (one of reminders_) in the visible reminders,
     // or where it would stand.
     std::vector<VisibleReminder>::iterator visibleEntryOf(const platform::Reminder* reminder) const;
