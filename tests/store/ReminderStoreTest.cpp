@@ -246,6 +246,18 @@ protected:
         ids.sort();
         return ids;
     }
+    // Each reminder held is held once, and as it was or as it is now.
+    void expectEachAsItWasOrIs(const std::map<QString, Reminder>& was, const std::map<QString, Reminder>& is) const {
+        QSet<QString> seen;
+        for (const Reminder& r : store->reminders()) {
+            ASSERT_FALSE(seen.contains(r.identifier)) << r.identifier.toStdString();
+            seen.insert(r.identifier);
+            const auto old = was.find(r.identifier);
+            const auto now = is.find(r.identifier);
+            ASSERT_TRUE((old != was.end() && old->second == r) || (now != is.end() && now->second == r))
+                << r.identifier.toStdString();
+        }
+    }
     // What a reader sees agrees with itself: the visible reminders and
     // their count are those worked out afresh from the reminders held.
     static void expectAgreeing(const ReminderStore& store) {
@@ -308,16 +320,8 @@ TEST_F(SyncTest, ASyncOfAnySizeEndsAsAFreshFetchAndIsNeverSeenHalfway) {
                 const bool whole = !named || size > 1024;
                 int told = 0;
                 const auto look = [&] {
+                    expectEachAsItWasOrIs(was, is);
                     const std::vector<Reminder> held(store->reminders());
-                    QSet<QString> seen;
-                    for (const Reminder& r : held) {
-                        ASSERT_FALSE(seen.contains(r.identifier)) << r.identifier.toStdString();
-                        seen.insert(r.identifier);
-                        const auto old = was.find(r.identifier);
-                        const auto now = is.find(r.identifier);
-                        ASSERT_TRUE((old != was.end() && old->second == r) || (now != is.end() && now->second == r))
-                            << r.identifier.toStdString();
-                    }
                     if (whole) {
                         ASSERT_TRUE(openById(held) == was || openById(held) == is);
                     }
@@ -380,15 +384,7 @@ TEST_F(SyncTest, ChangesWhileASyncIsComparedAreTakenInAsWell) {
                 const std::map<QString, Reminder> was = openById(before);
                 const std::map<QString, Reminder> is = openById(after);
                 QObject::connect(store.get(), &ReminderStore::remindersChanged, store.get(), [&] {
-                    QSet<QString> seen;
-                    for (const Reminder& r : store->reminders()) {
-                        ASSERT_FALSE(seen.contains(r.identifier)) << r.identifier.toStdString();
-                        seen.insert(r.identifier);
-                        const auto old = was.find(r.identifier);
-                        const auto now = is.find(r.identifier);
-                        ASSERT_TRUE((old != was.end() && old->second == r) || (now != is.end() && now->second == r))
-                            << r.identifier.toStdString();
-                    }
+                    expectEachAsItWasOrIs(was, is);
                     expectAgreeing(*store);
                 });
                 backend.changeByAnotherProcess([&](MemoryEventStore::Contents& held) { held.reminders = after; });
