@@ -305,7 +305,7 @@ protected:
 // the visible reminders and counts agree with them, and a sync taken in as
 // a whole is seen before or after, never between, and told once.
 TEST_F(SyncTest, ASyncOfAnySizeEndsAsAFreshFetchAndIsNeverSeenHalfway) {
-    for (const std::size_t size : {0u, 1u, 64u, 65u, 1024u, 1025u, 4096u, 4097u, 5000u})
+    for (const std::size_t size : {0u, 1u, 64u, 65u, 1024u, 1025u, 4096u, 5000u})
         for (const bool named : {true, false})
             for (const bool inPlace : {false, true}) {
                 SCOPED_TRACE(std::to_string(size) + (named ? " named" : " not named") + (inPlace ? ", in place" : ""));
@@ -353,7 +353,7 @@ TEST_F(SyncTest, ASyncOfAnySizeEndsAsAFreshFetchAndIsNeverSeenHalfway) {
 // under changes at every turn it ends all the same, as a fresh fetch,
 // every state told between agreeing with itself.
 TEST_F(SyncTest, ChangesWhileASyncIsComparedAreTakenInAsWell) {
-    for (const std::size_t size : {1025u, 5000u})
+    for (const std::size_t size : {1025u, 4097u})
         for (const int changesMeanwhile : {1, 10})
             for (const bool ours : {false, true}) {
                 SCOPED_TRACE(std::to_string(size) + ", " + std::to_string(changesMeanwhile) +
