@@ -232,6 +232,7 @@ double heapMB() { return double(::mallinfo2().uordblks) / 1e6; }
 using Files = std::vector<std::pair<QString, QByteArray>>;
 Files filesOfFirst(TenThousand& fixture, std::size_t count) {
     Files files;
+    if (count == 0) return files;
     for (const platform::Reminder& reminder : fixture.store.reminders()) {
         const QString path = fixture.eventStore.locationOf(reminder.identifier).value_or(QString());
         QFile file(path);
@@ -243,14 +244,16 @@ Files filesOfFirst(TenThousand& fixture, std::size_t count) {
 }
 
 // What fetching every reminder again leaves in memory: the day turned (no
-// reminder changed), or a sync that changed more files than the store
-// takes in one by one (100 retitled). Each refetch is followed by what
-// readers then ask (the counts, a list_reminders) and the loop's next turns.
-// Counters: growth of the resident memory and of the heap in use over all
-// the refetches, and those at the end, in MB.
-void RefetchEverything(benchmark::State& state, bool sync) {
+// reminder changed), or a sync that retitled `synced` files (100: taken in
+// one by one; 2,000: more than the event store names one by one). Each
+// refetch is followed by what readers then ask (the counts, a
+// list_reminders) and the loop's next turns. Counters: growth of the
+// resident memory and of the heap in use over all the refetches, and those
+// at the end, in MB.
+void RefetchEverything(benchmark::State& state, std::size_t synced) {
     TenThousand& fixture = tenThousand();
-    const Files files = sync ? filesOfFirst(fixture, 100) : Files();
+    const bool sync = synced > 0;
+    const Files files = filesOfFirst(fixture, synced);
     const auto settle = [&] {
         auto refreshed = fixture.store.refresh();
         while (!refreshed.isDone()) QCoreApplication::processEvents();
@@ -288,19 +291,22 @@ void RefetchEverything(benchmark::State& state, bool sync) {
     fixture.daysAhead = 0;
     settle();
 }
-BENCHMARK_CAPTURE(RefetchEverything, NextDay, false)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK_CAPTURE(RefetchEverything, ManyFilesSynced, true)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(RefetchEverything, NextDay, 0)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(RefetchEverything, ManyFilesSynced, 100)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(RefetchEverything, ThousandsSynced, 2000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // A list_reminders that finds the store's data stale, as an assistant's
-// call after a pause does, the next day (every reminder fetched again) or
-// right after a sync of 100 files (more than are taken in one by one). A
-// ping goes through the loop all along: each runs once the loop is free
-// and posts the next. Counters: the median call and the longest wait of a
-// ping during it (the longest the main thread was held), median and worst
-// over the calls, in ms.
-void StaleCall(benchmark::State& state, bool sync) {
+// call after a pause does, the next day, or right after a sync of
+// `synced` files (100: read on the event store's threads and taken in one
+// by one; 2,000: more than the event store names one by one). A ping goes
+// through the loop all along: each runs once the loop is free and posts
+// the next. Counters: the median call and the longest wait of a ping
+// during it (the longest the main thread was held), median and worst over
+// the calls, in ms.
+void StaleCall(benchmark::State& state, std::size_t synced) {
     TenThousand& fixture = tenThousand();
-    const Files files = sync ? filesOfFirst(fixture, 100) : Files();
+    const bool sync = synced > 0;
+    const Files files = filesOfFirst(fixture, synced);
     // The visible reminders made, as the tray's counts make them at the start.
     fixture.call("list_reminders", {{"limit", 50}});
     std::vector<double> calls;
@@ -381,8 +387,9 @@ void ReturnFreedMemory(benchmark::State& state) {
 }
 BENCHMARK(ReturnFreedMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-BENCHMARK_CAPTURE(StaleCall, NextDay, false)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK_CAPTURE(StaleCall, ManyFilesSynced, true)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, NextDay, 0)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, ManyFilesSynced, 100)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, ThousandsSynced, 2000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void CountsWhenNothingChanged(benchmark::State& state) {
     TenThousand& fixture = tenThousand();

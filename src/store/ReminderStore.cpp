@@ -65,6 +65,7 @@ ReminderStore::ReminderStore(platform::EventStore& eventStore, Settings& setting
     // at each read instead: the settings signal others first.
     // The counts follow a change that the visible reminders follow.
     connect(this, &ReminderStore::remindersChanged, this, [this] {
+        ++heldChanges_;
         if (!std::exchange(visibleFollowed_, false)) dropVisible();
         if (!std::exchange(positionsFollowed_, false)) positions_.reset();
     });
@@ -198,11 +199,13 @@ platform::Task<> ReminderStore::refresh() {
     // the whole refresh.
     co_await nextTurn();
     if (!self) co_return;
-    // The files another program changed are read at a turn of their own
-    // (a hundred take some ten milliseconds), what they changed at the next.
-    eventStore_.catchUp();
-    co_await nextTurn();
-    if (!self) co_return;
+    // The files another program changed are read a slice a turn (a hundred
+    // take some ten milliseconds), what they changed at the next.
+    for (bool more = true; more;) {
+        more = eventStore_.catchUpSome(platform::EventStore::kFilesReadPerTurn);
+        co_await nextTurn();
+        if (!self) co_return;
+    }
     const platform::Date startOfToday = wallClock_.calendar.startOfDay(wallClock_.now());
     // A new day changes which reminders were completed today, not the open
     // ones: those done today are fetched again, and the open reminders
@@ -214,7 +217,7 @@ platform::Task<> ReminderStore::refresh() {
     // refresh, only those are read, as many as it tells one by one; else
     // every reminder is fetched.
     constexpr qsizetype kMostChangesApplied = 1024;
-    const std::uint64_t revision = eventStore_.revision();
+    std::uint64_t revision = eventStore_.revision();
     std::optional<QSet<QString>> changes = fetched_ ? eventStore_.changedSince(fetched_->revision) : std::nullopt;
     // As a fetch of everything would, the refresh brings the pending
     // deletions back from the store (the visible reminders leave them out).
@@ -237,29 +240,53 @@ platform::Task<> ReminderStore::refresh() {
         if (doneSinceMidnight)
             publish(this, completedToday_, std::move(*doneSinceMidnight), &ReminderStore::completedTodayChanged);
     } else {
-        platform::EventStore::Viewed all = eventStore_.viewReminders(startOfToday);
-        // Compared where the event store keeps them, and copied only where
-        // they differ: a copy of every one was some 24 MB at a hundred
-        // thousand, and a second set of places beside the first.
-        platform::HeldReminders::Taken taken;
-        if (reminders_.empty()) {
-            // The first fetch: with room for the reminders that writes add
-            // later, as handles that must grow are copied to a block twice as large.
-            reminders_.reserve(all.incomplete.size() + all.incomplete.size() / 8 + 64);
-            for (const Reminder* reminder : all.incomplete) reminders_.push_back(*reminder);
-            taken = {!reminders_.empty(), true};
-        } else {
-            platform::IdentifierIndex& held = positions();
-            taken = reminders_.takeInOrder(
-                all.incomplete, [&](const QString& identifier, const auto& visit) { held.forEach(identifier, visit); });
-        }
-        // Pointers into the event store hold only until it next changes.
-        all.incomplete = {};
-        if (taken.changed) {
-            // Each identifier still names the place it named: what finds
-            // them by identifier stays as it is.
-            positionsFollowed_ = !taken.cameOrWent;
-            emit remindersChanged();
+        // Compared a slice a turn while readers read the reminders as they
+        // were, then taken in at one turn with those completed today: a
+        // hundred thousand compared at once held the loop for tens of
+        // milliseconds, and a reader between two slices taken in would have
+        // seen half a sync. A change meanwhile, ours or another program's,
+        // leaves the fetch behind: it is fetched again, at the last try in
+        // one turn.
+        constexpr std::size_t kComparedPerTurn = 4096;
+        constexpr int kTries = 3;
+        for (int tries = 1;; ++tries) {
+            platform::EventStore::Viewed all = eventStore_.viewReminders(startOfToday);
+            revision = eventStore_.revision();
+            if (reminders_.empty()) {
+                // The first fetch: with room for the reminders that writes add
+                // later, as handles that must grow are copied to a block twice as large.
+                reminders_.reserve(all.incomplete.size() + all.incomplete.size() / 8 + 64);
+                for (const Reminder* reminder : all.incomplete) reminders_.push_back(*reminder);
+                if (!reminders_.empty()) emit remindersChanged();
+                publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
+                break;
+            }
+            const std::uint64_t heldAtView = heldChanges_;
+            const bool lastTry = tries >= kTries;
+            platform::HeldReminders::Taking taking(std::move(all.incomplete));
+            bool behind = false;
+            while (!taking.done()) {
+                // The first slice too, and the positions where they were
+                // dropped, each at a turn of their own.
+                if (!lastTry) {
+                    co_await nextTurn();
+                    if (!self) co_return;
+                    behind = eventStore_.revision() != revision || heldChanges_ != heldAtView;
+                    if (behind) break;
+                    if (!positions_) {
+                        positions();
+                        continue;
+                    }
+                }
+                const platform::IdentifierIndex& held = positions();
+                reminders_.takeSome(
+                    taking, lastTry ? taking.size() : kComparedPerTurn,
+                    [&](const QString& identifier, const auto& visit) { held.forEach(identifier, visit); });
+            }
+            if (behind) continue;
+            takeIn(taking);
+            publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
+            break;
         }
         // Noted at a turn of their own, so that the next change another
         // program makes finds them and neither this refresh nor that change
@@ -268,9 +295,6 @@ platform::Task<> ReminderStore::refresh() {
             platform::postToMainLoop([self] {
                 if (self) self->positions();
             });
-        co_await nextTurn();
-        if (!self) co_return;
-        publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
         // What the fetch and the work that follows it (the start's, at the
         // first) freed goes back to the system: the heap kept it, and each
         // large sync left the process larger.
@@ -378,6 +402,45 @@ void ReminderStore::applyChanges(const QSet<QString>& identifiers, platform::Dat
         }
         return changed;
     });
+}
+
+// Where the fetch keeps every reminder in its place, the visible reminders
+// and counts follow those that changed, one by one, as they follow our own
+// writes: made anew, they held the loop some 50 to 90 ms at a hundred
+// thousand. Many changes, or any that come, go or move, make them anew.
+void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
+    constexpr std::size_t kMostFollowed = 4096;
+    const bool follow = visible_ && reminders_.keepsPlaces(taking) && taking.changes() <= kMostFollowed;
+    bool followed = follow;
+    // Each series a change touched is chosen among once, after all of them.
+    QSet<QString> seriesLater;
+    const auto taken = reminders_.finishTaking(
+        taking,
+        [&](Reminder& place, const Reminder& saved) {
+            if (!follow) {
+                place = saved;
+                return;
+            }
+            // Of two with one identifier the visible reminders show the
+            // first: which that is, the remaking works out.
+            std::size_t holders = 0;
+            positions().forEach(place.identifier, [&](Reminder*) { ++holders; });
+            followed = followed && holders == 1;
+            const std::optional<QString> formerSeries = recurrenceSeriesKey(place);
+            place = saved;
+            if (followed) followInVisible(&place, formerSeries, &seriesLater);
+        },
+        [&](Reminder& came) {
+            if (positions_) positions_->insert(&came);
+        },
+        [&](const Reminder& leaving) {
+            if (positions_) positions_->erase(&leaving);
+        });
+    if (!taken.changed) return;
+    if (followed && !seriesLater.isEmpty()) reseatSeries(seriesLater);
+    visibleFollowed_ = followed;
+    positionsFollowed_ = positions_.has_value();
+    emit remindersChanged();
 }
 
 platform::Task<> ReminderStore::requestAccess() {
@@ -517,7 +580,8 @@ std::vector<ReminderStore::Visible::Repeating>::iterator ReminderStore::repeatin
 // did) the entries of its series: instead of all of them being made anew,
 // which at fifty thousand reminders costs tens of milliseconds at every
 // change.
-void ReminderStore::followInVisible(const Reminder* changed, const std::optional<QString>& formerSeries) {
+void ReminderStore::followInVisible(const Reminder* changed, const std::optional<QString>& formerSeries,
+                                    QSet<QString>* seriesLater) {
     visibleFollowed_ = true;
     if (!visible_) return;
     QSet<QString> excluded;
@@ -543,8 +607,11 @@ void ReminderStore::followInVisible(const Reminder* changed, const std::optional
     } else if (had) {
         shown.erase(entry);
     }
-    if (formerSeries) reseatSeries(*formerSeries);
-    if (series && series != formerSeries) reseatSeries(*series);
+    QSet<QString> reseated;
+    QSet<QString>& seriesToReseat = seriesLater ? *seriesLater : reseated;
+    if (formerSeries) seriesToReseat.insert(*formerSeries);
+    if (series) seriesToReseat.insert(*series);
+    if (!seriesLater && !reseated.isEmpty()) reseatSeries(reseated);
 }
 
 void ReminderStore::eraseFollowed(std::size_t at) {
@@ -565,43 +632,52 @@ void ReminderStore::eraseFollowed(std::size_t at) {
     if (place != visible_->repeating.end() && place->reminder == leaving) visible_->repeating.erase(place);
     // The others stay where they are: only the handles after it move.
     reminders_.erase(at);
-    if (series) reseatSeries(*series);
+    if (series) reseatSeries({*series});
 }
 
 // As collapseRecurringSeries chooses: the one due first, undated ones last,
-// the earlier in the list on a tie. Its members are found by the hash of
-// their key among all that repeat, and only those with the hash make theirs.
-void ReminderStore::reseatSeries(const QString& key) {
-    const std::size_t hash = seriesHash(key);
+// the earlier in the list on a tie. Their members are found by the hash of
+// their key among all that repeat, in one pass for every series, and only
+// those with a hash asked for make theirs.
+void ReminderStore::reseatSeries(const QSet<QString>& keys) {
+    QSet<std::size_t> hashes;
+    for (const QString& key : keys) hashes.insert(seriesHash(key));
     QSet<QString> excluded;
     for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
-    std::vector<const Reminder*> members;
-    const Reminder* chosen = nullptr;
-    platform::Date chosenDue;
+    struct Series {
+        std::vector<const Reminder*> members;
+        const Reminder* chosen = nullptr;
+        platform::Date chosenDue;
+    };
+    QHash<QString, Series> found;
     for (const Visible::Repeating& repeating : visible_->repeating) {
-        if (repeating.series != hash) continue;
+        if (!hashes.contains(repeating.series)) continue;
         const Reminder& reminder = *repeating.reminder;
-        if (!isShown(reminder, excluded, visible_->includedLists) || recurrenceSeriesKey(reminder) != key) continue;
-        members.push_back(&reminder);
+        if (!isShown(reminder, excluded, visible_->includedLists)) continue;
+        const std::optional<QString> key = recurrenceSeriesKey(reminder);
+        if (!key || !keys.contains(*key)) continue;
+        Series& series = found[*key];
+        series.members.push_back(&reminder);
         const platform::Date due =
             keptDueDate(reminder).value_or(platform::Date::fromSecondsSince1970(std::numeric_limits<double>::max()));
-        if (!chosen || due < chosenDue) {
-            chosen = &reminder;
-            chosenDue = due;
+        if (!series.chosen || due < series.chosenDue) {
+            series.chosen = &reminder;
+            series.chosenDue = due;
         }
     }
     std::vector<VisibleReminder>& shown = visible_->reminders;
-    for (const Reminder* member : members) {
-        auto entry = visibleEntryOf(member);
-        const bool had = entry != shown.end() && entry->reminder == member;
-        if (member == chosen && !had) {
-            entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
-            if (counts_) tally(*counts_, *entry, 1);
-        } else if (member != chosen && had) {
-            if (counts_) tally(*counts_, *entry, -1);
-            shown.erase(entry);
+    for (const Series& series : std::as_const(found))
+        for (const Reminder* member : series.members) {
+            auto entry = visibleEntryOf(member);
+            const bool had = entry != shown.end() && entry->reminder == member;
+            if (member == series.chosen && !had) {
+                entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
+                if (counts_) tally(*counts_, *entry, 1);
+            } else if (member != series.chosen && had) {
+                if (counts_) tally(*counts_, *entry, -1);
+                shown.erase(entry);
+            }
         }
-    }
 }
 
 const std::vector<ReminderStore::VisibleReminder>& ReminderStore::visibleReminders() const {

@@ -301,12 +301,15 @@ private:
     // Keeps the visible reminders and their counts in step with one reminder
     // of reminders_ that was appended or changed where it stands (it was of
     // the series `formerSeries` when it repeated before), or drops them.
-    // The next change signal then leaves them as they are.
-    void followInVisible(const platform::Reminder* changed, const std::optional<QString>& formerSeries);
+    // The next change signal then leaves them as they are. With
+    // `seriesLater`, the series it touched are added there, to be chosen
+    // among by the caller, else they are chosen among at once.
+    void followInVisible(const platform::Reminder* changed, const std::optional<QString>& formerSeries,
+                         QSet<QString>* seriesLater = nullptr);
     // Erases the reminder at `at` from reminders_, the visible reminders following.
     void eraseFollowed(std::size_t at);
-    // Shows, of the series `key`, only the reminder due first.
-    void reseatSeries(const QString& key);
+    // Shows, of each series of `keys`, only the reminder due first.
+    void reseatSeries(const QSet<QString>& keys);
     // The entry of `reminder` (one of reminders_) in the visible reminders,
     // or where it would stand.
     std::vector<VisibleReminder>::iterator visibleEntryOf(const platform::Reminder* reminder) const;
@@ -324,6 +327,8 @@ private:
     void dropVisible() const;
     // Takes in the saved state of the reminders the event store changed.
     void applyChanges(const QSet<QString>& identifiers, platform::Date startOfToday);
+    // Carries out a take of every open reminder worked out to its end.
+    void takeIn(platform::HeldReminders::Taking& taking);
 
     // What the readers ask for, derived from the state once per change of it.
     struct Visible {
@@ -391,6 +396,9 @@ private:
     // Dropped by every change of reminders_ but those that follow them.
     std::optional<platform::IdentifierIndex> positions_;
     bool positionsFollowed_ = false;  // the positions already follow the change being told
+    // Counts the changes of reminders_ told: a refresh that takes a slice a
+    // turn sees whether they changed between its turns.
+    std::uint64_t heldChanges_ = 0;
     // The identifiers of completedToday_, so that a change of an open
     // reminder is known to leave it alone without comparing every one.
     // Made when asked for; dropped by every change of completedToday_.

@@ -3,6 +3,11 @@
 
 #include "ReminderStoreFixture.h"
 
+#include "parsing/RecurrenceEdit.h"
+
+#include <map>
+#include <memory>
+
 using namespace std::chrono_literals;
 using namespace tavlin::platform;
 using namespace tavlin::store;
@@ -185,6 +190,212 @@ TEST_F(ReminderStoreTest, AFetchOfEveryReminderLeavesTheStoreHoldingWhatItFetche
             ASSERT_EQ(std::vector<Reminder>(store.reminders()), noted);
             EXPECT_EQ(identifiers(store.visibleReminders()), shown);
         }
+}
+
+// A sync another program made, of every size around where the store stops
+// following changes one by one (1,024) and where it compares a slice a turn
+// (4,096): creations (some in the middle of the order), removals, retitles
+// and new due dates, completions, mixed, on reminders of two lists some of
+// which repeat, named reminder by reminder or not.
+class SyncTest : public ReminderStoreTest {
+protected:
+    static Reminder numbered(const std::string& prefix, std::size_t n) {
+        Reminder r = reminder((prefix + std::to_string(n)).c_str(), n % 2 ? "L1" : "L2",
+                              n % 3 ? std::optional(day(2026, 3, 1 + int(n % 7))) : std::nullopt);
+        // Every tenth one of a weekly series, a series to each list.
+        if (n % 10 == 0) {
+            r.title = u"Water plants"_s;
+            r.recurrenceRules = {RecurrenceRule{.frequency = RecurrenceRule::Frequency::weekly}};
+        }
+        return r;
+    }
+    // `size` reminders changed among `size` + 40: a quarter new, a quarter
+    // removed, a quarter retitled or due another day, a quarter completed;
+    // or each retitled or due another day, every one left where it stands.
+    void sync(std::vector<Reminder>& all, std::size_t size, bool inPlace = false) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const QString id = u"r"_s + QString::number(i);
+            const auto found =
+                std::find_if(all.begin(), all.end(), [&](const Reminder& r) { return r.identifier == id; });
+            switch (inPlace ? 2 + i % 8 / 4 * 6 : i % 4) {
+            case 0: all.insert(all.begin() + std::ptrdiff_t((i * 7) % all.size()), numbered("n", i)); break;
+            case 1: all.erase(found); break;
+            case 2:
+                if (i % 8 == 2) found->title += u", synced"_s;
+                else found->dueDateComponents = day(2026, 3, 20);
+                break;
+            case 8:  // the series' own retitled out of it, another one made to repeat
+                if (found->recurrenceRules.empty())
+                    found->recurrenceRules = {RecurrenceRule{.frequency = RecurrenceRule::Frequency::weekly}};
+                else found->title = u"Water the garden"_s;
+                break;
+            case 3:
+                found->completed = true;
+                found->completionDate = wallNow();
+                break;
+            }
+        }
+    }
+    static std::map<QString, Reminder> openById(const std::vector<Reminder>& all) {
+        std::map<QString, Reminder> open;
+        for (const Reminder& r : all)
+            if (!r.completed) open.emplace(r.identifier, r);
+        return open;
+    }
+    static QStringList sorted(QStringList ids) {
+        ids.sort();
+        return ids;
+    }
+    // Each reminder held is held once, and as it was or as it is now.
+    void expectEachAsItWasOrIs(const std::map<QString, Reminder>& was, const std::map<QString, Reminder>& is) const {
+        QSet<QString> seen;
+        for (const Reminder& r : store->reminders()) {
+            ASSERT_FALSE(seen.contains(r.identifier)) << r.identifier.toStdString();
+            seen.insert(r.identifier);
+            const auto old = was.find(r.identifier);
+            const auto now = is.find(r.identifier);
+            ASSERT_TRUE((old != was.end() && old->second == r) || (now != is.end() && now->second == r))
+                << r.identifier.toStdString();
+        }
+    }
+    // What a reader sees agrees with itself: the visible reminders and
+    // their count are those worked out afresh from the reminders held.
+    static void expectAgreeing(const ReminderStore& store) {
+        const auto afresh = tavlin::parsing::RecurrenceEdit::collapseRecurringSeries(
+            ReminderStore::filterReminders(store.reminders(), {}, {}),
+            [&](const Reminder& r) { return store.dueDate(r); }, ReminderStore::recurrenceSeriesKey);
+        ASSERT_EQ(identifiers(store.visibleReminders()), identifiers(afresh));
+        EXPECT_EQ(store.count(CountScope::allIncomplete), int(afresh.size()));
+    }
+    // The store ends as a store that fetches everything afresh starts.
+    void expectAsAFreshFetch(bool sameOrder) {
+        ReminderStore fresh(backend, settings, power, places, WallClock{[this] { return wallNow(); }, calendar});
+        auto fetched = fresh.refresh();
+        clock.runDueActions();
+        ASSERT_TRUE(fetched.isDone());
+        if (sameOrder) EXPECT_EQ(std::vector<Reminder>(store->reminders()), std::vector<Reminder>(fresh.reminders()));
+        else
+            EXPECT_EQ(openById(std::vector<Reminder>(store->reminders())),
+                      openById(std::vector<Reminder>(fresh.reminders())));
+        EXPECT_EQ(sorted(identifiers(store->visibleReminders())), sorted(identifiers(fresh.visibleReminders())));
+        for (const CountScope scope : allCountScopes) EXPECT_EQ(store->count(scope), fresh.count(scope));
+        EXPECT_EQ(sorted(identifiers(store->completedToday())), sorted(identifiers(fresh.completedToday())));
+    }
+    // Runs `each` at every turn of the loop while the store refreshes.
+    void atEveryTurn(const std::function<void()>& each) {
+        QObject::connect(store.get(), &ReminderStore::isLoadingChanged, store.get(), [this, each] {
+            if (!store->isLoading()) return;
+            auto tick = std::make_shared<std::function<void()>>();
+            *tick = [this, each, weak = std::weak_ptr(tick)] {
+                each();
+                if (const auto again = weak.lock(); again && store->isLoading())
+                    turns.push_back(clock.schedule(0ms, *again));
+            };
+            ticks.push_back(tick);
+            turns.push_back(clock.schedule(0ms, *tick));
+        });
+    }
+
+    std::vector<std::shared_ptr<std::function<void()>>> ticks;
+    std::vector<ScheduledAction> turns;
+};
+
+// It ends as a fresh fetch, and no reader sees it halfway: at every turn
+// and every change signal each reminder held is as it was or as it is now,
+// the visible reminders and counts agree with them, and a sync taken in as
+// a whole is seen before or after, never between, and told once.
+TEST_F(SyncTest, ASyncOfAnySizeEndsAsAFreshFetchAndIsNeverSeenHalfway) {
+    for (const std::size_t size : {0u, 1u, 64u, 65u, 1024u, 1025u, 4096u, 5000u})
+        for (const bool named : {true, false})
+            for (const bool inPlace : {false, true}) {
+                SCOPED_TRACE(std::to_string(size) + (named ? " named" : " not named") + (inPlace ? ", in place" : ""));
+                std::vector<Reminder> before;
+                for (std::size_t n = 0; n < size + 40; ++n) before.push_back(numbered("r", n));
+                storeWith(before, {list("L1", "Home"), list("L2", "Work")});
+                expectAgreeing(*store);
+                std::vector<Reminder> after = before;
+                sync(after, size, inPlace);
+                const std::map<QString, Reminder> was = openById(before);
+                const std::map<QString, Reminder> is = openById(after);
+                const bool whole = !named || size > 1024;
+                int told = 0;
+                const auto look = [&] {
+                    expectEachAsItWasOrIs(was, is);
+                    const std::vector<Reminder> held(store->reminders());
+                    if (whole) {
+                        ASSERT_TRUE(openById(held) == was || openById(held) == is);
+                    }
+                    expectAgreeing(*store);
+                };
+                QObject::connect(store.get(), &ReminderStore::remindersChanged, store.get(), [&] {
+                    ++told;
+                    look();
+                });
+                atEveryTurn(look);
+                const auto change = [&](MemoryEventStore::Contents& held) { held.reminders = after; };
+                if (named) backend.changeEachByAnotherProcess(change);
+                else backend.changeByAnotherProcess(change);
+                advance(300ms);
+                ASSERT_FALSE(store->isLoading());
+                if (whole) {
+                    EXPECT_EQ(told, size == 0 ? 0 : 1);
+                }
+                expectAsAFreshFetch(whole);
+                store.reset();
+                ticks.clear();
+                turns.clear();
+            }
+}
+
+// Changes made while a sync is compared, by another program or by a
+// write of ours, leave the comparison behind (a reminder removed from the
+// middle moves those after it in the event store): it starts again, and
+// under changes at every turn it ends all the same, as a fresh fetch,
+// every state told between agreeing with itself.
+TEST_F(SyncTest, ChangesWhileASyncIsComparedAreTakenInAsWell) {
+    for (const std::size_t size : {1025u, 4097u})
+        for (const int changesMeanwhile : {1, 10})
+            for (const bool ours : {false, true}) {
+                SCOPED_TRACE(std::to_string(size) + ", " + std::to_string(changesMeanwhile) +
+                             (ours ? " of ours" : " elsewhere"));
+                std::vector<Reminder> before;
+                for (std::size_t n = 0; n < size + 40; ++n) before.push_back(numbered("r", n));
+                storeWith(before, {list("L1", "Home"), list("L2", "Work")});
+                int made = 0;
+                atEveryTurn([&] {
+                    if (made == changesMeanwhile) return;
+                    ++made;
+                    // One the sync leaves alone, with others after it.
+                    const QString id = u"r"_s + QString::number(size + std::size_t(made));
+                    if (ours) {
+                        const auto& held = store->reminders();
+                        const auto found = std::find_if(held.begin(), held.end(),
+                                                        [&](const Reminder& r) { return r.identifier == id; });
+                        ASSERT_NE(found, held.end());
+                        ASSERT_TRUE(store->deleteReminder(*found));
+                        return;
+                    }
+                    backend.changeByAnotherProcess([&](MemoryEventStore::Contents& held) {
+                        std::erase_if(held.reminders, [&](const Reminder& r) { return r.identifier == id; });
+                    });
+                });
+                std::vector<Reminder> after = before;
+                sync(after, size);
+                const std::map<QString, Reminder> was = openById(before);
+                const std::map<QString, Reminder> is = openById(after);
+                QObject::connect(store.get(), &ReminderStore::remindersChanged, store.get(), [&] {
+                    expectEachAsItWasOrIs(was, is);
+                    expectAgreeing(*store);
+                });
+                backend.changeByAnotherProcess([&](MemoryEventStore::Contents& held) { held.reminders = after; });
+                advance(2s);
+                ASSERT_FALSE(store->isLoading());
+                EXPECT_EQ(made, changesMeanwhile);
+                expectAsAFreshFetch(false);
+                store.reset();
+                ticks.clear();
+                turns.clear();
+            }
 }
 
 TEST_F(ReminderStoreTest, TheMinuteTickRefreshesOnlyWhileTheDisplayIsAwake) {

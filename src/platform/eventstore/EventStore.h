@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -86,6 +87,18 @@ public:
     // store learns of changes as they happen; emits `changed` when anything
     // did. Elsewhere it does nothing.
     virtual void catchUp() {}
+    // As many changed files as a turn of the loop reads, on the event
+    // store's threads some three milliseconds.
+    static constexpr std::size_t kFilesReadPerTurn = 256;
+    // The same a part at a time, for a caller that serves the loop between
+    // calls: reads at most `mostFiles` of the files changed, and tells of
+    // what changed (`changed`) at a call of its own once none is left to
+    // read. True while a call is still to come.
+    virtual bool catchUpSome(std::size_t mostFiles) {
+        Q_UNUSED(mostFiles);
+        catchUp();
+        return false;
+    }
     // A count that grows with every change of the reminders held, our own
     // writes included.
     std::uint64_t revision() const { return revision_; }

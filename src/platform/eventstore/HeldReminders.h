@@ -3,6 +3,7 @@
 #include "platform/eventstore/Reminder.h"
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -206,26 +207,72 @@ public:
         });
     }
 
-    // What became of the reminders in takeInOrder.
+    // What became of the reminders in a take (Taking).
     struct Taken {
         bool changed = false;
         // A reminder came or went: some identifier names another place.
         bool cameOrWent = false;
     };
-    // Holds `fetched`, in its order, each in the place of the held reminder
-    // with its identifier where there is one (`holders(identifier, visit)`
-    // visits each), copied there only where it differs; the places no
-    // fetched reminder took are let go. A fetch of every reminder (a sync of
-    // thousands) so makes no second set of places, and a reminder that came
-    // in the middle of the order moves none of those after it.
+
+    // Holds fetched reminders, in their order, each in the place of the held
+    // reminder with its identifier where there is one, copied there only
+    // where it differs; the places no fetched reminder took are let go. A
+    // fetch of every reminder (a sync of thousands) so makes no second set
+    // of places, and a reminder that came in the middle of the order moves
+    // none of those after it. Worked out a slice at a time (takeSome), the
+    // held reminders staying as they are for their readers, then carried out
+    // at once (finishTaking): a hundred thousand compared in one go held the
+    // caller for tens of milliseconds. Neither the fetched nor the held
+    // reminders may change in between.
+    class Taking {
+    public:
+        explicit Taking(std::vector<const Reminder*> fetched) : fetched_(std::move(fetched)) {
+            places_.reserve(fetched_.size());
+            differs_.reserve(fetched_.size());
+            taken_.assign(std::bit_ceil(fetched_.size() + fetched_.size() / 2 + 1), nullptr);
+        }
+        std::size_t size() const { return fetched_.size(); }
+        bool done() const { return places_.size() == fetched_.size(); }
+        // How many of those worked out so far are new or differ from their place.
+        std::size_t changes() const { return changes_; }
+        // So far, every fetched reminder found the held one at its own
+        // position: taken in, none comes, goes or moves.
+        bool keepsPlaces() const { return keepsPlaces_; }
+
+    private:
+        friend class HeldReminders;
+        // Marks a place taken (the places by their address, in a table of
+        // their own: a mark in the place would be seen by its readers).
+        void take(const Held* held) {
+            std::size_t at = slotOf(held);
+            while (taken_[at]) at = (at + 1) & (taken_.size() - 1);
+            taken_[at] = held;
+        }
+        bool isTaken(const Held* held) const {
+            for (std::size_t at = slotOf(held); taken_[at]; at = (at + 1) & (taken_.size() - 1))
+                if (taken_[at] == held) return true;
+            return false;
+        }
+        std::size_t slotOf(const Held* held) const {
+            return std::size_t((reinterpret_cast<std::uintptr_t>(held) >> 4) * 0x9E3779B97F4A7C15ull) &
+                   (taken_.size() - 1);
+        }
+
+        std::vector<const Reminder*> fetched_;
+        std::vector<Held*> places_;  // of each worked out: its place, or none for a new one
+        std::vector<bool> differs_;  // of each worked out: to be copied into its place
+        std::vector<const Held*> taken_;
+        std::size_t changes_ = 0;
+        bool keepsPlaces_ = true;
+    };
+    // Works out where the next `count` fetched reminders go: each to the
+    // place of a held reminder with its identifier not taken yet
+    // (`holders(identifier, visit)` visits each), else to a new one.
     template <class Holders>
-    Taken takeInOrder(const std::vector<const Reminder*>& fetched, Holders holders) {
-        // A place taken is marked by its rank until every one is placed.
-        constexpr std::uint64_t kTaken = ~std::uint64_t(0);
-        Taken taken;
-        Handles order;
-        order.reserve(std::max(handles_.capacity(), fetched.size()));
-        for (std::size_t at = 0; at < fetched.size(); ++at) {
+    void takeSome(Taking& taking, std::size_t count, Holders holders) const {
+        const std::vector<const Reminder*>& fetched = taking.fetched_;
+        const std::size_t end = std::min(fetched.size(), taking.places_.size() + count);
+        for (std::size_t at = taking.places_.size(); at < end; ++at) {
             // The fetched and the held lie apart in the heap: asked for a
             // few steps ahead, they are in the cache when compared.
             if (at + 16 < fetched.size()) __builtin_prefetch(fetched[at + 16]);
@@ -233,20 +280,49 @@ public:
             Held* place = nullptr;
             holders(saved.identifier, [&](Reminder* holder) {
                 Held* held = static_cast<Held*>(holder);
-                if (!place && held->rank != kTaken) place = held;
+                if (!place && !taking.isTaken(held)) place = held;
             });
+            if (place) taking.take(place);
+            const bool differs = !place || !(static_cast<const Reminder&>(*place) == saved);
+            taking.places_.push_back(place);
+            taking.differs_.push_back(differs);
+            taking.changes_ += differs ? 1 : 0;
+            taking.keepsPlaces_ = taking.keepsPlaces_ && place && at < handles_.size() && handles_[at] == place;
+        }
+    }
+    // Whether the take worked out to its end leaves every held reminder
+    // where it stands and brings none.
+    bool keepsPlaces(const Taking& taking) const {
+        return taking.done() && taking.keepsPlaces() && taking.places_.size() == handles_.size();
+    }
+    // Carries out a take worked out to its end: `copy(place, saved)` puts
+    // each fetched reminder that differs into its place, each new one gets
+    // a place of its own (`came(reminder)` after), and the places no
+    // fetched reminder took are let go (`leaving(reminder)` before). The
+    // held reminders then stand in the fetched order.
+    template <class Copy, class Came, class Leaving>
+    Taken finishTaking(Taking& taking, Copy copy, Came came, Leaving leaving) {
+        Taken taken;
+        const bool kept = keepsPlaces(taking);
+        Handles order;
+        if (!kept) order.reserve(std::max(handles_.capacity(), taking.fetched_.size()));
+        for (std::size_t at = 0; at < taking.fetched_.size(); ++at) {
+            const Reminder& saved = *taking.fetched_[at];
+            Held* place = taking.places_[at];
             if (!place) {
-                place = places_.make(Reminder(saved), kTaken);
+                place = places_.make(Reminder(saved), 0);
+                came(static_cast<Reminder&>(*place));
                 taken.changed = taken.cameOrWent = true;
-            } else if (!(static_cast<const Reminder&>(*place) == saved)) {
-                static_cast<Reminder&>(*place) = saved;
+            } else if (taking.differs_[at]) {
+                copy(static_cast<Reminder&>(*place), saved);
                 taken.changed = true;
             }
-            place->rank = kTaken;
-            order.push_back(place);
+            if (!kept) order.push_back(place);
         }
+        if (kept) return taken;
         for (Held* held : handles_) {
-            if (held->rank == kTaken) continue;
+            if (taking.isTaken(held)) continue;
+            leaving(std::as_const(static_cast<Reminder&>(*held)));
             places_.release(held);
             taken.changed = taken.cameOrWent = true;
         }
@@ -255,7 +331,6 @@ public:
         for (std::size_t at = 0; at < handles_.size(); ++at) handles_[at]->rank = at;
         return taken;
     }
-
     // Whether `a` stands before `b`; both held here.
     static bool precedes(const Reminder* a, const Reminder* b) { return rankOf(a) < rankOf(b); }
     // Where a reminder held here stands.

@@ -1,11 +1,31 @@
 #include "platform/eventstore/MemoryEventStore.h"
 
+#include <QMultiHash>
 #include <QSet>
 
 #include <algorithm>
 #include <utility>
 
 namespace tavlin::platform {
+
+namespace {
+
+// The identifiers of `reminders` not found as they are among `others`:
+// looked up by identifier, so that a sync of thousands a test makes is not
+// compared with every reminder.
+QSet<QString> notAmong(const std::vector<Reminder>& reminders, const std::vector<Reminder>& others) {
+    QMultiHash<QString, const Reminder*> byIdentifier;
+    for (const Reminder& other : others) byIdentifier.insert(other.identifier, &other);
+    QSet<QString> identifiers;
+    for (const Reminder& reminder : reminders) {
+        const auto same = byIdentifier.equal_range(reminder.identifier);
+        if (std::none_of(same.first, same.second, [&](const Reminder* other) { return *other == reminder; }))
+            identifiers.insert(reminder.identifier);
+    }
+    return identifiers;
+}
+
+}  // namespace
 
 MemoryEventStore::MemoryEventStore(Contents contents) : contents_(std::move(contents)) {}
 
@@ -61,9 +81,7 @@ void MemoryEventStore::changeByAnotherProcess(const std::function<void(Contents&
     const std::vector<Reminder> before = contents_.reminders;
     change(contents_);
     positionsKnown_ = false;
-    for (const Reminder& reminder : contents_.reminders)
-        if (std::find(before.begin(), before.end(), reminder) == before.end())
-            revisions_[reminder.identifier] = ++lastRevision_;
+    for (const QString& identifier : notAmong(contents_.reminders, before)) revisions_[identifier] = ++lastRevision_;
     // Anything may have changed.
     noteEverythingChanged();
     emit changed();
@@ -73,19 +91,12 @@ void MemoryEventStore::changeEachByAnotherProcess(const std::function<void(Conte
     const Contents before = contents_;
     change(contents_);
     positionsKnown_ = false;
-    const auto differs = [](const std::vector<Reminder>& reminders, const std::vector<Reminder>& others) {
-        QSet<QString> identifiers;
-        for (const Reminder& reminder : reminders)
-            if (std::find(others.begin(), others.end(), reminder) == others.end())
-                identifiers.insert(reminder.identifier);
-        return identifiers;
-    };
-    const QSet<QString> written = differs(contents_.reminders, before.reminders);
+    const QSet<QString> written = notAmong(contents_.reminders, before.reminders);
     for (const QString& identifier : written) revisions_[identifier] = ++lastRevision_;
     if (contents_.lists != before.lists) {
         noteEverythingChanged();
     } else {
-        for (const QString& identifier : written | differs(before.reminders, contents_.reminders))
+        for (const QString& identifier : written | notAmong(before.reminders, contents_.reminders))
             noteChanged(identifier);
     }
     emit changed();

@@ -392,7 +392,28 @@ void VdirEventStore::refreshSourcesIfNecessary() {
 void VdirEventStore::catchUp() {
     if (authorization_ != AuthorizationStatus::fullAccess) return;
     takeNotices();
-    if (applyNotices()) emit changed();
+    const bool untold = std::exchange(changeUntold_, false);
+    if (applyNotices() || untold) emit changed();
+}
+
+// A sync of thousands of files, read at once on the event store's threads,
+// held the loop for tens of milliseconds, and those who listen look at what
+// changed in the same turn: the files are read a slice a call, and the
+// change told at a call of its own. A look at every folder is not divided.
+bool VdirEventStore::catchUpSome(std::size_t mostFiles) {
+    if (authorization_ != AuthorizationStatus::fullAccess) return false;
+    takeNotices();
+    if (!foldersChanged_ && !dirtyPaths_.isEmpty()) {
+        QSet<QString> slice;
+        for (auto path = dirtyPaths_.begin(); path != dirtyPaths_.end() && std::size_t(slice.size()) < mostFiles;) {
+            slice.insert(*path);
+            path = dirtyPaths_.erase(path);
+        }
+        changeUntold_ = synchronizeFiles(slice) || changeUntold_;
+        return true;
+    }
+    catchUp();
+    return false;
 }
 
 // With room for the reminders that writes add later: a vector of every
@@ -1018,8 +1039,15 @@ void VdirEventStore::noticesWaiting() {
     takeNotices();
     pendingChange_.cancel();
     pendingChange_ = Clock::main().schedule(options_.settleDelay, [self = QPointer(this)] {
-        if (self && self->authorization_ == AuthorizationStatus::fullAccess && self->applyNotices())
-            emit self->changed();
+        if (self) self->catchUpInTurns();
+    });
+}
+
+// A slice of the files a turn of the loop, until the change is told.
+void VdirEventStore::catchUpInTurns() {
+    if (!catchUpSome(EventStore::kFilesReadPerTurn)) return;
+    pendingChange_ = Clock::main().schedule(Clock::Duration::zero(), [self = QPointer(this)] {
+        if (self) self->catchUpInTurns();
     });
 }
 

@@ -92,6 +92,7 @@ public:
     std::vector<Reminder> fetchRemindersCompleted(Date since) override;
     Viewed viewReminders(Date completedSince) override;
     void catchUp() override;
+    bool catchUpSome(std::size_t mostFiles) override;
     std::optional<Reminder> reminder(const QString& identifier) override;
     std::optional<QString> folderOf(const QString& identifier) override;
     std::optional<QString> locationOf(const QString& identifier) override;
@@ -225,6 +226,8 @@ private:
     // Takes the watcher's notices into dirtyPaths_ and foldersChanged_.
     void takeNotices();
     void noticesWaiting();
+    // Takes in what the notices named a slice a turn, as catchUpSome does.
+    void catchUpInTurns();
     // Takes in what the notices named; true when anything changed.
     bool applyNotices();
     std::optional<StoreError> replaceFile(const QString& path, const QByteArray& contents);
@@ -261,6 +264,7 @@ private:
     FolderWatcher watcher_;
     QSet<QString> dirtyPaths_;     // item files named by notices, not yet read again
     bool foldersChanged_ = false;  // a folder came, went or was renamed, retitled, reordered
+    bool changeUntold_ = false;    // files read by catchUpSome changed something not yet told
     std::chrono::steady_clock::time_point lastFullLook_;
     bool leftoversRemoved_ = false;
     QString reportedProblems_;

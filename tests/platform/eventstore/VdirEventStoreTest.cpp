@@ -1061,6 +1061,78 @@ TEST_F(VdirEventStoreTest, ChangesTheNoticesNameAreTakenInAsAFreshReadSeesThem) 
     }
 }
 
+// A sync of many files taken in a slice a call, on either side of a slice's
+// size: every file is read, the change is told once, at the call after the
+// last slice (or at a whole catch-up a reader makes in between), names every
+// reminder, and leaves the store as a fresh read sees the folder.
+TEST_F(VdirEventStoreTest, ASyncTakenInASliceACallIsToldOnceAndWhole) {
+    constexpr std::size_t slice = EventStore::kFilesReadPerTurn;
+    for (const std::size_t files : {std::size_t(1), slice - 1, slice, slice + 1, 2 * slice + 90})
+        for (const bool readerBetween : {false, true}) {
+            SCOPED_TRACE(std::to_string(files) + (readerBetween ? ", a reader between slices" : ""));
+            QTemporaryDir temporary;
+            const QString root = QDir::cleanPath(temporary.path());
+            const auto file = [&](const char* stem, std::size_t i) {
+                return root + u"/list/"_s + QString::fromLatin1(stem) + QString::number(i) + u".ics"_s;
+            };
+            const auto uid = [](const char* stem, std::size_t i) { return QByteArray(stem) + QByteArray::number(i); };
+            writeTestFile(root + u"/list/displayname"_s, "List");
+            for (std::size_t i = 0; i < files + 3; ++i) writeTestFile(file("f", i), todo(uid("f", i), "As it was"));
+            VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+            ASSERT_TRUE(store.followsChanges());
+            int changes = 0;
+            QObject::connect(&store, &EventStore::changed, [&] { ++changes; });
+            const std::uint64_t before = store.revision();
+
+            // Rewritten, removed and added, a third each.
+            QSet<QString> named;
+            for (std::size_t i = 0; i < files; ++i) {
+                if (i % 3 == 0) writeTestFile(file("f", i), todo(uid("f", i), "Synced"));
+                if (i % 3 == 1) {
+                    ASSERT_TRUE(QFile::remove(file("f", i)));
+                }
+                if (i % 3 == 2) writeTestFile(file("g", i), todo(uid("g", i), "New"));
+                named.insert(QString::fromLatin1(uid(i % 3 == 2 ? "g" : "f", i)));
+            }
+            std::size_t calls = 0;
+            for (bool more = true; more; ++calls) {
+                more = store.catchUpSome(slice);
+                if (more) {
+                    EXPECT_EQ(changes, 0) << "told before the last slice was read";
+                }
+                if (more && readerBetween) store.catchUp();
+            }
+            EXPECT_EQ(calls, readerBetween ? 2 : (files + slice - 1) / slice + 1);
+            EXPECT_EQ(changes, 1);
+            EXPECT_EQ(store.changedSince(before), named);
+            VdirEventStore fresh(VdirEventStore::Options{.roots = {root}});
+            const Date epoch = Date::fromSecondsSince1970(0);
+            EXPECT_EQ(copiesOf(store.viewReminders(epoch).incomplete), copiesOf(fresh.viewReminders(epoch).incomplete));
+            EXPECT_EQ(changes, 1) << "the fetch found nothing more";
+        }
+}
+
+// The same when the notices settle: the slices are read a turn each, and
+// the change told once.
+TEST_F(VdirEventStoreTest, ASyncOfManyFilesIsToldOnceItSettles) {
+    ManualClock clock;
+    ScopedMainClock useClock(clock);
+    write(u"list/displayname"_s, "List");
+    auto store = open();
+    int changes = 0;
+    QObject::connect(store.get(), &EventStore::changed, [&] { ++changes; });
+    const std::size_t files = 2 * EventStore::kFilesReadPerTurn + 1;
+    for (std::size_t i = 0; i < files; ++i) {
+        const QByteArray uid = "s" + QByteArray::number(i);
+        write(u"list/"_s + QString::fromLatin1(uid) + u".ics"_s, todo(uid, "Synced"));
+    }
+    runMainLoopUntil([&] { return clock.pendingActions() > 0; });
+    clock.advance(1s);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(store->incompleteReminders().size(), files);
+    EXPECT_EQ(changes, 1);
+}
+
 // Files changed while the store follows its folders: the count of those
 // with a problem follows them too.
 TEST_F(VdirEventStoreTest, ProblemsOfFilesChangedElsewhereAreCountedAgain) {
