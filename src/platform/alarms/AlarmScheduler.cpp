@@ -233,8 +233,9 @@ void AlarmScheduler::forgetShownBefore(Date now) {
 AlarmScheduler::Look AlarmScheduler::lookAtAll(Date to) {
     const Date dayBefore = to.addingTimeInterval(-missedWindowSeconds);
     // Looked at where the store keeps them: a copy of every open reminder
-    // would cost more than the look.
-    const std::vector<const Reminder*> reminders = store_.incompleteReminders();
+    // would cost more than the look. Those without alarms have nothing to
+    // look at.
+    const std::vector<const Reminder*> reminders = store_.incompleteRemindersWithAlarms();
     Look found;
     // The earliest alarms to come, the latest of them on top while they are
     // gathered: keeping every one would cost the look more than it saves.

@@ -78,6 +78,12 @@ StoreError reminderGone() {
 
 }  // namespace
 
+std::vector<const Reminder*> EventStore::incompleteRemindersWithAlarms() {
+    std::vector<const Reminder*> reminders = incompleteReminders();
+    std::erase_if(reminders, [](const Reminder* reminder) { return reminder->alarms.empty(); });
+    return reminders;
+}
+
 std::optional<QSet<QString>> EventStore::changedSince(std::uint64_t revision) const {
     if (!knownFrom_ || revision < *knownFrom_) return std::nullopt;
     QSet<QString> changed;

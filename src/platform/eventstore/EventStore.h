@@ -72,6 +72,9 @@ public:
     // them that copies none: the pointers hold until the store next
     // changes, which any other call may make it do.
     virtual std::vector<const Reminder*> incompleteReminders() = 0;
+    // Those of them that have alarms, in the same order: all that a look at
+    // every alarm reads, a few in a hundred reminders.
+    virtual std::vector<const Reminder*> incompleteRemindersWithAlarms();
     // Every reminder completed at or after `since`.
     virtual std::vector<Reminder> fetchRemindersCompleted(Date since) = 0;
     struct Viewed {

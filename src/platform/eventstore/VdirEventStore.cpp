@@ -431,6 +431,12 @@ std::vector<const Reminder*> VdirEventStore::incompleteReminders() {
     return reminders([](const Reminder& reminder) { return !reminder.completed; });
 }
 
+std::vector<const Reminder*> VdirEventStore::incompleteRemindersWithAlarms() {
+    // Picked in the one walk: a list of every open reminder, walked again,
+    // was most of the cost of a look at every alarm.
+    return reminders([](const Reminder& reminder) { return !reminder.completed && !reminder.alarms.empty(); });
+}
+
 std::vector<Reminder> VdirEventStore::fetchRemindersCompleted(Date since) {
     return copiesOf(reminders([since](const Reminder& reminder) { return completedSince(reminder, since); }));
 }

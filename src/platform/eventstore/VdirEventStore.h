@@ -89,6 +89,7 @@ public:
     void refreshSourcesIfNecessary() override;
     std::vector<Reminder> fetchIncompleteReminders() override;
     std::vector<const Reminder*> incompleteReminders() override;
+    std::vector<const Reminder*> incompleteRemindersWithAlarms() override;
     std::vector<Reminder> fetchRemindersCompleted(Date since) override;
     Viewed viewReminders(Date completedSince) override;
     void catchUp() override;
