@@ -218,7 +218,8 @@ platform::Task<> ReminderStore::refresh() {
     // every reminder is fetched.
     constexpr qsizetype kMostChangesApplied = 1024;
     std::uint64_t revision = eventStore_.revision();
-    std::optional<QSet<QString>> changes = fetched_ ? eventStore_.changedSince(fetched_->revision) : std::nullopt;
+    std::optional<QSet<QString>> changes =
+        fetched_ ? eventStore_.changedSince(fetched_->revision, kMostChangesApplied) : std::nullopt;
     // As a fetch of everything would, the refresh brings the pending
     // deletions back from the store (the visible reminders leave them out).
     if (changes)

@@ -251,6 +251,9 @@ AlarmScheduler::Look AlarmScheduler::lookAtAll(Date to) {
         std::ranges::push_heap(upcoming, earlier);
     };
     QSet<QString> atPlaces;
+    // As many as the last look found, mostly: grown one by one, thousands
+    // were hashed again at each growth.
+    atPlaces.reserve(atPlaces_.size());
     for (const Reminder* open : reminders) {
         const Reminder& reminder = *open;
         if (waitsAtAPlace(reminder)) atPlaces.insert(reminder.identifier);
@@ -295,8 +298,8 @@ std::optional<AlarmScheduler::Look> AlarmScheduler::lookAtChanges(Date from, Dat
     if (!followed_ || from < *lookedUpTo_ || to >= followed_->nextDay || upcoming_.size() > keptAlarms + kMostStaleKept)
         return std::nullopt;
     const std::uint64_t revision = store_.revision();
-    const std::optional<QSet<QString>> changed = store_.changedSince(followed_->revision);
-    if (!changed || changed->size() > kMostChangesFollowed) return std::nullopt;
+    const std::optional<QSet<QString>> changed = store_.changedSince(followed_->revision, kMostChangesFollowed);
+    if (!changed) return std::nullopt;
     const Date dayBefore = to.addingTimeInterval(-missedWindowSeconds);
     bool arrivedLate = false;
     for (const QString& identifier : *changed) {

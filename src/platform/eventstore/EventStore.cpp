@@ -84,10 +84,15 @@ std::vector<const Reminder*> EventStore::incompleteRemindersWithAlarms() {
     return reminders;
 }
 
-std::optional<QSet<QString>> EventStore::changedSince(std::uint64_t revision) const {
+std::optional<QSet<QString>> EventStore::changedSince(std::uint64_t revision, qsizetype mostNamed) const {
     if (!knownFrom_ || revision < *knownFrom_) return std::nullopt;
     QSet<QString> changed;
-    for (auto it = changes_.rbegin(); it != changes_.rend() && it->first > revision; ++it) changed.insert(it->second);
+    // Each change is one revision: at most that many identifiers.
+    changed.reserve(qsizetype(std::min<std::uint64_t>(revision_ - std::min(revision, revision_), mostNamed)));
+    for (auto it = changes_.rbegin(); it != changes_.rend() && it->first > revision; ++it) {
+        changed.insert(it->second);
+        if (changed.size() > mostNamed) return std::nullopt;
+    }
     return changed;
 }
 

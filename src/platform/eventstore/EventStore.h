@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -108,7 +109,10 @@ public:
     // The identifiers of the reminders added, changed or removed after
     // `revision`; nothing when that is not known (a store that does not
     // keep track, or too long ago): then only fetching everything tells.
-    std::optional<QSet<QString>> changedSince(std::uint64_t revision) const;
+    // Nothing too when more than `mostNamed` changed, for a caller that
+    // would not follow them one by one.
+    std::optional<QSet<QString>> changedSince(std::uint64_t revision,
+                                              qsizetype mostNamed = std::numeric_limits<qsizetype>::max()) const;
     // The saved state of a reminder; nothing when it is gone or never saved.
     virtual std::optional<Reminder> reminder(const QString& identifier) = 0;
     // The folder of the file that holds the saved reminder; nothing where

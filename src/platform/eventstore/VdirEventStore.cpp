@@ -223,9 +223,30 @@ void VdirEventStore::KeyIndex::clear() {
 }
 
 void VdirEventStore::putItem(ItemKey key, Item item) {
-    items_.erase(key);
+    eraseItem(key);
     if (item.reminder && item.reminder->identifier == key.stem) key.stem = item.reminder->identifier;
-    items_.emplace(std::move(key), std::move(item));
+    alarmed_.follow(*items_.emplace(std::move(key), std::move(item)).first);
+}
+
+VdirEventStore::Items::iterator VdirEventStore::eraseItem(Items::iterator at) {
+    alarmed_.drop(*at);
+    return items_.erase(at);
+}
+
+void VdirEventStore::eraseItem(const ItemKey& key) {
+    if (const auto found = items_.find(key); found != items_.end()) eraseItem(found);
+}
+
+bool VdirEventStore::AlarmedItems::ByKey::operator()(const Entry* a, const Entry* b) const {
+    if (ItemOrder()(a->first, b->first)) return true;
+    if (ItemOrder()(b->first, a->first)) return false;
+    return std::less<>()(a, b);
+}
+
+void VdirEventStore::AlarmedItems::follow(const Entry& entry) {
+    const std::optional<Reminder>& reminder = entry.second.reminder;
+    if (reminder && !reminder->completed && !reminder->alarms.empty()) entries_.insert(&entry);
+    else drop(entry);
 }
 
 VdirEventStore::VdirEventStore() : VdirEventStore(Options()) {}
@@ -432,36 +453,58 @@ std::vector<const Reminder*> VdirEventStore::incompleteReminders() {
 }
 
 std::vector<const Reminder*> VdirEventStore::incompleteRemindersWithAlarms() {
-    // Picked in the one walk: a list of every open reminder, walked again,
-    // was most of the cost of a look at every alarm.
-    return reminders([](const Reminder& reminder) { return !reminder.completed && !reminder.alarms.empty(); });
+    if (!look()) return {};
+    std::vector<const Reminder*> kept;
+    for (const Folder& folder : folders_) {
+        if (!folder.isList) continue;
+        alarmed_.forEachIn(folder.path, [&](const Item& item) {
+            if (!item.shadowed) kept.push_back(&*item.reminder);
+        });
+    }
+    return kept;
 }
 
 std::vector<Reminder> VdirEventStore::fetchRemindersCompleted(Date since) {
     return copiesOf(reminders([since](const Reminder& reminder) { return completedSince(reminder, since); }));
 }
 
+// Both from one walk of the files: at a hundred thousand each walk holds
+// the loop for milliseconds.
 EventStore::Viewed VdirEventStore::viewReminders(Date completedSince) {
-    Viewed viewed{incompleteReminders()};
-    // The look the first made holds for the second.
-    viewed.completed = copiesOf(reminders(
-        [completedSince](const Reminder& reminder) { return EventStore::completedSince(reminder, completedSince); },
-        false));
+    Viewed viewed;
+    if (!look()) return viewed;
+    std::vector<const Reminder*> completed;
+    viewed.incomplete.reserve(items_.size());
+    forEachReminder([&](const Reminder& reminder) {
+        if (!reminder.completed) viewed.incomplete.push_back(&reminder);
+        else if (EventStore::completedSince(reminder, completedSince)) completed.push_back(&reminder);
+    });
+    viewed.completed = copiesOf(completed);
     return viewed;
 }
 
-std::vector<const Reminder*> VdirEventStore::reminders(const std::function<bool(const Reminder&)>& wanted, bool look) {
-    if (authorization_ != AuthorizationStatus::fullAccess) return {};
-    if (look) {
-        if (watcher_.isWorking()) catchUp();
-        else synchronize();
-    }
-    std::vector<const Reminder*> kept;
+bool VdirEventStore::look() {
+    if (authorization_ != AuthorizationStatus::fullAccess) return false;
+    if (watcher_.isWorking()) catchUp();
+    else synchronize();
+    return true;
+}
+
+template <class Visit>
+void VdirEventStore::forEachReminder(Visit visit) const {
     for (const Folder& folder : folders_) {
         if (!folder.isList) continue;
         for (const auto& [path, item] : itemsIn(items_, folder.path))
-            if (item.reminder && !item.shadowed && wanted(*item.reminder)) kept.push_back(&*item.reminder);
+            if (item.reminder && !item.shadowed) visit(*item.reminder);
     }
+}
+
+std::vector<const Reminder*> VdirEventStore::reminders(const std::function<bool(const Reminder&)>& wanted) {
+    if (!look()) return {};
+    std::vector<const Reminder*> kept;
+    forEachReminder([&](const Reminder& reminder) {
+        if (wanted(reminder)) kept.push_back(&reminder);
+    });
     return kept;
 }
 
@@ -562,7 +605,7 @@ std::optional<StoreError> VdirEventStore::writeItem(const Reminder& reminder, co
     }
     // A crash that brought the old file back would show the reminder twice.
     if (moves) (void)syncFolderOf(oldPath);
-    if (moves) items_.erase(oldKey);
+    if (moves) eraseItem(oldKey);
     // What was written is what the file holds: not read again. The folder's
     // text is the one its other items share.
     const QString& folder = existing && !moves ? oldKey.folder : reminder.listIdentifier;
@@ -604,7 +647,7 @@ std::optional<StoreError> VdirEventStore::removeItem(const QString& identifier) 
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) return removeError(path, errno);
     // Once gone, gone for good: a crash must not bring it back.
     (void)syncFolderOf(path);
-    items_.erase(keysById_.value(identifier));
+    eraseItem(keysById_.value(identifier));
     keysById_.remove(identifier);
     noteChanged(identifier);
     return std::nullopt;
@@ -645,15 +688,18 @@ bool VdirEventStore::synchronize() {
     std::vector<Item> read = readItems(unread);
     // What is left in items_ was removed, or is the former state of a file read again.
     std::vector<QString> changedIds;
-    for (const auto& [path, item] : items_)
-        if (item.reminder) changedIds.push_back(item.reminder->identifier);
+    for (const auto& entry : items_) {
+        alarmed_.drop(entry);
+        if (const std::optional<Reminder>& reminder = entry.second.reminder) changedIds.push_back(reminder->identifier);
+    }
     for (const Item& item : read)
         if (item.reminder) changedIds.push_back(item.reminder->identifier);
     // Each folder's unread files come in name order: each goes after the one before.
     auto next = items.end();
     for (std::size_t i = 0; i < unread.size(); ++i) {
         ItemKey key = keyFor(unread[i].folder, unread[i].path, read[i]);
-        next = std::next(items.insert_or_assign(next, std::move(key), std::move(read[i])));
+        next = items.insert_or_assign(next, std::move(key), std::move(read[i]));
+        alarmed_.follow(*next++);
     }
     changed = changed || !items_.empty();
     items_ = std::move(items);
@@ -690,7 +736,7 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
             changedIds.push_back(old->identifier);
             if (keysById_.value(old->identifier) == found->first) keysById_.remove(old->identifier);
         }
-        items_.erase(found);
+        eraseItem(found);
     };
     for (const QString& path : paths) {
         const QString parent = parentOf(path);
@@ -719,7 +765,7 @@ bool VdirEventStore::synchronizeFiles(const QSet<QString>& paths) {
             if (keysById_.contains(identifier)) rebuild = true;  // which one is shown follows the list order
             else keysById_.insert(identifier, key);
         }
-        items_.insert_or_assign(std::move(key), std::move(item));
+        alarmed_.follow(*items_.insert_or_assign(std::move(key), std::move(item)).first);
     }
     // An item may turn a calendar into a list, or its last one a list into a calendar.
     bool listsChanged = false;

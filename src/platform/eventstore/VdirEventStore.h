@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <sys/types.h>
 
@@ -160,6 +161,34 @@ private:
         bool operator()(const QString& folder, const ItemKey& b) const { return folder < b.folder; }
     };
     using Items = std::map<ItemKey, Item, ItemOrder>;
+    // The items of an open reminder with alarms, in the order of their keys,
+    // wherever each lies (a node moved from map to map keeps its place): a
+    // look at every alarm reads these, a few in a hundred, where a walk of
+    // every file held the loop some 10 ms at a hundred thousand.
+    class AlarmedItems {
+    public:
+        using Entry = Items::value_type;
+        // Adds or drops the entry as its item now is.
+        void follow(const Entry& entry);
+        void drop(const Entry& entry) { entries_.erase(&entry); }
+        // Visits the item of each in `folder`, in the order of their keys.
+        template <class Visit>
+        void forEachIn(const QString& folder, Visit visit) const {
+            for (auto at = entries_.lower_bound(folder); at != entries_.end() && (*at)->first.folder == folder; ++at)
+                visit((*at)->second);
+        }
+
+    private:
+        // By key; two items of one key (a file read again, before the old
+        // one is let go) apart by their place.
+        struct ByKey {
+            using is_transparent = void;
+            bool operator()(const Entry* a, const Entry* b) const;
+            bool operator()(const Entry* a, const QString& folder) const { return a->first.folder < folder; }
+            bool operator()(const QString& folder, const Entry* b) const { return folder < b->first.folder; }
+        };
+        std::set<const Entry*, ByKey> entries_;
+    };
     struct Folder {
         QString path;
         ReminderList list;
@@ -175,6 +204,9 @@ private:
     QString pathById(const QString& identifier) const;
     // Puts the item in place of what `key` held, under its own key.
     void putItem(ItemKey key, Item item);
+    // Erases an item of items_, and its entry among the alarmed.
+    Items::iterator eraseItem(Items::iterator at);
+    void eraseItem(const ItemKey& key);
     static std::optional<FileStamp> stampOf(const QString& path);
 
     // A folder as the kernel knows it, whatever path names it.
@@ -217,8 +249,13 @@ private:
     static std::optional<ICalendarComponent> calendarAt(const QString& path);
     bool holdsOnlyEvents(const QString& folder) const;
     const Item* cachedItem(const QString& identifier);
-    // `look`: take in the changes on disk first.
-    std::vector<const Reminder*> reminders(const std::function<bool(const Reminder&)>& wanted, bool look = true);
+    // Takes in the changes on disk; false without access.
+    bool look();
+    // Those `wanted`, the changes on disk taken in first.
+    std::vector<const Reminder*> reminders(const std::function<bool(const Reminder&)>& wanted);
+    // Visits each reminder of the lists, in their order.
+    template <class Visit>
+    void forEachReminder(Visit visit) const;
     void rebuildIndex();
     void watchFolders();
     void removeLeftoverTemporaryFiles() const;
@@ -244,6 +281,7 @@ private:
     AuthorizationStatus authorization_ = AuthorizationStatus::notDetermined;
     std::vector<Folder> folders_;  // lists and calendars, in list order
     Items items_;                  // a folder's items lie together
+    AlarmedItems alarmed_;         // of items_, and of a map being made in its place
     // The key of each reminder's file, lists only: its folder, and its stem
     // where that is not the identifier (a file named otherwise).
     class KeyIndex {

@@ -68,3 +68,23 @@ TEST_F(MemoryEventStoreTest, AccessFollowsTheRequestOutcome) {
 }
 
 }  // namespace
+
+// A caller that follows at most so many reminders one by one is told of
+// more as of a change it cannot name; a reminder changed many times counts
+// once.
+TEST_F(MemoryEventStoreTest, ChangesAreNamedUpToTheMostAskedFor) {
+    Reminder often = saved(u"Often"_s);
+    const Reminder other = saved(u"Other"_s);
+    const std::uint64_t before = store.revision();
+    for (int edit = 0; edit < 5; ++edit) {
+        often.title = u"Often "_s + QString::number(edit);
+        ASSERT_EQ(store.save(often), std::nullopt);
+    }
+    EXPECT_EQ(store.changedSince(before, 1), QSet{often.identifier});
+    EXPECT_EQ(store.changedSince(before, 0), std::nullopt);
+    ASSERT_EQ(store.remove(other), std::nullopt);
+    EXPECT_EQ(store.changedSince(before, 1), std::nullopt);
+    EXPECT_EQ(store.changedSince(before, 2), (QSet{often.identifier, other.identifier}));
+    EXPECT_EQ(store.changedSince(before), (QSet{often.identifier, other.identifier}));
+    EXPECT_EQ(store.changedSince(store.revision(), 0), QSet<QString>());
+}

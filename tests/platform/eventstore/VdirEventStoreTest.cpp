@@ -1133,6 +1133,133 @@ TEST_F(VdirEventStoreTest, ASyncOfManyFilesIsToldOnceItSettles) {
     EXPECT_EQ(changes, 1);
 }
 
+// The open reminders with alarms, as the look at every alarm reads them,
+// are those a walk of every open reminder finds, in its order, whatever
+// came, went or changed: by our writes, by other programs' (each file
+// named by a notice, many at once, or seen by a look at every folder).
+TEST_F(VdirEventStoreTest, TheOpenRemindersWithAlarmsAreThoseAWalkOfEveryOneFinds) {
+    const auto item = [](const QByteArray& uid, bool alarm, bool done = false) {
+        return crlf("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:" + uid + "\nSUMMARY:" + uid +
+                    (done ? "\nSTATUS:COMPLETED\nCOMPLETED:20261201T090000Z" : "") +
+                    (alarm ? "\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:" + uid +
+                                 "\nTRIGGER;VALUE=DATE-TIME:20261215T090000Z\nEND:VALARM"
+                           : "") +
+                    "\nEND:VTODO\nEND:VCALENDAR\n");
+    };
+    const QByteArray event = crlf(
+        "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:e\nDTSTART:20261215T090000Z\nEND:VEVENT\nEND:VCALENDAR\n");
+    const auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(qPrintable(from), qPrintable(to)), 0);
+    };
+    const auto saved = [](VdirEventStore& store, const char* uid, const std::function<void(Reminder&)>& edit) {
+        std::optional<Reminder> reminder = store.reminder(QString::fromLatin1(uid));
+        ASSERT_TRUE(reminder);
+        edit(*reminder);
+        ASSERT_EQ(store.save(*reminder), std::nullopt);
+    };
+    using Change = std::function<void(const QString& root, VdirEventStore& store)>;
+    struct Case {
+        const char* what;
+        Change change;
+        bool unwatched = false;  // seen by a look at every folder, not by notices
+    };
+    const Case cases[] = {
+        {"an alarm added elsewhere",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/a/x2.ics"_s, item("x2", true)); }},
+        {"an alarm taken out elsewhere",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/a/x1.ics"_s, item("x1", false)); }},
+        {"completed elsewhere",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/a/x1.ics"_s, item("x1", true, true)); }},
+        {"opened again elsewhere",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/a/x3.ics"_s, item("x3", true)); }},
+        {"removed elsewhere", [&](const QString& r, auto&) { QFile::remove(r + u"/b/y1.ics"_s); }},
+        {"renamed elsewhere", [&](const QString& r, auto&) { rename(r + u"/b/y1.ics"_s, r + u"/b/a0.ics"_s); }},
+        {"moved to another list elsewhere",
+         [&](const QString& r, auto&) { rename(r + u"/a/x1.ics"_s, r + u"/c/x1.ics"_s); }},
+        {"its UID also in a list before it",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/a/copy.ics"_s, item("y2", true)); }},
+        {"its UID also in a list before it, without alarms",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/a/copy.ics"_s, item("y2", false)); }},
+        {"a list's last reminder made an event",
+         [&](const QString& r, auto&) { writeTestFile(r + u"/c/z1.ics"_s, event); }},
+        {"a list removed", [&](const QString& r, auto&) { QDir(r + u"/b"_s).removeRecursively(); }},
+        {"a list added", [&](const QString& r, auto&) { writeTestFile(r + u"/d/w1.ics"_s, item("w1", true)); }},
+        {"the lists ordered anew", [&](const QString& r, auto&) { writeTestFile(r + u"/a/order"_s, "9"); }},
+        {"a thousand and more synced",
+         [&](const QString& r, auto&) {
+             for (int i = 0; i < 1100; ++i) {
+                 const QByteArray uid = "s" + QByteArray::number(i);
+                 writeTestFile(r + (i % 2 ? u"/a/"_s : u"/b/"_s) + QString::fromLatin1(uid) + u".ics"_s,
+                               item(uid, i % 3 != 0, i % 7 == 0));
+             }
+             QFile::remove(r + u"/a/x1.ics"_s);
+         }},
+        {"changed while unwatched",
+         [&](const QString& r, auto&) {
+             writeTestFile(r + u"/a/x2.ics"_s, item("x2", true));
+             QFile::remove(r + u"/b/y1.ics"_s);
+             writeTestFile(r + u"/c/z2.ics"_s, item("z2", true));
+         },
+         true},
+        {"an alarm added here",
+         [&](const QString&, VdirEventStore& store) {
+             saved(store, "x2", [](Reminder& r) { r.alarms.push_back(Alarm{.relativeOffset = -60}); });
+         }},
+        {"alarms taken out here",
+         [&](const QString&, VdirEventStore& store) { saved(store, "x1", [](Reminder& r) { r.alarms.clear(); }); }},
+        {"completed here",
+         [&](const QString&, VdirEventStore& store) { saved(store, "y2", [](Reminder& r) { r.completed = true; }); }},
+        {"moved to another list here",
+         [&](const QString& r, VdirEventStore& store) {
+             saved(store, "x1", [&](Reminder& reminder) { reminder.listIdentifier = r + u"/c"_s; });
+         }},
+        {"removed here",
+         [&](const QString&, VdirEventStore& store) {
+             ASSERT_EQ(store.remove(*store.reminder(u"y1"_s)), std::nullopt);
+         }},
+        {"acknowledged here",
+         [&](const QString&, VdirEventStore& store) {
+             const Date at = Date::fromSecondsSince1970(1'800'000'000);
+             ASSERT_EQ(
+                 store.acknowledgeAlarms(u"y1"_s, at, Calendar::gregorian(TimeZone::gmt()), at.addingTimeInterval(60)),
+                 std::nullopt);
+         }},
+    };
+    const auto withAlarms = [](const std::vector<const Reminder*>& reminders) {
+        QStringList kept;
+        for (const Reminder* reminder : reminders)
+            if (!reminder->alarms.empty()) kept += reminder->identifier;
+        return kept;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QTemporaryDir temporary;
+        const QString root = QDir::cleanPath(temporary.path());
+        writeTestFile(root + u"/a/order"_s, "1");
+        writeTestFile(root + u"/a/x1.ics"_s, item("x1", true));
+        writeTestFile(root + u"/a/x2.ics"_s, item("x2", false));
+        writeTestFile(root + u"/a/x3.ics"_s, item("x3", true, true));
+        writeTestFile(root + u"/b/order"_s, "2");
+        writeTestFile(root + u"/b/y1.ics"_s, item("y1", true));
+        writeTestFile(root + u"/b/y2.ics"_s, item("y2", true));
+        writeTestFile(root + u"/c/order"_s, "3");
+        writeTestFile(root + u"/c/z1.ics"_s, item("z1", true));
+        VdirEventStore store(VdirEventStore::Options{.roots = {root}});
+        ASSERT_EQ(withAlarms(store.incompleteRemindersWithAlarms()), (QStringList{u"x1"_s, u"y1"_s, u"y2"_s, u"z1"_s}));
+        if (test.unwatched) store.stopFollowingChanges();
+
+        test.change(root, store);
+        while (store.catchUpSome(EventStore::kFilesReadPerTurn)) {
+        }
+
+        const QStringList alarmed = withAlarms(store.incompleteRemindersWithAlarms());
+        EXPECT_EQ(alarmed, withAlarms(store.incompleteReminders()));
+        VdirEventStore fresh(VdirEventStore::Options{.roots = {root}});
+        EXPECT_EQ(alarmed, withAlarms(fresh.incompleteRemindersWithAlarms()));
+        EXPECT_EQ(alarmed.size(), store.incompleteRemindersWithAlarms().size()) << "one without alarms among them";
+    }
+}
+
 // Files changed while the store follows its folders: the count of those
 // with a problem follows them too.
 TEST_F(VdirEventStoreTest, ProblemsOfFilesChangedElsewhereAreCountedAgain) {
