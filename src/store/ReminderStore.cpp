@@ -404,16 +404,61 @@ void ReminderStore::applyChanges(const QSet<QString>& identifiers, platform::Dat
     });
 }
 
-// Where the fetch keeps every reminder in its place, the visible reminders
-// and counts follow those that changed, one by one, as they follow our own
-// writes: made anew, they held the loop some 50 to 90 ms at a hundred
-// thousand. Many changes, or any that come, go or move, make them anew.
+namespace {
+
+ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optional<platform::Date> dueDate) {
+    return {&reminder, dueDate, reminder.dueDateComponents && reminder.dueDateComponents->hasTime()};
+}
+
+// Merges `arrived` into `entries`, both in the order `before` gives, in one
+// pass from the back: inserted one by one, each would move every entry
+// after it, and a sync brings thousands among a hundred thousand.
+template <class Entry, class Before>
+void mergeInto(std::vector<Entry>& entries, const std::vector<Entry>& arrived, Before before) {
+    std::size_t from = entries.size();
+    std::size_t next = arrived.size();
+    entries.resize(entries.size() + arrived.size());
+    for (std::size_t to = entries.size(); next > 0;) {
+        if (from > 0 && before(arrived[next - 1], entries[from - 1])) entries[--to] = entries[--from];
+        else entries[--to] = arrived[--next];
+    }
+}
+
+// Erases the entries at `at`, in one pass.
+template <class Entry>
+void eraseAt(std::vector<Entry>& entries, const std::vector<std::size_t>& at) {
+    if (at.empty()) return;
+    for (const std::size_t gone : at) entries[gone].reminder = nullptr;
+    std::erase_if(entries, [](const Entry& entry) { return !entry.reminder; });
+}
+
+}  // namespace
+
+// Where the reminders the fetch keeps stand in the order they stood, the
+// visible reminders and counts follow those that changed, came and went,
+// as they follow our own writes: made anew, they held the loop some 50 to
+// 90 ms at a hundred thousand. Many changes, or a reminder that moves in
+// the order, make them anew.
 void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
     constexpr std::size_t kMostFollowed = 4096;
-    const bool follow = visible_ && reminders_.keepsPlaces(taking) && taking.changes() <= kMostFollowed;
+    const bool follow =
+        visible_ && taking.keepsOrder() && taking.changes() + reminders_.departures(taking) <= kMostFollowed;
     bool followed = follow;
+    // Of two with one identifier the visible reminders show the first:
+    // which that is, the remaking works out.
+    const auto holders = [&](const QString& identifier) {
+        std::size_t count = 0;
+        positions().forEach(identifier, [&](Reminder*) { ++count; });
+        return count;
+    };
     // Each series a change touched is chosen among once, after all of them.
     QSet<QString> seriesLater;
+    // Those that came, in their order, added once they have their place in
+    // it; the entries of those that left, taken out once none is looked for
+    // among them (the places let go are never read again).
+    std::vector<const Reminder*> arrived;
+    std::vector<std::size_t> leftShown;
+    std::vector<std::size_t> leftRepeating;
     const auto taken = reminders_.finishTaking(
         taking,
         [&](Reminder& place, const Reminder& saved) {
@@ -421,23 +466,56 @@ void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
                 place = saved;
                 return;
             }
-            // Of two with one identifier the visible reminders show the
-            // first: which that is, the remaking works out.
-            std::size_t holders = 0;
-            positions().forEach(place.identifier, [&](Reminder*) { ++holders; });
-            followed = followed && holders == 1;
+            followed = followed && holders(place.identifier) == 1;
             const std::optional<QString> formerSeries = recurrenceSeriesKey(place);
             place = saved;
             if (followed) followInVisible(&place, formerSeries, &seriesLater);
         },
         [&](Reminder& came) {
+            followed = followed && holders(came.identifier) == 0;
+            if (followed) arrived.push_back(&came);
             if (positions_) positions_->insert(&came);
         },
         [&](const Reminder& leaving) {
+            followed = followed && holders(leaving.identifier) == 1;
+            if (followed) {
+                const auto entry = visibleEntryOf(&leaving);
+                if (entry != visible_->reminders.end() && entry->reminder == &leaving) {
+                    if (counts_) tally(*counts_, *entry, -1);
+                    leftShown.push_back(std::size_t(entry - visible_->reminders.begin()));
+                }
+                const auto place = repeatingEntryOf(&leaving);
+                if (place != visible_->repeating.end() && place->reminder == &leaving)
+                    leftRepeating.push_back(std::size_t(place - visible_->repeating.begin()));
+                if (std::optional<QString> series = recurrenceSeriesKey(leaving)) seriesLater.insert(*series);
+            }
             if (positions_) positions_->erase(&leaving);
         });
     if (!taken.changed) return;
-    if (followed && !seriesLater.isEmpty()) reseatSeries(seriesLater);
+    if (followed) {
+        eraseAt(visible_->reminders, leftShown);
+        eraseAt(visible_->repeating, leftRepeating);
+        // One that repeats is shown only once its series is chosen among.
+        QSet<QString> excluded;
+        for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
+        std::vector<VisibleReminder> shown;
+        std::vector<Visible::Repeating> repeating;
+        for (const Reminder* came : arrived) {
+            if (std::optional<QString> series = recurrenceSeriesKey(*came)) {
+                repeating.push_back({came, seriesHash(*series)});
+                seriesLater.insert(*series);
+            } else if (isShown(*came, excluded, visible_->includedLists)) {
+                shown.push_back(visibleEntry(*came, keptDueDate(*came)));
+                if (counts_) tally(*counts_, shown.back(), 1);
+            }
+        }
+        const auto before = [](const auto& a, const auto& b) {
+            return platform::HeldReminders::precedes(a.reminder, b.reminder);
+        };
+        mergeInto(visible_->reminders, shown, before);
+        mergeInto(visible_->repeating, repeating, before);
+        if (!seriesLater.isEmpty()) reseatSeries(seriesLater);
+    }
     visibleFollowed_ = followed;
     positionsFollowed_ = positions_.has_value();
     emit remindersChanged();
@@ -520,14 +598,6 @@ bool ReminderStore::isInIncludedLists(const Reminder& reminder, const QSet<QStri
            includedLists.contains(reminder.listIdentifier);
 }
 
-namespace {
-
-ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optional<platform::Date> dueDate) {
-    return {&reminder, dueDate, reminder.dueDateComponents && reminder.dueDateComponents->hasTime()};
-}
-
-}  // namespace
-
 // Read through the getters, so that an observer of the visible reminders
 // follows every property they are made of.
 const ReminderStore::Visible& ReminderStore::visible() const {
@@ -536,6 +606,7 @@ const ReminderStore::Visible& ReminderStore::visible() const {
     const QSet<QString> included = settings_.includedListIDs();
     if (visible_ && visible_->includedLists == included) return *visible_;
     counts_.reset();
+    ++timesVisibleMadeWhole_;
 
     QSet<QString> excluded;
     for (const Reminder& reminder : pending) excluded.insert(reminder.identifier);
