@@ -424,13 +424,21 @@ void mergeInto(std::vector<Entry>& entries, const std::vector<Entry>& arrived, B
     }
 }
 
-// Erases the entries at `at`, in one pass.
+// Erases the entries at `at` (in any order), in one pass over those after
+// the first of them.
 template <class Entry>
 void eraseAt(std::vector<Entry>& entries, const std::vector<std::size_t>& at) {
     if (at.empty()) return;
     for (const std::size_t gone : at) entries[gone].reminder = nullptr;
-    std::erase_if(entries, [](const Entry& entry) { return !entry.reminder; });
+    const auto first = entries.begin() + std::ptrdiff_t(*std::min_element(at.begin(), at.end()));
+    entries.erase(std::remove_if(first, entries.end(), [](const Entry& entry) { return !entry.reminder; }),
+                  entries.end());
 }
+
+// Whether an entry stands before another: as their reminders do.
+constexpr auto inHeldOrder = [](const auto& a, const auto& b) {
+    return platform::HeldReminders::precedes(a.reminder, b.reminder);
+};
 
 }  // namespace
 
@@ -509,11 +517,8 @@ void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
                 if (counts_) tally(*counts_, shown.back(), 1);
             }
         }
-        const auto before = [](const auto& a, const auto& b) {
-            return platform::HeldReminders::precedes(a.reminder, b.reminder);
-        };
-        mergeInto(visible_->reminders, shown, before);
-        mergeInto(visible_->repeating, repeating, before);
+        mergeInto(visible_->reminders, shown, inHeldOrder);
+        mergeInto(visible_->repeating, repeating, inHeldOrder);
         if (!seriesLater.isEmpty()) reseatSeries(seriesLater);
     }
     visibleFollowed_ = followed;
@@ -736,19 +741,26 @@ void ReminderStore::reseatSeries(const QSet<QString>& keys) {
             series.chosenDue = due;
         }
     }
+    // Taken out and put in all at once: one by one, each moved every entry
+    // after it, and a sync touches hundreds of series.
     std::vector<VisibleReminder>& shown = visible_->reminders;
+    std::vector<std::size_t> gone;
+    std::vector<VisibleReminder> chosen;
     for (const Series& series : std::as_const(found))
         for (const Reminder* member : series.members) {
-            auto entry = visibleEntryOf(member);
+            const auto entry = visibleEntryOf(member);
             const bool had = entry != shown.end() && entry->reminder == member;
             if (member == series.chosen && !had) {
-                entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
-                if (counts_) tally(*counts_, *entry, 1);
+                chosen.push_back(visibleEntry(*member, keptDueDate(*member)));
+                if (counts_) tally(*counts_, chosen.back(), 1);
             } else if (member != series.chosen && had) {
                 if (counts_) tally(*counts_, *entry, -1);
-                shown.erase(entry);
+                gone.push_back(std::size_t(entry - shown.begin()));
             }
         }
+    eraseAt(shown, gone);
+    std::sort(chosen.begin(), chosen.end(), inHeldOrder);
+    mergeInto(shown, chosen, inHeldOrder);
 }
 
 const std::vector<ReminderStore::VisibleReminder>& ReminderStore::visibleReminders() const {
