@@ -295,18 +295,48 @@ BENCHMARK_CAPTURE(RefetchEverything, NextDay, 0)->Unit(benchmark::kMillisecond)-
 BENCHMARK_CAPTURE(RefetchEverything, ManyFilesSynced, 100)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_CAPTURE(RefetchEverything, ThousandsSynced, 2000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+// What a sync does to the files it touches: rewrites each, or removes
+// half of them and writes a new reminder beside each of the other half.
+enum class Sync { retitled, cameAndWent };
+
+// The new reminder written beside a reminder's file, as a sync brings one
+// made elsewhere: its name sorts right after the other's.
+std::pair<QString, QByteArray> besides(const std::pair<QString, QByteArray>& file) {
+    QByteArray made = file.second;
+    made.replace("UID:", "UID:synced-");
+    return {file.first.chopped(4) + u"-synced.ics"_s, made};
+}
+
 // A list_reminders that finds the store's data stale, as an assistant's
 // call after a pause does, the next day, or right after a sync of
 // `synced` files (100: read on the event store's threads and taken in one
-// by one; 2,000: more than the event store names one by one). A ping goes
+// by one; 2,000: more than the event store names one by one), retitled or,
+// with `cameAndWent`, 1,000 reminders removed and 1,000 new ones in the
+// middle of the order (by turns, those removed come back and the new ones
+// go). A ping goes
 // through the loop all along: each runs once the loop is free and posts
 // the next. Counters: the median call and the longest wait of a ping
 // during it (the longest the main thread was held), median and worst over
 // the calls, in ms.
-void StaleCall(benchmark::State& state, std::size_t synced) {
+void StaleCall(benchmark::State& state, std::size_t synced, Sync kind) {
     TenThousand& fixture = tenThousand();
     const bool sync = synced > 0;
     const Files files = filesOfFirst(fixture, synced);
+    const std::size_t half = files.size() / 2;
+    // Removes the first half and writes the new ones beside the second, or
+    // the other way round.
+    const auto comeAndGo = [&](bool away) {
+        for (std::size_t i = 0; i < half; ++i) {
+            const auto made = besides(files[half + i]);
+            if (away) {
+                QFile::remove(files[i].first);
+                writeOver(made.first, made.second);
+            } else {
+                writeOver(files[i].first, files[i].second);
+                QFile::remove(made.first);
+            }
+        }
+    };
     // The visible reminders made, as the tray's counts make them at the start.
     fixture.call("list_reminders", {{"limit", 50}});
     std::vector<double> calls;
@@ -315,7 +345,10 @@ void StaleCall(benchmark::State& state, std::size_t synced) {
     for (auto _ : state) {
         ++round;
         state.PauseTiming();
-        if (sync) {
+        if (sync && kind == Sync::cameAndWent) {
+            comeAndGo(round % 2 == 1);
+            fixture.toolsLead = 6;
+        } else if (sync) {
             for (const auto& [path, original] : files) {
                 QByteArray changed = original;
                 changed.replace("SUMMARY:", "SUMMARY:stale " + QByteArray::number(round) + " ");
@@ -359,7 +392,8 @@ void StaleCall(benchmark::State& state, std::size_t synced) {
     state.counters["call_ms"] = median(calls);
     state.counters["held_ms"] = median(holds);
     state.counters["held_worst_ms"] = *std::max_element(holds.begin(), holds.end());
-    if (sync)
+    if (sync && kind == Sync::cameAndWent && round % 2 == 1) comeAndGo(false);
+    else if (sync && kind == Sync::retitled)
         for (const auto& [path, original] : files) writeOver(path, original);
     fixture.daysAhead = 0;
     auto refreshed = fixture.store.refresh();
@@ -387,9 +421,12 @@ void ReturnFreedMemory(benchmark::State& state) {
 }
 BENCHMARK(ReturnFreedMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-BENCHMARK_CAPTURE(StaleCall, NextDay, 0)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK_CAPTURE(StaleCall, ManyFilesSynced, 100)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK_CAPTURE(StaleCall, ThousandsSynced, 2000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, NextDay, 0, Sync::retitled)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, ManyFilesSynced, 100, Sync::retitled)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, ThousandsSynced, 2000, Sync::retitled)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(StaleCall, ThousandsCameAndWent, 2000, Sync::cameAndWent)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 void CountsWhenNothingChanged(benchmark::State& state) {
     TenThousand& fixture = tenThousand();

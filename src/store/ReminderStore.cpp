@@ -405,16 +405,69 @@ void ReminderStore::applyChanges(const QSet<QString>& identifiers, platform::Dat
     });
 }
 
-// Where the fetch keeps every reminder in its place, the visible reminders
-// and counts follow those that changed, one by one, as they follow our own
-// writes: made anew, they held the loop some 50 to 90 ms at a hundred
-// thousand. Many changes, or any that come, go or move, make them anew.
+namespace {
+
+ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optional<platform::Date> dueDate) {
+    return {&reminder, dueDate, reminder.dueDateComponents && reminder.dueDateComponents->hasTime()};
+}
+
+// Merges `arrived` into `entries`, both in the order `before` gives, in one
+// pass from the back: inserted one by one, each would move every entry
+// after it, and a sync brings thousands among a hundred thousand.
+template <class Entry, class Before>
+void mergeInto(std::vector<Entry>& entries, const std::vector<Entry>& arrived, Before before) {
+    std::size_t from = entries.size();
+    std::size_t next = arrived.size();
+    entries.resize(entries.size() + arrived.size());
+    for (std::size_t to = entries.size(); next > 0;) {
+        if (from > 0 && before(arrived[next - 1], entries[from - 1])) entries[--to] = entries[--from];
+        else entries[--to] = arrived[--next];
+    }
+}
+
+// Erases the entries at `at` (in any order), in one pass over those after
+// the first of them.
+template <class Entry>
+void eraseAt(std::vector<Entry>& entries, const std::vector<std::size_t>& at) {
+    if (at.empty()) return;
+    for (const std::size_t gone : at) entries[gone].reminder = nullptr;
+    const auto first = entries.begin() + std::ptrdiff_t(*std::min_element(at.begin(), at.end()));
+    entries.erase(std::remove_if(first, entries.end(), [](const Entry& entry) { return !entry.reminder; }),
+                  entries.end());
+}
+
+// Whether an entry stands before another: as their reminders do.
+constexpr auto inHeldOrder = [](const auto& a, const auto& b) {
+    return platform::HeldReminders::precedes(a.reminder, b.reminder);
+};
+
+}  // namespace
+
+// Where the reminders the fetch keeps stand in the order they stood, the
+// visible reminders and counts follow those that changed, came and went,
+// as they follow our own writes: made anew, they held the loop some 50 to
+// 90 ms at a hundred thousand. Many changes, or a reminder that moves in
+// the order, make them anew.
 void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
     constexpr std::size_t kMostFollowed = 4096;
-    const bool follow = visible_ && reminders_.keepsPlaces(taking) && taking.changes() <= kMostFollowed;
+    const bool follow =
+        visible_ && taking.keepsOrder() && taking.changes() + reminders_.departures(taking) <= kMostFollowed;
     bool followed = follow;
+    // Of two with one identifier the visible reminders show the first:
+    // which that is, the remaking works out.
+    const auto holders = [&](const QString& identifier) {
+        std::size_t count = 0;
+        positions().forEach(identifier, [&](Reminder*) { ++count; });
+        return count;
+    };
     // Each series a change touched is chosen among once, after all of them.
     QSet<QString> seriesLater;
+    // Those that came, in their order, added once they have their place in
+    // it; the entries of those that left, taken out once none is looked for
+    // among them (the places let go are never read again).
+    std::vector<const Reminder*> arrived;
+    std::vector<std::size_t> leftShown;
+    std::vector<std::size_t> leftRepeating;
     const auto taken = reminders_.finishTaking(
         taking,
         [&](Reminder& place, const Reminder& saved) {
@@ -422,23 +475,53 @@ void ReminderStore::takeIn(platform::HeldReminders::Taking& taking) {
                 place = saved;
                 return;
             }
-            // Of two with one identifier the visible reminders show the
-            // first: which that is, the remaking works out.
-            std::size_t holders = 0;
-            positions().forEach(place.identifier, [&](Reminder*) { ++holders; });
-            followed = followed && holders == 1;
+            followed = followed && holders(place.identifier) == 1;
             const std::optional<QString> formerSeries = recurrenceSeriesKey(place);
             place = saved;
             if (followed) followInVisible(&place, formerSeries, &seriesLater);
         },
         [&](Reminder& came) {
+            followed = followed && holders(came.identifier) == 0;
+            if (followed) arrived.push_back(&came);
             if (positions_) positions_->insert(&came);
         },
         [&](const Reminder& leaving) {
+            followed = followed && holders(leaving.identifier) == 1;
+            if (followed) {
+                const auto entry = visibleEntryOf(&leaving);
+                if (entry != visible_->reminders.end() && entry->reminder == &leaving) {
+                    if (counts_) tally(*counts_, *entry, -1);
+                    leftShown.push_back(std::size_t(entry - visible_->reminders.begin()));
+                }
+                const auto place = repeatingEntryOf(&leaving);
+                if (place != visible_->repeating.end() && place->reminder == &leaving)
+                    leftRepeating.push_back(std::size_t(place - visible_->repeating.begin()));
+                if (std::optional<QString> series = recurrenceSeriesKey(leaving)) seriesLater.insert(*series);
+            }
             if (positions_) positions_->erase(&leaving);
         });
     if (!taken.changed) return;
-    if (followed && !seriesLater.isEmpty()) reseatSeries(seriesLater);
+    if (followed) {
+        eraseAt(visible_->reminders, leftShown);
+        eraseAt(visible_->repeating, leftRepeating);
+        // One that repeats is shown only once its series is chosen among.
+        QSet<QString> excluded;
+        for (const Reminder& pending : pendingDeletions_) excluded.insert(pending.identifier);
+        std::vector<VisibleReminder> shown;
+        std::vector<Visible::Repeating> repeating;
+        for (const Reminder* came : arrived) {
+            if (std::optional<QString> series = recurrenceSeriesKey(*came)) {
+                repeating.push_back({came, seriesHash(*series)});
+                seriesLater.insert(*series);
+            } else if (isShown(*came, excluded, visible_->includedLists)) {
+                shown.push_back(visibleEntry(*came, keptDueDate(*came)));
+                if (counts_) tally(*counts_, shown.back(), 1);
+            }
+        }
+        mergeInto(visible_->reminders, shown, inHeldOrder);
+        mergeInto(visible_->repeating, repeating, inHeldOrder);
+        if (!seriesLater.isEmpty()) reseatSeries(seriesLater);
+    }
     visibleFollowed_ = followed;
     positionsFollowed_ = positions_.has_value();
     emit remindersChanged();
@@ -521,14 +604,6 @@ bool ReminderStore::isInIncludedLists(const Reminder& reminder, const QSet<QStri
            includedLists.contains(reminder.listIdentifier);
 }
 
-namespace {
-
-ReminderStore::VisibleReminder visibleEntry(const Reminder& reminder, std::optional<platform::Date> dueDate) {
-    return {&reminder, dueDate, reminder.dueDateComponents && reminder.dueDateComponents->hasTime()};
-}
-
-}  // namespace
-
 // Read through the getters, so that an observer of the visible reminders
 // follows every property they are made of.
 const ReminderStore::Visible& ReminderStore::visible() const {
@@ -537,6 +612,7 @@ const ReminderStore::Visible& ReminderStore::visible() const {
     const QSet<QString> included = settings_.includedListIDs();
     if (visible_ && visible_->includedLists == included) return *visible_;
     counts_.reset();
+    ++timesVisibleMadeWhole_;
 
     QSet<QString> excluded;
     for (const Reminder& reminder : pending) excluded.insert(reminder.identifier);
@@ -666,19 +742,26 @@ void ReminderStore::reseatSeries(const QSet<QString>& keys) {
             series.chosenDue = due;
         }
     }
+    // Taken out and put in all at once: one by one, each moved every entry
+    // after it, and a sync touches hundreds of series.
     std::vector<VisibleReminder>& shown = visible_->reminders;
+    std::vector<std::size_t> gone;
+    std::vector<VisibleReminder> chosen;
     for (const Series& series : std::as_const(found))
         for (const Reminder* member : series.members) {
-            auto entry = visibleEntryOf(member);
+            const auto entry = visibleEntryOf(member);
             const bool had = entry != shown.end() && entry->reminder == member;
             if (member == series.chosen && !had) {
-                entry = shown.insert(entry, visibleEntry(*member, keptDueDate(*member)));
-                if (counts_) tally(*counts_, *entry, 1);
+                chosen.push_back(visibleEntry(*member, keptDueDate(*member)));
+                if (counts_) tally(*counts_, chosen.back(), 1);
             } else if (member != series.chosen && had) {
                 if (counts_) tally(*counts_, *entry, -1);
-                shown.erase(entry);
+                gone.push_back(std::size_t(entry - shown.begin()));
             }
         }
+    eraseAt(shown, gone);
+    std::sort(chosen.begin(), chosen.end(), inHeldOrder);
+    mergeInto(shown, chosen, inHeldOrder);
 }
 
 const std::vector<ReminderStore::VisibleReminder>& ReminderStore::visibleReminders() const {

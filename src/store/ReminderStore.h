@@ -198,6 +198,10 @@ public:
     int count(CountScope scope) const;
     // The reminders completed today in the included lists.
     int doneTodayCount() const;
+    // How many times the visible reminders were worked out from every
+    // reminder rather than following a change: for tests and benchmarks to
+    // see which changes they follow.
+    std::uint64_t timesVisibleMadeWhole() const { return timesVisibleMadeWhole_; }
 
     // "<list id>|<title trimmed, lowercased>|<frequency>x<interval>" of the
     // first recurrence rule; nothing for a reminder that does not repeat.
@@ -391,6 +395,7 @@ private:
 
     // Dropped whenever what they are made of changes.
     mutable std::optional<Visible> visible_;
+    mutable std::uint64_t timesVisibleMadeWhole_ = 0;
     mutable std::optional<Counts> counts_;
     bool visibleFollowed_ = false;  // the visible reminders already follow the change being told
     // Dropped by every change of reminders_ but those that follow them.

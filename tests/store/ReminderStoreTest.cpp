@@ -259,15 +259,19 @@ protected:
         }
     }
     // What a reader sees agrees with itself: the visible reminders and
-    // their count are those worked out afresh from the reminders held.
+    // their count are those worked out afresh from the reminders held, less
+    // the pending deletions and the lists left out.
     static void expectAgreeing(const ReminderStore& store) {
+        QSet<QString> pending;
+        for (const Reminder& r : store.pendingDeletions()) pending.insert(r.identifier);
         const auto afresh = tavlin::parsing::RecurrenceEdit::collapseRecurringSeries(
-            ReminderStore::filterReminders(store.reminders(), {}, {}),
+            ReminderStore::filterReminders(store.reminders(), pending, store.settings().includedListIDs()),
             [&](const Reminder& r) { return store.dueDate(r); }, ReminderStore::recurrenceSeriesKey);
         ASSERT_EQ(identifiers(store.visibleReminders()), identifiers(afresh));
         EXPECT_EQ(store.count(CountScope::allIncomplete), int(afresh.size()));
     }
-    // The store ends as a store that fetches everything afresh starts.
+    // The store ends as a store that fetches everything afresh starts, its
+    // deletions pending as well; with `sameOrder`, as it orders them too.
     void expectAsAFreshFetch(bool sameOrder) {
         ReminderStore fresh(backend, settings, power, places, WallClock{[this] { return wallNow(); }, calendar});
         auto fetched = fresh.refresh();
@@ -277,7 +281,9 @@ protected:
         else
             EXPECT_EQ(openById(std::vector<Reminder>(store->reminders())),
                       openById(std::vector<Reminder>(fresh.reminders())));
-        EXPECT_EQ(sorted(identifiers(store->visibleReminders())), sorted(identifiers(fresh.visibleReminders())));
+        if (!store->pendingDeletions().empty()) fresh.queueDeletions(store->pendingDeletions());
+        if (sameOrder) EXPECT_EQ(identifiers(store->visibleReminders()), identifiers(fresh.visibleReminders()));
+        else EXPECT_EQ(sorted(identifiers(store->visibleReminders())), sorted(identifiers(fresh.visibleReminders())));
         for (const CountScope scope : allCountScopes) EXPECT_EQ(store->count(scope), fresh.count(scope));
         EXPECT_EQ(sorted(identifiers(store->completedToday())), sorted(identifiers(fresh.completedToday())));
     }
@@ -332,6 +338,7 @@ TEST_F(SyncTest, ASyncOfAnySizeEndsAsAFreshFetchAndIsNeverSeenHalfway) {
                     look();
                 });
                 atEveryTurn(look);
+                const std::uint64_t madeWhole = store->timesVisibleMadeWhole();
                 const auto change = [&](MemoryEventStore::Contents& held) { held.reminders = after; };
                 if (named) backend.changeEachByAnotherProcess(change);
                 else backend.changeByAnotherProcess(change);
@@ -341,10 +348,124 @@ TEST_F(SyncTest, ASyncOfAnySizeEndsAsAFreshFetchAndIsNeverSeenHalfway) {
                     EXPECT_EQ(told, size == 0 ? 0 : 1);
                 }
                 expectAsAFreshFetch(whole);
+                // Followed, whatever came or went, up to 4,096 changes.
+                EXPECT_EQ(store->timesVisibleMadeWhole() - madeWhole, size > 4096 ? 1u : 0u);
                 store.reset();
                 ticks.clear();
                 turns.clear();
             }
+}
+
+// A sync that brings and takes reminders, while a deletion waits for its
+// undo and a list is left out of view: the visible reminders and counts
+// follow it where the reminders it keeps stay in their order, and are made
+// anew where one moved or past 4,096 changes; either way they end as a
+// fresh fetch shows them, in its order.
+TEST_F(SyncTest, ASyncThatBringsAndTakesRemindersIsFollowedWhileTheOthersKeepTheirOrder) {
+    const auto find = [](std::vector<Reminder>& all, const char* id) {
+        return std::find_if(all.begin(), all.end(),
+                            [&](const Reminder& r) { return r.identifier == QString::fromUtf8(id); });
+    };
+    // The Water plants series of L2 (r0, r10 … r50), r50 shown: due 2 March.
+    const auto ofTheSeries = [](const char* id, std::optional<DateComponents> due) {
+        Reminder r = reminder(id, "L2", std::move(due));
+        r.title = u"Water plants"_s;
+        r.recurrenceRules = {RecurrenceRule{.frequency = RecurrenceRule::Frequency::weekly}};
+        return r;
+    };
+    // `count` new ones, one after each of the first reminders by turns.
+    const auto manyNew = [](std::vector<Reminder>& all, std::size_t count) {
+        for (std::size_t n = 0; n < count; ++n)
+            all.insert(all.begin() + std::ptrdiff_t(n % 50 * (n / 50 + 2)), numbered("m", n));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Reminder>&)> sync;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"new ones first, in the middle and last",
+         [&](auto& all) {
+             all.insert(all.begin(), numbered("n", 1));
+             all.insert(find(all, "r30"), numbered("n", 2));
+             all.push_back(numbered("n", 3));
+         },
+         true},
+        {"the first, one in the middle and the last gone",
+         [&](auto& all) {
+             all.erase(find(all, "r0"));
+             all.erase(find(all, "r31"));
+             all.pop_back();
+         },
+         true},
+        {"some come, some go, some change, some complete",
+         [&](auto& all) {
+             all.erase(find(all, "r5"));
+             all.insert(find(all, "r9"), numbered("n", 7));
+             find(all, "r12")->title = u"Retitled"_s;
+             find(all, "r13")->completed = true;
+             all.insert(find(all, "r14"), numbered("n", 8));
+             find(all, "r20")->dueDateComponents = day(2026, 3, 1);
+         },
+         true},
+        {"the series' shown one gone", [&](auto& all) { all.erase(find(all, "r50")); }, true},
+        {"a new one of the series, due first",
+         [&](auto& all) { all.insert(find(all, "r21"), ofTheSeries("s1", day(2026, 3, 1))); }, true},
+        {"a new one of the series, due with the shown one and before it",
+         [&](auto& all) { all.insert(find(all, "r49"), ofTheSeries("s1", day(2026, 3, 2))); }, true},
+        {"the series' shown one gone and a new one of it, undated",
+         [&](auto& all) {
+             all.erase(find(all, "r50"));
+             all.insert(all.begin() + 3, ofTheSeries("s1", std::nullopt));
+         },
+         true},
+        {"a new one of a list left out, and one of a list shown",
+         [&](auto& all) {
+             all.insert(find(all, "r17"), reminder("h9", "L3", day(2026, 3, 3)));
+             all.insert(find(all, "r18"), reminder("n9", "L1", day(2026, 3, 3)));
+         },
+         true},
+        {"one moved to the other list, and so after the others",
+         [&](auto& all) {
+             Reminder moved = *find(all, "r7");
+             moved.listIdentifier = u"L2"_s;
+             all.erase(find(all, "r7"));
+             all.push_back(moved);
+         },
+         false},
+        {"the pending one removed elsewhere", [&](auto& all) { all.erase(find(all, "r3")); }, true},
+        // The pending one, back from the fetch, is the 4,096th.
+        {"as many as are followed: 4,095 new", [&](auto& all) { manyNew(all, 4095); }, true},
+        {"one more: 4,095 new and one gone",
+         [&](auto& all) {
+             manyNew(all, 4095);
+             all.erase(find(all, "r40"));
+         },
+         false},
+    };
+    std::vector<Reminder> before;
+    for (std::size_t n = 0; n < 60; ++n) {
+        before.push_back(numbered("r", n));
+        if (n % 20 == 5) before.push_back(reminder(("h" + std::to_string(n)).c_str(), "L3", day(2026, 3, 2)));
+    }
+    settings.setIncludedListIDs({u"L1"_s, u"L2"_s});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeWith(before, {list("L1", "Home"), list("L2", "Work"), list("L3", "Hidden")});
+        // Pending, so that the fetch brings it back and it stays out of view.
+        store->queueDeletion(*find(before, "r3"));
+        expectAgreeing(*store);
+        const std::uint64_t madeWhole = store->timesVisibleMadeWhole();
+        std::vector<Reminder> after = before;
+        c.sync(after);
+        backend.changeByAnotherProcess([&](MemoryEventStore::Contents& held) { held.reminders = after; });
+        advance(300ms);
+        ASSERT_FALSE(store->isLoading());
+        expectAgreeing(*store);
+        expectAsAFreshFetch(true);
+        EXPECT_EQ(store->timesVisibleMadeWhole() - madeWhole, c.followed ? 0u : 1u);
+        store.reset();
+    }
 }
 
 // Changes made while a sync is compared, by another program or by a

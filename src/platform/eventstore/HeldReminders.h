@@ -238,6 +238,10 @@ public:
         // So far, every fetched reminder found the held one at its own
         // position: taken in, none comes, goes or moves.
         bool keepsPlaces() const { return keepsPlaces_; }
+        // So far, the held reminders taken stand in the order they are held
+        // in: taken in, those that stay keep their order, whatever comes or
+        // goes between them.
+        bool keepsOrder() const { return keepsOrder_; }
 
     private:
         friend class HeldReminders;
@@ -262,8 +266,11 @@ public:
         std::vector<Held*> places_;  // of each worked out: its place, or none for a new one
         std::vector<bool> differs_;  // of each worked out: to be copied into its place
         std::vector<const Held*> taken_;
+        std::size_t placesTaken_ = 0;
+        std::uint64_t lastRankTaken_ = 0;
         std::size_t changes_ = 0;
         bool keepsPlaces_ = true;
+        bool keepsOrder_ = true;
     };
     // Works out where the next `count` fetched reminders go: each to the
     // place of a held reminder with its identifier not taken yet
@@ -282,7 +289,15 @@ public:
                 Held* held = static_cast<Held*>(holder);
                 if (!place && !taking.isTaken(held)) place = held;
             });
-            if (place) taking.take(place);
+            if (place) {
+                taking.take(place);
+                // The ranks of the places taken grow while none moves
+                // before another.
+                taking.keepsOrder_ =
+                    taking.keepsOrder_ && (taking.placesTaken_ == 0 || place->rank > taking.lastRankTaken_);
+                taking.lastRankTaken_ = place->rank;
+                ++taking.placesTaken_;
+            }
             const bool differs = !place || !(static_cast<const Reminder&>(*place) == saved);
             taking.places_.push_back(place);
             taking.differs_.push_back(differs);
@@ -290,6 +305,8 @@ public:
             taking.keepsPlaces_ = taking.keepsPlaces_ && place && at < handles_.size() && handles_[at] == place;
         }
     }
+    // How many held reminders the take worked out to its end lets go.
+    std::size_t departures(const Taking& taking) const { return handles_.size() - taking.placesTaken_; }
     // Whether the take worked out to its end leaves every held reminder
     // where it stands and brings none.
     bool keepsPlaces(const Taking& taking) const {
@@ -297,9 +314,11 @@ public:
     }
     // Carries out a take worked out to its end: `copy(place, saved)` puts
     // each fetched reminder that differs into its place, each new one gets
-    // a place of its own (`came(reminder)` after), and the places no
-    // fetched reminder took are let go (`leaving(reminder)` before). The
-    // held reminders then stand in the fetched order.
+    // a place of its own (`came(reminder)` after, in the fetched order),
+    // and the places no fetched reminder took are let go (`leaving(reminder)`
+    // before any is, in the held order). The held reminders then stand in
+    // the fetched order: only then do those that came have their place in
+    // it (precedes, indexOf).
     template <class Copy, class Came, class Leaving>
     Taken finishTaking(Taking& taking, Copy copy, Came came, Leaving leaving) {
         Taken taken;
@@ -320,12 +339,14 @@ public:
             if (!kept) order.push_back(place);
         }
         if (kept) return taken;
+        Handles left;
         for (Held* held : handles_) {
             if (taking.isTaken(held)) continue;
             leaving(std::as_const(static_cast<Reminder&>(*held)));
-            places_.release(held);
+            left.push_back(held);
             taken.changed = taken.cameOrWent = true;
         }
+        for (Held* held : left) places_.release(held);
         taken.changed = taken.changed || order != handles_;
         handles_ = std::move(order);
         for (std::size_t at = 0; at < handles_.size(); ++at) handles_[at]->rank = at;
