@@ -1152,7 +1152,15 @@ TEST_P(AlarmsFollowASync, EachChangedAlarmGoesOffAtItsNewTimeAndNoneIsLost) {
     EXPECT_EQ(scheduler->nextFireDate(), march(4, 11, 45));
     const std::size_t before = server->calls(u"Notify"_s).size();
     runTo(march(4, 11, 45));
-    EXPECT_EQ(postedTitles(before + 1).back(), u"Kept"_s);
+    // Beside it, the count of those not shown one by one may be posted
+    // again, before it or after.
+    EXPECT_TRUE(runMainLoopUntil(
+        [&] {
+            const auto calls = server->calls(u"Notify"_s);
+            return std::any_of(calls.begin() + std::ptrdiff_t(std::min(before, std::size_t(calls.size()))), calls.end(),
+                               [](const auto& call) { return call.arguments.at(3).toString() == u"Kept"_s; });
+        },
+        30s));
     EXPECT_EQ(scheduler->nextFireDate(), std::nullopt);
 }
 
