@@ -59,6 +59,9 @@ Task<> ReminderTools::refreshIfStale() {
     const Task<> refreshed = completion.task();
     staleRefresh_.whenDone([completion = std::move(completion)] { completion.resolve(); });
     co_await refreshed;
+    // The answer at a turn of its own: the refresh's last turn, taking in a
+    // sync of thousands, leaves no room in a frame for it.
+    co_await platform::sleep(platform::Clock::Duration::zero());
 }
 
 ReminderList ReminderTools::list(const QString& name) const {

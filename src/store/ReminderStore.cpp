@@ -285,6 +285,13 @@ platform::Task<> ReminderStore::refresh() {
                     [&](const QString& identifier, const auto& visit) { held.forEach(identifier, visit); });
             }
             if (behind) continue;
+            // Taken in at a turn of its own: with the last slice compared in
+            // the same turn, a sync of thousands held the loop past a frame.
+            if (!lastTry) {
+                co_await nextTurn();
+                if (!self) co_return;
+                if (eventStore_.revision() != revision || heldChanges_ != heldAtView) continue;
+            }
             takeIn(taking);
             publish(this, completedToday_, std::move(all.completed), &ReminderStore::completedTodayChanged);
             break;
